@@ -1,0 +1,47 @@
+# One target carries every compile rule; the helpers below apply it, so no
+# library or test can be built under rules of its own.
+add_library(qinv_rules INTERFACE)
+target_compile_options(qinv_rules INTERFACE -Wall -Wextra -Wpedantic $<$<BOOL:${QINV_WERROR}>:-Werror>)
+target_compile_definitions(qinv_rules INTERFACE
+    QT_NO_CAST_TO_ASCII
+    QT_NO_URL_CAST_FROM_STRING
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_FOREACH
+    QT_USE_QSTRINGBUILDER)
+target_include_directories(qinv_rules INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# Two precompiled headers, each built once and reused: one for the libraries
+# that must stay free of widgets (db, ini, sheet, ...) and one for the rest.
+add_library(qinv_pch_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(qinv_pch_core PUBLIC qinv_rules Qt6::Core)
+target_precompile_headers(qinv_pch_core PUBLIC
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDateTime>
+    <vector> <memory> <optional> <stdexcept>)
+
+add_library(qinv_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(qinv_pch PUBLIC qinv_rules Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(qinv_pch PUBLIC
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDateTime>
+    <QtCore/QPointer> <QtCore/QObject> <QtWidgets/QWidget> <vector> <memory> <optional> <stdexcept>)
+
+# qinv_add_library(name [CORE] sources...): CORE marks a library without widgets.
+function(qinv_add_library name)
+    cmake_parse_arguments(ARG "CORE" "" "" ${ARGN})
+    add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
+    if(ARG_CORE)
+        target_link_libraries(${name} PUBLIC qinv_rules Qt6::Core)
+        target_precompile_headers(${name} REUSE_FROM qinv_pch_core)
+    else()
+        target_link_libraries(${name} PUBLIC qinv_rules Qt6::Core Qt6::Gui Qt6::Widgets)
+        target_precompile_headers(${name} REUSE_FROM qinv_pch)
+    endif()
+endfunction()
+
+# A test executable registered with ctest; it runs headless.
+function(qinv_add_test name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE qinv_rules qinv_test_support)
+    target_precompile_headers(${name} REUSE_FROM qinv_pch)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,27 @@
+#include <memory>
+
+#include "platform/db/Backend.h"
+#include "platform/db/OdbcBackend.h"
+#include "platform/ini/Ini.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/QtDialogs.h"
+#include "shell/General.h"
+
+int main(int argc, char *argv[])
+{
+    qinv::ui::Application app(argc, argv);
+
+    qinv::ui::QtDialogs dialogs;
+    qinv::ui::setDialogs(&dialogs);
+
+    // FreeTDS unless the workstation's qOne.ini names another ODBC driver.
+    const QString driver = qinv::ReadIniValue(qinv::sys::programFile(QStringLiteral("qOne.ini")),
+                                              QStringLiteral("GENERAL"), QStringLiteral("ODBCDRIVER"),
+                                              QStringLiteral("FreeTDS"));
+    qinv::db::setBackend(std::make_shared<qinv::db::OdbcBackend>(driver));
+    qinv::sys::holdRunningCopyLock();
+
+    qinv::Main();
+    return app.exec();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace qinv::db {
+
+// Turns the program's OLE DB connection strings ("Provider=SQLOLEDB.1;Password=…;
+// User ID=…;Initial Catalog=…;Data Source=…;Network Library=dbmssocn") into
+// ODBC ones for `driver`: SERVER (a "host\instance" or "host,port" Data Source
+// is passed on as the driver expects it), DATABASE, UID, PWD, TDS 7.4, UTF-8.
+// A string that is already an ODBC one (it names DRIVER or DSN) is used as it stands.
+QString toOdbcConnectionString(const QString &connectionString, const QString &driver);
+
+} // namespace qinv::db

@@ -1,0 +1,571 @@
+#include "platform/db/OdbcBackend.h"
+
+#include <chrono>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QTime>
+
+#include "platform/db/ConnectionString.h"
+#include "platform/db/DbError.h"
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the wide ODBC calls must take UTF-16");
+
+namespace qinv::db {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The program opens a connection per operation. A session left idle longer
+// than this is logged out rather than reused, so the server does not keep
+// sessions of a workstation that has stopped working.
+constexpr auto kIdleLimit = std::chrono::seconds(60);
+// One operation at a time runs, and at most a few nest (an operation that
+// calls a shared procedure while its own connection is open), so a handful of
+// idle sessions covers every pattern of the program.
+constexpr std::size_t kMaxIdle = 8;
+// Characters fetched per call for texts; longer texts come in several parts.
+constexpr std::size_t kTextChunk = 4096;
+
+SQLWCHAR *wide(const QString &text)
+{
+    return const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(text.utf16()));
+}
+
+QString fromWide(const SQLWCHAR *text, qsizetype length)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+}
+
+struct Diagnostics {
+    QString text;
+    bool connectionLost = false;
+};
+
+// The driver's own messages, as the user is to read them. Warnings and
+// informational records (SQLSTATE 01xxx: "changed database context", PRINT)
+// are left out when there is a real error among them.
+Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
+{
+    Diagnostics d;
+    QStringList errors;
+    QStringList infos;
+    std::vector<SQLWCHAR> message(1024);
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        SQLRETURN r = SQLGetDiagRecW(handleType, handle, record, state, &native, message.data(),
+                                     SQLSMALLINT(message.size()), &length);
+        if (r == SQL_SUCCESS_WITH_INFO && std::size_t(length) >= message.size()) {
+            message.resize(std::size_t(length) + 1);
+            r = SQLGetDiagRecW(handleType, handle, record, state, &native, message.data(),
+                               SQLSMALLINT(message.size()), &length);
+        }
+        if (!SQL_SUCCEEDED(r))
+            break;
+        const QString sqlState = fromWide(state, 5);
+        const QString text = fromWide(message.data(), qMin<qsizetype>(length, qsizetype(message.size()) - 1));
+        // Class 08 is the link to the server; HYT01 a connection time-out.
+        if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("HYT01"))
+            d.connectionLost = true;
+        QStringList &list = sqlState.startsWith(QLatin1String("01")) ? infos : errors;
+        if (!text.isEmpty() && !list.contains(text))
+            list.append(text);
+    }
+    d.text = (errors.isEmpty() ? infos : errors).join(QLatin1Char('\n'));
+    if (d.text.isEmpty())
+        d.text = QStringLiteral("El controlador ODBC no dio descripción del error (código %1).").arg(rc);
+    return d;
+}
+
+// Sessions kept open between the program's operations.
+//
+// The driver manager cannot be relied on for this: unixODBC 2.3.11 accepts
+// SQL_ATTR_CONNECTION_POOLING on a null environment and then ignores it, and
+// pools only when odbcinst.ini says "Pooling=Yes" in its [ODBC] section, which
+// a workstation's packaged configuration does not. Measured with the SQLite3
+// driver: no reuse with the attribute set, reuse only with that ini line.
+// So the backend keeps its own idle sessions, keyed by the final ODBC string.
+//
+// A reused session is not reset: what a statement leaves behind on it (a
+// temporary table, a SET option) is still there for the next operation, as
+// with any pooled session that is not reset by the server.
+class SessionPool {
+public:
+    SessionPool()
+    {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env))) {
+            m_env = SQL_NULL_HENV;
+            return;
+        }
+        SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    }
+
+    ~SessionPool()
+    {
+        for (const Idle &idle : m_idle)
+            closeSession(idle.dbc);
+        if (m_env != SQL_NULL_HENV)
+            SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+    }
+
+    SessionPool(const SessionPool &) = delete;
+    SessionPool &operator=(const SessionPool &) = delete;
+
+    SQLHENV env() const { return m_env; }
+
+    // An idle session for `key` that still has its link to the server, or null.
+    SQLHDBC take(const QString &key, int &connectionTimeout)
+    {
+        std::vector<SQLHDBC> stale;
+        SQLHDBC found = SQL_NULL_HDBC;
+        {
+            std::lock_guard lock(m_mutex);
+            collectExpired(stale);
+            // The most recently returned session first: it is the one least
+            // likely to have been dropped by the server or the network.
+            for (std::size_t i = m_idle.size(); i-- > 0;) {
+                if (m_idle[i].key != key)
+                    continue;
+                const Idle idle = m_idle[i];
+                m_idle.erase(m_idle.begin() + std::ptrdiff_t(i));
+                if (isDead(idle.dbc)) {
+                    stale.push_back(idle.dbc);
+                    continue;
+                }
+                found = idle.dbc;
+                connectionTimeout = idle.connectionTimeout;
+                break;
+            }
+        }
+        for (SQLHDBC dbc : stale)
+            closeSession(dbc);
+        return found;
+    }
+
+    void give(QString key, SQLHDBC dbc, int connectionTimeout)
+    {
+        std::vector<SQLHDBC> stale;
+        {
+            std::lock_guard lock(m_mutex);
+            collectExpired(stale);
+            if (m_idle.size() >= kMaxIdle) {
+                stale.push_back(m_idle.front().dbc);
+                m_idle.erase(m_idle.begin());
+            }
+            m_idle.push_back({std::move(key), dbc, connectionTimeout, Clock::now()});
+        }
+        for (SQLHDBC stale1 : stale)
+            closeSession(stale1);
+    }
+
+    static void closeSession(SQLHDBC dbc)
+    {
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    }
+
+private:
+    struct Idle {
+        QString key;
+        SQLHDBC dbc;
+        int connectionTimeout;
+        Clock::time_point since;
+    };
+
+    void collectExpired(std::vector<SQLHDBC> &stale)
+    {
+        const auto limit = Clock::now() - kIdleLimit;
+        std::erase_if(m_idle, [&](const Idle &idle) {
+            if (idle.since >= limit)
+                return false;
+            stale.push_back(idle.dbc);
+            return true;
+        });
+    }
+
+    // Asks the driver whether it already knows the link is gone (a closed
+    // socket); this costs no round trip. Drivers that cannot tell say nothing.
+    static bool isDead(SQLHDBC dbc)
+    {
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        const SQLRETURN rc = SQLGetConnectAttrW(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+    }
+
+    SQLHENV m_env = SQL_NULL_HENV;
+    std::mutex m_mutex;
+    std::vector<Idle> m_idle;
+};
+
+class Statement {
+public:
+    explicit Statement(SQLHSTMT handle) : m_handle(handle) {}
+    ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, m_handle); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    SQLHSTMT handle() const { return m_handle; }
+
+private:
+    SQLHSTMT m_handle;
+};
+
+enum class Kind { Integer, Real, Decimal, Date, Timestamp, Binary, Text };
+
+Kind kindOf(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        return Kind::Integer;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return Kind::Real;
+    // money and smallmoney arrive as decimals; their text is exact, so they
+    // are read as text and converted here rather than by the driver.
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        return Kind::Decimal;
+    case SQL_TYPE_DATE:
+    case SQL_DATE:
+        return Kind::Date;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+        return Kind::Timestamp;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return Kind::Binary;
+    // Times of day, GUIDs, offsets and all texts keep the server's own text.
+    default:
+        return Kind::Text;
+    }
+}
+
+class OdbcSession final : public BackendSession {
+public:
+    OdbcSession(std::shared_ptr<SessionPool> pool, QString key, SQLHDBC dbc, int timeout, int connectionTimeout)
+        : m_pool(std::move(pool)), m_key(std::move(key)), m_dbc(dbc), m_timeout(timeout),
+          m_connectionTimeout(connectionTimeout)
+    {
+    }
+
+    // Closing the connection hands the session back for the next operation,
+    // unless its link to the server failed.
+    ~OdbcSession() override
+    {
+        if (m_lost)
+            SessionPool::closeSession(m_dbc);
+        else
+            m_pool->give(std::move(m_key), m_dbc, m_connectionTimeout);
+    }
+
+    Recordset execute(const QString &sql) override
+    {
+        Statement statement(newStatement());
+        const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(sql), SQL_NTS);
+        return answer(statement.handle(), rc);
+    }
+
+    Recordset callProcedure(const QString &procedure, const std::vector<ProcParam> &params) override
+    {
+        QString call = QLatin1String("{CALL ") + procedure;
+        if (!params.empty()) {
+            call += QLatin1Char('(');
+            for (std::size_t i = 0; i < params.size(); ++i)
+                call += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
+            call += QLatin1Char(')');
+        }
+        call += QLatin1Char('}');
+
+        Statement statement(newStatement());
+        std::vector<QString> values;
+        std::vector<SQLLEN> lengths(params.size());
+        values.reserve(params.size());
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const ProcParam &p = params[i];
+            values.push_back(fitToSize(p.value, p.size));
+            const QString &value = values.back();
+            const SQLULEN columnSize = p.size > 0 ? SQLULEN(p.size) : SQLULEN(qMax<qsizetype>(value.size(), 1));
+            lengths[i] = SQLLEN(value.size() * qsizetype(sizeof(SQLWCHAR)));
+            const SQLRETURN rc = SQLBindParameter(statement.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT,
+                                                  SQL_C_WCHAR, SQL_VARCHAR, columnSize, 0, wide(value),
+                                                  SQLLEN((value.size() + 1) * qsizetype(sizeof(SQLWCHAR))),
+                                                  &lengths[i]);
+            if (!SQL_SUCCEEDED(rc))
+                fail(SQL_HANDLE_STMT, statement.handle(), rc);
+        }
+        const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(call), SQL_NTS);
+        return answer(statement.handle(), rc);
+    }
+
+private:
+    // A varchar(n) parameter holds n characters: the server cuts a longer text
+    // to that size, so it is cut here already (never inside a surrogate pair).
+    static QString fitToSize(const QString &value, int size)
+    {
+        if (size <= 0 || value.size() <= size)
+            return value;
+        qsizetype keep = size;
+        if (value.at(keep - 1).isHighSurrogate())
+            --keep;
+        return value.left(keep);
+    }
+
+    SQLHSTMT newStatement()
+    {
+        SQLHSTMT handle = SQL_NULL_HSTMT;
+        const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &handle);
+        if (!SQL_SUCCEEDED(rc))
+            fail(SQL_HANDLE_DBC, m_dbc, rc);
+        if (m_timeout > 0)
+            SQLSetStmtAttrW(handle, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
+        return handle;
+    }
+
+    [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
+    {
+        Diagnostics d = diagnostics(handleType, handle, rc);
+        if (d.connectionLost)
+            m_lost = true;
+        throw DbError(d.text);
+    }
+
+    void check(SQLHSTMT statement, SQLRETURN rc)
+    {
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO && rc != SQL_NO_DATA)
+            fail(SQL_HANDLE_STMT, statement, rc);
+    }
+
+    // The first result with columns is the answer; row counts before it (of
+    // INSERT or UPDATE inside a procedure) are passed over. The results after
+    // it are read to the end, so that the whole batch or procedure has run and
+    // its failures reach the caller, instead of being cut short when the
+    // statement is freed.
+    Recordset answer(SQLHSTMT statement, SQLRETURN rc)
+    {
+        check(statement, rc);
+        for (;;) {
+            if (rc != SQL_NO_DATA) {
+                SQLSMALLINT columns = 0;
+                check(statement, SQLNumResultCols(statement, &columns));
+                if (columns > 0) {
+                    Recordset rows = readRows(statement, columns);
+                    while ((rc = SQLMoreResults(statement)) != SQL_NO_DATA)
+                        check(statement, rc);
+                    return rows;
+                }
+            }
+            rc = SQLMoreResults(statement);
+            if (rc == SQL_NO_DATA)
+                return Recordset();
+            check(statement, rc);
+        }
+    }
+
+    Recordset readRows(SQLHSTMT statement, SQLSMALLINT columnCount)
+    {
+        QStringList names;
+        std::vector<Kind> kinds;
+        std::vector<SQLWCHAR> name(256);
+        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c) {
+            SQLSMALLINT nameLength = 0;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            SQLRETURN rc = SQLDescribeColW(statement, c, name.data(), SQLSMALLINT(name.size()), &nameLength, &type,
+                                           &size, &digits, &nullable);
+            if (rc == SQL_SUCCESS_WITH_INFO && std::size_t(nameLength) >= name.size()) {
+                name.resize(std::size_t(nameLength) + 1);
+                rc = SQLDescribeColW(statement, c, name.data(), SQLSMALLINT(name.size()), &nameLength, &type, &size,
+                                     &digits, &nullable);
+            }
+            check(statement, rc);
+            names.append(fromWide(name.data(), qMin<qsizetype>(nameLength, qsizetype(name.size()) - 1)));
+            kinds.push_back(kindOf(type));
+        }
+
+        std::vector<QVariantList> rows;
+        SQLRETURN rc;
+        while ((rc = SQLFetch(statement)) != SQL_NO_DATA) {
+            check(statement, rc);
+            QVariantList row;
+            row.reserve(columnCount);
+            for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c)
+                row.append(readValue(statement, c, kinds[c - 1]));
+            rows.push_back(std::move(row));
+        }
+        return Recordset(std::move(names), std::move(rows));
+    }
+
+    QVariant readValue(SQLHSTMT statement, SQLUSMALLINT column, Kind kind)
+    {
+        SQLLEN indicator = 0;
+        switch (kind) {
+        case Kind::Integer: {
+            SQLBIGINT value = 0;
+            check(statement, SQLGetData(statement, column, SQL_C_SBIGINT, &value, 0, &indicator));
+            return indicator == SQL_NULL_DATA ? QVariant() : QVariant(qint64(value));
+        }
+        case Kind::Real: {
+            double value = 0;
+            check(statement, SQLGetData(statement, column, SQL_C_DOUBLE, &value, 0, &indicator));
+            return indicator == SQL_NULL_DATA ? QVariant() : QVariant(value);
+        }
+        case Kind::Decimal: {
+            const QVariant text = readText(statement, column);
+            if (text.isNull())
+                return text;
+            bool ok = false;
+            const double value = text.toString().trimmed().toDouble(&ok);
+            return ok ? QVariant(value) : text;
+        }
+        case Kind::Date: {
+            SQL_DATE_STRUCT value = {};
+            check(statement, SQLGetData(statement, column, SQL_C_TYPE_DATE, &value, sizeof value, &indicator));
+            if (indicator == SQL_NULL_DATA)
+                return QVariant();
+            return QDate(value.year, value.month, value.day);
+        }
+        case Kind::Timestamp: {
+            SQL_TIMESTAMP_STRUCT value = {};
+            check(statement, SQLGetData(statement, column, SQL_C_TYPE_TIMESTAMP, &value, sizeof value, &indicator));
+            if (indicator == SQL_NULL_DATA)
+                return QVariant();
+            // The server's clock is a local time without zone, and so is this.
+            return QDateTime(QDate(value.year, value.month, value.day),
+                             QTime(value.hour, value.minute, value.second, int(value.fraction / 1000000)));
+        }
+        case Kind::Binary:
+            return readBinary(statement, column);
+        case Kind::Text:
+            return readText(statement, column);
+        }
+        return QVariant();
+    }
+
+    // Texts of any length, in parts: the driver says how much is left, or
+    // SQL_NO_TOTAL when it does not know, and each part but the last fills the
+    // buffer but for its terminating zero.
+    QVariant readText(SQLHSTMT statement, SQLUSMALLINT column)
+    {
+        m_chunk.resize(kTextChunk);
+        const qsizetype room = qsizetype(m_chunk.size()) - 1;
+        QString text;
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, m_chunk.data(),
+                                            SQLLEN(m_chunk.size() * sizeof(SQLWCHAR)), &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            check(statement, rc);
+            if (indicator == SQL_NULL_DATA)
+                return QVariant();
+            const bool more = indicator == SQL_NO_TOTAL || indicator / SQLLEN(sizeof(SQLWCHAR)) > room;
+            if (more && text.isEmpty() && indicator != SQL_NO_TOTAL)
+                text.reserve(indicator / SQLLEN(sizeof(SQLWCHAR)));
+            text.append(fromWide(m_chunk.data(), more ? room : indicator / SQLLEN(sizeof(SQLWCHAR))));
+            if (!more)
+                break;
+        }
+        return text;
+    }
+
+    QVariant readBinary(SQLHSTMT statement, SQLUSMALLINT column)
+    {
+        QByteArray bytes;
+        char part[8192];
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(statement, column, SQL_C_BINARY, part, sizeof part, &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            check(statement, rc);
+            if (indicator == SQL_NULL_DATA)
+                return QVariant();
+            const bool more = indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof part);
+            bytes.append(part, more ? qsizetype(sizeof part) : qsizetype(indicator));
+            if (!more)
+                break;
+        }
+        return bytes;
+    }
+
+    std::shared_ptr<SessionPool> m_pool;
+    QString m_key;
+    SQLHDBC m_dbc;
+    int m_timeout;
+    int m_connectionTimeout;
+    bool m_lost = false;
+    std::vector<SQLWCHAR> m_chunk;
+};
+
+void setConnectionTimeout(SQLHDBC dbc, int seconds)
+{
+    // Drivers without a connection time-out refuse the attribute; the
+    // connection works the same without it.
+    SQLSetConnectAttrW(dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
+}
+
+} // namespace
+
+struct OdbcBackend::Env {
+    // Shared with the open sessions, so that a session outlives a backend
+    // replaced while it is open.
+    std::shared_ptr<SessionPool> pool = std::make_shared<SessionPool>();
+};
+
+OdbcBackend::OdbcBackend(QString driver) : m_env(std::make_unique<Env>()), m_driver(std::move(driver)) {}
+
+OdbcBackend::~OdbcBackend() = default;
+
+std::unique_ptr<BackendSession> OdbcBackend::open(const OpenOptions &options)
+{
+    // Every answer is fetched whole on arrival, which is what a client-side
+    // static cursor gives; the cursor location therefore changes nothing here.
+    const std::shared_ptr<SessionPool> &pool = m_env->pool;
+    if (pool->env() == SQL_NULL_HENV)
+        throw DbError(QStringLiteral("No se pudo iniciar el acceso ODBC."));
+    const QString odbc = toOdbcConnectionString(options.connectionString, m_driver);
+    const int timeout = qMax(options.timeoutSeconds, 0);
+
+    int connectionTimeout = 0;
+    if (SQLHDBC dbc = pool->take(odbc, connectionTimeout)) {
+        if (connectionTimeout != timeout)
+            setConnectionTimeout(dbc, timeout);
+        return std::make_unique<OdbcSession>(pool, odbc, dbc, timeout, timeout);
+    }
+
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, pool->env(), &dbc);
+    if (!SQL_SUCCEEDED(rc))
+        throw DbError(diagnostics(SQL_HANDLE_ENV, pool->env(), rc).text);
+    if (timeout > 0) {
+        SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeout)), 0);
+        setConnectionTimeout(dbc, timeout);
+    }
+    rc = SQLDriverConnectW(dbc, nullptr, wide(odbc), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        const QString text = diagnostics(SQL_HANDLE_DBC, dbc, rc).text;
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        throw DbError(text);
+    }
+    return std::make_unique<OdbcSession>(pool, odbc, dbc, timeout, timeout);
+}
+
+} // namespace qinv::db

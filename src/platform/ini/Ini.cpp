@@ -1,0 +1,268 @@
+#include "platform/ini/Ini.h"
+
+#include <array>
+#include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringView>
+
+namespace qinv {
+namespace {
+
+// What fits in the 255-character buffer the program always passed, less its terminating NUL.
+constexpr qsizetype MaxReadLength = 254;
+
+// Windows-1252 bytes 0x80-0x9F. The five bytes the code page leaves undefined map to the control
+// characters of the same number, as Windows converts them, so that every byte of a file survives a
+// read and a write unchanged.
+constexpr std::array<char16_t, 32> HighBytes = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        *out++ = (code >= 0x80 && code < 0xA0) ? QChar(HighBytes[code - 0x80]) : QChar(code);
+    }
+    return text;
+}
+
+// A character the code page lacks becomes '?', as the ANSI conversion of Windows writes it; one per
+// UTF-16 unit, since that conversion works unit by unit.
+QByteArray toWindows1252(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        char byte = '?';
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            byte = static_cast<char>(code);
+        } else {
+            for (std::size_t i = 0; i < HighBytes.size(); ++i) {
+                if (HighBytes[i] == code) {
+                    byte = static_cast<char>(0x80 + i);
+                    break;
+                }
+            }
+        }
+        *out++ = byte;
+    }
+    return bytes;
+}
+
+// Blanks around names and values in the file: space, tab and vertical tab.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\v';
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Names passed by the caller lose surrounding spaces only; a tab stays part of the name.
+QString trimmedSpaces(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+struct Line {
+    QByteArray text; // without its line end
+    QByteArray end;  // "\r\n", "\n", or empty for a last line without one
+};
+
+std::vector<Line> splitLines(const QByteArray &data)
+{
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        const qsizetype newline = data.indexOf('\n', start);
+        if (newline < 0) {
+            lines.push_back({data.mid(start), {}});
+            break;
+        }
+        const qsizetype textEnd = (newline > start && data[newline - 1] == '\r') ? newline - 1 : newline;
+        lines.push_back({data.mid(start, textEnd - start), data.mid(textEnd, newline + 1 - textEnd)});
+        start = newline + 1;
+    }
+    return lines;
+}
+
+enum class Kind { Blank, Comment, Section, Key, Entry };
+
+struct ParsedLine {
+    Kind kind = Kind::Blank;
+    QString name;             // section or key name, trimmed
+    qsizetype valueStart = 0; // a key's value: first character after the blanks that follow '='
+};
+
+// One character per byte, so positions in the text are positions in the line's bytes.
+ParsedLine parseLine(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && isBlank(text[start]))
+        ++start;
+    if (start == text.size())
+        return {};
+    if (text[start] == u'[') {
+        // The name ends at the first ']' or, when there is none, at the end of the line; what
+        // follows the ']' is ignored.
+        qsizetype close = text.indexOf(u']', start + 1);
+        if (close < 0)
+            close = text.size();
+        return {Kind::Section, trimmedBlanks(QStringView(text).mid(start + 1, close - start - 1)).toString(), 0};
+    }
+    if (text[start] == u';')
+        return {Kind::Comment, {}};
+    const qsizetype equals = text.indexOf(u'=', start);
+    if (equals < 0)
+        return {Kind::Entry, trimmedBlanks(QStringView(text).mid(start)).toString(), 0};
+    qsizetype valueStart = equals + 1;
+    while (valueStart < text.size() && isBlank(text[valueStart]))
+        ++valueStart;
+    return {Kind::Key, trimmedBlanks(QStringView(text).mid(start, equals - start)).toString(), valueStart};
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Where a key is, or where it would go. Only the first section of a name counts, and in it the first
+// key of a name, as with the private-profile functions.
+struct Location {
+    qsizetype section = -1;   // line of the section header
+    qsizetype key = -1;       // line of the key
+    qsizetype lastEntry = -1; // last entry line of the section, or its header when it has none
+    ParsedLine keyLine;
+};
+
+Location locate(const std::vector<Line> &lines, const QString &section, const QString &key)
+{
+    Location where;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        ParsedLine line = parseLine(fromWindows1252(lines[i].text));
+        if (line.kind == Kind::Section) {
+            if (where.section >= 0)
+                break;
+            if (sameName(line.name, section))
+                where.section = where.lastEntry = i;
+        } else if (where.section >= 0 && (line.kind == Kind::Key || line.kind == Kind::Entry)) {
+            where.lastEntry = i;
+            if (line.kind == Kind::Key && where.key < 0 && sameName(line.name, key)) {
+                where.key = i;
+                where.keyLine = line;
+            }
+        }
+    }
+    return where;
+}
+
+// One pair of matching quotes around a stored value is removed; quotes that do not match stay.
+QString withoutQuotes(QStringView value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2).toString();
+    return value.toString();
+}
+
+QString withoutTrailingSpaces(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end);
+}
+
+// Lines added to a file follow its own line ends; a new file gets those of Windows.
+QByteArray lineEndOf(const QByteArray &data)
+{
+    const qsizetype newline = data.indexOf('\n');
+    if (newline > 0 && data[newline - 1] == '\r')
+        return QByteArrayLiteral("\r\n");
+    if (newline >= 0)
+        return QByteArrayLiteral("\n");
+    return QByteArrayLiteral("\r\n");
+}
+
+} // namespace
+
+QString ReadIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue)
+{
+    // Windows drops trailing blanks of the default, not leading ones.
+    QString result = withoutTrailingSpaces(defaultValue);
+    QFile file(iniFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        const std::vector<Line> lines = splitLines(file.readAll());
+        const Location where = locate(lines, trimmedSpaces(section), trimmedSpaces(key));
+        if (where.key >= 0) {
+            const QString text = fromWindows1252(lines[where.key].text);
+            result = withoutQuotes(trimmedBlanks(QStringView(text).mid(where.keyLine.valueStart)));
+        }
+    }
+    return result.left(MaxReadLength);
+}
+
+void WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
+{
+    QString oneLine = value;
+    oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QString sectionName = trimmedSpaces(section);
+    const QString keyName = trimmedSpaces(key);
+
+    QByteArray data;
+    QFile file(iniFile);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        data = file.readAll();
+        file.close();
+    }
+    std::vector<Line> lines = splitLines(data);
+    const QByteArray lineEnd = lineEndOf(data);
+    const Location where = locate(lines, sectionName, keyName);
+
+    if (where.key >= 0) {
+        // The line keeps its own layout up to the old value; only the value changes.
+        Line &line = lines[where.key];
+        line.text = line.text.left(where.keyLine.valueStart) + toWindows1252(oneLine);
+    } else {
+        const QByteArray keyLine = toWindows1252(keyName) + '=' + toWindows1252(oneLine);
+        std::vector<Line> added;
+        if (where.section < 0)
+            added.push_back({'[' + toWindows1252(sectionName) + ']', lineEnd});
+        added.push_back({keyLine, lineEnd});
+        const qsizetype after = where.section >= 0 ? where.lastEntry : qsizetype(lines.size()) - 1;
+        if (after >= 0 && lines[after].end.isEmpty())
+            lines[after].end = lineEnd;
+        lines.insert(lines.begin() + (after + 1), added.begin(), added.end());
+    }
+
+    QByteArray output;
+    output.reserve(data.size() + oneLine.size() + sectionName.size() + keyName.size() + 8);
+    for (const Line &line : lines)
+        output += line.text + line.end;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(output);
+}
+
+} // namespace qinv

@@ -1,0 +1,184 @@
+#include "platform/sys/Sys.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
+
+namespace qinv::sys {
+namespace {
+
+struct State {
+    QString programFolder;
+    QString lockFolder;
+    std::unique_ptr<RunningCopy> ownCopy;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+RunningCopy &ownCopy()
+{
+    State &s = state();
+    if (!s.ownCopy)
+        s.ownCopy =
+            std::make_unique<RunningCopy>(s.lockFolder.isEmpty() ? RunningCopy::defaultLockFolder() : s.lockFolder);
+    return *s.ownCopy;
+}
+
+// The entry of `folder` named `name` without regard to case, preferring the exact spelling; empty when
+// there is none. Folders only for the inner elements of a path.
+QString matchingEntry(const QString &folder, const QString &name, bool foldersOnly)
+{
+    if (name == u"." || name == u"..")
+        return name;
+    const QFileInfo exact(folder + u'/' + name);
+    if (exact.exists() && (!foldersOnly || exact.isDir()))
+        return name;
+    const QDir::Filters kinds = foldersOnly ? QDir::Dirs : QDir::AllEntries;
+    const QStringList entries =
+        QDir(folder).entryList(kinds | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
+QString currentUser()
+{
+    for (const char *variable : {"USER", "USERNAME", "LOGNAME"}) {
+        QString user = qEnvironmentVariable(variable);
+        if (!user.isEmpty())
+            return user.replace(u'/', u'_').replace(u'\\', u'_');
+    }
+    return QStringLiteral("user");
+}
+
+} // namespace
+
+QString programFolder()
+{
+    const QString &folder = state().programFolder;
+    if (!folder.isEmpty())
+        return folder;
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+void setProgramFolder(const QString &folder)
+{
+    state().programFolder = folder;
+}
+
+QString programFile(const QString &name)
+{
+    const QString folder = programFolder();
+    QString relative = name;
+    relative.replace(u'\\', u'/');
+    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    QString path = folder;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString entry = matchingEntry(path, parts[i], i + 1 < parts.size());
+        if (entry.isEmpty())
+            return folder + u'/' + relative;
+        path += u'/' + entry;
+    }
+    return path;
+}
+
+bool startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+RunningCopy::RunningCopy(const QString &lockFolder, const QString &fileName)
+    : m_folder(lockFolder),
+      m_path(lockFolder + u'/' +
+             (fileName.isEmpty() ? QStringLiteral("copy-%1.lock").arg(QCoreApplication::applicationPid()) : fileName))
+{
+}
+
+RunningCopy::~RunningCopy() = default;
+
+bool RunningCopy::hold()
+{
+    if (isHeld())
+        return true;
+    QDir().mkpath(m_folder);
+    auto lock = std::make_unique<QLockFile>(m_path);
+    // A short wait covers another copy probing this very file at the moment it is created.
+    if (!lock->tryLock(200))
+        return false;
+    m_lock = std::move(lock);
+    return true;
+}
+
+bool RunningCopy::isHeld() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+bool RunningCopy::anotherCopyRunning() const
+{
+    const QDir folder(m_folder);
+    const QString ownName = QFileInfo(m_path).fileName();
+    const QStringList names =
+        folder.entryList({QStringLiteral("copy-*.lock")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        if (name == ownName)
+            continue;
+        // Taking the lock succeeds only for a file whose copy is gone; QLockFile then removes it.
+        // A live copy keeps its file locked by the system, however old the file is.
+        QLockFile probe(folder.filePath(name));
+        if (probe.tryLock(0)) {
+            probe.unlock();
+            continue;
+        }
+        if (probe.error() == QLockFile::LockFailedError)
+            return true;
+    }
+    return false;
+}
+
+QString RunningCopy::defaultLockFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/QuorvantelaInventario-") + currentUser();
+}
+
+void holdRunningCopyLock()
+{
+    ownCopy().hold();
+}
+
+bool anotherCopyRunning()
+{
+    return ownCopy().anotherCopyRunning();
+}
+
+void setLockFolder(const QString &folder)
+{
+    State &s = state();
+    s.ownCopy.reset();
+    s.lockFolder = folder;
+}
+
+QString netbiosName(const QString &hostName)
+{
+    return hostName.section(u'.', 0, 0).toUpper().left(15);
+}
+
+} // namespace qinv::sys
+
+namespace qinv {
+
+QString GetLocalComputerName()
+{
+    return sys::netbiosName(QSysInfo::machineHostName());
+}
+
+} // namespace qinv

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QLockFile;
+
+namespace qinv::sys {
+
+// The folder of the program's executable; tests point it elsewhere with setProgramFolder (an empty
+// folder goes back to the executable's).
+QString programFolder();
+void setProgramFolder(const QString &folder);
+
+// A file beside the program. The program names its files as they were named on Windows, where case
+// does not matter ("qOne.ini", "librerias/X.dll"), so every element of the path is looked up without
+// regard to case. When nothing matches, the path as given below the program folder. Both '/' and '\'
+// separate elements.
+QString programFile(const QString &name);
+
+// Starts a program on its own, not waiting for it; false when it could not be started.
+bool startProgram(const QString &program, const QStringList &arguments);
+
+// The lock that says a copy of the program is running: a lock file per running copy, all in one
+// folder per user. Files left by copies that ended without removing theirs do not count.
+class RunningCopy final {
+public:
+    // fileName defaults to "copy-<pid>.lock"; another name lets a test hold a second copy's lock.
+    explicit RunningCopy(const QString &lockFolder, const QString &fileName = {});
+    ~RunningCopy();
+    RunningCopy(const RunningCopy &) = delete;
+    RunningCopy &operator=(const RunningCopy &) = delete;
+
+    // Takes this copy's lock, creating the folder if needed; true once held.
+    bool hold();
+    bool isHeld() const;
+    // Whether any lock in the folder other than this object's own is held by a live copy.
+    bool anotherCopyRunning() const;
+    QString lockFilePath() const { return m_path; }
+
+    // <temp>/QuorvantelaInventario-<user>
+    static QString defaultLockFolder();
+
+private:
+    QString m_folder;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// The process' own running copy, in the lock folder (the default one unless setLockFolder named
+// another). holdRunningCopyLock is called once at start-up; the lock lasts until the program exits.
+void holdRunningCopyLock();
+bool anotherCopyRunning();
+// For tests: an empty folder goes back to the default. A lock already held is released.
+void setLockFolder(const QString &folder);
+
+// The workstation's name as the server knows it: a NetBIOS name, which is the host name up to its
+// first '.', in upper case and at most 15 characters long.
+QString netbiosName(const QString &hostName);
+
+} // namespace qinv::sys
+
+namespace qinv {
+
+QString GetLocalComputerName();
+
+} // namespace qinv

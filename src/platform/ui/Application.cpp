@@ -1,0 +1,25 @@
+#include "platform/ui/Application.h"
+
+#include <QKeyEvent>
+
+#include "platform/ui/Form.h"
+
+namespace qinv::ui {
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("QuorvantelaInventario"));
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    const auto type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && receiver->isWidgetType()) {
+        auto *form = qobject_cast<Form *>(static_cast<QWidget *>(receiver)->window());
+        if (form && form->keyPreview() && form->isEnabled() && form->previewKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QApplication::notify(receiver, event);
+}
+
+} // namespace qinv::ui

@@ -1,0 +1,36 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QtGlobal>
+
+namespace qinv::ui {
+
+namespace {
+Dialogs *g_dialogs = nullptr;
+} // namespace
+
+Dialogs &dialogs()
+{
+    Q_ASSERT_X(g_dialogs, "dialogs", "no Dialogs implementation installed");
+    return *g_dialogs;
+}
+
+void setDialogs(Dialogs *dialogs) { g_dialogs = dialogs; }
+
+Answer MsgBox(const QString &text, Buttons buttons, const QString &title, Icon icon)
+{
+    return dialogs().message(text, title, icon, buttons);
+}
+
+bool AskYesNo(const QString &text, const QString &title, Icon icon)
+{
+    return dialogs().message(text, title, icon, Buttons::YesNo) == Answer::Yes;
+}
+
+std::optional<QString> InputBox(const QString &prompt, const QString &title, const QString &value)
+{
+    return dialogs().input(prompt, title, value);
+}
+
+void EndProgram() { dialogs().endProgram(); }
+
+} // namespace qinv::ui

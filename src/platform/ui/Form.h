@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <typeinfo>
+
+class QKeyEvent;
+
+namespace qinv::ui {
+
+// What happens to the calling window when a child window opens and closes.
+enum class CallerOnOpen { Keep, Disable, Hide };
+enum class CallerOnClose { Nothing, Enable, EnableAndFocus, ShowAndFocus };
+
+// A window of the program. There is one shared instance per window class: the
+// first touch creates it and runs its load step, closing destroys it, so the
+// next touch starts again from the design values. Windows are top-level and
+// modeless; a child disables (or hides) its caller instead of being modal.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+    // Window-level key preview: the window sees each key before its controls.
+    void setKeyPreview(bool on) { m_keyPreview = on; }
+    bool keyPreview() const { return m_keyPreview; }
+
+    // Shows the window modeless. Its activate step runs before this returns
+    // when it becomes the program's active window.
+    void showForm();
+    // Shows the window as a child of `caller`, applying the two rules to it.
+    void showFrom(QWidget *caller, CallerOnOpen onOpen, CallerOnClose onClose);
+    // Unloads the window as the program's own close does: the query-unload and
+    // unload steps run; a disabled window is closed too.
+    bool unload();
+
+    bool isUnloading() const { return m_unloading; }
+
+    // Called by the application for every key this window's controls receive
+    // while key preview is on; true consumes the key.
+    bool previewKey(QKeyEvent *event) { return onKeyPreview(event); }
+
+protected:
+    virtual void onLoad() {}
+    virtual void onActivate() {}
+    // false refuses the closing.
+    virtual bool onQueryUnload() { return true; }
+    virtual void onUnload() {}
+    virtual bool onKeyPreview(QKeyEvent *) { return false; }
+
+    // Enter moves to the next field and Esc to the previous one (edit windows).
+    bool moveFocusOnEnterEsc(QKeyEvent *event);
+
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class FormRegistry;
+    friend void notifyActivated(Form *form);
+    void runLoad();
+    void runActivate() { onActivate(); }
+
+    QString m_tag;
+    bool m_keyPreview = false;
+    bool m_unloading = false;
+    QPointer<QWidget> m_caller;
+    CallerOnClose m_callerOnClose = CallerOnClose::Nothing;
+};
+
+// Activation as the program means it: a window's activate step runs when it
+// becomes the active window after another window of the program was active,
+// never when it gets the activation back from one of its own boxes or from
+// another application. Desktop activations arrive here through Form::event;
+// tests call it to play the desktop's part.
+void notifyActivated(Form *form);
+// Gives `widget` the focus of the desktop and, for a window of the program,
+// runs its activate step at once by the rule above.
+void activate(QWidget *widget);
+// The window that was last activated, if still open.
+Form *lastActiveForm();
+
+// The single instances.
+class FormRegistry {
+public:
+    template <class T> static T &get()
+    {
+        if (auto *existing = find<T>())
+            return *existing;
+        auto *form = new T;
+        add(typeid(T).name(), form);
+        form->runLoad();
+        return *form;
+    }
+    template <class T> static T *find() { return static_cast<T *>(lookup(typeid(T).name())); }
+    template <class T> static bool isLoaded() { return find<T>() != nullptr; }
+
+    static QList<Form *> loaded();
+    // Ends every window at once, asking none and running no unload step.
+    static void destroyAll();
+
+private:
+    friend class Form;
+    static void add(const char *key, Form *form);
+    static Form *lookup(const char *key);
+    static void remove(Form *form);
+};
+
+// Touching a window loads it: forms::get<frmX>() is the window, loaded.
+template <class T> T &form() { return FormRegistry::get<T>(); }
+
+} // namespace qinv::ui

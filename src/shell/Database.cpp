@@ -1,0 +1,82 @@
+#include "shell/Database.h"
+
+#include "platform/db/DbError.h"
+#include "shell/Funciones.h"
+#include "shell/Session.h"
+
+namespace qinv {
+
+namespace {
+
+std::unique_ptr<db::Connection> newConnection(const QString &cursorMode, int timeout)
+{
+    auto connection = std::make_unique<db::Connection>();
+    connection->setCursorLocation(db::Connection::cursorFromMode(cursorMode));
+    connection->setTimeout(timeout);
+    return connection;
+}
+
+struct CloseOnExit {
+    ~CloseOnExit() { CloseDb(); }
+};
+
+} // namespace
+
+void OpenDb(const QString &cursorMode, int timeout)
+{
+    gDb.gConnection = newConnection(cursorMode, timeout);
+    try {
+        gDb.gConnection->open(gLogin.gConnectionString);
+    } catch (const db::DbError &e) {
+        ShowError(e.text());
+        gDb.gConnection->markFailureReported();
+    }
+}
+
+void OpenDbWith(const QString &cursorMode, int timeout, const QString &connectionString)
+{
+    gDb.gConnection = newConnection(cursorMode, timeout);
+    gDb.gConnection->open(connectionString);
+}
+
+void CloseDb() noexcept
+{
+    if (gDb.gConnection)
+        gDb.gConnection->close();
+    gDb.gConnection.reset();
+}
+
+void OpenCentralDb(const QString &cursorMode)
+{
+    gDb.gCentralConnection = newConnection(cursorMode, 0);
+    gDb.gCentralConnection->open(gSys.gCentralConnectionString);
+}
+
+void CloseCentralDb() noexcept
+{
+    if (gDb.gCentralConnection)
+        gDb.gCentralConnection->close();
+    gDb.gCentralConnection.reset();
+}
+
+db::Recordset Execute(const QString &sql)
+{
+    if (!gDb.gConnection)
+        throw db::DbError(QStringLiteral("La conexión con la base de datos no está abierta."));
+    return gDb.gConnection->execute(sql);
+}
+
+db::Recordset RunSql(const QString &sql, const QString &cursorMode, int timeout)
+{
+    OpenDb(cursorMode, timeout);
+    CloseOnExit closer;
+    return Execute(sql);
+}
+
+QDateTime GetServerDateTime()
+{
+    db::Recordset rs = RunSql(QStringLiteral("SELECT GETDATE() AS FECHA"));
+    return rs.field(QStringLiteral("FECHA")).toDateTime();
+}
+
+} // namespace qinv

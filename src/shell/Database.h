@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "platform/db/Recordset.h"
+
+// The connection of one operation: every read or write opens gConnection, runs
+// its statement, reads the answer and closes it again.
+namespace qinv {
+
+// New gConnection on gConnectionString. Cursor mode exactly "S" is server side,
+// anything else client side; the time-out (seconds, 0 = none) is both the login
+// and the statement time-out. A failure is shown once with ShowError; the
+// operation's next statement then stops it without a second box.
+void OpenDb(const QString &cursorMode = {}, int timeout = 0);
+// As OpenDb on another connection string; a failure reaches the caller.
+void OpenDbWith(const QString &cursorMode, int timeout, const QString &connectionString);
+// Closes gConnection; never fails, safe to call twice.
+void CloseDb() noexcept;
+// gCentralConnection on gCentralConnectionString, time-outs 0; a failure reaches the caller.
+void OpenCentralDb(const QString &cursorMode = {});
+void CloseCentralDb() noexcept;
+
+// Runs a statement on the open gConnection.
+db::Recordset Execute(const QString &sql);
+// The whole statement cycle: OpenDb, the statement, CloseDb (also on failure).
+db::Recordset RunSql(const QString &sql, const QString &cursorMode = {}, int timeout = 0);
+
+// The database server's clock: "SELECT GETDATE() AS FECHA".
+QDateTime GetServerDateTime();
+
+} // namespace qinv

@@ -1,0 +1,46 @@
+#include "shell/Funciones.h"
+
+#include <exception>
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Session.h"
+
+namespace qinv {
+
+using ui::Buttons;
+using ui::Icon;
+
+void ShowError(const QString &message)
+{
+    ui::dialogs().message(message, QStringLiteral("Error"), Icon::Information, Buttons::Ok);
+}
+
+void ShowInfo(const QString &message)
+{
+    ui::dialogs().message(message, QStringLiteral("Info"), Icon::Information, Buttons::Ok);
+}
+
+void ShowSqlForDebug(const QString &sql)
+{
+    // Case matters: "SYS" is an ordinary user. No second developer id exists.
+    if (gLogin.gIdUsuario != QLatin1String("sys"))
+        return;
+    ui::dialogs().input(QStringLiteral("Query"), QStringLiteral("Query"), sql);
+}
+
+bool Guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const db::DbError &e) {
+        if (!e.alreadyReported())
+            ShowError(e.text());
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+} // namespace qinv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The shared procedures every window calls: messages and the event guard.
+namespace qinv {
+
+// The program's box for errors and refusals: information icon, title "Error".
+void ShowError(const QString &message);
+// Successes and notices: information icon, title "Info".
+void ShowInfo(const QString &message);
+// Lets a developer copy a statement before it runs; only for the user "sys".
+void ShowSqlForDebug(const QString &sql);
+
+// Runs one step of an event handler. A failure (a DbError, any other error) is
+// shown with ShowError, unless the user has already seen it, and the step is
+// abandoned. Returns true when the step ran to its end.
+bool Guarded(const std::function<void()> &step);
+
+} // namespace qinv

@@ -1,0 +1,239 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QVBoxLayout>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/KeyCombo.h"
+#include "support/WindowTest.h"
+
+using namespace qinv;
+using namespace qinv::test;
+using ui::Answer;
+using ui::Buttons;
+
+namespace {
+
+// A window that counts its steps and can show a box on activation, as the
+// login and the forced-password windows do.
+class frmPrueba final : public ui::Form {
+    Q_OBJECT
+public:
+    frmPrueba()
+    {
+        setObjectName(QStringLiteral("frmPrueba"));
+        auto *layout = new QVBoxLayout(this);
+        first = ui::addNamed<QLineEdit>(layout, "txtPrimero");
+        second = ui::addNamed<QLineEdit>(layout, "txtSegundo");
+        first->setText(QStringLiteral("diseño"));
+    }
+    int loads = 0, activations = 0, unloads = 0;
+    bool refuseUnload = false;
+    bool boxOnActivate = false;
+    QLineEdit *first, *second;
+
+protected:
+    void onLoad() override { ++loads; }
+    void onActivate() override
+    {
+        ++activations;
+        if (boxOnActivate)
+            ui::MsgBox(QStringLiteral("Debe cambiar su contraseña"));
+    }
+    bool onQueryUnload() override { return !refuseUnload; }
+    void onUnload() override { ++unloads; }
+    bool onKeyPreview(QKeyEvent *event) override { return moveFocusOnEnterEsc(event); }
+};
+
+class frmOtra final : public ui::Form {
+    Q_OBJECT
+public:
+    frmOtra() { setObjectName(QStringLiteral("frmOtra")); }
+    int activations = 0;
+
+protected:
+    void onActivate() override { ++activations; }
+};
+
+// What the desktop does when a window gets the focus back.
+void desktopActivates(QWidget &w)
+{
+    QEvent event(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &event);
+}
+
+// The window manager's close box: a close request that reaches the platform
+// window from outside the program.
+void clickCloseBox(QWidget &w)
+{
+    QCloseEvent event;
+    QApplication::sendEvent(w.windowHandle(), &event);
+}
+
+class FormTest : public WindowTest {};
+
+TEST_F(FormTest, TouchingLoadsOnceAndClosingStartsAgainFromTheDesign)
+{
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmPrueba>());
+    auto &w = ui::form<frmPrueba>();
+    EXPECT_EQ(w.loads, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(&ui::form<frmPrueba>(), &w);
+    EXPECT_EQ(w.loads, 1);
+
+    w.first->setText(QStringLiteral("cambiado"));
+    w.showForm();
+    EXPECT_TRUE(w.unload());
+    EXPECT_EQ(w.unloads, 1);
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmPrueba>());
+    processEvents();
+
+    auto &again = ui::form<frmPrueba>();
+    EXPECT_EQ(again.loads, 1);
+    EXPECT_EQ(again.first->text(), QStringLiteral("diseño"));
+}
+
+TEST_F(FormTest, QueryUnloadCanRefuseClosing)
+{
+    auto &w = open<frmPrueba>();
+    w.refuseUnload = true;
+    EXPECT_FALSE(w.unload());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<frmPrueba>());
+}
+
+TEST_F(FormTest, ShowingActivatesBeforeItReturns)
+{
+    auto &w = ui::form<frmPrueba>();
+    EXPECT_EQ(w.activations, 0);
+    w.showForm();
+    EXPECT_EQ(w.activations, 1);
+    processEvents();
+    EXPECT_EQ(w.activations, 1) << "the desktop's own activation of the new window is the same one";
+}
+
+TEST_F(FormTest, OwnMessageBoxDoesNotActivateAgain)
+{
+    // On a desktop the window is re-activated when its box closes; a window
+    // that shows a box on activation must not loop.
+    auto &w = ui::form<frmPrueba>();
+    w.boxOnActivate = true;
+    w.showForm();
+    EXPECT_EQ(w.activations, 1);
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Debe cambiar su contraseña"));
+
+    desktopActivates(w); // after the box, and after the user comes back from another program
+    desktopActivates(w);
+    EXPECT_EQ(w.activations, 1);
+    EXPECT_TRUE(dialogs.shown().size() == 1);
+}
+
+TEST_F(FormTest, ComingBackFromAnotherProgramWindowActivates)
+{
+    auto &w = open<frmPrueba>();
+    auto &other = open<frmOtra>();
+    EXPECT_EQ(other.activations, 1);
+    desktopActivates(w);
+    EXPECT_EQ(w.activations, 2);
+    desktopActivates(other);
+    EXPECT_EQ(other.activations, 2);
+}
+
+TEST_F(FormTest, ChildDisablesItsCallerAndGivesItBackOnClose)
+{
+    auto &caller = open<frmPrueba>();
+    auto &child = ui::form<frmOtra>();
+    child.showFrom(&caller, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
+    EXPECT_FALSE(caller.isEnabled());
+
+    clickCloseBox(caller);
+    EXPECT_TRUE(caller.isVisible()) << "a disabled window ignores its close box";
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<frmPrueba>());
+    EXPECT_EQ(caller.unloads, 0);
+
+    const int before = caller.activations;
+    child.unload();
+    EXPECT_TRUE(caller.isEnabled());
+    EXPECT_EQ(caller.activations, before + 1) << "focusing the caller activates it";
+}
+
+TEST_F(FormTest, OptionWindowHidesTheMainWindowUntilItCloses)
+{
+    auto &menu = open<frmPrueba>();
+    auto &option = ui::form<frmOtra>();
+    option.showFrom(&menu, ui::CallerOnOpen::Hide, ui::CallerOnClose::ShowAndFocus);
+    EXPECT_FALSE(menu.isVisible());
+    option.unload();
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(FormTest, ClosedCallerIsNeverTouched)
+{
+    auto &caller = open<frmPrueba>();
+    auto &child = ui::form<frmOtra>();
+    child.showFrom(&caller, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
+    caller.unload(); // the program may close a disabled window itself
+    processEvents();
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmPrueba>());
+    EXPECT_TRUE(child.unload());
+}
+
+TEST_F(FormTest, KeyPreviewSeesEachKeyOnceBeforeTheControls)
+{
+    auto &w = open<frmPrueba>();
+    w.setKeyPreview(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.first->setFocus();
+    QTest::keyClick(w.first, Qt::Key_Return);
+    EXPECT_TRUE(w.second->hasFocus()) << "Enter moved exactly one field";
+    QTest::keyClick(w.second, Qt::Key_Escape);
+    EXPECT_TRUE(w.first->hasFocus());
+    // Letters are not keys the window takes: they reach the field, whose
+    // text was selected when Esc brought the focus back.
+    QTest::keyClicks(w.first, QStringLiteral("ab"));
+    EXPECT_EQ(w.first->text(), QStringLiteral("ab"));
+}
+
+TEST_F(FormTest, EndProgramFromATimerWhileABoxIsOpen)
+{
+    auto &w = open<frmPrueba>();
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &w, [] { ui::EndProgram(); });
+    timer.start(10);
+
+    dialogs.holdNextBox(5000);
+    QElapsedTimer clock;
+    clock.start();
+    ui::MsgBox(QStringLiteral("Esperando"));
+    EXPECT_LT(clock.elapsed(), 4000) << "the box was left as soon as the program ended";
+    EXPECT_TRUE(dialogs.programEnded());
+    EXPECT_EQ(dialogs.shown().size(), 1U);
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmPrueba>());
+    processEvents();
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST(KeyComboTest, RowsKeepTheirHiddenKeys)
+{
+    ui::KeyCombo combo;
+    combo.addJoinedRow(QStringLiteral("QUETZALES;Q"));
+    combo.addJoinedRow(QStringLiteral("DOLARES;$;X"));
+    combo.addRow(QStringLiteral("SIN CLAVE"), QString());
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("DOLARES"));
+    EXPECT_EQ(combo.keyAt(1), QStringLiteral("$;X"));
+    EXPECT_TRUE(combo.setCurrentKey(QStringLiteral("Q")));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("QUETZALES"));
+    EXPECT_FALSE(combo.setCurrentKey(QStringLiteral("E")));
+    EXPECT_EQ(combo.key(), QString());
+}
+
+} // namespace
+
+#include "tst_form.moc"

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/ini/Ini.h"
+
+using qinv::ReadIniValue;
+using qinv::WriteIniValue;
+
+namespace {
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class IniTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const char *name = "qOne.ini") const { return dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+};
+
+// A file as people and the old program left them: comments, a line before any section, blanks
+// around names and values, quotes, duplicates and Windows-1252 text.
+const QByteArray HandWritten = "; puesto de trabajo\r\n"
+                               "Huerfana=antes de toda seccion\r\n"
+                               "[Conexion]\r\n"
+                               "Servidor=SRV01\r\n"
+                               "  \tBase Datos  =  Inventario \t \r\n"
+                               "Vacio=\r\n"
+                               ";Comentada=no\r\n"
+                               "   ;Sangrada=no\r\n"
+                               "Doble=  \"  con blancos  \"  \r\n"
+                               "Simple='abc'\r\n"
+                               "Distintas=\"abc'\r\n"
+                               "Anidadas=\"'abc'\"\r\n"
+                               "UnaComilla=\"\r\n"
+                               "Repetida=primera\r\n"
+                               "REPETIDA=segunda\r\n"
+                               "SinIgual\r\n"
+                               "[ Impresion ]texto tras el corchete\r\n"
+                               "Puerto=LPT1\r\n"
+                               "[CONEXION]\r\n"
+                               "Segunda=ignorada\r\n"
+                               "[Acentos]\r\n"
+                               "Nombre=PE\xD1"
+                               "A \x80"
+                               "5\r\n";
+
+TEST_F(IniTest, ReadFollowsTheRulesOfThePrivateProfileFunctions)
+{
+    putBytes(path(), HandWritten);
+    struct Case {
+        const char *section;
+        const char *key;
+        const char *defaultValue;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Conexion", "Servidor", "def", QStringLiteral("SRV01")},
+        {"conexion", "SERVIDOR", "def", QStringLiteral("SRV01")},
+        {"  Conexion ", " servidor  ", "def", QStringLiteral("SRV01")},
+        {"Conexion", "base datos", "def", QStringLiteral("Inventario")},
+        {"Conexion", "Vacio", "def", QString()},
+        {"Conexion", "NoExiste", "def", QStringLiteral("def")},
+        {"NoExiste", "Servidor", "def", QStringLiteral("def")},
+        {"Conexion", ";Comentada", "def", QStringLiteral("def")},
+        {"Conexion", "Comentada", "def", QStringLiteral("def")},
+        {"Conexion", "Sangrada", "def", QStringLiteral("def")},
+        {"Conexion", "Doble", "def", QStringLiteral("  con blancos  ")},
+        {"Conexion", "Simple", "def", QStringLiteral("abc")},
+        {"Conexion", "Distintas", "def", QStringLiteral("\"abc'")},
+        {"Conexion", "Anidadas", "def", QStringLiteral("'abc'")},
+        {"Conexion", "UnaComilla", "def", QStringLiteral("\"")},
+        {"Conexion", "Repetida", "def", QStringLiteral("primera")},
+        {"Conexion", "SinIgual", "def", QStringLiteral("def")},
+        {"Conexion", "Segunda", "def", QStringLiteral("def")},
+        {"", "Huerfana", "def", QStringLiteral("def")},
+        {"impresion", "Puerto", "def", QStringLiteral("LPT1")},
+        {"Acentos", "Nombre", "def", QStringLiteral("PE\u00D1A \u20AC5")},
+        {"Conexion", "NoExiste", "def  ", QStringLiteral("def")},
+        {"Conexion", "NoExiste", "  def", QStringLiteral("  def")},
+        {"Conexion", "NoExiste", "\"def\"", QStringLiteral("\"def\"")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " / " + c.key);
+        EXPECT_EQ(ReadIniValue(path(), QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                               QString::fromUtf8(c.defaultValue)),
+                  c.expected);
+    }
+}
+
+TEST_F(IniTest, MissingOrUnreadableFileGivesTheDefault)
+{
+    EXPECT_EQ(ReadIniValue(path("missing.ini"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
+              QStringLiteral("def"));
+    EXPECT_EQ(ReadIniValue(dir.path(), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
+              QStringLiteral("def"));
+}
+
+TEST_F(IniTest, ReadsAreCutTo254Characters)
+{
+    const QString longValue = QString(254, u'x') + QStringLiteral("0123456789012345678901234567890123456789012345");
+    ASSERT_EQ(longValue.size(), 300);
+    WriteIniValue(path(), QStringLiteral("A"), QStringLiteral("k"), longValue);
+    EXPECT_EQ(ReadIniValue(path(), QStringLiteral("A"), QStringLiteral("k"), {}), longValue.left(254));
+    EXPECT_EQ(ReadIniValue(path(), QStringLiteral("A"), QStringLiteral("missing"), longValue), longValue.left(254));
+}
+
+TEST_F(IniTest, LinesEndingInLineFeedOnlyAreRead)
+{
+    putBytes(path(), "[A]\nk=v\n[B]\nk=w");
+    EXPECT_EQ(ReadIniValue(path(), QStringLiteral("B"), QStringLiteral("k"), {}), QStringLiteral("w"));
+}
+
+TEST_F(IniTest, EveryReadSeesTheFileAsItIsNow)
+{
+    putBytes(path(), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(ReadIniValue(path(), QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("1"));
+    putBytes(path(), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(ReadIniValue(path(), QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("2"));
+}
+
+TEST_F(IniTest, WriteChangesOnlyWhatItMust)
+{
+    struct Case {
+        const char *name;
+        const char *before; // nullptr: no file
+        const char *section;
+        const char *key;
+        QString value;
+        QByteArray after;
+    };
+    const QByteArray commented = "; cabecera\r\n"
+                                 "\r\n"
+                                 "[A]\r\n"
+                                 "uno=1\r\n"
+                                 "; nota\r\n"
+                                 "  Dos = 2 \r\n"
+                                 "\r\n"
+                                 "[B]\r\n"
+                                 "tres=3\r\n";
+    const Case cases[] = {
+        {"new file", nullptr, "Sec", "clave", QStringLiteral("v"), "[Sec]\r\nclave=v\r\n"},
+        {"empty file", "", "Sec", "clave", QStringLiteral("v"), "[Sec]\r\nclave=v\r\n"},
+        {"names lose surrounding blanks, the value keeps them", nullptr, "  Sec ", " clave ", QStringLiteral(" v "),
+         "[Sec]\r\nclave= v \r\n"},
+        {"existing key replaced, its spelling and layout kept", commented.constData(), "a", "DOS", QStringLiteral("22"),
+         QByteArray(commented).replace("  Dos = 2 \r\n", "  Dos = 22\r\n")},
+        {"new key after the last key of its section", commented.constData(), "A", "cuatro", QStringLiteral("4"),
+         QByteArray(commented).replace("  Dos = 2 \r\n", "  Dos = 2 \r\ncuatro=4\r\n")},
+        {"new key in a section without keys", "[A]\r\n\r\n[B]\r\nx=1\r\n", "A", "k", QStringLiteral("v"),
+         "[A]\r\nk=v\r\n\r\n[B]\r\nx=1\r\n"},
+        {"new section at the end", commented.constData(), "C", "k", QStringLiteral("v"), commented + "[C]\r\nk=v\r\n"},
+        {"empty value is written, not deleted", commented.constData(), "B", "tres", QString(),
+         QByteArray(commented).replace("tres=3", "tres=")},
+        {"line breaks become blanks", "[A]\r\nk=1\r\n", "A", "k", QStringLiteral("a\r\nb\rc\nd"),
+         "[A]\r\nk=a  b c d\r\n"},
+        {"first of duplicated keys", "[A]\r\nk=1\r\nK=2\r\n", "A", "k", QStringLiteral("x"), "[A]\r\nk=x\r\nK=2\r\n"},
+        {"first of duplicated sections", "[A]\r\nx=1\r\n[B]\r\n[a]\r\ny=2\r\n", "A", "z", QStringLiteral("3"),
+         "[A]\r\nx=1\r\nz=3\r\n[B]\r\n[a]\r\ny=2\r\n"},
+        {"file without a final line end, new key", "[A]\r\nx=1", "A", "y", QStringLiteral("2"),
+         "[A]\r\nx=1\r\ny=2\r\n"},
+        {"file without a final line end, new section", "[A]\r\nx=1", "B", "y", QStringLiteral("2"),
+         "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
+        {"line feed file stays so", "[A]\nx=1\n", "A", "y", QStringLiteral("2"), "[A]\nx=1\ny=2\n"},
+        {"line feed file, new section", "[A]\nx=1\n", "B", "y", QStringLiteral("2"), "[A]\nx=1\n[B]\ny=2\n"},
+        {"Windows-1252 bytes, '?' for what it lacks", nullptr, "A\u00F1o", "Nombre",
+         QStringLiteral("\u00D1and\u00FA \u20AC5 \u03A9"),
+         "[A\xF1o]\r\nNombre=\xD1"
+         "and\xFA \x80"
+         "5 ?\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        if (c.before)
+            putBytes(path(), c.before);
+        WriteIniValue(path(), QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value);
+        EXPECT_EQ(bytesOf(path()), c.after);
+    }
+}
+
+TEST_F(IniTest, WrittenValuesReadBack)
+{
+    const QString values[] = {
+        QStringLiteral("\u00D1and\u00FA \u00E1\u00E9\u00ED\u00F3\u00FA \u00BF\u00A1 \u20AC"),
+        QString(),
+        QStringLiteral("a=b;c"),
+    };
+    for (const QString &value : values) {
+        WriteIniValue(path(), QStringLiteral("Sec"), QStringLiteral("k"), value);
+        EXPECT_EQ(ReadIniValue(path(), QStringLiteral("sec"), QStringLiteral("K"), QStringLiteral("def")), value);
+    }
+    WriteIniValue(path(), QStringLiteral("Sec"), QStringLiteral("k"), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(ReadIniValue(path(), QStringLiteral("Sec"), QStringLiteral("k"), {}), QStringLiteral("a  b"));
+    EXPECT_EQ(bytesOf(path()), QByteArray("[Sec]\r\nk=a  b\r\n"));
+}
+
+TEST_F(IniTest, UnwritablePlaceIsIgnoredSilently)
+{
+    putBytes(path("plain.txt"), "not a folder");
+    const QString places[] = {
+        dir.filePath(QStringLiteral("missing/qOne.ini")),
+        dir.filePath(QStringLiteral("plain.txt/qOne.ini")),
+        dir.path(),
+    };
+    for (const QString &place : places) {
+        SCOPED_TRACE(place.toStdString());
+        WriteIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+        EXPECT_EQ(ReadIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
+                  QStringLiteral("def"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+    EXPECT_EQ(bytesOf(path("plain.txt")), QByteArray("not a folder"));
+}
+
+} // namespace

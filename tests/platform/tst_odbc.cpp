@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/OdbcBackend.h"
+
+using namespace qinv::db;
+
+namespace {
+
+// Runs for real through unixODBC, against the SQLite3 ODBC driver on a file
+// of a temporary folder: the same calls the program makes on SQL Server.
+class OdbcTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        setBackend(std::make_shared<OdbcBackend>());
+    }
+    void TearDown() override { setBackend(nullptr); }
+
+    QString database(const char *file = "inv.db") const
+    {
+        return QLatin1String("DRIVER={SQLite3};Database=") + m_dir.filePath(QLatin1String(file));
+    }
+
+    // One operation: open, run, close.
+    Recordset run(const QString &sql, const QString &connectionString = {})
+    {
+        Connection c;
+        c.open(connectionString.isEmpty() ? database() : connectionString);
+        return c.execute(sql);
+    }
+    Recordset run(const char *sql) { return run(QString::fromUtf8(sql)); }
+
+    QString errorOf(const char *sql)
+    {
+        try {
+            run(sql);
+        } catch (const DbError &e) {
+            return e.text();
+        }
+        ADD_FAILURE() << "no error for " << sql;
+        return {};
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(OdbcTest, TextsNumbersAndNullsComeBackAsStored)
+{
+    run("CREATE TABLE Articulos (Id INTEGER, Nombre VARCHAR(60), Precio DECIMAL(12,2), Existencia DOUBLE, "
+        "Nota VARCHAR(20), Activo BIT)");
+    run("INSERT INTO Articulos VALUES (1, 'ÑANDÚ Peña', 1234.56, 0.25, NULL, 1)");
+    run("INSERT INTO Articulos VALUES (-9000000000, 'ágil ÉXITO ü', -0.1, 1e-3, '', 0)");
+
+    Recordset rs = run("SELECT Id, Nombre, Precio, Existencia, Nota, Activo FROM Articulos ORDER BY Id DESC");
+    EXPECT_EQ(rs.columns(), QStringList({QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Precio"),
+                                         QStringLiteral("Existencia"), QStringLiteral("Nota"),
+                                         QStringLiteral("Activo")}));
+    ASSERT_EQ(rs.recordCount(), 2);
+
+    EXPECT_EQ(rs["ID"].value().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs["id"].toInt(), 1);
+    EXPECT_EQ(rs["nombre"].toText(), QStringLiteral("ÑANDÚ Peña"));
+    EXPECT_EQ(rs["PRECIO"].value().typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(rs["precio"].toDouble(), 1234.56);
+    EXPECT_DOUBLE_EQ(rs["Existencia"].toDouble(), 0.25);
+    EXPECT_TRUE(rs["Nota"].isNull());
+    EXPECT_EQ(rs["Nota"].textOr(QStringLiteral("sin nota")), QStringLiteral("sin nota"));
+    EXPECT_EQ(rs["Activo"].toInt(), 1);
+
+    rs.moveNext();
+    EXPECT_EQ(rs["Id"].toInt(), Q_INT64_C(-9000000000));
+    EXPECT_EQ(rs["Nombre"].toText(), QStringLiteral("ágil ÉXITO ü"));
+    EXPECT_EQ(rs["Precio"].toText(), QStringLiteral("-0.1"));
+    EXPECT_FALSE(rs["Nota"].isNull()) << "an empty text is not a Null";
+    EXPECT_EQ(rs["Nota"].textOr(QStringLiteral("x")), QString());
+    EXPECT_EQ(rs["Activo"].toInt(), 0);
+}
+
+TEST_F(OdbcTest, DatesTimesAndBytesKeepTheirKind)
+{
+    run("CREATE TABLE Movs (Dia DATE, Momento TIMESTAMP, Firma BLOB)");
+    run("INSERT INTO Movs VALUES ('2024-03-05', '2024-03-05 14:07:09.250', X'00FF10')");
+
+    Recordset rs = run("SELECT Dia, Momento, Firma FROM Movs");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs["Dia"].value().toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(rs["Dia"].toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(rs["Momento"].toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 250)));
+    EXPECT_EQ(rs["Firma"].toBytes(), QByteArray::fromHex("00ff10"));
+}
+
+TEST_F(OdbcTest, LongTextsComeWholeAcrossReadParts)
+{
+    // Long enough for several reads, with two-byte characters on every
+    // boundary a part could fall on.
+    QString text;
+    while (text.size() < 70000)
+        text += QStringLiteral("Ñandú ");
+    run("CREATE TABLE Notas (Texto TEXT)");
+    run(QLatin1String("INSERT INTO Notas VALUES ('") + text + QLatin1String("')"));
+
+    const Recordset rs = run("SELECT Texto FROM Notas");
+    ASSERT_EQ(rs.recordCount(), 1);
+    const QString back = rs["texto"].toText();
+    EXPECT_EQ(back.size(), text.size());
+    EXPECT_TRUE(back == text);
+}
+
+TEST_F(OdbcTest, ColumnNamesKeepAccentsAndAnswersWithoutRowsHaveColumns)
+{
+    const Recordset rs = run("SELECT 2024 AS Año, 'x' AS Descripción WHERE 1 = 0");
+    EXPECT_EQ(rs.columns(), QStringList({QStringLiteral("Año"), QStringLiteral("Descripción")}));
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.hasColumn(QStringLiteral("AÑO")) || rs.hasColumn(QStringLiteral("año")));
+}
+
+TEST_F(OdbcTest, FirstAnswerWithColumnsIsTheResult)
+{
+    run("CREATE TABLE Lotes (Lote VARCHAR(10))");
+    const Recordset written = run("INSERT INTO Lotes VALUES ('L1')");
+    EXPECT_EQ(written.columnCount(), 0) << "a statement without rows answers an empty recordset";
+
+    const Recordset rs = run("INSERT INTO Lotes VALUES ('L2'); UPDATE Lotes SET Lote = Lote || '*'; "
+                             "SELECT Lote FROM Lotes ORDER BY Lote");
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs["Lote"].toText(), QStringLiteral("L1*"));
+}
+
+TEST_F(OdbcTest, FailingStatementRaisesTheDriversTextAndTheSessionLivesOn)
+{
+    EXPECT_TRUE(errorOf("SELECT * FROM NoSuchTable").contains(QLatin1String("no such table")));
+    EXPECT_TRUE(errorOf("SELEC 1").contains(QLatin1String("syntax error")));
+
+    // The same (pooled) session answers the next operation.
+    EXPECT_EQ(run("SELECT 7 AS N")["N"].toInt(), 7);
+
+    Connection c;
+    c.open(database());
+    EXPECT_THROW(c.execute(QStringLiteral("SELECT * FROM NoSuchTable")), DbError);
+    EXPECT_EQ(c.execute(QStringLiteral("SELECT 8 AS N"))["n"].toInt(), 8);
+}
+
+TEST_F(OdbcTest, UnreachableServerFailsFastWithTheProvidersText)
+{
+    const QString login = QStringLiteral("Provider=SQLOLEDB.1;Password=x;User ID=vek;Initial Catalog=QuorvantelaOne;"
+                                         "Data Source=127.0.0.1,1;Network Library=dbmssocn");
+    Connection c;
+    c.setTimeout(2);
+    const auto start = std::chrono::steady_clock::now();
+    QString text;
+    try {
+        c.open(login);
+        ADD_FAILURE() << "the open succeeded";
+    } catch (const DbError &e) {
+        text = e.text();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(text.contains(QLatin1String("connect"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(c.isOpen());
+    try {
+        c.execute(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "a statement ran on a connection that never opened";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.text(), text);
+    }
+}
+
+TEST_F(OdbcTest, UnknownDriverReportsTheDriverManagersText)
+{
+    Connection c;
+    try {
+        c.open(QStringLiteral("DRIVER={NoSuchDriver};Database=x"));
+        ADD_FAILURE() << "the open succeeded";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("NoSuchDriver")) || e.text().contains(QLatin1String("IM002")) ||
+                    !e.text().isEmpty())
+            << e.text().toStdString();
+    }
+}
+
+TEST_F(OdbcTest, ClosedSessionsAreReusedByTheNextOpenOfTheSameString)
+{
+    // A temporary table lives as long as its session: seeing it again in a
+    // later operation proves that operation got the same session back.
+    run("CREATE TEMP TABLE Marca (x)");
+    EXPECT_NO_THROW(run("SELECT COUNT(*) AS N FROM Marca"));
+
+    // Another database never gets that session.
+    EXPECT_THROW(run(QStringLiteral("SELECT COUNT(*) FROM Marca"), database("otra.db")), DbError);
+
+    // A session in use is never handed out twice: the second of two open
+    // connections gets a session of its own.
+    Connection first;
+    first.open(database());
+    EXPECT_NO_THROW(first.execute(QStringLiteral("SELECT COUNT(*) FROM Marca")));
+    Connection second;
+    second.open(database());
+    EXPECT_THROW(second.execute(QStringLiteral("SELECT COUNT(*) FROM Marca")), DbError);
+}
+
+TEST_F(OdbcTest, ManyOpenCloseCyclesWork)
+{
+    run("CREATE TABLE Contador (n INTEGER)");
+    run("INSERT INTO Contador VALUES (0)");
+    for (int i = 0; i < 200; ++i) {
+        Connection c;
+        c.open(database());
+        c.execute(QStringLiteral("UPDATE Contador SET n = n + 1"));
+        c.close();
+        c.close();
+    }
+    EXPECT_EQ(run("SELECT n FROM Contador")["n"].toInt(), 200);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include <QDateTime>
+
+#include "platform/db/DbError.h"
+#include "shell/Database.h"
+#include "shell/Funciones.h"
+#include "shell/Session.h"
+#include "support/WindowTest.h"
+
+using namespace qinv;
+using namespace qinv::test;
+using ui::Icon;
+
+namespace {
+
+class DatabaseTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        signIn();
+    }
+};
+
+TEST_F(DatabaseTest, CursorModeExactlySIsServerSideAndTimeoutIsKept)
+{
+    struct Case {
+        const char *mode;
+        db::CursorLocation cursor;
+    };
+    const Case cases[] = {{"S", db::CursorLocation::Server},
+                          {"s", db::CursorLocation::Client},
+                          {"", db::CursorLocation::Client},
+                          {"SS", db::CursorLocation::Client}};
+    server.onText(QStringLiteral("SELECT 1 AS X")).row({"X"}, {1});
+    for (const auto &c : cases) {
+        RunSql(QStringLiteral("SELECT 1 AS X"), QString::fromLatin1(c.mode), 10);
+        EXPECT_EQ(server.last().cursor, c.cursor) << c.mode;
+        EXPECT_EQ(server.last().timeout, 10);
+        EXPECT_EQ(server.last().connectionString, testConnectionString());
+    }
+    EXPECT_EQ(server.openNow(), 0) << "every operation closes its connection";
+    EXPECT_FALSE(gDb.gConnection);
+}
+
+TEST_F(DatabaseTest, UnreachableServerIsReportedOnceAndStopsTheOperation)
+{
+    server.unreachable(QStringLiteral("SRVTEST"), QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source"));
+    const bool completed = Guarded([] {
+        OpenDb();
+        Execute(QStringLiteral("EXEC vekGetBodegas @OPCION='A'"));
+        ADD_FAILURE() << "the operation went on after a failed open";
+    });
+    EXPECT_FALSE(completed);
+    const auto &boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), 1U) << "one box, not a second one for the statement";
+    EXPECT_EQ(boxes[0].text, QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source"));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[0].icon, Icon::Information);
+    EXPECT_TRUE(server.statements().empty());
+}
+
+TEST_F(DatabaseTest, OpenDbWithAndCentralDbRaiseToTheCaller)
+{
+    server.unreachable(QStringLiteral("SRVCENTRAL"), QStringLiteral("sin ruta"));
+    EXPECT_THROW(OpenCentralDb(), db::DbError);
+    EXPECT_THROW(OpenDbWith(QString(), 5, QStringLiteral("Data Source=SRVCENTRAL")), db::DbError);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(DatabaseTest, CloseIsSafeTwiceAndWithoutOpen)
+{
+    CloseDb();
+    CloseCentralDb();
+    OpenDb();
+    CloseDb();
+    CloseDb();
+    EXPECT_EQ(server.openNow(), 0);
+}
+
+TEST_F(DatabaseTest, FailingStatementReachesTheGuardWithTheServersText)
+{
+    server.on(QStringLiteral("vekSetMovInv")).fails(QStringLiteral("El documento ya fue operado"));
+    EXPECT_FALSE(Guarded([] { RunSql(QStringLiteral("EXEC vekSetMovInv @OPCION='A'")); }));
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("El documento ya fue operado"));
+    EXPECT_EQ(server.openNow(), 0);
+}
+
+TEST_F(DatabaseTest, ServerClockComesFromTheServer)
+{
+    const QDateTime serverTime(QDate(2024, 2, 29), QTime(23, 59, 58));
+    server.onText(QStringLiteral("SELECT GETDATE() AS FECHA")).row({"fecha"}, {serverTime});
+    EXPECT_EQ(GetServerDateTime(), serverTime);
+    EXPECT_EQ(server.last().cursor, db::CursorLocation::Client);
+    EXPECT_EQ(server.last().timeout, 0);
+}
+
+TEST_F(DatabaseTest, MessagesCarryTheirTitlesAndIcon)
+{
+    ShowError(QStringLiteral("línea 1\nlínea 2"));
+    ShowInfo(QStringLiteral("Carga finalizada"));
+    const auto &boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("línea 1\nlínea 2"));
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Info"));
+    EXPECT_EQ(boxes[1].icon, Icon::Information);
+    EXPECT_EQ(boxes[1].buttons, ui::Buttons::Ok);
+}
+
+TEST_F(DatabaseTest, StatementsAreShownOnlyToTheUserSys)
+{
+    for (const char *user : {"SYS", "Sys", "admin", ""}) {
+        gLogin.gIdUsuario = QString::fromLatin1(user);
+        ShowSqlForDebug(QStringLiteral("EXEC vekRepSaldos"));
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    gLogin.gIdUsuario = QStringLiteral("sys");
+    dialogs.answerInput(QStringLiteral("ignored"));
+    ShowSqlForDebug(QStringLiteral("EXEC vekRepSaldos"));
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.kind, Box::Kind::Input);
+    EXPECT_EQ(box.text, QStringLiteral("Query"));
+    EXPECT_EQ(box.title, QStringLiteral("Query"));
+    EXPECT_EQ(box.value, QStringLiteral("EXEC vekRepSaldos"));
+}
+
+TEST_F(DatabaseTest, UntitledBoxCarriesTheApplicationTitle)
+{
+    ui::MsgBox(QStringLiteral("Hola"));
+    EXPECT_EQ(dialogs.takeOne().shownTitle(), QStringLiteral("QuorvantelaInventario"));
+}
+
+} // namespace

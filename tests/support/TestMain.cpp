@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Application.h"
+
+// The test programs run headless and share one application object, the
+// program's own, so that its key handling is the one under test.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    qinv::ui::Application app(argc, argv);
+    return RUN_ALL_TESTS();
+}

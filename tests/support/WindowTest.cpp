@@ -1,0 +1,95 @@
+#include "support/WindowTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "platform/db/Backend.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Session.h"
+
+namespace qinv::test {
+
+QString testConnectionString()
+{
+    return QStringLiteral("Provider=SQLOLEDB.1;Password=test;Persist Security Info=True;User ID=vek;"
+                          "Initial Catalog=QuorvantelaOne;Data Source=SRVTEST;Network Library=dbmssocn");
+}
+
+void signIn(const QString &user)
+{
+    gStartup.gModulo = QStringLiteral("QZ");
+    gStartup.gVersion = QStringLiteral("1.0.1.915");
+    gStartup.gVersionDate = QStringLiteral("05-JUN-2025");
+    gLogin.gIdUsuario = user;
+    gLogin.gNombreUsuario = QStringLiteral("USUARIO DE PRUEBA");
+    gLogin.gServidor = QStringLiteral("SRVTEST");
+    gLogin.gNombreConexion = QStringLiteral("PRUEBAS");
+    gLogin.gConnectionString = testConnectionString();
+    gLogin.gSistemaConnectionString = QString(testConnectionString()).replace(
+        QLatin1String("QuorvantelaOne"), QLatin1String("Sistema_Vek"));
+    gLogin.gImagenesConnectionString = QString(testConnectionString()).replace(
+        QLatin1String("QuorvantelaOne"), QLatin1String("QuorvantelaImagenes"));
+    gSys.gNomCorp = QStringLiteral("DISTRIBUIDORA DE PRUEBA, S.A.");
+    gSys.gMedidaBase = QStringLiteral("UNIDAD");
+    gSys.gIva = 12;
+    gSys.gMonedaVenta = QStringLiteral("Q");
+    gSys.gIdAgencia = QStringLiteral("01");
+    gSys.gIdCentral = QStringLiteral("01");
+    gSys.gCentralConnectionString = QString(testConnectionString()).replace(
+        QLatin1String("Data Source=SRVTEST"), QLatin1String("Data Source=SRVCENTRAL"));
+    gSys.gStrucAP = QStringLiteral("1");
+}
+
+void shot(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QINV_SHOTS");
+    if (folder.isEmpty() || !widget.isVisible())
+        return;
+    QDir().mkpath(folder);
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString file = info ? QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
+                              QString::fromLatin1(info->name())
+                        : QStringLiteral("shot");
+    file += QLatin1Char('-') + (name.isEmpty() ? widget.objectName() : name);
+    file.replace(QLatin1Char('/'), QLatin1Char('_'));
+    widget.grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
+}
+
+void WindowTest::SetUp()
+{
+    ui::FormRegistry::destroyAll();
+    processEvents();
+    resetSession();
+    db::setBackend(serverPtr);
+    ui::setDialogs(&dialogs);
+}
+
+void WindowTest::TearDown()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->isVisible())
+            shot(*w, w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : QString());
+    dialogs.verify();
+    ui::FormRegistry::destroyAll();
+    processEvents();
+    resetSession();
+    db::setBackend(nullptr);
+    ui::setDialogs(nullptr);
+}
+
+QString cell(QAbstractItemView *view, int row, int column)
+{
+    const QAbstractItemModel *model = view->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+void processEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace qinv::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/ui/Form.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeServer.h"
+#include "support/Printers.h"
+
+namespace qinv::test {
+
+// The connection string of the signed-in test session.
+QString testConnectionString();
+// A signed-in session without running the login: user, connection strings and
+// system data, as every window expects them after login.
+void signIn(const QString &user = QStringLiteral("ADMIN"));
+
+// Saves a PNG of `widget` into the folder named by QINV_SHOTS, if set.
+void shot(QWidget &widget, const QString &name = {});
+
+// Every window test: a fresh session, the fake server and the fake user, no
+// window open before or after.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The window, loaded and shown.
+    template <class T> T &open()
+    {
+        T &form = ui::form<T>();
+        form.showForm();
+        return form;
+    }
+
+    std::shared_ptr<FakeServer> serverPtr = std::make_shared<FakeServer>();
+    FakeServer &server = *serverPtr;
+    FakeDialogs dialogs;
+};
+
+// A control by its design name; fails the test loudly when it is missing.
+template <class T> T *child(QWidget &parent, const char *name)
+{
+    T *w = parent.findChild<T *>(QLatin1String(name));
+    if (!w) {
+        ADD_FAILURE() << "No control named " << name << " in " << parent.objectName().toStdString();
+        throw std::runtime_error(std::string("missing control ") + name);
+    }
+    return w;
+}
+
+// The text of a cell of a view, as displayed.
+QString cell(QAbstractItemView *view, int row, int column);
+
+// Runs pending events, including deferred deletions.
+void processEvents();
+
+} // namespace qinv::test
