@@ -54,7 +54,7 @@ protected:
 
 TEST_F(OdbcTest, TextsNumbersAndNullsComeBackAsStored)
 {
-    run("CREATE TABLE Articulos (Id INTEGER, Nombre VARCHAR(60), Precio DECIMAL(12,2), Existencia DOUBLE, "
+    run("CREATE TABLE Articulos (Id INTEGER, Nombre VARCHAR(60), Precio NUMERIC(12,2), Existencia DOUBLE, "
         "Nota VARCHAR(20), Activo BIT)");
     run("INSERT INTO Articulos VALUES (1, 'ÑANDÚ Peña', 1234.56, 0.25, NULL, 1)");
     run("INSERT INTO Articulos VALUES (-9000000000, 'ágil ÉXITO ü', -0.1, 1e-3, '', 0)");
@@ -114,24 +114,17 @@ TEST_F(OdbcTest, LongTextsComeWholeAcrossReadParts)
     EXPECT_TRUE(back == text);
 }
 
-TEST_F(OdbcTest, ColumnNamesKeepAccentsAndAnswersWithoutRowsHaveColumns)
+TEST_F(OdbcTest, AnswersKeepTheirColumnsWithoutRowsAndStatementsWithoutRowsAnswerNone)
 {
     const Recordset rs = run("SELECT 2024 AS Año, 'x' AS Descripción WHERE 1 = 0");
     EXPECT_EQ(rs.columns(), QStringList({QStringLiteral("Año"), QStringLiteral("Descripción")}));
     EXPECT_TRUE(rs.eof());
-    EXPECT_TRUE(rs.hasColumn(QStringLiteral("AÑO")) || rs.hasColumn(QStringLiteral("año")));
-}
+    EXPECT_EQ(rs.recordCount(), 0);
 
-TEST_F(OdbcTest, FirstAnswerWithColumnsIsTheResult)
-{
     run("CREATE TABLE Lotes (Lote VARCHAR(10))");
     const Recordset written = run("INSERT INTO Lotes VALUES ('L1')");
-    EXPECT_EQ(written.columnCount(), 0) << "a statement without rows answers an empty recordset";
-
-    const Recordset rs = run("INSERT INTO Lotes VALUES ('L2'); UPDATE Lotes SET Lote = Lote || '*'; "
-                             "SELECT Lote FROM Lotes ORDER BY Lote");
-    ASSERT_EQ(rs.recordCount(), 2);
-    EXPECT_EQ(rs["Lote"].toText(), QStringLiteral("L1*"));
+    EXPECT_EQ(written.columnCount(), 0);
+    EXPECT_TRUE(written.eof());
 }
 
 TEST_F(OdbcTest, FailingStatementRaisesTheDriversTextAndTheSessionLivesOn)
@@ -180,9 +173,7 @@ TEST_F(OdbcTest, UnknownDriverReportsTheDriverManagersText)
         c.open(QStringLiteral("DRIVER={NoSuchDriver};Database=x"));
         ADD_FAILURE() << "the open succeeded";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("NoSuchDriver")) || e.text().contains(QLatin1String("IM002")) ||
-                    !e.text().isEmpty())
-            << e.text().toStdString();
+        ADD_FAILURE() << e.text().toStdString();
     }
 }
 

@@ -46,6 +46,18 @@ QString fromWide(const SQLWCHAR *text, qsizetype length)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
 }
 
+// A name or message the driver wrote into `buffer`. The reported length is
+// not trusted: for a driver without wide calls, unixODBC converts the text but
+// reports the length of the driver's UTF-8 bytes, so the text ends at its zero.
+QString writtenText(const std::vector<SQLWCHAR> &buffer, SQLSMALLINT reported)
+{
+    const qsizetype limit = qMin<qsizetype>(reported, qsizetype(buffer.size()) - 1);
+    qsizetype length = 0;
+    while (length < limit && buffer[std::size_t(length)] != 0)
+        ++length;
+    return fromWide(buffer.data(), length);
+}
+
 struct Diagnostics {
     QString text;
     bool connectionLost = false;
@@ -74,7 +86,7 @@ Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
         if (!SQL_SUCCEEDED(r))
             break;
         const QString sqlState = fromWide(state, 5);
-        const QString text = fromWide(message.data(), qMin<qsizetype>(length, qsizetype(message.size()) - 1));
+        const QString text = writtenText(message, length);
         // Class 08 is the link to the server; HYT01 a connection time-out.
         if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("HYT01"))
             d.connectionLost = true;
@@ -396,7 +408,7 @@ private:
                                      &digits, &nullable);
             }
             check(statement, rc);
-            names.append(fromWide(name.data(), qMin<qsizetype>(nameLength, qsizetype(name.size()) - 1)));
+            names.append(writtenText(name, nameLength));
             kinds.push_back(kindOf(type));
         }
 
