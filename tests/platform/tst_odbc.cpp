@@ -156,6 +156,8 @@ TEST_F(OdbcTest, UnreachableServerFailsFastWithTheProvidersText)
         text = e.text();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The driver's own words, with nothing of ours around them.
+    EXPECT_TRUE(text.startsWith(QLatin1String("[FreeTDS]"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("connect"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(c.isOpen());
     try {
@@ -173,7 +175,7 @@ TEST_F(OdbcTest, UnknownDriverReportsTheDriverManagersText)
         c.open(QStringLiteral("DRIVER={NoSuchDriver};Database=x"));
         ADD_FAILURE() << "the open succeeded";
     } catch (const DbError &e) {
-        ADD_FAILURE() << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String("NoSuchDriver"))) << e.text().toStdString();
     }
 }
 
@@ -211,4 +213,29 @@ TEST_F(OdbcTest, ManyOpenCloseCyclesWork)
     EXPECT_EQ(run("SELECT n FROM Contador")["n"].toInt(), 200);
 }
 
+} // namespace
+
+namespace {
+TEST_F(OdbcTest, StatementTimeOutEndsAWaitWithTheDriversText)
+{
+    run("CREATE TABLE Bloqueo (n INTEGER)");
+    Connection holder;
+    holder.open(database());
+    holder.execute(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+
+    Connection waiter;
+    waiter.setTimeout(1);
+    waiter.open(database());
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        waiter.execute(QStringLiteral("INSERT INTO Bloqueo VALUES (1)"));
+        ADD_FAILURE() << "the statement did not wait for the lock";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("locked"))) << e.text().toStdString();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    holder.execute(QStringLiteral("ROLLBACK"));
+}
 } // namespace
