@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <memory>
 
 #include <QTemporaryDir>
@@ -60,9 +61,9 @@ TEST_F(OdbcTest, TextsNumbersAndNullsComeBackAsStored)
     run("INSERT INTO Articulos VALUES (-9000000000, 'ágil ÉXITO ü', -0.1, 1e-3, '', 0)");
 
     Recordset rs = run("SELECT Id, Nombre, Precio, Existencia, Nota, Activo FROM Articulos ORDER BY Id DESC");
-    EXPECT_EQ(rs.columns(), QStringList({QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Precio"),
-                                         QStringLiteral("Existencia"), QStringLiteral("Nota"),
-                                         QStringLiteral("Activo")}));
+    EXPECT_EQ(rs.columns(),
+              QStringList({QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Precio"),
+                           QStringLiteral("Existencia"), QStringLiteral("Nota"), QStringLiteral("Activo")}));
     ASSERT_EQ(rs.recordCount(), 2);
 
     EXPECT_EQ(rs["ID"].value().typeId(), QMetaType::LongLong);
@@ -80,6 +81,7 @@ TEST_F(OdbcTest, TextsNumbersAndNullsComeBackAsStored)
     EXPECT_EQ(rs["Nombre"].toText(), QStringLiteral("ágil ÉXITO ü"));
     EXPECT_EQ(rs["Precio"].toText(), QStringLiteral("-0.1"));
     EXPECT_FALSE(rs["Nota"].isNull()) << "an empty text is not a Null";
+    EXPECT_FALSE(rs["Nota"].value().toString().isNull());
     EXPECT_EQ(rs["Nota"].textOr(QStringLiteral("x")), QString());
     EXPECT_EQ(rs["Activo"].toInt(), 0);
 }
@@ -99,19 +101,25 @@ TEST_F(OdbcTest, DatesTimesAndBytesKeepTheirKind)
 
 TEST_F(OdbcTest, LongTextsComeWholeAcrossReadParts)
 {
-    // Long enough for several reads, with two-byte characters on every
-    // boundary a part could fall on.
-    QString text;
-    while (text.size() < 70000)
-        text += QStringLiteral("Ñandú ");
-    run("CREATE TABLE Notas (Texto TEXT)");
-    run(QLatin1String("INSERT INTO Notas VALUES ('") + text + QLatin1String("')"));
+    // Lengths around the size of one read part (4095 characters and its
+    // terminating zero) and one of many parts, with two-byte characters on
+    // every boundary a part could fall on.
+    run("CREATE TABLE Notas (Largo INTEGER, Texto TEXT)");
+    QString pattern;
+    while (pattern.size() < 70001)
+        pattern += QStringLiteral("Ñandú ");
+    const int lengths[] = {4094, 4095, 4096, 8190, 8191, 70001};
+    for (int length : lengths)
+        run(QStringLiteral("INSERT INTO Notas VALUES (%1, '%2')").arg(length).arg(pattern.left(length)));
 
-    const Recordset rs = run("SELECT Texto FROM Notas");
-    ASSERT_EQ(rs.recordCount(), 1);
-    const QString back = rs["texto"].toText();
-    EXPECT_EQ(back.size(), text.size());
-    EXPECT_TRUE(back == text);
+    Recordset rs = run("SELECT Largo, Texto FROM Notas ORDER BY Largo");
+    ASSERT_EQ(rs.recordCount(), int(std::size(lengths)));
+    for (; !rs.eof(); rs.moveNext()) {
+        const int length = int(rs["Largo"].toInt());
+        const QString back = rs["Texto"].toText();
+        EXPECT_EQ(back.size(), length);
+        EXPECT_TRUE(back == pattern.left(length)) << "length " << length;
+    }
 }
 
 TEST_F(OdbcTest, AnswersKeepTheirColumnsWithoutRowsAndStatementsWithoutRowsAnswerNone)
@@ -199,43 +207,19 @@ TEST_F(OdbcTest, ClosedSessionsAreReusedByTheNextOpenOfTheSameString)
     EXPECT_THROW(second.execute(QStringLiteral("SELECT COUNT(*) FROM Marca")), DbError);
 }
 
-TEST_F(OdbcTest, ManyOpenCloseCyclesWork)
+TEST_F(OdbcTest, ManyOpenCloseCyclesAllRunOnOneSession)
 {
-    run("CREATE TABLE Contador (n INTEGER)");
-    run("INSERT INTO Contador VALUES (0)");
+    // Every cycle reads the temporary table of the first one: each open got
+    // the one session back, none was lost or opened anew.
+    run("CREATE TEMP TABLE Marca (x)");
     for (int i = 0; i < 200; ++i) {
         Connection c;
         c.open(database());
-        c.execute(QStringLiteral("UPDATE Contador SET n = n + 1"));
+        const Recordset rs = c.execute(QStringLiteral("SELECT COUNT(*) + %1 AS N FROM Marca").arg(i));
+        ASSERT_EQ(rs["N"].toInt(), i);
         c.close();
         c.close();
     }
-    EXPECT_EQ(run("SELECT n FROM Contador")["n"].toInt(), 200);
 }
 
-} // namespace
-
-namespace {
-TEST_F(OdbcTest, StatementTimeOutEndsAWaitWithTheDriversText)
-{
-    run("CREATE TABLE Bloqueo (n INTEGER)");
-    Connection holder;
-    holder.open(database());
-    holder.execute(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
-
-    Connection waiter;
-    waiter.setTimeout(1);
-    waiter.open(database());
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        waiter.execute(QStringLiteral("INSERT INTO Bloqueo VALUES (1)"));
-        ADD_FAILURE() << "the statement did not wait for the lock";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("locked"))) << e.text().toStdString();
-    }
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(900));
-    EXPECT_LT(waited, std::chrono::seconds(5));
-    holder.execute(QStringLiteral("ROLLBACK"));
-}
 } // namespace

@@ -142,8 +142,8 @@ QString toOdbcConnectionString(const QString &connectionString, const QString &d
     // "host,port" in SERVER and speak UTF-16 on the wide calls anyway.
     const bool freeTds = driver.contains(QLatin1String("tds"), Qt::CaseInsensitive);
 
-    QString out = QLatin1String("DRIVER={") + QString(driver).replace(QLatin1String("}"), QLatin1String("}}")) +
-                  QLatin1Char('}');
+    QString out =
+        QLatin1String("DRIVER={") + QString(driver).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}');
     auto add = [&out](const char *key, const QString &value) {
         out += QLatin1Char(';') + QLatin1String(key) + QLatin1Char('=') + odbcValue(value);
     };

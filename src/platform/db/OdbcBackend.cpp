@@ -80,8 +80,8 @@ Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
                                      SQLSMALLINT(message.size()), &length);
         if (r == SQL_SUCCESS_WITH_INFO && std::size_t(length) >= message.size()) {
             message.resize(std::size_t(length) + 1);
-            r = SQLGetDiagRecW(handleType, handle, record, state, &native, message.data(),
-                               SQLSMALLINT(message.size()), &length);
+            r = SQLGetDiagRecW(handleType, handle, record, state, &native, message.data(), SQLSMALLINT(message.size()),
+                               &length);
         }
         if (!SQL_SUCCEEDED(r))
             break;
@@ -177,8 +177,8 @@ public:
             }
             m_idle.push_back({std::move(key), dbc, connectionTimeout, Clock::now()});
         }
-        for (SQLHDBC stale1 : stale)
-            closeSession(stale1);
+        for (SQLHDBC old : stale)
+            closeSession(old);
     }
 
     static void closeSession(SQLHDBC dbc)
@@ -314,10 +314,9 @@ public:
             const QString &value = values.back();
             const SQLULEN columnSize = p.size > 0 ? SQLULEN(p.size) : SQLULEN(qMax<qsizetype>(value.size(), 1));
             lengths[i] = SQLLEN(value.size() * qsizetype(sizeof(SQLWCHAR)));
-            const SQLRETURN rc = SQLBindParameter(statement.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT,
-                                                  SQL_C_WCHAR, SQL_VARCHAR, columnSize, 0, wide(value),
-                                                  SQLLEN((value.size() + 1) * qsizetype(sizeof(SQLWCHAR))),
-                                                  &lengths[i]);
+            const SQLRETURN rc = SQLBindParameter(
+                statement.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR, columnSize, 0,
+                wide(value), SQLLEN((value.size() + 1) * qsizetype(sizeof(SQLWCHAR))), &lengths[i]);
             if (!SQL_SUCCEEDED(rc))
                 fail(SQL_HANDLE_STMT, statement.handle(), rc);
         }
@@ -495,6 +494,9 @@ private:
             if (!more)
                 break;
         }
+        // An empty text is a text, not a Null, down to QString::isNull().
+        if (text.isNull())
+            text = QStringLiteral("");
         return text;
     }
 

@@ -6,8 +6,9 @@
 
 namespace qinv::db {
 
-// The backend of the program: unixODBC, wide API, with the driver manager's
-// connection pooling on so that an open per operation stays cheap.
+// The backend of the program: unixODBC, wide API. Closed sessions are kept
+// for the next open of the same connection string, so that an open per
+// operation stays cheap (the driver manager does not pool by itself).
 class OdbcBackend final : public Backend {
 public:
     // `driver` is the ODBC driver name used for OLE DB strings ("FreeTDS" by default).

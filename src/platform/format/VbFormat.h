@@ -20,5 +20,27 @@ QString VbFormat(const QVariant &value, const QString &pattern);
 
 // "ene", "feb", ..., "dic" (month 1 to 12).
 QString SpanishMonthAbbrev(int month);
+// "enero", ..., "diciembre" (month 1 to 12), as the long month of a date pattern.
+QString SpanishMonthName(int month);
+// "dom", "lun", ... and "domingo", "lunes", ... (1 = Sunday), as the weekdays of a date pattern.
+QString SpanishWeekdayAbbrev(int weekday);
+QString SpanishWeekdayName(int weekday);
+
+// Reads a text as the program's dates are written back into it: "05-jun-2025"
+// (the month table above, any case, also the long names), "05/06/2025" and
+// "05-06-2025" (day first), "2025-06-05", each optionally followed by a time
+// "14:30", "02:30:05 PM" or "14:30:05". Two-digit years 00-29 are 2000-2029,
+// 30-99 are 1930-1999. An invalid QDateTime when the text is not a date.
+QDateTime ParseVbDateTime(const QString &text);
+
+// The patterns the windows share.
+namespace patterns {
+inline const QString Amount = QStringLiteral("##,##0.00");
+inline const QString Quantity = QStringLiteral("##,##0.0000");
+inline const QString Rate = QStringLiteral("##,##0.00000");
+inline const QString ShownDate = QStringLiteral("dd-MMM-yyyy");
+inline const QString SentDate = QStringLiteral("yyyy-MM-dd");
+inline const QString Stamp = QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM");
+} // namespace patterns
 
 } // namespace qinv::format

@@ -1,0 +1,152 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "platform/report/PrintSink.h"
+#include "platform/report/Report.h"
+#include "platform/report/Shading.h"
+
+// Pages of a long stock report: 10,000 rows in two group levels, laid out
+// into pages, then painted into a PDF file. Pages per second is the figure;
+// items per page shows that the retained model grows with the pages only.
+
+namespace {
+
+using namespace qinv::report;
+
+class arBench final : public Report {
+public:
+    arBench() : Report(QStringLiteral("arBench"))
+    {
+        page().orientation = QPageLayout::Landscape;
+        page().setMargins(720, 720, 360, 720);
+        reportHeader().setHeight(900);
+        reportHeader().addLabel("NomCorp", {1530, 0, 9000, 360}, "DISTRIBUIDORA").font("Arial", 14.5, true);
+        reportHeader().addLabel("lReporte", {1530, 400, 9000, 300}, "REPORTE DE INVENTARIOS").size(12);
+        pageHeader().setHeight(300);
+        const char *captions[] = {"CODIGO", "ARTICULO", "PRESENTACION", "LOTE", "F. VENC.", "CANTIDAD", "COSTO",
+                                  "TOTAL"};
+        const int lefts[] = {0, 1200, 5000, 8000, 9500, 10800, 12000, 13200};
+        for (int i = 0; i < 8; ++i)
+            pageHeader().addLabel(QStringLiteral("t%1").arg(i), {lefts[i], 0, 1150, 240},
+                                  QString::fromLatin1(captions[i]));
+        pageHeader().addLine("lnCaptions", 0, 270, 14400, 270);
+        Group bodega = addGroup("ghBodegas", "gfBodegas", "IDBODEGA");
+        bodega.header.setHeight(300);
+        bodega.header.addLabel("lBodega", {0, 0, 900, 240}, "BODEGA:").bold();
+        bodega.header.addField("fIdBodega", {1000, 0, 900, 240}, "IDBODEGA");
+        bodega.header.addField("fBodega", {2000, 0, 5000, 240}, "BODEGA");
+        Group familia = addGroup("ghFamilias", "gfFamilias", "FAMILIA");
+        familia.header.setHeight(240);
+        familia.header.addField("fFamilia", {300, 0, 5000, 240}, "FAMILIA");
+        detail().setHeight(200);
+        detail().addField("fCodigo", {0, 0, 1150, 200}, "IDARTICULO").size(7);
+        detail().addField("fArticulo", {1200, 0, 3750, 200}, "ARTICULO").size(7);
+        detail().addField("fPresentacion", {5000, 0, 2950, 200}, "PRESENTACION").size(7);
+        detail().addField("fLote", {8000, 0, 1450, 200}, "LOTE").size(7);
+        detail().addField("fVence", {9500, 0, 1250, 200}, "FVEN", "dd-mmm-yyyy").size(7);
+        detail().addField("fCantidad", {10800, 0, 1150, 200}, "CANTIDAD", "#,##0.0000").size(7).align(Qt::AlignRight);
+        detail().addField("fCosto", {12000, 0, 1150, 200}, "COSTO", "#,##0.00").size(7).align(Qt::AlignRight);
+        detail().addField("fTotal", {13200, 0, 1150, 200}, "TOTAL", "#,##0.00").size(7).align(Qt::AlignRight);
+        familia.footer.setHeight(240);
+        familia.footer.addField("sFamilia", {13200, 0, 1150, 240}, "TOTAL", "#,##0.00").sum().align(Qt::AlignRight);
+        bodega.footer.setHeight(300);
+        bodega.footer.addLabel("lsBodega", {0, 0, 2000, 240}, "TOTAL BODEGA").bold();
+        bodega.footer.addField("sBodega", {13200, 0, 1150, 240}, "TOTAL", "#,##0.00").sum().bold().align(
+            Qt::AlignRight);
+        pageFooter().setHeight(400);
+        pageFooter().addRunDate("REPORTDATE", {0, 60, 2600, 180}, "dd-MMM-yyyy   HH:MM:SS").size(6);
+        pageFooter().addLabel("lPagina", {12000, 60, 600, 180}, "PAGINA:").size(6);
+        pageFooter().addPageNumber("fPagina", {12600, 60, 450, 180}).size(6);
+        pageFooter().addLabel("lDe", {13100, 60, 400, 180}, "DE:").size(6);
+        pageFooter().addPageCount("fPaginas", {13500, 60, 450, 180}).size(6);
+        reportFooter().setHeight(300);
+        reportFooter().addLabel("lGTotal", {10800, 0, 1500, 240}, "GRAN TOTAL:").bold();
+        reportFooter().addField("fGTotal", {13200, 0, 1150, 240}, "TOTAL", "#,##0.00").sum(Summary::Report);
+    }
+
+protected:
+    void onReportStart() override { m_shade = 0; }
+    void onFormat(Section &s) override
+    {
+        if (&s == &detail())
+            detail().setBackColor(nextKeptShade(m_shade));
+    }
+
+private:
+    quint32 m_shade = 0;
+};
+
+void fill(arBench &report, int rows)
+{
+    std::vector<QVariantList> data;
+    data.reserve(size_t(rows));
+    const QDateTime expiry(QDate(2026, 3, 31), QTime(0, 0));
+    for (int i = 0; i < rows; ++i) {
+        const int bodega = i * 4 / rows;
+        const int familia = i * 20 / rows;
+        data.push_back({QStringLiteral("B%1").arg(bodega), QStringLiteral("BODEGA %1").arg(bodega),
+                        QStringLiteral("FAMILIA %1").arg(familia), QStringLiteral("ART-%1").arg(i),
+                        QStringLiteral("ARTICULO DE PRUEBA NUMERO %1").arg(i), QStringLiteral("CAJA 12 X 500 ML"),
+                        QStringLiteral("L%1").arg(i % 97), expiry, 12.5 + i, 3.25, (12.5 + i) * 3.25});
+    }
+    report.data().setRows({"IDBODEGA", "BODEGA", "FAMILIA", "IDARTICULO", "ARTICULO", "PRESENTACION", "LOTE", "FVEN",
+                           "CANTIDAD", "COSTO", "TOTAL"},
+                          std::move(data));
+}
+
+size_t itemCount(const Document &doc)
+{
+    size_t items = 0;
+    for (const Page &p : doc.pages)
+        items += p.items.size();
+    return items;
+}
+
+void BM_ReportPaginate(benchmark::State &state)
+{
+    arBench report;
+    fill(report, int(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        report.run();
+        pages = report.document().pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_second"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["items_per_page"] = double(itemCount(report.document())) / pages;
+}
+BENCHMARK(BM_ReportPaginate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReportToPdf(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench.pdf"));
+    arBench report;
+    fill(report, int(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        report.run();
+        report.exportPdf(path);
+        pages = report.document().pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_second"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReportToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

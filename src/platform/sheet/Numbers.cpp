@@ -1,0 +1,219 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/sheet/Csv.h"
+#include "platform/sheet/SheetModel.h"
+#include "platform/sheet/Workbook.h"
+
+namespace qinv::sheet::detail {
+
+namespace {
+
+constexpr qint64 MsecsPerDay = 86400000;
+
+// Day 0 of the serial numbers. The 1900 system counts 29 February 1900, a day that never was, so from
+// 1 March 1900 on its serials count from 30 December 1899, and before that from 31 December.
+const QDate Epoch1900(1899, 12, 30);
+const QDate Epoch1904(1904, 1, 1);
+constexpr qint64 FirstSerialAfterFalseLeapDay = 61;
+
+} // namespace
+
+void appendExactNumber(QByteArray &out, double value)
+{
+    if (value == 0 || !std::isfinite(value)) {
+        out += '0';
+        return;
+    }
+    char buffer[32];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, r.ptr - buffer);
+}
+
+bool parseNumber(std::string_view text, double &value)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    // Only plain decimal spellings; from_chars alone would also take "inf", "nan" and the like.
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return false;
+    }
+    if (!digit)
+        return false;
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+bool parseNumber(QStringView text, double &value)
+{
+    if (text.size() > 64)
+        return false;
+    const QByteArray latin = text.toLatin1();
+    return parseNumber(std::string_view(latin.constData(), size_t(latin.size())), value);
+}
+
+double serialFromDateTime(const QDateTime &value, bool date1904)
+{
+    const QDate date = value.date();
+    const double fraction = double(value.time().msecsSinceStartOfDay()) / double(MsecsPerDay);
+    if (date1904)
+        return double(Epoch1904.daysTo(date)) + fraction;
+    qint64 days = Epoch1900.daysTo(date);
+    if (days < FirstSerialAfterFalseLeapDay && days > 0)
+        --days;
+    return double(days) + fraction;
+}
+
+QDateTime dateTimeFromSerial(double serial, bool date1904)
+{
+    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
+        return {};
+    auto days = qint64(std::floor(serial));
+    qint64 msecs = std::llround((serial - double(days)) * double(MsecsPerDay));
+    if (msecs >= MsecsPerDay) {
+        ++days;
+        msecs -= MsecsPerDay;
+    }
+    QDate date;
+    if (date1904)
+        date = Epoch1904.addDays(days);
+    else if (days >= FirstSerialAfterFalseLeapDay || days < 0)
+        date = Epoch1900.addDays(days);
+    else if (days == FirstSerialAfterFalseLeapDay - 1)
+        date = QDate(1900, 2, 28); // the false 29 February
+    else
+        date = Epoch1900.addDays(days + 1);
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+}
+
+bool parseCellName(std::string_view name, quint32 &row, quint32 &column)
+{
+    size_t i = 0;
+    quint32 col = 0;
+    while (i < name.size() && i < 4) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z')
+            break;
+        col = col * 26 + quint32(c - 'A' + 1);
+        ++i;
+    }
+    if (i == 0 || col > quint32(MaxColumns))
+        return false;
+    quint64 r = 0;
+    const size_t digitsBegin = i;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - digitsBegin < 8) {
+        r = r * 10 + quint64(name[i] - '0');
+        ++i;
+    }
+    if (i == digitsBegin || i != name.size() || r < 1 || r > quint64(MaxRows))
+        return false;
+    row = quint32(r);
+    column = col;
+    return true;
+}
+
+void appendColumnName(QByteArray &out, quint32 column)
+{
+    char letters[4];
+    int n = 0;
+    while (column > 0 && n < 4) {
+        const quint32 rest = (column - 1) % 26;
+        letters[n++] = char('A' + rest);
+        column = (column - 1) / 26;
+    }
+    while (n > 0)
+        out += letters[--n];
+}
+
+bool escapeAt(QStringView text, qsizetype at, char16_t *code)
+{
+    if (at + 6 >= text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return false;
+    char16_t value = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const char16_t c = text[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return false;
+        value = char16_t(value * 16 + digit);
+    }
+    if (code)
+        *code = value;
+    return true;
+}
+
+QString unescapeText(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t code = 0;
+        if (escapeAt(text, i, &code)) {
+            out += QChar(code);
+            i += 6;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace qinv::sheet::detail
+
+namespace qinv::sheet {
+
+QString plainNumber(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (value == 0)
+        return QStringLiteral("0");
+    // Fifteen significant digits, what a worksheet keeps of a number and what Basic shows of one.
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const std::string text(buffer);
+    const bool negative = text[0] == '-';
+    const size_t e = text.find('e');
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] != '.')
+            digits += text[i];
+    }
+    const int exponent = std::stoi(text.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int point = exponent + 1; // digits before the decimal point
+    std::string out = negative ? "-" : "";
+    if (point <= 0) {
+        out += "0." + std::string(size_t(-point), '0') + digits;
+    } else if (size_t(point) >= digits.size()) {
+        out += digits + std::string(size_t(point) - digits.size(), '0');
+    } else {
+        out += digits.substr(0, size_t(point)) + "." + digits.substr(size_t(point));
+    }
+    return QString::fromLatin1(out);
+}
+
+} // namespace qinv::sheet

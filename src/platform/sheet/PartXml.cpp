@@ -1,0 +1,133 @@
+#include "platform/sheet/PartXml.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include "platform/sheet/SheetError.h"
+
+namespace qinv::sheet::detail {
+
+namespace {
+
+struct ByteArrayWriter final : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void *data, size_t size) override
+    {
+        bytes.append(static_cast<const char *>(data), qsizetype(size));
+    }
+};
+
+bool hasDoctype(const pugi::xml_node &node)
+{
+    for (const pugi::xml_node &n : node.children()) {
+        if (n.type() == pugi::node_doctype)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &fileName, const QString &part)
+{
+    const pugi::xml_parse_result result = doc.load_buffer(
+        bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration);
+    QString why;
+    if (!result)
+        why = QString::fromUtf8(result.description());
+    else if (hasDoctype(doc))
+        why = QStringLiteral("una declaración de tipo de documento, que un libro no lleva");
+    else if (!doc.document_element())
+        why = QStringLiteral("una parte vacía");
+    if (!why.isEmpty()) {
+        throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)")
+                             .arg(QDir::toNativeSeparators(fileName), why, part));
+    }
+}
+
+QByteArray serialize(const pugi::xml_document &doc)
+{
+    ByteArrayWriter writer;
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+std::string_view localName(const pugi::xml_node &node)
+{
+    const std::string_view name = node.name();
+    const size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool named(const pugi::xml_node &node, std::string_view local)
+{
+    return node.type() == pugi::node_element && localName(node) == local;
+}
+
+pugi::xml_node child(const pugi::xml_node &parent, std::string_view local)
+{
+    for (const pugi::xml_node &n : parent.children()) {
+        if (named(n, local))
+            return n;
+    }
+    return {};
+}
+
+std::string prefixedName(const pugi::xml_node &parent, std::string_view local)
+{
+    const std::string_view parentName = parent.name();
+    const size_t colon = parentName.rfind(':');
+    std::string name;
+    if (colon != std::string_view::npos)
+        name.assign(parentName.substr(0, colon + 1));
+    name.append(local);
+    return name;
+}
+
+pugi::xml_node appendChild(pugi::xml_node parent, std::string_view local)
+{
+    return parent.append_child(prefixedName(parent, local).c_str());
+}
+
+QString attr(const pugi::xml_node &node, const char *name)
+{
+    return QString::fromUtf8(node.attribute(name).value());
+}
+
+QString attrLocal(const pugi::xml_node &node, std::string_view local)
+{
+    for (const pugi::xml_attribute &a : node.attributes()) {
+        const std::string_view name = a.name();
+        const size_t colon = name.rfind(':');
+        if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) == local)
+            return QString::fromUtf8(a.value());
+    }
+    return {};
+}
+
+QString resolveTarget(const QString &sourcePart, const QString &target)
+{
+    QString path = target;
+    if (!path.startsWith(u'/')) {
+        const qsizetype slash = sourcePart.lastIndexOf(u'/');
+        path = (slash >= 0 ? sourcePart.left(slash + 1) : QString()) + path;
+    }
+    QStringList out;
+    const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &piece : pieces) {
+        if (piece == QLatin1String("..")) {
+            if (!out.isEmpty())
+                out.removeLast();
+        } else if (piece != QLatin1String("."))
+            out << piece;
+    }
+    return out.join(u'/');
+}
+
+QString relsPartOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+} // namespace qinv::sheet::detail

@@ -1,1 +1,0 @@
-// Built by the spreadsheet layer.

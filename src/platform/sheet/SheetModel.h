@@ -1,0 +1,110 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+#include "platform/sheet/StyleBook.h"
+
+namespace qinv::sheet {
+class Sheet;
+}
+
+namespace qinv::sheet::detail {
+
+enum class CellType : quint8 { Empty, Number, SharedText, OwnText, Bool, Error };
+
+// One cell that holds something. Texts are kept once, in the workbook's shared strings or the
+// sheet's own list, and cells point at them, so a sheet takes memory in proportion to its file.
+struct CellRec {
+    quint32 row = 0;
+    quint16 column = 0;
+    CellType type = CellType::Empty;
+    quint32 style = 0;
+    quint32 text = 0;  // index of the text, for the text and error types
+    double number = 0; // the number, or 1/0 for a boolean
+};
+
+// A change made to a cell since the workbook was read or last saved.
+struct Edit {
+    bool hasValue = false;
+    CellType type = CellType::Empty; // Number or OwnText
+    double number = 0;
+    QString text;
+    bool hasFill = false;
+    quint32 fill = 0; // 0xRRGGBB
+};
+
+inline quint64 cellKey(quint32 row, quint32 column)
+{
+    return (quint64(row) << 16) | column;
+}
+
+struct SheetData {
+    QString name;
+    QString part; // the worksheet's part, for a workbook read from a package
+    bool loaded = false;
+    std::vector<CellRec> cells; // by row, then column
+    std::vector<QString> texts;
+    std::map<quint64, Edit> edits;
+    std::vector<double> columnWidths; // of a workbook written whole; 0 = default
+
+    const CellRec *find(quint32 row, quint32 column) const;
+    quint32 lastRow() const;
+    quint32 lastColumn() const;
+    // Folds the edits into the cells once they are saved. A sheet written whole keeps empty cells that
+    // carry a format; a package keeps those in its file.
+    void commitEdits(StyleBook &styles, bool keepStyledEmpty);
+};
+
+// How the workbook is written back: a package read from a file is updated in place, part by part;
+// a workbook built here or read from a legacy file is written whole from its cells.
+enum class Mode { Package, Model };
+
+struct BookData {
+    Mode mode = Mode::Model;
+    QString path;
+    bool legacy = false;
+    bool date1904 = false;
+    StyleBook styles;
+    std::vector<QString> sharedStrings;
+    bool sharedStringsLoaded = false;
+    // The package's own parts, as its relationships name them.
+    QString workbookPart;
+    QString sharedStringsPart;
+    QString stylesPart;
+    QString calcChainPart;
+
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    std::vector<SheetData *> sheetData; // the data of `sheets`, in the same order
+
+    QString cellText(const SheetData &sheet, const CellRec &cell) const;
+};
+
+// Package reading (XlsxRead.cpp).
+std::vector<std::unique_ptr<SheetData>> readPackage(BookData &book, const QString &path);
+void loadWorksheet(BookData &book, SheetData &sheet);
+// Package writing (XlsxWrite.cpp).
+void writeWholeWorkbook(BookData &book, const QString &path);
+void updateWorkbookPackage(BookData &book, const QString &path);
+// Legacy workbooks (LegacyRead.cpp).
+std::vector<std::unique_ptr<SheetData>> readLegacyWorkbook(BookData &book, const QString &path);
+
+// Numbers, dates and cell names (Numbers.cpp).
+void appendExactNumber(QByteArray &out, double value);
+bool parseNumber(QStringView text, double &value);
+bool parseNumber(std::string_view text, double &value);
+double serialFromDateTime(const QDateTime &value, bool date1904 = false);
+QDateTime dateTimeFromSerial(double serial, bool date1904);
+// "F12" -> row 12, column 6; false when it is not a cell name within the sheet's limits.
+bool parseCellName(std::string_view name, quint32 &row, quint32 &column);
+void appendColumnName(QByteArray &out, quint32 column);
+// "_x000D_" and its kin: characters the format writes escaped inside texts.
+bool escapeAt(QStringView text, qsizetype at, char16_t *code = nullptr);
+QString unescapeText(const QString &text);
+
+} // namespace qinv::sheet::detail

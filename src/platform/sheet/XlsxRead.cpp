@@ -1,0 +1,419 @@
+#include <algorithm>
+#include <map>
+
+#include <QDir>
+
+#include "platform/sheet/PartXml.h"
+#include "platform/sheet/SheetError.h"
+#include "platform/sheet/SheetModel.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/sheet/XmlStream.h"
+#include "platform/sheet/ZipPackage.h"
+
+namespace qinv::sheet::detail {
+
+namespace {
+
+[[noreturn]] void notAWorkbook(const QString &path)
+{
+    throw SheetError(QStringLiteral("El archivo no es un libro de Excel: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+[[noreturn]] void damaged(const QString &path, const QString &what)
+{
+    throw SheetError(
+        QStringLiteral("El libro de Excel está dañado: %1 (%2)").arg(QDir::toNativeSeparators(path), what));
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The last piece of a relationship type names what it points at: "worksheet", "styles", ...
+QString relationKind(const QString &type)
+{
+    return type.mid(type.lastIndexOf(u'/') + 1);
+}
+
+struct Relation {
+    QString kind;
+    QString target;
+};
+
+std::map<QString, Relation> readRelations(const ZipReader &zip, const QString &path, const QString &part)
+{
+    std::map<QString, Relation> relations;
+    const QString relsPart = relsPartOf(part);
+    if (!zip.contains(relsPart))
+        return relations;
+    pugi::xml_document doc;
+    parsePart(doc, zip.read(relsPart), path, relsPart);
+    for (const pugi::xml_node &r : doc.document_element().children()) {
+        if (!named(r, "Relationship") ||
+            attr(r, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
+            continue;
+        relations[attr(r, "Id")] = {relationKind(attr(r, "Type")), resolveTarget(part, attr(r, "Target"))};
+    }
+    return relations;
+}
+
+// The text of a shared string or an inline string: its own text, or the text of its runs; the
+// phonetic guide some workbooks carry is not part of it.
+QString readRichText(XmlReader &x)
+{
+    if (x.isEmptyElement()) {
+        x.next();
+        return {};
+    }
+    const int depth = x.depth();
+    std::string text;
+    for (;;) {
+        const XmlReader::Token t = x.next();
+        if (t == XmlReader::Token::StartElement) {
+            if (x.name() == "t")
+                text += x.readElementText();
+            else if (x.name() != "r")
+                x.skipElement();
+        } else if (t == XmlReader::Token::EndElement && x.depth() < depth) {
+            break;
+        } else if (t == XmlReader::Token::End) {
+            x.fail(QStringLiteral("el contenido termina antes de tiempo"));
+        }
+    }
+    return unescapeText(toQString(text));
+}
+
+void loadSharedStrings(BookData &book, const ZipReader &zip)
+{
+    book.sharedStringsLoaded = true;
+    if (book.sharedStringsPart.isEmpty() || !zip.contains(book.sharedStringsPart))
+        return;
+    const std::unique_ptr<ByteSource> source = zip.stream(book.sharedStringsPart);
+    XmlReader x(*source, book.path, book.sharedStringsPart);
+    if (x.next() != XmlReader::Token::StartElement || x.name() != "sst")
+        x.fail(QStringLiteral("no es una lista de textos"));
+    for (;;) {
+        const XmlReader::Token t = x.next();
+        if (t == XmlReader::Token::End)
+            break;
+        if (t != XmlReader::Token::StartElement)
+            continue;
+        if (x.name() == "si")
+            book.sharedStrings.push_back(readRichText(x));
+        else
+            x.skipElement();
+    }
+}
+
+quint32 parseIndex(std::string_view text, bool &ok)
+{
+    quint64 value = 0;
+    ok = !text.empty() && text.size() <= 10;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            ok = false;
+            break;
+        }
+        value = value * 10 + quint64(c - '0');
+    }
+    ok = ok && value <= 0xFFFFFFFFu;
+    return quint32(value);
+}
+
+class WorksheetParser {
+public:
+    WorksheetParser(BookData &book, SheetData &sheet, XmlReader &x) : m_book(book), m_sheet(sheet), m_x(x) {}
+
+    void run()
+    {
+        if (m_x.next() != XmlReader::Token::StartElement || m_x.name() != "worksheet")
+            m_x.fail(QStringLiteral("no es una hoja de cálculo"));
+        if (m_x.isEmptyElement())
+            return;
+        for (;;) {
+            const XmlReader::Token t = m_x.next();
+            if (t == XmlReader::Token::End)
+                break;
+            if (t != XmlReader::Token::StartElement)
+                continue;
+            if (m_x.name() == "sheetData")
+                readSheetData();
+            else
+                m_x.skipElement();
+        }
+        if (!m_sorted) {
+            // Producers are to write rows and cells in order; a file that does not is read all the
+            // same, a later cell of the same place winning.
+            std::stable_sort(m_sheet.cells.begin(), m_sheet.cells.end(), [](const CellRec &a, const CellRec &b) {
+                return cellKey(a.row, a.column) < cellKey(b.row, b.column);
+            });
+            std::vector<CellRec> unique;
+            unique.reserve(m_sheet.cells.size());
+            for (const CellRec &c : m_sheet.cells) {
+                if (!unique.empty() && unique.back().row == c.row && unique.back().column == c.column)
+                    unique.back() = c;
+                else
+                    unique.push_back(c);
+            }
+            m_sheet.cells.swap(unique);
+        }
+    }
+
+private:
+    [[noreturn]] void badReference(const QString &reference)
+    {
+        throw SheetError(QStringLiteral("Referencia de celda no válida en la hoja %1 de %2: %3")
+                             .arg(m_sheet.name, QDir::toNativeSeparators(m_book.path), reference));
+    }
+
+    void readSheetData()
+    {
+        if (m_x.isEmptyElement()) {
+            m_x.next();
+            return;
+        }
+        quint32 row = 0;
+        for (;;) {
+            const XmlReader::Token t = m_x.next();
+            if (t == XmlReader::Token::EndElement)
+                return;
+            if (t != XmlReader::Token::StartElement)
+                continue;
+            if (m_x.name() != "row") {
+                m_x.skipElement();
+                continue;
+            }
+            bool present = false;
+            const std::string_view r = m_x.attribute("r", &present);
+            if (present) {
+                bool ok = false;
+                row = parseIndex(r, ok);
+                if (!ok || row < 1 || row > quint32(MaxRows))
+                    badReference(QStringLiteral("fila %1").arg(toQString(r)));
+            } else if (++row > quint32(MaxRows)) {
+                badReference(QStringLiteral("fila %1").arg(row));
+            }
+            readRow(row);
+        }
+    }
+
+    void readRow(quint32 row)
+    {
+        if (m_x.isEmptyElement()) {
+            m_x.next();
+            return;
+        }
+        quint32 column = 0;
+        for (;;) {
+            const XmlReader::Token t = m_x.next();
+            if (t == XmlReader::Token::EndElement)
+                return;
+            if (t != XmlReader::Token::StartElement)
+                continue;
+            if (m_x.name() == "c")
+                readCell(row, column);
+            else
+                m_x.skipElement();
+        }
+    }
+
+    void readCell(quint32 &row, quint32 &column)
+    {
+        CellRec cell;
+        bool present = false;
+        const std::string_view ref = m_x.attribute("r", &present);
+        quint32 cellRow = row;
+        quint32 cellColumn = column + 1;
+        if (present) {
+            if (!parseCellName(ref, cellRow, cellColumn))
+                badReference(toQString(ref));
+            row = cellRow;
+        } else if (cellColumn > quint32(MaxColumns)) {
+            badReference(QStringLiteral("columna %1 de la fila %2").arg(cellColumn).arg(row));
+        }
+        column = cellColumn;
+        cell.row = cellRow;
+        cell.column = quint16(cellColumn);
+        bool ok = true;
+        const std::string_view style = m_x.attribute("s", &present);
+        cell.style = present ? parseIndex(style, ok) : 0;
+        const std::string type(m_x.attribute("t"));
+        if (m_x.isEmptyElement()) {
+            m_x.next();
+            return;
+        }
+        std::string value;
+        bool hasValue = false;
+        QString inlineText;
+        bool hasInline = false;
+        for (;;) {
+            const XmlReader::Token t = m_x.next();
+            if (t == XmlReader::Token::EndElement)
+                break;
+            if (t != XmlReader::Token::StartElement)
+                continue;
+            if (m_x.name() == "v") {
+                value = m_x.readElementText();
+                hasValue = true;
+            } else if (m_x.name() == "is") {
+                inlineText = readRichText(m_x);
+                hasInline = true;
+            } else {
+                m_x.skipElement();
+            }
+        }
+        store(cell, type, hasValue, value, hasInline, inlineText);
+    }
+
+    void store(CellRec &cell, const std::string &type, bool hasValue, const std::string &value, bool hasInline,
+               const QString &inlineText)
+    {
+        if (type == "inlineStr") {
+            if (hasInline && !inlineText.isEmpty())
+                addOwnText(cell, CellType::OwnText, inlineText);
+            else if (hasValue && !value.empty())
+                addOwnText(cell, CellType::OwnText, unescapeText(toQString(value)));
+            return;
+        }
+        if (!hasValue)
+            return;
+        if (type == "s") {
+            bool ok = false;
+            const quint32 index = parseIndex(value, ok);
+            if (!ok || index >= m_book.sharedStrings.size())
+                unreadable(cell, value);
+            if (m_book.sharedStrings[index].isEmpty())
+                return;
+            cell.type = CellType::SharedText;
+            cell.text = index;
+        } else if (type == "str") {
+            if (value.empty())
+                return;
+            addOwnText(cell, CellType::OwnText, unescapeText(toQString(value)));
+            return;
+        } else if (type == "b") {
+            cell.type = CellType::Bool;
+            cell.number = (value == "1" || value == "true") ? 1 : 0;
+        } else if (type == "e") {
+            addOwnText(cell, CellType::Error, toQString(value));
+            return;
+        } else if (type == "d") {
+            const QDateTime when = QDateTime::fromString(toQString(value), Qt::ISODateWithMs);
+            if (!when.isValid())
+                unreadable(cell, value);
+            cell.type = CellType::Number;
+            cell.number = serialFromDateTime(when, m_book.date1904);
+        } else {
+            if (value.empty())
+                return;
+            if (!parseNumber(std::string_view(value), cell.number))
+                unreadable(cell, value);
+            cell.type = CellType::Number;
+        }
+        push(cell);
+    }
+
+    [[noreturn]] void unreadable(const CellRec &cell, const std::string &value)
+    {
+        damaged(m_book.path, QStringLiteral("la celda %1 de la hoja %2 no se puede leer: \"%3\"")
+                                 .arg(cellName(int(cell.row), int(cell.column)), m_sheet.name,
+                                      toQString(std::string_view(value).substr(0, 40))));
+    }
+
+    void addOwnText(CellRec &cell, CellType type, const QString &text)
+    {
+        cell.type = type;
+        cell.text = quint32(m_sheet.texts.size());
+        m_sheet.texts.push_back(text);
+        push(cell);
+    }
+
+    void push(const CellRec &cell)
+    {
+        const quint64 key = cellKey(cell.row, cell.column);
+        if (key <= m_lastKey && !m_sheet.cells.empty())
+            m_sorted = false;
+        m_lastKey = key;
+        m_sheet.cells.push_back(cell);
+    }
+
+    BookData &m_book;
+    SheetData &m_sheet;
+    XmlReader &m_x;
+    quint64 m_lastKey = 0;
+    bool m_sorted = true;
+};
+
+} // namespace
+
+std::vector<std::unique_ptr<SheetData>> readPackage(BookData &book, const QString &path)
+{
+    book.path = path;
+    book.mode = Mode::Package;
+    ZipReader zip(path);
+    const std::map<QString, Relation> root = readRelations(zip, path, QString());
+    for (const auto &[id, relation] : root) {
+        if (relation.kind == QLatin1String("officeDocument"))
+            book.workbookPart = relation.target;
+    }
+    if (book.workbookPart.isEmpty() || !zip.contains(book.workbookPart))
+        notAWorkbook(path);
+    pugi::xml_document workbook;
+    parsePart(workbook, zip.read(book.workbookPart), path, book.workbookPart);
+    const pugi::xml_node top = workbook.document_element();
+    if (!named(top, "workbook"))
+        notAWorkbook(path);
+    const QString date1904 = attr(child(top, "workbookPr"), "date1904");
+    book.date1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+
+    const std::map<QString, Relation> relations = readRelations(zip, path, book.workbookPart);
+    for (const auto &[id, relation] : relations) {
+        if (relation.kind == QLatin1String("sharedStrings"))
+            book.sharedStringsPart = relation.target;
+        else if (relation.kind == QLatin1String("styles"))
+            book.stylesPart = relation.target;
+        else if (relation.kind == QLatin1String("calcChain"))
+            book.calcChainPart = relation.target;
+    }
+    if (!book.stylesPart.isEmpty() && zip.contains(book.stylesPart))
+        book.styles.load(zip.read(book.stylesPart), path, book.stylesPart);
+    else
+        book.stylesPart.clear();
+
+    std::vector<std::unique_ptr<SheetData>> sheets;
+    for (const pugi::xml_node &s : child(top, "sheets").children()) {
+        if (!named(s, "sheet"))
+            continue;
+        const auto relation = relations.find(attrLocal(s, "id"));
+        // Chart sheets and the old dialog and macro sheets are not worksheets.
+        if (relation == relations.end() || relation->second.kind != QLatin1String("worksheet"))
+            continue;
+        if (!zip.contains(relation->second.target))
+            damaged(path, QStringLiteral("falta la hoja %1").arg(attr(s, "name")));
+        auto sheet = std::make_unique<SheetData>();
+        sheet->name = attr(s, "name");
+        sheet->part = relation->second.target;
+        sheets.push_back(std::move(sheet));
+    }
+    if (sheets.empty())
+        damaged(path, QStringLiteral("no tiene hojas de cálculo"));
+    return sheets;
+}
+
+void loadWorksheet(BookData &book, SheetData &sheet)
+{
+    if (sheet.loaded || sheet.part.isEmpty())
+        return;
+    ZipReader zip(book.path);
+    if (!book.sharedStringsLoaded)
+        loadSharedStrings(book, zip);
+    const std::unique_ptr<ByteSource> source = zip.stream(sheet.part);
+    XmlReader x(*source, book.path, sheet.part);
+    sheet.cells.clear();
+    sheet.texts.clear();
+    WorksheetParser(book, sheet, x).run();
+    sheet.loaded = true;
+}
+
+} // namespace qinv::sheet::detail

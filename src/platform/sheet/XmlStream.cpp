@@ -1,0 +1,420 @@
+#include "platform/sheet/XmlStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sheet/SheetError.h"
+
+namespace qinv::sheet::detail {
+
+namespace {
+
+constexpr qsizetype ChunkSize = 256 * 1024;
+// No tag, comment or run of text of a workbook comes near this; a longer one is a damaged or hostile
+// part, refused before it can take the memory.
+constexpr qsizetype MaxToken = 64 * 1024 * 1024;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isNameChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == ':' ||
+           u == '-' || u == '.' || u >= 0x80;
+}
+
+bool isNameStart(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+}
+
+std::string_view localPart(std::string_view qualified)
+{
+    const size_t colon = qualified.rfind(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+void appendUtf8(std::string &out, char32_t code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+} // namespace
+
+qsizetype BufferSource::read(char *data, qsizetype max)
+{
+    const qsizetype count = std::min(max, m_bytes.size() - m_pos);
+    if (count > 0)
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(count));
+    m_pos += count;
+    return count;
+}
+
+XmlReader::XmlReader(ByteSource &source, QString fileName, QString partName)
+    : m_source(source), m_fileName(std::move(fileName)), m_partName(std::move(partName))
+{
+    m_buf.resize(ChunkSize);
+}
+
+void XmlReader::fail(const QString &what) const
+{
+    throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)").arg(m_fileName, what, m_partName));
+}
+
+// Keeps the unread bytes, moved to the front, and reads more after them. False at the end of the part.
+bool XmlReader::fill()
+{
+    if (m_eof)
+        return false;
+    if (m_pos > 0) {
+        std::memmove(m_buf.data(), m_buf.data() + m_pos, size_t(m_len - m_pos));
+        m_base += m_pos;
+        m_len -= m_pos;
+        m_pos = 0;
+    }
+    if (m_len == qsizetype(m_buf.size())) {
+        if (m_len >= MaxToken)
+            fail(QStringLiteral("un elemento demasiado grande"));
+        m_buf.resize(m_buf.size() * 2);
+    }
+    const qsizetype got = m_source.read(m_buf.data() + m_len, qsizetype(m_buf.size()) - m_len);
+    if (got <= 0) {
+        m_eof = true;
+        return false;
+    }
+    m_len += got;
+    return true;
+}
+
+bool XmlReader::ensure(qsizetype count)
+{
+    while (m_len - m_pos < count) {
+        if (!fill())
+            return false;
+    }
+    return true;
+}
+
+// The position of `what` at or after m_pos + from, reading more as needed; -1 when the part ends first.
+// Positions are relative to m_pos, which stays valid while the buffer moves.
+qsizetype XmlReader::findFrom(qsizetype from, std::string_view what)
+{
+    for (;;) {
+        const char *begin = m_buf.data() + m_pos + from;
+        const char *end = m_buf.data() + m_len;
+        const char *hit = std::search(begin, end, what.begin(), what.end());
+        if (hit != end)
+            return hit - (m_buf.data() + m_pos);
+        from = std::max<qsizetype>(from, m_len - m_pos - qsizetype(what.size()) + 1);
+        if (!fill())
+            return -1;
+    }
+}
+
+void XmlReader::skipPast(std::string_view terminator, const char *what)
+{
+    const qsizetype at = findFrom(0, terminator);
+    if (at < 0)
+        fail(QStringLiteral("%1 sin cerrar").arg(QLatin1String(what)));
+    m_pos += at + qsizetype(terminator.size());
+}
+
+XmlReader::Token XmlReader::next()
+{
+    m_attributes.clear();
+    m_emptyElement = false;
+    if (m_pendingEnd) {
+        // The name views of the empty element stay valid: nothing was read since.
+        m_pendingEnd = false;
+        m_tokenBegin = m_tokenEnd;
+        if (m_open.empty())
+            m_rootSeen = true;
+        return Token::EndElement;
+    }
+    if (m_base == 0 && m_pos == 0 && ensure(3) && view(0, 3) == "\xEF\xBB\xBF")
+        m_pos = 3; // a byte-order mark some producers put before the declaration
+    for (;;) {
+        if (!ensure(1)) {
+            if (!m_open.empty() || !m_rootSeen)
+                fail(QStringLiteral("el contenido termina antes de tiempo"));
+            m_tokenBegin = m_tokenEnd = m_base + m_pos;
+            return Token::End;
+        }
+        m_tokenBegin = m_base + m_pos;
+        if (m_buf[size_t(m_pos)] != '<') {
+            readText();
+            if (m_open.empty()) {
+                if (std::any_of(m_text.begin(), m_text.end(), [](char c) { return !isSpace(c); }))
+                    fail(QStringLiteral("texto fuera del elemento raíz"));
+                continue;
+            }
+            m_tokenEnd = m_base + m_pos;
+            return Token::Text;
+        }
+        ensure(9);
+        const std::string_view head = view(m_pos, std::min(m_len, m_pos + 9));
+        if (head.starts_with("<?")) {
+            skipPast("?>", "una instrucción de proceso");
+        } else if (head.starts_with("<!--")) {
+            skipPast("-->", "un comentario");
+        } else if (head.starts_with("<![CDATA[")) {
+            if (m_open.empty())
+                fail(QStringLiteral("texto fuera del elemento raíz"));
+            const qsizetype at = findFrom(9, "]]>");
+            if (at < 0)
+                fail(QStringLiteral("una sección CDATA sin cerrar"));
+            m_textStore.assign(m_buf.data() + m_pos + 9, size_t(at - 9));
+            m_text = m_textStore;
+            m_pos += at + 3;
+            m_tokenEnd = m_base + m_pos;
+            return Token::Text;
+        } else if (head.starts_with("<!")) {
+            fail(QStringLiteral("una declaración de tipo de documento, que un libro no lleva"));
+        } else if (head.starts_with("</")) {
+            readEndTag();
+            m_tokenEnd = m_base + m_pos;
+            if (m_open.empty())
+                m_rootSeen = true;
+            return Token::EndElement;
+        } else {
+            if (m_open.empty() && m_rootSeen)
+                fail(QStringLiteral("un segundo elemento raíz"));
+            readTag();
+            m_tokenEnd = m_base + m_pos;
+            if (m_emptyElement)
+                m_pendingEnd = true;
+            return Token::StartElement;
+        }
+    }
+}
+
+void XmlReader::readText()
+{
+    const qsizetype at = findFrom(0, "<");
+    const qsizetype length = at < 0 ? m_len - m_pos : at;
+    const std::string_view raw = view(m_pos, m_pos + length);
+    if (raw.find('&') == std::string_view::npos) {
+        m_text = raw;
+    } else {
+        m_textStore.clear();
+        resolveInto(m_textStore, raw);
+        m_text = m_textStore;
+    }
+    m_pos += length;
+}
+
+// The start tag at m_pos, read whole into the buffer first: a quoted value may hold a '>'.
+void XmlReader::readTag()
+{
+    qsizetype i = 1;
+    char quote = 0;
+    for (;;) {
+        if (m_pos + i >= m_len) {
+            if (!fill())
+                fail(QStringLiteral("una etiqueta sin cerrar"));
+            continue;
+        }
+        const char c = m_buf[size_t(m_pos + i)];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            break;
+        } else if (c == '<') {
+            fail(QStringLiteral("una etiqueta mal formada"));
+        }
+        ++i;
+    }
+    const qsizetype tagEnd = m_pos + i; // the '>'
+    qsizetype p = m_pos + 1;
+    if (!isNameStart(m_buf[size_t(p)]))
+        fail(QStringLiteral("una etiqueta mal formada"));
+    const qsizetype nameBegin = p;
+    while (p < tagEnd && isNameChar(m_buf[size_t(p)]))
+        ++p;
+    m_qualifiedName = view(nameBegin, p);
+    m_localName = localPart(m_qualifiedName);
+    for (;;) {
+        const qsizetype before = p;
+        while (p < tagEnd && isSpace(m_buf[size_t(p)]))
+            ++p;
+        if (p == tagEnd)
+            break;
+        if (m_buf[size_t(p)] == '/') {
+            if (p + 1 != tagEnd)
+                fail(QStringLiteral("una etiqueta mal formada"));
+            m_emptyElement = true;
+            break;
+        }
+        if (p == before || !isNameStart(m_buf[size_t(p)]))
+            fail(QStringLiteral("un atributo mal formado"));
+        const qsizetype attrBegin = p;
+        while (p < tagEnd && isNameChar(m_buf[size_t(p)]))
+            ++p;
+        const std::string_view attrName = view(attrBegin, p);
+        while (p < tagEnd && isSpace(m_buf[size_t(p)]))
+            ++p;
+        if (p == tagEnd || m_buf[size_t(p)] != '=')
+            fail(QStringLiteral("un atributo sin valor"));
+        ++p;
+        while (p < tagEnd && isSpace(m_buf[size_t(p)]))
+            ++p;
+        if (p == tagEnd || (m_buf[size_t(p)] != '"' && m_buf[size_t(p)] != '\''))
+            fail(QStringLiteral("un atributo sin comillas"));
+        const char q = m_buf[size_t(p)];
+        const qsizetype valueBegin = ++p;
+        while (p < tagEnd && m_buf[size_t(p)] != q)
+            ++p;
+        m_attributes.push_back({localPart(attrName), attrName, view(valueBegin, p)});
+        ++p;
+    }
+    m_pos = tagEnd + 1;
+    if (!m_emptyElement)
+        m_open.emplace_back(m_qualifiedName);
+}
+
+void XmlReader::readEndTag()
+{
+    const qsizetype at = findFrom(2, ">");
+    if (at < 0)
+        fail(QStringLiteral("una etiqueta de cierre sin cerrar"));
+    qsizetype end = m_pos + at;
+    while (end > m_pos + 2 && isSpace(m_buf[size_t(end - 1)]))
+        --end;
+    const std::string_view name = view(m_pos + 2, end);
+    if (m_open.empty() || name != m_open.back())
+        fail(QStringLiteral("una etiqueta de cierre que no corresponde"));
+    m_endName = std::move(m_open.back());
+    m_open.pop_back();
+    m_qualifiedName = m_endName;
+    m_localName = localPart(m_qualifiedName);
+    m_pos += at + 1;
+}
+
+std::string_view XmlReader::attribute(std::string_view localName, bool *present) const
+{
+    for (const Attribute &a : m_attributes) {
+        if (a.name == localName) {
+            if (present)
+                *present = true;
+            return a.raw;
+        }
+    }
+    if (present)
+        *present = false;
+    return {};
+}
+
+std::string XmlReader::decoded(std::string_view raw) const
+{
+    if (raw.find('&') == std::string_view::npos)
+        return std::string(raw);
+    std::string out;
+    resolveInto(out, raw);
+    return out;
+}
+
+void XmlReader::resolveInto(std::string &out, std::string_view raw) const
+{
+    out.reserve(out.size() + raw.size());
+    size_t i = 0;
+    while (i < raw.size()) {
+        const size_t amp = raw.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(raw.substr(i));
+            break;
+        }
+        out.append(raw.substr(i, amp - i));
+        const size_t semi = raw.find(';', amp);
+        if (semi == std::string_view::npos || semi - amp > 12)
+            fail(QStringLiteral("una referencia de entidad mal formada"));
+        const std::string_view entity = raw.substr(amp + 1, semi - amp - 1);
+        if (entity == "lt") {
+            out += '<';
+        } else if (entity == "gt") {
+            out += '>';
+        } else if (entity == "amp") {
+            out += '&';
+        } else if (entity == "quot") {
+            out += '"';
+        } else if (entity == "apos") {
+            out += '\'';
+        } else if (entity.size() >= 2 && entity[0] == '#') {
+            const bool hex = entity[1] == 'x';
+            const std::string_view digits = entity.substr(hex ? 2 : 1);
+            if (digits.empty())
+                fail(QStringLiteral("una referencia de carácter mal formada"));
+            char32_t code = 0;
+            for (const char c : digits) {
+                int d = -1;
+                if (c >= '0' && c <= '9')
+                    d = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    d = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    d = c - 'A' + 10;
+                if (d < 0)
+                    fail(QStringLiteral("una referencia de carácter mal formada"));
+                code = code * (hex ? 16 : 10) + char32_t(d);
+                if (code > 0x10FFFF)
+                    fail(QStringLiteral("una referencia de carácter mal formada"));
+            }
+            if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
+                fail(QStringLiteral("una referencia de carácter mal formada"));
+            appendUtf8(out, code);
+        } else {
+            fail(QStringLiteral("la entidad no definida &%1;")
+                     .arg(QString::fromUtf8(entity.data(), qsizetype(entity.size()))));
+        }
+        i = semi + 1;
+    }
+}
+
+void XmlReader::skipElement()
+{
+    const size_t target = m_open.size() - (m_pendingEnd ? 0 : 1);
+    for (;;) {
+        const Token t = next();
+        if (t == Token::End)
+            fail(QStringLiteral("el contenido termina antes de tiempo"));
+        if (t == Token::EndElement && m_open.size() == target)
+            return;
+    }
+}
+
+std::string XmlReader::readElementText()
+{
+    std::string result;
+    const size_t target = m_open.size() - (m_pendingEnd ? 0 : 1);
+    for (;;) {
+        const Token t = next();
+        if (t == Token::End)
+            fail(QStringLiteral("el contenido termina antes de tiempo"));
+        if (t == Token::Text)
+            result.append(m_text);
+        else if (t == Token::EndElement && m_open.size() == target)
+            return result;
+    }
+}
+
+} // namespace qinv::sheet::detail

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+namespace qinv::sheet::detail {
+
+// Where the bytes of one part come from, a piece at a time.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `max` bytes into `data`; 0 at the end. Throws SheetError when the bytes cannot be had.
+    virtual qsizetype read(char *data, qsizetype max) = 0;
+};
+
+class BufferSource final : public ByteSource {
+public:
+    explicit BufferSource(const QByteArray &bytes) : m_bytes(bytes) {}
+    qsizetype read(char *data, qsizetype max) override;
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+};
+
+// A pull reader over the XML of one part, a window of bytes at a time, so that a sheet of a hundred
+// thousand rows is read without holding it whole. It knows what workbook parts use: elements,
+// attributes, character data with the five predefined entities and character references, CDATA,
+// comments and processing instructions. A document type declaration is refused outright (the
+// format has none, and refusing it shuts out entity expansion); so is anything not well formed.
+// Every failure is a SheetError naming the file and the part.
+class XmlReader {
+public:
+    enum class Token { StartElement, EndElement, Text, End };
+
+    struct Attribute {
+        std::string_view name;      // local name
+        std::string_view qualified; // name as written, with its prefix
+        std::string_view raw;       // value as written, entities not resolved
+    };
+
+    XmlReader(ByteSource &source, QString fileName, QString partName);
+
+    Token next();
+
+    // Of the current start or end element: the name without its prefix, and the whole name.
+    std::string_view name() const { return m_localName; }
+    std::string_view qualifiedName() const { return m_qualifiedName; }
+    bool isEmptyElement() const { return m_emptyElement; }
+    const std::vector<Attribute> &attributes() const { return m_attributes; }
+    // The raw value of an attribute by local name; empty when absent.
+    std::string_view attribute(std::string_view localName, bool *present = nullptr) const;
+    // A value with its entities resolved.
+    std::string decoded(std::string_view raw) const;
+
+    // Of the current text: resolved character data, UTF-8.
+    std::string_view text() const { return m_text; }
+
+    // Offsets in the part of the current token: its first byte and one past its last.
+    qint64 tokenBegin() const { return m_tokenBegin; }
+    qint64 tokenEnd() const { return m_tokenEnd; }
+    // Open elements around the reader's position (1 inside the root).
+    int depth() const { return int(m_open.size()); }
+
+    // After a start element: every token up to and including its end element is passed over.
+    void skipElement();
+    // After a start element: its character data, all descendants' text joined; ends on its end element.
+    std::string readElementText();
+
+    [[noreturn]] void fail(const QString &what) const;
+
+private:
+    bool fill();
+    bool ensure(qsizetype count);
+    qsizetype findFrom(qsizetype from, std::string_view what);
+    void readTag();
+    void readEndTag();
+    void readText();
+    void skipPast(std::string_view terminator, const char *what);
+    void resolveInto(std::string &out, std::string_view raw) const;
+    std::string_view view(qsizetype begin, qsizetype end) const { return {m_buf.data() + begin, size_t(end - begin)}; }
+
+    ByteSource &m_source;
+    QString m_fileName;
+    QString m_partName;
+    std::vector<char> m_buf;
+    qsizetype m_pos = 0; // next unread byte in m_buf
+    qsizetype m_len = 0; // bytes held in m_buf
+    qint64 m_base = 0;   // offset in the part of m_buf[0]
+    bool m_eof = false;
+    bool m_rootSeen = false;
+    bool m_pendingEnd = false; // an empty element's end is still to be reported
+
+    std::vector<std::string> m_open;
+    std::string_view m_localName;
+    std::string_view m_qualifiedName;
+    std::string m_endName;
+    bool m_emptyElement = false;
+    std::vector<Attribute> m_attributes;
+    std::string_view m_text;
+    std::string m_textStore;
+    qint64 m_tokenBegin = 0;
+    qint64 m_tokenEnd = 0;
+};
+
+} // namespace qinv::sheet::detail

@@ -1,0 +1,231 @@
+#include "platform/sheet/ZipPackage.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/sheet/SheetError.h"
+
+namespace qinv::sheet::detail {
+
+namespace {
+
+constexpr qsizetype LargePart = 1024 * 1024;
+
+QString shownName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void damaged(const QString &path, const QString &what)
+{
+    throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2)").arg(shownName(path), what));
+}
+
+QString zipErrorText(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("no es un archivo zip completo");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("el archivo zip no es coherente");
+    case ZIP_ER_CRC:
+        return QStringLiteral("una parte no pasa la comprobación CRC");
+    default:
+        break;
+    }
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QByteArray entryName(const QString &part)
+{
+    return (part.startsWith(u'/') ? part.mid(1) : part).toUtf8();
+}
+
+class ZipEntrySource final : public ByteSource {
+public:
+    ZipEntrySource(zip_file_t *file, QString path, QString part, qint64 declared, qint64 limit)
+        : m_file(file), m_path(std::move(path)), m_part(std::move(part)), m_declared(declared), m_limit(limit)
+    {
+    }
+    ~ZipEntrySource() override { zip_fclose(m_file); }
+
+    qsizetype read(char *data, qsizetype max) override
+    {
+        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(max));
+        if (got < 0)
+            damaged(m_path, QStringLiteral("%1: %2").arg(m_part, QString::fromUtf8(zip_file_strerror(m_file))));
+        m_total += got;
+        // The entry may say one size and inflate to another; what it inflates to is what counts.
+        if (m_total > m_declared || m_total > m_limit)
+            damaged(m_path, QStringLiteral("la parte %1 es más grande de lo que declara").arg(m_part));
+        return qsizetype(got);
+    }
+
+private:
+    zip_file_t *m_file;
+    QString m_path;
+    QString m_part;
+    qint64 m_declared;
+    qint64 m_limit;
+    qint64 m_total = 0;
+};
+
+void commit(zip_t *archive, const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
+{
+    auto fail = [&](const QString &why) {
+        zip_discard(archive);
+        throw SheetError(QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), why));
+    };
+    for (const QString &part : removed) {
+        const zip_int64_t index = zip_name_locate(archive, entryName(part).constData(), ZIP_FL_NOCASE);
+        if (index >= 0 && zip_delete(archive, zip_uint64_t(index)) < 0)
+            fail(QString::fromUtf8(zip_strerror(archive)));
+    }
+    for (const PartData &part : parts) {
+        zip_source_t *source = zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
+        if (!source)
+            fail(QString::fromUtf8(zip_strerror(archive)));
+        const QByteArray name = entryName(part.name);
+        const bool large = part.data.size() > LargePart;
+        zip_int64_t index = zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
+        // An entry replaced in place keeps its old compression settings; a large one is taken out
+        // and added anew instead, so that it gets the fast compression below.
+        if (index >= 0 && large) {
+            if (zip_delete(archive, zip_uint64_t(index)) < 0) {
+                zip_source_free(source);
+                fail(QString::fromUtf8(zip_strerror(archive)));
+            }
+            index = -1;
+        }
+        if (index >= 0) {
+            if (zip_file_replace(archive, zip_uint64_t(index), source, 0) < 0)
+                index = -1;
+        } else {
+            index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        }
+        if (index < 0) {
+            zip_source_free(source);
+            fail(QString::fromUtf8(zip_strerror(archive)));
+        }
+        // A sheet of many rows is most of the time spent saving; the fastest compression costs it
+        // about a third more room and takes a tenth of the time.
+        if (large)
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    }
+    // The archive is written to a temporary file beside the target and renamed over it at the end,
+    // so a failure leaves the old file as it was.
+    if (zip_close(archive) < 0)
+        fail(QString::fromUtf8(zip_strerror(archive)));
+}
+
+} // namespace
+
+FileKind sniffFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return FileKind::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return FileKind::Unreadable;
+    const QByteArray head = file.read(8);
+    if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
+        return FileKind::Package;
+    if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
+        return FileKind::Legacy;
+    return FileKind::Other;
+}
+
+ZipReader::ZipReader(const QString &path) : m_path(path)
+{
+    int error = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!m_zip) {
+        if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT)
+            throw SheetError(
+                QStringLiteral("No se puede abrir el archivo %1: %2").arg(shownName(path), zipErrorText(error)));
+        damaged(path, zipErrorText(error));
+    }
+}
+
+ZipReader::~ZipReader()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+qint64 ZipReader::locate(const QString &part) const
+{
+    return zip_name_locate(m_zip, entryName(part).constData(), ZIP_FL_NOCASE);
+}
+
+bool ZipReader::contains(const QString &part) const
+{
+    return locate(part) >= 0;
+}
+
+std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit) const
+{
+    const qint64 index = locate(part);
+    if (index < 0)
+        damaged(m_path, QStringLiteral("falta la parte %1").arg(part));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0)
+        damaged(m_path, QString::fromUtf8(zip_strerror(m_zip)));
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+        throw SheetError(QStringLiteral("El libro de Excel está protegido con contraseña: %1").arg(shownName(m_path)));
+    const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : limit;
+    if (declared > limit)
+        damaged(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));
+    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!file)
+        damaged(m_path, QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zip_strerror(m_zip))));
+    return std::make_unique<ZipEntrySource>(file, m_path, part, declared, limit);
+}
+
+QByteArray ZipReader::read(const QString &part, qint64 limit) const
+{
+    const std::unique_ptr<ByteSource> source = stream(part, limit);
+    QByteArray bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(m_zip, entryName(part).constData(), ZIP_FL_NOCASE, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+        bytes.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limit))));
+    char chunk[64 * 1024];
+    for (;;) {
+        const qsizetype got = source->read(chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    return bytes;
+}
+
+void writePackage(const QString &path, const std::vector<PartData> &parts)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        throw SheetError(
+            QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error)));
+    commit(archive, path, parts, {});
+}
+
+void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    if (!archive)
+        throw SheetError(
+            QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error)));
+    commit(archive, path, parts, removed);
+}
+
+} // namespace qinv::sheet::detail

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "platform/sheet/XmlStream.h"
+
+struct zip;
+
+namespace qinv::sheet::detail {
+
+// Limits on what one part may inflate to. A sheet or the shared strings are read a window at a time;
+// the other parts are read whole. The limits keep an archive whose entries claim, or turn out, to be
+// far larger than any workbook from taking the workstation's memory or time.
+constexpr qint64 MaxStreamedPart = 512LL * 1024 * 1024;
+constexpr qint64 MaxWholePart = 32LL * 1024 * 1024;
+
+enum class FileKind { Missing, Unreadable, Package, Legacy, Other };
+// What a file holds, from its first bytes; the name's extension is not trusted.
+FileKind sniffFile(const QString &path);
+
+// A workbook package open for reading. Part names are matched without regard to case, as the
+// package format asks, and given without a leading '/'.
+class ZipReader {
+public:
+    explicit ZipReader(const QString &path);
+    ~ZipReader();
+    ZipReader(const ZipReader &) = delete;
+    ZipReader &operator=(const ZipReader &) = delete;
+
+    bool contains(const QString &part) const;
+    QByteArray read(const QString &part, qint64 limit = MaxWholePart) const;
+    std::unique_ptr<ByteSource> stream(const QString &part, qint64 limit = MaxStreamedPart) const;
+
+private:
+    qint64 locate(const QString &part) const;
+
+    QString m_path;
+    struct zip *m_zip = nullptr;
+};
+
+struct PartData {
+    QString name;
+    QByteArray data;
+};
+
+// A new package at `path` holding exactly `parts`; the file is replaced only once it is whole.
+void writePackage(const QString &path, const std::vector<PartData> &parts);
+// The package at `path` with `parts` replaced or added and `removed` taken out; every other entry is
+// copied as it is. The file is replaced only once the new one is whole.
+void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed);
+
+} // namespace qinv::sheet::detail

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qinv::ui {
+
+// The data behind a Grid: one vector of values per row, styles only for the
+// rows that have any. Model rows are the grid's data rows; model columns are
+// all grid columns, the fixed one included.
+class GridModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class Type { Text, Number, Date, Boolean };
+
+    struct Column {
+        QString key;
+        QString heading;
+        QString format;
+        Type type = Type::Text;
+        Qt::Alignment alignment;      // empty: numbers right, the rest left
+        bool checkBox = false;
+        bool editable = false;
+        std::function<int(int)> keyFilter;
+    };
+    struct CellStyle {
+        QColor back;
+        QColor fore;
+        bool bold = false;
+        QString format; // overrides the column's (totals)
+    };
+    struct Row {
+        std::vector<QVariant> cells;
+        std::unique_ptr<std::vector<CellStyle>> styles;
+        int subtotalGroup = NotSubtotal; // the group column of a total row
+        static constexpr int NotSubtotal = -2;
+    };
+
+    explicit GridModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void setFixedCols(int cols) { m_fixedCols = cols; }
+    void setEditable(bool on) { m_editable = on; }
+
+    void setColumnCount(int count);
+    void setRowCount(int count);
+    Column &column(int col) { return m_columns[size_t(col)]; }
+    const Column &column(int col) const { return m_columns[size_t(col)]; }
+    Row &row(int r) { return m_rows[size_t(r)]; }
+    const Row &row(int r) const { return m_rows[size_t(r)]; }
+
+    // Replaces everything: headings and rows. Values are placed from column `firstCol`.
+    void reset(const QStringList &headings, const std::vector<QVariantList> &rows, int firstCol);
+    int appendRow(std::vector<QVariant> cells);
+    void insertRowAt(int at, Row row);
+    void removeRowAt(int r);
+
+    QVariant value(int r, int c) const;
+    void setValue(int r, int c, const QVariant &value);
+    QString displayText(int r, int c) const;
+    CellStyle style(int r, int c) const;
+    CellStyle &styleRef(int r, int c);
+    void styleChanged(int r, int fromCol, int toCol);
+    // Rows in a new order: `order[i]` is the old index of the new row i.
+    void reorder(const std::vector<int> &order);
+
+private:
+    std::vector<Column> m_columns;
+    std::vector<Row> m_rows;
+    int m_fixedCols = 0;
+    bool m_editable = false;
+};
+
+} // namespace qinv::ui

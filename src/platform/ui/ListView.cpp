@@ -1,0 +1,421 @@
+#include "platform/ui/ListView.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/ui/Twips.h"
+
+namespace qinv::ui {
+
+namespace {
+
+struct Quiet {
+    explicit Quiet(int &counter) : m_counter(counter) { ++m_counter; }
+    ~Quiet() { --m_counter; }
+    int &m_counter;
+};
+
+} // namespace
+
+int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(items.size()); }
+
+int ListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(columns.size()); }
+
+QVariant ListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Item &it = items[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return it.texts.value(index.column());
+    case Qt::CheckStateRole:
+        if (checkBoxes && index.column() == 0)
+            return it.checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(columns[size_t(index.column())].alignment | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+bool ListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !checkBoxes || index.column() != 0)
+        return false;
+    const bool on = value.toInt() == Qt::Checked;
+    items[size_t(index.row())].checked = on;
+    emit dataChanged(index, index);
+    if (onUserCheck)
+        onUserCheck(index.row(), on);
+    return true;
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && size_t(section) < columns.size())
+        return columns[size_t(section)].title;
+    return {};
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (checkBoxes && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void ListModel::reorder(const std::vector<int> &order)
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> newIndexOf(items.size());
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        newIndexOf[size_t(order[i])] = int(i);
+        sorted.push_back(std::move(items[size_t(order[i])]));
+    }
+    items = std::move(sorted);
+    QModelIndexList after;
+    for (const QModelIndex &i : before)
+        after << index(newIndexOf[size_t(i.row())], i.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+ListView::ListView(QWidget *parent) : QTreeView(parent), m_model(new ListModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setHighlightSections(false);
+    m_model->onUserCheck = [this](int row, bool on) {
+        if (m_quiet == 0)
+            emit itemCheckedByUser(row, on);
+    };
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { emit headerClicked(column, columnTitle(column)); });
+}
+
+int ListView::addColumn(const QString &title, int widthTwips, Qt::Alignment alignment)
+{
+    Quiet q(m_quiet);
+    m_model->beginChange();
+    m_model->columns.push_back({title, {}, alignment});
+    m_model->endChange();
+    const int column = columnCount() - 1;
+    setColumnWidth(column, twips(widthTwips));
+    return column;
+}
+
+void ListView::clearColumns()
+{
+    Quiet q(m_quiet);
+    m_model->beginChange();
+    m_model->columns.clear();
+    m_model->endChange();
+}
+
+QString ListView::columnTitle(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->columns[size_t(column)].title : QString();
+}
+
+void ListView::setColumnTitle(int column, const QString &title)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->columns[size_t(column)].title = title;
+    m_model->headersChanged();
+}
+
+QString ListView::columnTag(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->columns[size_t(column)].tag : QString();
+}
+
+void ListView::setColumnTag(int column, const QString &tag)
+{
+    if (column >= 0 && column < columnCount())
+        m_model->columns[size_t(column)].tag = tag;
+}
+
+void ListView::setColumnWidthTwips(int column, int widthTwips) { setColumnWidth(column, twips(widthTwips)); }
+
+int ListView::columnWidthTwips(int column) const { return toTwips(columnWidth(column)); }
+
+void ListView::clear()
+{
+    Quiet q(m_quiet);
+    m_model->beginChange();
+    m_model->items.clear();
+    m_model->endChange();
+}
+
+int ListView::addItem(const QString &text, const QString &key)
+{
+    Quiet q(m_quiet);
+    const int row = count();
+    m_model->beginInsertRows({}, row, row);
+    m_model->items.push_back({QStringList{text}, key, {}, false});
+    m_model->endInsertRows();
+    requestSort();
+    return row;
+}
+
+void ListView::addItems(const std::vector<QStringList> &rows, const QStringList &keys)
+{
+    if (rows.empty())
+        return;
+    Quiet q(m_quiet);
+    const int first = count();
+    m_model->beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_model->items.reserve(m_model->items.size() + rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_model->items.push_back({rows[i], keys.value(qsizetype(i)), {}, false});
+    m_model->endInsertRows();
+    requestSort();
+}
+
+void ListView::removeItem(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    Quiet q(m_quiet);
+    m_model->beginRemoveRows({}, row, row);
+    m_model->items.erase(m_model->items.begin() + row);
+    m_model->endRemoveRows();
+}
+
+QString ListView::subItem(int row, int n) const
+{
+    ensureSorted();
+    if (row < 0 || row >= count())
+        return {};
+    return m_model->items[size_t(row)].texts.value(n);
+}
+
+void ListView::setSubItem(int row, int n, const QString &text)
+{
+    if (row < 0 || row >= count() || n < 0)
+        return;
+    QStringList &texts = item(row).texts;
+    while (texts.size() <= n)
+        texts.append(QString());
+    texts[n] = text;
+    m_model->rowChanged(row);
+}
+
+QString ListView::key(int row) const
+{
+    ensureSorted();
+    return row >= 0 && row < count() ? m_model->items[size_t(row)].key : QString();
+}
+
+void ListView::setKey(int row, const QString &key)
+{
+    if (row >= 0 && row < count())
+        item(row).key = key;
+}
+
+QString ListView::itemTag(int row) const
+{
+    return row >= 0 && row < count() ? m_model->items[size_t(row)].tag : QString();
+}
+
+void ListView::setItemTag(int row, const QString &tag)
+{
+    if (row >= 0 && row < count())
+        item(row).tag = tag;
+}
+
+int ListView::findKey(const QString &key) const
+{
+    ensureSorted();
+    for (int r = 0; r < count(); ++r)
+        if (m_model->items[size_t(r)].key == key)
+            return r;
+    return -1;
+}
+
+void ListView::setCheckBoxes(bool on)
+{
+    m_model->beginChange();
+    m_model->checkBoxes = on;
+    m_model->endChange();
+}
+
+bool ListView::checked(int row) const
+{
+    ensureSorted();
+    return row >= 0 && row < count() && m_model->items[size_t(row)].checked;
+}
+
+void ListView::setChecked(int row, bool on)
+{
+    if (row < 0 || row >= count())
+        return;
+    item(row).checked = on;
+    m_model->rowChanged(row);
+}
+
+int ListView::selectedRow() const
+{
+    ensureSorted();
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void ListView::setSelectedRow(int row)
+{
+    ensureSorted();
+    Quiet q(m_quiet);
+    if (row < 0 || row >= count()) {
+        selectionModel()->clear();
+        return;
+    }
+    setCurrentIndex(m_model->index(row, 0));
+    scrollTo(currentIndex());
+}
+
+void ListView::setSorted(bool on)
+{
+    m_sorted = on;
+    if (on)
+        applySort();
+}
+
+void ListView::setSortKey(int column)
+{
+    m_sortKey = column;
+    if (m_sorted)
+        applySort();
+}
+
+void ListView::setSortOrder(Qt::SortOrder order)
+{
+    m_sortOrder = order;
+    if (m_sorted)
+        applySort();
+}
+
+void ListView::toggleSort(int column)
+{
+    if (m_sorted && m_sortKey == column)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrder = Qt::AscendingOrder;
+    m_sortKey = column;
+    m_sorted = true;
+    applySort();
+}
+
+void ListView::requestSort()
+{
+    if (!m_sorted || m_sortPending)
+        return;
+    m_sortPending = true;
+    QMetaObject::invokeMethod(this, [this] { ensureSorted(); }, Qt::QueuedConnection);
+}
+
+void ListView::ensureSorted() const
+{
+    if (!m_sortPending)
+        return;
+    m_sortPending = false;
+    applySort();
+}
+
+void ListView::applySort() const
+{
+    m_sortPending = false;
+    const int n = count();
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    const auto &items = m_model->items;
+    const int keyColumn = m_sortKey;
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    // Texts compare as texts without regard to case, so a code 10 comes before 9.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = items[size_t(a)].texts.value(keyColumn).compare(items[size_t(b)].texts.value(keyColumn),
+                                                                       Qt::CaseInsensitive);
+        return descending ? c > 0 : c < 0;
+    });
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    ++m_quiet;
+    m_model->reorder(order);
+    --m_quiet;
+}
+
+void ListView::autoSize(int column)
+{
+    const int from = column < 0 ? 0 : column;
+    const int to = column < 0 ? columnCount() - 1 : column;
+    for (int c = from; c <= to; ++c) {
+        // The heading counts as well as the texts, as the list control sizes them.
+        const int contents = sizeHintForColumn(c);
+        const int heading = header()->sectionSizeHint(c);
+        setColumnWidth(c, std::max(contents, heading));
+    }
+}
+
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    ensureSorted();
+    event->setAccepted(false);
+    emit keyDown(event);
+    if (event->isAccepted())
+        return;
+    event->setAccepted(true);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (selectedRow() >= 0)
+            emit itemActivated(selectedRow());
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void ListView::keyReleaseEvent(QKeyEvent *event)
+{
+    event->setAccepted(false);
+    emit keyUp(event);
+    if (event->isAccepted())
+        return;
+    event->setAccepted(true);
+    QTreeView::keyReleaseEvent(event);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A double-click anywhere in the list acts on the selected row, as Enter does.
+    QTreeView::mouseDoubleClickEvent(event);
+    if (selectedRow() >= 0)
+        emit itemActivated(selectedRow());
+}
+
+void ListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (m_quiet == 0 && current.isValid())
+        emit selectionChangedByUser(current.row());
+}
+
+} // namespace qinv::ui

@@ -1,0 +1,342 @@
+#include "shell/Teclas.h"
+
+#include <vector>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include "platform/db/Recordset.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/KeyCombo.h"
+#include "shell/Database.h"
+#include "shell/Formato.h"
+#include "shell/Session.h"
+#include "shell/zCommon.h"
+
+namespace qinv {
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kPoint = 46;
+constexpr int kSmallEnye = 241;   // ñ
+constexpr int kCapitalEnye = 209; // Ñ
+
+const char *const kTagProperty = "Tag";
+
+bool isDigit(int k) { return k >= '0' && k <= '9'; }
+
+// The steps of one box, run on every character typed into it.
+class KeyFilter final : public QObject {
+public:
+    explicit KeyFilter(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+
+    static KeyFilter *of(QLineEdit *edit)
+    {
+        for (QObject *child : edit->children())
+            if (auto *existing = dynamic_cast<KeyFilter *>(child))
+                return existing;
+        return new KeyFilter(edit);
+    }
+
+    void add(KeyStep step) { m_steps.push_back(std::move(step)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit || m_resending)
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            return onKey(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::InputMethod)
+            return onInputMethod(static_cast<QInputMethodEvent *>(event));
+        return false;
+    }
+
+private:
+    // The characters that survive the steps; false when nothing changed.
+    bool filter(const QString &typed, QString *kept) const
+    {
+        bool changed = false;
+        for (const QChar ch : typed) {
+            int code = ch.unicode();
+            if (code < 32 || code == 127) {
+                *kept += ch;
+                continue;
+            }
+            const int original = code;
+            for (const auto &step : m_steps) {
+                code = step(m_edit->text() + *kept, code);
+                if (code == 0)
+                    break;
+            }
+            changed = changed || code != original;
+            if (code != 0)
+                *kept += QChar(char16_t(code));
+        }
+        return changed;
+    }
+
+    bool onKey(QKeyEvent *key)
+    {
+        // Shortcuts are not typing; AltGr arrives as Ctrl+Alt on some desktops.
+        const auto mods = key->modifiers();
+        const bool ctrlOrMeta = mods & (Qt::ControlModifier | Qt::MetaModifier);
+        const bool altGr = (mods & Qt::ControlModifier) && (mods & Qt::AltModifier);
+        if ((ctrlOrMeta && !altGr) || key->text().isEmpty())
+            return false;
+        QString kept;
+        if (!filter(key->text(), &kept))
+            return false;
+        if (!kept.isEmpty()) {
+            QKeyEvent changed(key->type(), key->key(), mods, kept, key->isAutoRepeat(), key->count());
+            resend(&changed);
+        }
+        return true;
+    }
+
+    // Composed characters (dead keys, input methods) are typed keys too.
+    bool onInputMethod(QInputMethodEvent *ime)
+    {
+        QString kept;
+        if (ime->commitString().isEmpty() || !filter(ime->commitString(), &kept))
+            return false;
+        QInputMethodEvent changed(ime->preeditString(), ime->attributes());
+        changed.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+        resend(&changed);
+        return true;
+    }
+
+    void resend(QEvent *event)
+    {
+        m_resending = true;
+        QCoreApplication::sendEvent(m_edit, event);
+        m_resending = false;
+    }
+
+    QLineEdit *m_edit;
+    std::vector<KeyStep> m_steps;
+    bool m_resending = false;
+};
+
+class SelectOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            SelectFieldText();
+        return false;
+    }
+};
+
+void selectWholeLine(QWidget *w)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        line->home(false);
+        line->end(true);
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (combo->lineEdit())
+            selectWholeLine(combo->lineEdit());
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+        spin->selectAll();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+        plain->moveCursor(QTextCursor::StartOfLine);
+        plain->moveCursor(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(w)) {
+        rich->moveCursor(QTextCursor::StartOfLine);
+        rich->moveCursor(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    }
+}
+
+// Shows `text` in a combo: the row with that text when there is one, else the
+// text itself, as the list combo showed any text it was given.
+void showComboText(QComboBox *combo, const QString &text)
+{
+    const int row = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row >= 0) {
+        combo->setCurrentIndex(row);
+    } else if (combo->isEditable()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    } else {
+        combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(text);
+    }
+}
+
+} // namespace
+
+int FilterDecimalPointKey(const QString &text, int keyAscii)
+{
+    if (keyAscii == kPoint && text.contains(QLatin1Char('.')))
+        return 0;
+    return keyAscii;
+}
+
+int FilterNumericKey(int keyAscii)
+{
+    if (isDigit(keyAscii) || keyAscii == kPoint || keyAscii == kBackspace || keyAscii == kEsc || keyAscii == kEnter)
+        return keyAscii;
+    return 0;
+}
+
+int FilterDigitKey(int keyAscii) { return isDigit(keyAscii) || keyAscii == kBackspace ? keyAscii : 0; }
+
+int ConvertKeyToUpper(int keyAscii)
+{
+    if (keyAscii >= 'a' && keyAscii <= 'z')
+        keyAscii -= 32;
+    if (keyAscii == kSmallEnye)
+        keyAscii = kCapitalEnye;
+    return keyAscii;
+}
+
+int ConvertKeyToLower(int keyAscii)
+{
+    if (keyAscii >= 'A' && keyAscii <= 'Z')
+        keyAscii += 32;
+    if (keyAscii == kCapitalEnye)
+        keyAscii = kSmallEnye;
+    return keyAscii;
+}
+
+void InstallKeyFilter(QLineEdit *edit, KeyStep step) { KeyFilter::of(edit)->add(std::move(step)); }
+
+void InstallNumericFilter(QLineEdit *edit)
+{
+    InstallKeyFilter(edit, [](const QString &, int k) { return FilterNumericKey(k); });
+}
+
+void InstallDecimalPointFilter(QLineEdit *edit) { InstallKeyFilter(edit, FilterDecimalPointKey); }
+
+void InstallAmountFilter(QLineEdit *edit)
+{
+    InstallNumericFilter(edit);
+    InstallDecimalPointFilter(edit);
+}
+
+void InstallDigitFilter(QLineEdit *edit)
+{
+    InstallKeyFilter(edit, [](const QString &, int k) { return FilterDigitKey(k); });
+}
+
+void InstallUpperCase(QLineEdit *edit)
+{
+    InstallKeyFilter(edit, [](const QString &, int k) { return ConvertKeyToUpper(k); });
+}
+
+void InstallLowerCase(QLineEdit *edit)
+{
+    InstallKeyFilter(edit, [](const QString &, int k) { return ConvertKeyToLower(k); });
+}
+
+void SelectFieldText()
+{
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget *focused = QApplication::focusWidget())
+            selectWholeLine(focused);
+    });
+}
+
+void InstallSelectOnFocus(QWidget *box) { box->installEventFilter(new SelectOnFocus(box)); }
+
+qint16 GetCheckValue(qint16 flag) { return flag != 0 ? 1 : 0; }
+
+void SetCustomCursor() { SetCustomCursor(ui::form<zCommon>().ListaDeIconos().picture(1)); }
+
+void SetCustomCursor(const QPixmap &picture)
+{
+    // One pointer for the whole program, replaced rather than stacked, so
+    // that a single restore gives the usual pointer back.
+    const QCursor cursor(picture);
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(cursor);
+    else
+        QGuiApplication::setOverrideCursor(cursor);
+}
+
+void AutoSizeListViewColumns(QAbstractItemView *view, int column)
+{
+    QHeaderView *header = nullptr;
+    if (auto *table = qobject_cast<QTableView *>(view))
+        header = table->horizontalHeader();
+    else if (auto *tree = qobject_cast<QTreeView *>(view))
+        header = tree->header();
+    if (!header || !view->model())
+        return;
+    auto fit = [&](int c) { header->resizeSection(c, view->sizeHintForColumn(c)); };
+    if (column >= 0) {
+        if (column < header->count())
+            fit(column);
+    } else {
+        // Hidden columns hold keys and stay hidden.
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                fit(c);
+    }
+    view->viewport()->update();
+}
+
+QString ControlTag(const QObject *control) { return control->property(kTagProperty).toString(); }
+
+void SetControlTag(QObject *control, const QString &tag) { control->setProperty(kTagProperty, tag); }
+
+void FillDbCombo(ui::KeyCombo *combo, const QString &textField, const QString &keyField, const QString &sql,
+                 bool addFirstRow, const QString &keyKind, const QString &firstRowText)
+{
+    combo->setEditable(false);
+    combo->clearRows();
+    combo->setCurrentIndex(-1);
+    SetControlTag(combo, QString());
+    if (addFirstRow)
+        combo->addRow(firstRowText, keyKind == QLatin1String("N") ? QStringLiteral("0") : QString());
+    db::Recordset rs = RunSql(sql);
+    for (; !rs.eof(); rs.moveNext())
+        combo->addRow(rs.field(textField).textOr(QString()), rs.field(keyField).textOr(QString()));
+    combo->setCurrentIndex(-1);
+}
+
+void FillSearchModeCombo(ui::KeyCombo *combo)
+{
+    combo->clearRows();
+    combo->addRow(QStringLiteral("Codigo"), QStringLiteral("C"));
+    combo->addRow(QStringLiteral("Descripción"), QStringLiteral("D"));
+    combo->addRow(QStringLiteral("Barra Presentación"), QStringLiteral("B"));
+    const QString section = gLogin.gIdUsuario + QLatin1String("-BC");
+    const QString &ini = gConnections.gIniFile;
+    SetControlTag(combo, ReadIniValue(ini, section, QStringLiteral("Key"), QStringLiteral("C")));
+    showComboText(combo, ReadIniValue(ini, section, QStringLiteral("Txt"), QStringLiteral("Codigo")));
+}
+
+void FillMonedaCombo(QComboBox *combo)
+{
+    db::Recordset rs = RunSql(QStringLiteral("Exec vekGetMonedas @OPCION='A'"));
+    combo->clear();
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant id = rs.field(QStringLiteral("IDMONEDA")).value();
+        const QString description = rs.field(QStringLiteral("DESCRIPCION")).toText();
+        combo->addItem(PadText(id, 5, QStringLiteral("D")) + QLatin1String(" - ") + description,
+                       PadText(id, 0, QStringLiteral("D")));
+    }
+    // With no currency there is nothing to choose, and nothing is chosen.
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+} // namespace qinv

@@ -1,0 +1,75 @@
+#include "shell/frmAdm_Impresora.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ini/Ini.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Twips.h"
+#include "shell/Session.h"
+
+namespace qinv {
+
+namespace {
+
+QString userSection()
+{
+    return QStringLiteral("INV-") + gLogin.gIdUsuario;
+}
+
+} // namespace
+
+frmAdm_Impresora::frmAdm_Impresora()
+{
+    setObjectName(QStringLiteral("frmAdm_Impresora"));
+    setCaption(QStringLiteral("Impresora Predeterminada"));
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Impresora:")));
+    m_prnDefault = ui::addNamed<QComboBox>(row, "prnDefault");
+    // A printer that is not installed (yet) can be typed by hand.
+    m_prnDefault->setEditable(true);
+    m_prnDefault->setInsertPolicy(QComboBox::NoInsert);
+    m_prnDefault->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->setStretch(1, 1);
+    layout->addLayout(row);
+    layout->addStretch();
+
+    auto *panel = ui::addNamed<QFrame>(layout, "Picture1");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *buttons = new QHBoxLayout(panel);
+    buttons->addStretch();
+    auto *grabar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
+    auto *salir = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
+    resize(ui::twips(6000), ui::twips(2000));
+
+    connect(grabar, &QPushButton::clicked, this, &frmAdm_Impresora::save);
+    connect(salir, &QPushButton::clicked, this, &ui::Form::unload);
+}
+
+void frmAdm_Impresora::onLoad()
+{
+    GetImpresoras();
+}
+
+void frmAdm_Impresora::GetImpresoras()
+{
+    m_prnDefault->clear();
+    m_prnDefault->addItems(ui::dialogs().printerNames());
+    // Shown as stored, also a printer that is no longer installed.
+    m_prnDefault->setEditText(
+        ReadIniValue(gConnections.gIniFile, userSection(), QStringLiteral("prnDefault"), QString()));
+}
+
+void frmAdm_Impresora::save()
+{
+    WriteIniValue(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"), m_prnDefault->currentText());
+    unload();
+}
+
+} // namespace qinv

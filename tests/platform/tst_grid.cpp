@@ -1,0 +1,268 @@
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/ListView.h"
+#include "support/WindowTest.h"
+
+using namespace qinv;
+using namespace qinv::ui;
+
+namespace {
+
+db::Recordset stock()
+{
+    return db::Recordset({"IdBodega", "Bodega", "Lote", "Cantidad"},
+                         {{"01", "CENTRAL", "L-1", 10.5},
+                          {"01", "CENTRAL", "L-2", 4.0},
+                          {"02", "NORTE", "L-3", 1234.25},
+                          {"03", "SUR", "L-4", QVariant()}});
+}
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.resize(640, 300);
+        grid.bind(stock());
+    }
+    Grid grid;
+};
+
+TEST_F(GridTest, BoundAnswerKeepsTheHeadingRowAndFixedColumn)
+{
+    EXPECT_EQ(grid.rows(), 5);
+    EXPECT_EQ(grid.cols(), 5);
+    EXPECT_EQ(grid.dataRows(), 4);
+    EXPECT_EQ(grid.text(0, 1), "IdBodega");
+    EXPECT_EQ(grid.text(0, 0), "");
+    EXPECT_EQ(grid.text(1, 2), "CENTRAL");
+    EXPECT_EQ(grid.text(3, 3), "L-3");
+    EXPECT_EQ(grid.text(4, 4), "") << "a Null shows empty";
+    EXPECT_EQ(grid.text(9, 1), "") << "outside the grid reads empty";
+    EXPECT_EQ(grid.text(1, 0), "");
+
+    grid.setColKey(3, "Lote");
+    EXPECT_EQ(grid.colIndex("LOTE"), 3);
+    EXPECT_EQ(grid.colIndex("Nada"), -1);
+
+    grid.clearRows();
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.text(0, 2), "Bodega") << "the heading row stays";
+    EXPECT_EQ(grid.addRow(QStringList{"", "05", "OESTE"}), 1);
+    EXPECT_EQ(grid.text(1, 2), "OESTE");
+}
+
+TEST_F(GridTest, ColumnFormatsShowNumbersAndHiddenColumnsStayReadable)
+{
+    grid.setColFormat(4, "##,##0.00");
+    EXPECT_EQ(grid.text(3, 4), "1,234.25");
+    EXPECT_EQ(grid.value(3, 4).toDouble(), 1234.25);
+    grid.setColHidden(1, true);
+    EXPECT_TRUE(grid.colHidden(1));
+    EXPECT_EQ(grid.text(1, 1), "01");
+    grid.setColWidthTwips(2, 1500);
+    EXPECT_EQ(grid.colWidthTwips(2), 1500);
+}
+
+TEST_F(GridTest, ColoursAndBoldReachTheView)
+{
+    grid.setRowBackColor(2, QColor(255, 255, 192), 1);
+    grid.setCellBold(2, 3, true);
+    grid.setCellForeColor(2, 3, Qt::red);
+    const QAbstractItemModel *m = grid.model();
+    EXPECT_EQ(m->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+    EXPECT_NE(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192))
+        << "column 0 keeps the grid's colour";
+    EXPECT_TRUE(m->index(1, 3).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(grid.cellForeColor(2, 3), QColor(Qt::red));
+    EXPECT_FALSE(grid.cellBold(1, 3));
+}
+
+TEST_F(GridTest, FillingNeverFiresTheUsersSignals)
+{
+    QSignalSpy edits(&grid, &Grid::afterEdit);
+    QSignalSpy moves(&grid, &Grid::rowColChanged);
+    QSignalSpy resized(&grid, &Grid::colResized);
+    grid.bind(stock());
+    grid.setText(1, 2, "X");
+    grid.setRow(3);
+    grid.setColWidthTwips(2, 3000);
+    grid.autoSizeCols();
+    grid.sortRows(2, Qt::DescendingOrder);
+    EXPECT_EQ(edits.count() + moves.count() + resized.count(), 0);
+    EXPECT_EQ(grid.row(), 3);
+
+    grid.horizontalHeader()->resizeSection(2, 100); // what the user's drag does
+    ASSERT_EQ(resized.count(), 1);
+    EXPECT_EQ(resized[0][0].toInt(), 2);
+    EXPECT_EQ(resized[0][1].toInt(), 1500);
+}
+
+TEST_F(GridTest, EditsAskBeforeAndReportOldAndNewText)
+{
+    grid.setEditable(true);
+    grid.setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid.setColKeyFilter(4, [](int key) { return key < 32 || (key >= '0' && key <= '9') || key == '.' ? key : 0; });
+    std::vector<std::pair<int, int>> asked;
+    QObject::connect(&grid, &Grid::beforeEdit, [&](int row, int col, bool *cancel) {
+        asked.emplace_back(row, col);
+        *cancel = col != 4; // only the quantity may change
+    });
+    QSignalSpy after(&grid, &Grid::afterEdit);
+    grid.show();
+
+    grid.setCurrentCell(1, 2);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_EQ(grid.findChild<QLineEdit *>(), nullptr) << "a refused cell opens no editor";
+
+    grid.setCurrentCell(1, 4);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *editor = grid.findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "7a.5x");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return after.count() == 1; }, 1000)) << "the editor commits on Enter";
+    EXPECT_EQ(after[0][0].toInt(), 1);
+    EXPECT_EQ(after[0][1].toInt(), 4);
+    EXPECT_EQ(after[0][2].toString(), "10.5");
+    EXPECT_EQ(after[0][3].toString(), "7.5") << "the key filter refused the letters";
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 2}, {1, 4}}));
+}
+
+TEST_F(GridTest, CheckBoxColumnsToggleOnlyWhenAllowed)
+{
+    grid.setCols(6);
+    grid.setText(0, 5, "Sel");
+    grid.setColCheckBox(5, true);
+    grid.setEditable(true);
+    grid.setSelectionBehavior(QAbstractItemView::SelectItems);
+    bool refuse = true;
+    QObject::connect(&grid, &Grid::beforeEdit, [&](int, int, bool *cancel) { *cancel = refuse; });
+    QSignalSpy after(&grid, &Grid::afterEdit);
+    grid.show();
+    grid.setCurrentCell(2, 5);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_FALSE(grid.checked(2, 5));
+    refuse = false;
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_TRUE(grid.checked(2, 5));
+    ASSERT_EQ(after.count(), 1);
+    EXPECT_EQ(after[0][3].toString(), "1");
+    grid.setChecked(3, 5, true);
+    EXPECT_EQ(after.count(), 1);
+    EXPECT_EQ(grid.model()->index(2, 5).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST_F(GridTest, SortsAsTextOrAsNumber)
+{
+    Grid g;
+    g.bind(db::Recordset({"Codigo"}, {{"9"}, {"10"}, {"1,200"}, {"2"}}));
+    g.sortRows(1, Qt::AscendingOrder, Grid::SortKind::Text);
+    EXPECT_EQ(g.block(1, 1, 4, 1), (std::vector<QStringList>{{"1,200"}, {"10"}, {"2"}, {"9"}}));
+    g.sortRows(1, Qt::DescendingOrder, Grid::SortKind::Number);
+    EXPECT_EQ(g.block(1, 1, 4, 1), (std::vector<QStringList>{{"1,200"}, {"10"}, {"9"}, {"2"}}));
+}
+
+TEST_F(GridTest, ClipTextOfABlock)
+{
+    EXPECT_EQ(grid.clip(0, 1, 2, 3), "IdBodega\tBodega\tLote\n01\tCENTRAL\tL-1\n01\tCENTRAL\tL-2");
+    EXPECT_EQ(grid.clip(4, 3, 4, 4), "L-4\t");
+}
+
+TEST_F(GridTest, TotalsPerRunAndGrandTotal)
+{
+    grid.setColFormat(4, "##,##0.00");
+    const QColor green(192, 255, 192), yellow(255, 255, 192);
+    grid.subtotal(-1, 4, green, Qt::black, false);
+    grid.subtotal(2, 4, yellow, Qt::black, false);
+    // 4 data rows, 3 warehouse runs, 1 grand total.
+    ASSERT_EQ(grid.rows(), 1 + 4 + 3 + 1);
+    EXPECT_TRUE(grid.isSubtotal(3));
+    EXPECT_EQ(grid.text(3, 2), "Total CENTRAL");
+    EXPECT_EQ(grid.text(3, 4), "14.50");
+    EXPECT_EQ(grid.text(3, 3), "") << "a total row carries no lot";
+    EXPECT_EQ(grid.text(5, 4), "1,234.25");
+    EXPECT_EQ(grid.text(7, 4), "0.00");
+    EXPECT_EQ(grid.text(8, 4), "1,248.75");
+    EXPECT_EQ(grid.cellBackColor(8, 1), green);
+    EXPECT_EQ(grid.cellBackColor(3, 1), yellow);
+
+    grid.removeSubtotals();
+    EXPECT_EQ(grid.rows(), 5);
+    EXPECT_FALSE(grid.isSubtotal(3));
+}
+
+TEST(ListViewTest, ItemsWithSubItemsKeysAndTags)
+{
+    ListView list;
+    list.addColumn("CODIGO", 1000);
+    list.addColumn("DESCRIPCION", 4000);
+    list.setColumnTag(1, "D");
+    const int row = list.addItem("01", "K01");
+    list.setSubItem(row, 1, "ABARROTES");
+    EXPECT_EQ(list.text(0), "01");
+    EXPECT_EQ(list.subItem(0, 1), "ABARROTES");
+    EXPECT_EQ(list.key(0), "K01");
+    EXPECT_EQ(list.columnTag(1), "D");
+    EXPECT_EQ(list.columnWidthTwips(0), 990) << "twips round down to whole pixels";
+    EXPECT_EQ(list.subItem(3, 1), "");
+}
+
+TEST(ListViewTest, SortedListComparesTextsAndToggles)
+{
+    ListView list;
+    list.addColumn("CODIGO");
+    list.addColumn("NOMBRE");
+    list.setSorted(true);
+    list.setSortKey(0);
+    for (const auto &[code, name] : std::vector<std::pair<QString, QString>>{
+             {"9", "norte"}, {"10", "Central"}, {"2", "SUR"}}) {
+        const int r = list.addItem(code, code);
+        list.setSubItem(r, 1, name);
+    }
+    EXPECT_EQ(list.text(0), "10");
+    EXPECT_EQ(list.text(2), "9");
+    EXPECT_EQ(list.subItem(0, 1), "Central") << "sub-items travel with their row";
+    list.toggleSort(0);
+    EXPECT_EQ(list.text(0), "9");
+    list.toggleSort(1);
+    EXPECT_EQ(list.sortOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(list.subItem(0, 1), "Central");
+    EXPECT_EQ(list.subItem(2, 1), "SUR");
+}
+
+TEST(ListViewTest, EnterActivatesOnlyARowAndFillingIsQuiet)
+{
+    ListView list;
+    list.addColumn("CODIGO");
+    QSignalSpy activated(&list, &ListView::itemActivated);
+    QSignalSpy selected(&list, &ListView::selectionChangedByUser);
+    QSignalSpy ticked(&list, &ListView::itemCheckedByUser);
+    list.show();
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 0);
+
+    list.setCheckBoxes(true);
+    list.addItem("A");
+    list.addItem("B");
+    list.setSelectedRow(1);
+    list.setChecked(0, true);
+    EXPECT_EQ(selected.count() + ticked.count(), 0);
+
+    QTest::keyClick(&list, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated[0][0].toInt(), 1);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(selected.count(), 1);
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(ticked.count(), 1);
+    EXPECT_FALSE(list.checked(0));
+}
+
+} // namespace

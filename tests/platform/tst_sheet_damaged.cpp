@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QTemporaryDir>
+
+#include "platform/sheet/Workbook.h"
+#include "tst_sheet_support.h"
+
+namespace sheet = qinv::sheet;
+using namespace sheettest;
+
+namespace {
+
+QByteArray validWorkbook()
+{
+    return zipOf(workbookParts(sheetWithRows(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)")));
+}
+
+// Entity expansion: ten levels of ten make a billion "lol"s from a few hundred bytes.
+const QByteArray Laughs = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)"
+                          R"(<!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">)"
+                          R"(<!ENTITY lol3 "&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;">)"
+                          R"(<!ENTITY lol4 "&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;">)"
+                          R"(<!ENTITY lol5 "&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;">)"
+                          R"(<!ENTITY lol6 "&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;">)"
+                          R"(<!ENTITY lol7 "&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;">)"
+                          R"(<!ENTITY lol8 "&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;">)"
+                          R"(<!ENTITY lol9 "&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;">]>)";
+
+QByteArray withSheet(const QByteArray &sheetXml)
+{
+    return zipOf(workbookParts(sheetXml));
+}
+
+QByteArray withPart(const ZipEntry &part)
+{
+    return zipOf(workbookParts(sheetWithRows({}), {part}));
+}
+
+QByteArray cellsRow(const QByteArray &cells)
+{
+    return withSheet(sheetWithRows("<row r=\"1\">" + cells + "</row>"));
+}
+
+struct Case {
+    const char *what;
+    std::function<QByteArray()> bytes; // null: no file at all
+    const char *expected;              // a piece of the error's text
+    std::function<void(sheet::Workbook &)> use = [](sheet::Workbook &wb) { wb.sheet(1).text(1, 1); };
+};
+
+} // namespace
+
+// Whatever the file holds, opening and reading it either works or ends in a SheetError the user can
+// read; none of these may crash, hang, or take the machine's memory.
+TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
+{
+    const QByteArray big(2 * 1024 * 1024, ' ');
+    const Case cases[] = {
+        {"missing file", nullptr, "No se encuentra el archivo"},
+        {"plain text", [] { return QByteArray("IdPresentacion,IdLote\r\n1,2\r\n"); }, "no es un libro de Excel"},
+        {"empty file", [] { return QByteArray(); }, "no es un libro de Excel"},
+        {"truncated zip", [] { return validWorkbook().left(validWorkbook().size() / 2); }, "está dañado"},
+        {"zip that is not a workbook",
+         [] {
+             return zipOf({{"nota.txt", "hola"}});
+         },
+         "no es un libro de Excel"},
+        {"package of another kind",
+         [] {
+             return zipOf(
+                 {{"_rels/.rels",
+                   R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                   R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
+                  {"word/document.xml", R"(<document xmlns="urn:x"/>)"}});
+         },
+         "no es un libro de Excel"},
+        {"entry claiming four gigabytes",
+         [] {
+             return zipOf(workbookParts({}, {{"xl/worksheets/sheet1.xml", sheetWithRows({}), false, 0xFFFFFFF0LL}}));
+         },
+         "dice ocupar"},
+        {"entry inflating beyond what it claims",
+         [&] {
+             return zipOf(workbookParts({}, {{"xl/worksheets/sheet1.xml", sheetWithRows(big), true, 300}}));
+         },
+         "más grande de lo que declara"},
+        {"entry with a wrong checksum",
+         [] {
+             return zipOf(workbookParts({}, {{"xl/worksheets/sheet1.xml", sheetWithRows({}), true, -1, true}}));
+         },
+         "está dañado"},
+        {"entity expansion in a sheet",
+         [] { return withSheet(Laughs + sheetWithRows("<row><c><v>&lol9;</v></c></row>").mid(21)); },
+         "tipo de documento"},
+        {"entity expansion in the workbook part",
+         [] {
+             return withPart({"xl/workbook.xml", Laughs + R"(<workbook xmlns="x">&lol9;</workbook>)"});
+         },
+         "tipo de documento"},
+        {"undefined entity", [] { return cellsRow(R"(<c r="A1" t="inlineStr"><is><t>&lol;</t></is></c>)"); },
+         "entidad no definida"},
+        {"cell beyond the last row", [] { return cellsRow(R"(<c r="XFD1048577"><v>1</v></c>)"); }, "XFD1048577"},
+        {"cell beyond the last column", [] { return cellsRow(R"(<c r="XFE1"><v>1</v></c>)"); }, "XFE1"},
+        {"row beyond the last row",
+         [] { return withSheet(sheetWithRows(R"(<row r="1048577"><c><v>1</v></c></row>)")); },
+         "Referencia de celda no válida"},
+        {"sheet cut in the middle of a tag",
+         [] { return withSheet(sheetWithRows(R"(<row r="1"><c r="A1"><v>1</v></c></row>)").left(120)); },
+         "está dañado"},
+        {"end tag that does not match", [] { return cellsRow(R"(<c r="A1"><v>1</c></v>)"); }, "no corresponde"},
+        {"shared text that is not there", [] { return cellsRow(R"(<c r="A1" t="s"><v>7</v></c>)"); },
+         "no se puede leer"},
+        {"number that is not one", [] { return cellsRow(R"(<c r="A1"><v>doce</v></c>)"); }, "no se puede leer"},
+        {"workbook naming a sheet part that is not there",
+         [] {
+             std::vector<ZipEntry> parts = workbookParts({});
+             parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                        [](const ZipEntry &e) { return e.name == "xl/worksheets/sheet1.xml"; }),
+                         parts.end());
+             return zipOf(parts);
+         },
+         "falta la hoja Hoja1"},
+        {"workbook without worksheets",
+         [] {
+             return withPart(
+                 {"xl/workbook.xml", "<workbook xmlns=\"" + QByteArray(MainNs) + "\"><sheets/></workbook>"});
+         },
+         "no tiene hojas de cálculo"},
+        {"legacy header over garbage",
+         []() -> QByteArray { return QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(3000, '\x7F'); },
+         "formato antiguo"},
+        {"sheet asked by a name it does not have", validWorkbook, "no tiene la hoja \"Ventas\"",
+         [](sheet::Workbook &wb) { wb.sheet(QStringLiteral("Ventas")); }},
+        {"sheet asked by a number it does not have", validWorkbook, "no tiene la hoja número 2",
+         [](sheet::Workbook &wb) { wb.sheet(2); }},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
+        QFile::remove(path);
+        if (c.bytes)
+            putBytes(path, c.bytes());
+        try {
+            sheet::Workbook wb = sheet::Workbook::open(path);
+            c.use(wb);
+            ADD_FAILURE() << "no error";
+        } catch (const sheet::SheetError &e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.expected))) << e.text().toStdString();
+        }
+    }
+}
+
+// A sound workbook still opens after all of the above, so the table's fixtures fail for the fault
+// each one carries and not for the way they are made.
+TEST(SheetDamagedTest, TheHandMadeWorkbookTheTableSpoilsIsSound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
+    putBytes(path, validWorkbook());
+    sheet::Workbook wb = sheet::Workbook::open(path);
+    EXPECT_EQ(wb.sheet(1).text(1, 1), QStringLiteral("uno"));
+}
+
+TEST(SheetDamagedTest, CellsOutsideTheSheetAreRefused)
+{
+    sheet::Workbook wb;
+    sheet::Sheet &s = wb.sheet(1);
+    const std::function<void()> uses[] = {
+        [&] { s.setText(0, 1, QStringLiteral("x")); },
+        [&] { s.setNumber(sheet::MaxRows + 1, 1, 1); },
+        [&] { s.text(1, sheet::MaxColumns + 1); },
+        [&] { s.wholeNumber(1, 0); },
+        [&] { s.fill(1, 1, 1, sheet::MaxColumns + 1, sheet::Color::palette(6)); },
+        [&] { s.fill(1, 1, sheet::MaxRows, 5, sheet::Color::palette(6)); }, // five million cells at once
+        [&] { sheet::Color::palette(57); },
+    };
+    for (const auto &use : uses)
+        EXPECT_THROW(use(), sheet::SheetError);
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+// Helpers of the workbook tests: fixture files, an independent reader (openpyxl) of what the
+// library writes, and a zip writer for hand-made packages, damaged ones included.
+namespace sheettest {
+
+inline QString dataFile(const char *name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("data/") + QLatin1String(name));
+}
+
+inline QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void putBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// What openpyxl, a reader that is not ours, finds in a workbook: the sheets, every cell's value,
+// solid fills, bold cells, number formats, column widths, merged ranges and the package's entries.
+// Dates come as ISO texts.
+inline QJsonObject openpyxlView(const QString &path)
+{
+    static const char *const Script = R"PY(
+import datetime, json, sys, zipfile
+import openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+out = {"sheets": wb.sheetnames, "cells": {}, "fills": {}, "bold": {}, "formats": {}, "widths": {}, "merged": {},
+       "entries": zipfile.ZipFile(sys.argv[1]).namelist()}
+for ws in wb.worksheets:
+    cells, fills, bold, formats = {}, {}, {}, {}
+    for row in ws.iter_rows():
+        for c in row:
+            v = c.value
+            if isinstance(v, (datetime.datetime, datetime.date, datetime.time)):
+                v = v.isoformat()
+            if v is not None:
+                cells[c.coordinate] = v
+            if c.fill is not None and c.fill.fill_type == "solid":
+                fills[c.coordinate] = str(c.fill.fgColor.rgb)
+            if c.font is not None and c.font.b:
+                bold[c.coordinate] = True
+            if c.number_format != "General":
+                formats[c.coordinate] = c.number_format
+    out["cells"][ws.title] = cells
+    out["fills"][ws.title] = fills
+    out["bold"][ws.title] = bold
+    out["formats"][ws.title] = formats
+    out["widths"][ws.title] = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
+    out["merged"][ws.title] = sorted(str(r) for r in ws.merged_cells.ranges)
+print(json.dumps(out))
+)PY";
+    // The system's interpreter, which carries openpyxl; a user's own may not.
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"), QLatin1String(Script), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl could not read " << path.toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+// A zip archive written by hand, so that a test can say exactly what each entry holds and claims.
+struct ZipEntry {
+    QByteArray name;
+    QByteArray data;
+    bool deflate = true;
+    qint64 declaredSize = -1; // the uncompressed size the headers state; -1 for the true one
+    bool badCrc = false;
+};
+
+inline quint32 crc32Of(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray zipOf(const std::vector<ZipEntry> &entries)
+{
+    auto le16 = [](QByteArray &out, quint32 v) {
+        out += char(v & 0xFF);
+        out += char((v >> 8) & 0xFF);
+    };
+    auto le32 = [&](QByteArray &out, quint32 v) {
+        le16(out, v & 0xFFFF);
+        le16(out, v >> 16);
+    };
+    QByteArray body;
+    QByteArray central;
+    for (const ZipEntry &e : entries) {
+        QByteArray stored = e.data;
+        if (e.deflate) {
+            // qCompress gives a length, a zlib header, the raw deflate data and a checksum.
+            const QByteArray z = qCompress(e.data, 9);
+            stored = z.mid(6, z.size() - 10);
+        }
+        const quint32 crc = crc32Of(e.data) ^ (e.badCrc ? 0x5A5A5A5Au : 0u);
+        const auto size = quint32(e.declaredSize >= 0 ? e.declaredSize : e.data.size());
+        const auto offset = quint32(body.size());
+        auto header = [&](QByteArray &out, bool centralRecord) {
+            le32(out, centralRecord ? 0x02014b50 : 0x04034b50);
+            if (centralRecord)
+                le16(out, 20);
+            le16(out, 20);
+            le16(out, 0);
+            le16(out, e.deflate ? 8 : 0);
+            le16(out, 0);
+            le16(out, 0x21);
+            le32(out, crc);
+            le32(out, quint32(stored.size()));
+            le32(out, size);
+            le16(out, quint32(e.name.size()));
+            le16(out, 0);
+            if (centralRecord) {
+                le16(out, 0);
+                le16(out, 0);
+                le16(out, 0);
+                le32(out, 0);
+                le32(out, offset);
+            }
+            out += e.name;
+        };
+        header(body, false);
+        body += stored;
+        header(central, true);
+    }
+    QByteArray out = body + central;
+    le32(out, 0x06054b50);
+    le16(out, 0);
+    le16(out, 0);
+    le16(out, quint32(entries.size()));
+    le16(out, quint32(entries.size()));
+    le32(out, quint32(central.size()));
+    le32(out, quint32(body.size()));
+    le16(out, 0);
+    return out;
+}
+
+inline const char *const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// The parts of a one-sheet workbook around `sheetXml`; `extra` parts are added (or replace).
+inline std::vector<ZipEntry> workbookParts(const QByteArray &sheetXml, const std::vector<ZipEntry> &extra = {})
+{
+    std::vector<ZipEntry> parts = {
+        {"[Content_Types].xml",
+         R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+         R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+         R"(<Default Extension="xml" ContentType="application/xml"/>)"
+         R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+         R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+         R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+         R"(</Types>)"},
+        {"_rels/.rels",
+         R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+         R"(</Relationships>)"},
+        {"xl/workbook.xml",
+         R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+         R"(<sheets><sheet name="Hoja1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+         R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+         R"(</Relationships>)"},
+        {"xl/sharedStrings.xml",
+         R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>uno</t></si></sst>)"},
+        {"xl/worksheets/sheet1.xml", sheetXml},
+    };
+    for (const ZipEntry &e : extra) {
+        auto same = std::find_if(parts.begin(), parts.end(), [&](const ZipEntry &p) { return p.name == e.name; });
+        if (same != parts.end())
+            *same = e;
+        else
+            parts.push_back(e);
+    }
+    return parts;
+}
+
+inline QByteArray sheetWithRows(const QByteArray &rows)
+{
+    return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+           rows + "</sheetData></worksheet>";
+}
+
+} // namespace sheettest

@@ -1,0 +1,154 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/ini/Ini.h"
+#include "shell/Session.h"
+#include "shell/frmAdm_Impresora.h"
+#include "support/WindowTest.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+class ImpresoraTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        signIn(QStringLiteral("ana"));
+        gConnections.gIniFile = m_dir.filePath(QStringLiteral("qOne.ini"));
+        dialogs.printers = {QStringLiteral("HP LaserJet 1020"), QStringLiteral("EPSON FX-890"),
+                            QStringLiteral("Microsoft Print to PDF")};
+        // Every top-level window is ended by the fixture: the stand-in lives on the heap.
+        m_menu = new QWidget;
+        m_menu->setObjectName(QStringLiteral("frmMenu"));
+        m_menu->show();
+    }
+
+    // The way the main window opens it for option IA0.
+    frmAdm_Impresora &openFromMenu()
+    {
+        auto &w = ui::form<frmAdm_Impresora>();
+        w.showFrom(m_menu, ui::CallerOnOpen::Hide, ui::CallerOnClose::ShowAndFocus);
+        return w;
+    }
+
+    void putIni(const QByteArray &text)
+    {
+        QFile f(gConnections.gIniFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    QByteArray iniText() const
+    {
+        QFile f(gConnections.gIniFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString stored(const QString &user) const
+    {
+        return ReadIniValue(gConnections.gIniFile, QStringLiteral("INV-") + user, QStringLiteral("PRNDEFAULT"),
+                            QStringLiteral("<none>"));
+    }
+
+    QTemporaryDir m_dir;
+    QPointer<QWidget> m_menu;
+};
+
+TEST_F(ImpresoraTest, ListsTheInstalledPrintersAndShowsTheStoredNameAsItIs)
+{
+    struct Case {
+        const char *ini;
+        const char *shown;
+    };
+    constexpr Case cases[] = {
+        {"[INV-ANA]\r\nPRNDEFAULT=EPSON FX-890\r\n", "EPSON FX-890"},
+        {"[inv-Ana]\r\nprndefault=Impresora Retirada\r\n", "Impresora Retirada"}, // no longer installed
+        {"[INV-OTRO]\r\nPRNDEFAULT=EPSON FX-890\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        putIni(c.ini);
+        auto &w = openFromMenu();
+        EXPECT_EQ(w.caption(), QStringLiteral("Impresora Predeterminada"));
+        auto *box = child<QComboBox>(w, "prnDefault");
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items, dialogs.printers);
+        EXPECT_EQ(box->currentText(), QString::fromUtf8(c.shown)) << c.ini;
+        shot(w);
+        w.unload();
+        processEvents();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ImpresoraTest, GrabarWritesTheBoxAsItStandsAndGivesTheMenuBack)
+{
+    auto &w = openFromMenu();
+    EXPECT_FALSE(m_menu->isVisible());
+    EXPECT_EQ(child<QComboBox>(w, "prnDefault")->currentText(), QString());
+    child<QPushButton>(w, "btActualizar")->click();
+    processEvents();
+    EXPECT_TRUE(iniText().contains("[INV-ana]")) << iniText().toStdString();
+    EXPECT_TRUE(iniText().contains("PRNDEFAULT=\r\n") || iniText().contains("PRNDEFAULT=\n"))
+        << "an empty box is written too: " << iniText().toStdString();
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmAdm_Impresora>());
+    EXPECT_TRUE(m_menu->isVisible());
+
+    auto &again = openFromMenu();
+    auto *box = child<QComboBox>(again, "prnDefault");
+    box->lineEdit()->clear();
+    QTest::keyClicks(box, QStringLiteral("\\\\SERVIDOR\\Kyocera Bodega"));
+    child<QPushButton>(again, "btActualizar")->click();
+    processEvents();
+    EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("\\\\SERVIDOR\\Kyocera Bodega")) << "stored as typed";
+
+    // The same user signing in with the id in capitals finds it.
+    signIn(QStringLiteral("ANA"));
+    auto &next = openFromMenu();
+    EXPECT_EQ(child<QComboBox>(next, "prnDefault")->currentText(), QStringLiteral("\\\\SERVIDOR\\Kyocera Bodega"));
+    next.close();
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ImpresoraTest, ChoosingFromTheListAndSalirLeavesTheStoredValue)
+{
+    putIni("[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n");
+    auto &w = openFromMenu();
+    auto *box = child<QComboBox>(w, "prnDefault");
+    box->setCurrentIndex(1);
+    EXPECT_EQ(box->currentText(), QStringLiteral("EPSON FX-890"));
+    child<QPushButton>(w, "btRegresar")->click();
+    processEvents();
+    EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("HP LaserJet 1020"));
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmAdm_Impresora>());
+    EXPECT_TRUE(m_menu->isVisible());
+
+    auto &again = openFromMenu();
+    child<QComboBox>(again, "prnDefault")->setCurrentIndex(1);
+    child<QPushButton>(again, "btActualizar")->click();
+    EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
+}
+
+TEST_F(ImpresoraTest, WithoutPrintersTheBoxStillShowsAndWritesTheName)
+{
+    dialogs.printers.clear();
+    putIni("[INV-ana]\r\nPRNDEFAULT=EPSON FX-890\r\n");
+    auto &w = openFromMenu();
+    auto *box = child<QComboBox>(w, "prnDefault");
+    EXPECT_EQ(box->count(), 0);
+    EXPECT_EQ(box->currentText(), QStringLiteral("EPSON FX-890"));
+    child<QPushButton>(w, "btActualizar")->click();
+    EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
+}
+
+} // namespace
