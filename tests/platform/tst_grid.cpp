@@ -3,7 +3,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
 #include "platform/db/Recordset.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/ListView.h"
@@ -11,6 +16,30 @@
 
 using namespace qinv;
 using namespace qinv::ui;
+
+namespace qinv::test {
+
+// A window holding one grid, as the query windows do.
+class frmGridMuestra final : public ui::Form {
+    Q_OBJECT
+public:
+    frmGridMuestra()
+    {
+        setObjectName("frmGridMuestra");
+        setCaption("Existencias por Lote");
+        auto *layout = new QVBoxLayout(this);
+        grid = ui::addNamed<Grid>(layout, "vsData");
+        grid->bind(db::Recordset({"IdBodega", "Bodega", "Lote", "Cantidad", "Sel"},
+                                 {{"01", "CENTRAL", "L-1", 10.5, false},
+                                  {"01", "CENTRAL", "L-2", 4.0, false},
+                                  {"02", "NORTE", "L-3", 1234.25, false},
+                                  {"03", "SUR", "L-4", QVariant(), false}}));
+        resize(560, 220);
+    }
+    Grid *grid;
+};
+
+} // namespace qinv::test
 
 namespace {
 
@@ -266,3 +295,34 @@ TEST(ListViewTest, EnterActivatesOnlyARowAndFillingIsQuiet)
 }
 
 } // namespace
+
+namespace {
+
+class GridWindowTest : public qinv::test::WindowTest {};
+
+TEST_F(GridWindowTest, SavedWorkbookHoldsTheGridAsShownAndTheWindowLooksTidy)
+{
+    auto &w = ui::form<qinv::test::frmGridMuestra>();
+    w.showForm();
+    Grid &grid = *w.grid;
+    grid.setColFormat(4, "##,##0.00");
+    grid.setColCheckBox(5, true);
+    grid.setChecked(2, 5, true);
+    grid.setRowBackColor(3, QColor(255, 255, 192), 1);
+    grid.autoSizeCols(1);
+    qinv::test::shot(w, "grid");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.xlsx");
+    grid.saveWorkbook(path, 1);
+    auto book = sheet::Workbook::open(path);
+    auto &sh = book.sheet();
+    EXPECT_EQ(sh.text(1, 1), "IdBodega");
+    EXPECT_EQ(sh.text(2, 1), "01") << "codes keep their leading zeros";
+    EXPECT_EQ(sh.number(4, 4), 1234.25) << "formatted numbers become numbers again";
+    EXPECT_EQ(sh.lastRow(), 5);
+}
+
+} // namespace
+
+#include "tst_grid.moc"

@@ -3,8 +3,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 namespace qinv::report {
 
@@ -242,11 +244,13 @@ void paintPage(QPainter &painter, const Document &doc, int pageIndex)
         return;
     std::vector<QFont> fonts;
     std::vector<QFontMetricsF> metrics;
+    std::vector<QRawFont> rawFonts;
     fonts.reserve(doc.fonts.size());
     metrics.reserve(doc.fonts.size());
     for (const FontSpec &spec : doc.fonts) {
         fonts.push_back(toQFont(spec));
         metrics.emplace_back(fonts.back(), painter.device());
+        rawFonts.push_back(QRawFont::fromFont(fonts.back()));
     }
 
     painter.save();
@@ -283,11 +287,31 @@ void paintPage(QPainter &painter, const Document &doc, int pageIndex)
                 painter.drawText(box, flags | Qt::TextWordWrap, item.text);
                 break;
             }
-            // One line: placed by hand, which is several times faster than
-            // laying the text out in its box, and clipped only when it does
-            // not fit, as the design's box cuts it.
+            // One line: its glyphs are placed by hand from the font's own
+            // advances, which costs a fraction of laying the text out in its
+            // box; it is clipped only when it does not fit, as the design's box
+            // cuts it. A character the font lacks takes the general way, which
+            // finds it in another font.
             const QFontMetricsF &fm = metrics[size_t(item.font)];
-            const double width = fm.horizontalAdvance(item.text);
+            const QRawFont &raw = rawFonts[size_t(item.font)];
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            double width = 0;
+            if (raw.isValid()) {
+                glyphs = raw.glyphIndexesForString(item.text);
+                if (glyphs.contains(0u)) {
+                    glyphs.clear();
+                } else {
+                    positions = raw.advancesForGlyphIndexes(glyphs);
+                    for (QPointF &p : positions) {
+                        const double advance = p.x();
+                        p = QPointF(width, 0);
+                        width += advance;
+                    }
+                }
+            }
+            if (glyphs.isEmpty())
+                width = fm.horizontalAdvance(item.text);
             double x = box.left();
             if (item.align & Qt::AlignRight)
                 x = box.right() - width;
@@ -303,7 +327,16 @@ void paintPage(QPainter &painter, const Document &doc, int pageIndex)
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
             }
-            painter.drawText(QPointF(x, baseline), item.text);
+            if (glyphs.isEmpty()) {
+                painter.drawText(QPointF(x, baseline), item.text);
+            } else {
+                QGlyphRun run;
+                run.setRawFont(raw);
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                run.setUnderline(fonts[size_t(item.font)].underline());
+                painter.drawGlyphRun(QPointF(x, baseline), run);
+            }
             if (clip)
                 painter.restore();
             break;
