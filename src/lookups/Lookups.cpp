@@ -1,0 +1,1 @@
+// The pick lists and lookup windows.
