@@ -25,8 +25,8 @@ public:
         reportHeader().addLabel("NomCorp", {1530, 0, 9000, 360}, "DISTRIBUIDORA").font("Arial", 14.5, true);
         reportHeader().addLabel("lReporte", {1530, 400, 9000, 300}, "REPORTE DE INVENTARIOS").size(12);
         pageHeader().setHeight(300);
-        const char *captions[] = {"CODIGO", "ARTICULO", "PRESENTACION", "LOTE", "F. VENC.", "CANTIDAD", "COSTO",
-                                  "TOTAL"};
+        const char *captions[] = {"CODIGO",   "ARTICULO", "PRESENTACION", "LOTE",
+                                  "F. VENC.", "CANTIDAD", "COSTO",        "TOTAL"};
         const int lefts[] = {0, 1200, 5000, 8000, 9500, 10800, 12000, 13200};
         for (int i = 0; i < 8; ++i)
             pageHeader().addLabel(QStringLiteral("t%1").arg(i), {lefts[i], 0, 1150, 240},
@@ -53,8 +53,10 @@ public:
         familia.footer.addField("sFamilia", {13200, 0, 1150, 240}, "TOTAL", "#,##0.00").sum().align(Qt::AlignRight);
         bodega.footer.setHeight(300);
         bodega.footer.addLabel("lsBodega", {0, 0, 2000, 240}, "TOTAL BODEGA").bold();
-        bodega.footer.addField("sBodega", {13200, 0, 1150, 240}, "TOTAL", "#,##0.00").sum().bold().align(
-            Qt::AlignRight);
+        bodega.footer.addField("sBodega", {13200, 0, 1150, 240}, "TOTAL", "#,##0.00")
+            .sum()
+            .bold()
+            .align(Qt::AlignRight);
         pageFooter().setHeight(400);
         pageFooter().addRunDate("REPORTDATE", {0, 60, 2600, 180}, "dd-MMM-yyyy   HH:MM:SS").size(6);
         pageFooter().addLabel("lPagina", {12000, 60, 600, 180}, "PAGINA:").size(6);
@@ -104,6 +106,18 @@ size_t itemCount(const Document &doc)
     return items;
 }
 
+// What the retained pages hold: the items and their texts.
+size_t modelBytes(const Document &doc)
+{
+    size_t bytes = doc.bands.size() * sizeof(Band);
+    for (const Page &p : doc.pages) {
+        bytes += p.items.capacity() * sizeof(PageItem);
+        for (const PageItem &item : p.items)
+            bytes += size_t(item.text.capacity()) * sizeof(QChar);
+    }
+    return bytes;
+}
+
 void BM_ReportPaginate(benchmark::State &state)
 {
     arBench report;
@@ -118,6 +132,7 @@ void BM_ReportPaginate(benchmark::State &state)
     state.counters["pages_per_second"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["items_per_page"] = double(itemCount(report.document())) / pages;
+    state.counters["bytes_per_page"] = double(modelBytes(report.document())) / pages;
 }
 BENCHMARK(BM_ReportPaginate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

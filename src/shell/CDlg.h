@@ -1,13 +1,13 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <stdexcept>
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QVariant>
-
-#include <array>
-#include <memory>
-#include <stdexcept>
 
 class QPrinter;
 

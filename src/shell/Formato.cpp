@@ -17,15 +17,17 @@ namespace qinv {
 
 namespace {
 
-// The run-time errors of the original language, in the words users saw.
+// Basic's run-time errors, in the words the users have always seen.
 const char *const kOverflow = "Desbordamiento";
 const char *const kTypeMismatch = "No coinciden los tipos";
 const char *const kBadCall = "Llamada a procedimiento o argumento no válidos";
 
-constexpr std::array<const char *, 12> kMonthsEs = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
-                                                    "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-constexpr std::array<const char *, 12> kMonthsEn = {"January", "February", "March",     "April",   "May",      "June",
-                                                    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char *, 12> kMonthsEs = {"Enero",      "Febrero", "Marzo",     "Abril",
+                                                    "Mayo",       "Junio",   "Julio",     "Agosto",
+                                                    "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+constexpr std::array<const char *, 12> kMonthsEn = {"January",   "February", "March",    "April",
+                                                    "May",       "June",     "July",     "August",
+                                                    "September", "October",  "November", "December"};
 constexpr std::array<const char *, 12> kMonthAbbrevEn = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<const char *, 7> kWeekdaysEs = {"Domingo", "Lunes",   "Martes", "Miercoles",
@@ -33,16 +35,16 @@ constexpr std::array<const char *, 7> kWeekdaysEs = {"Domingo", "Lunes",   "Mart
 constexpr std::array<const char *, 7> kWeekdaysEn = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                      "Thursday", "Friday", "Saturday"};
 
-constexpr std::array<const char *, 10> kHundreds = {"",           "CIEN",        "DOSCIENTOS",   "TRESCIENTOS",
-                                                    "CUATROCIENTOS", "QUINIENTOS", "SEISCIENTOS", "SETECIENTOS",
-                                                    "OCHOCIENTOS", "NOVECIENTOS"};
-constexpr std::array<const char *, 10> kTens = {"", "", "", "TREINTA", "CUARENTA", "CINCUENTA", "SESENTA", "SETENTA",
-                                                "OCHENTA", "NOVENTA"};
-constexpr std::array<const char *, 10> kUnits = {"", "UN", "DOS", "TRES", "CUATRO", "CINCO", "SEIS", "SIETE", "OCHO",
-                                                 "NUEVE"};
+constexpr std::array<const char *, 10> kHundreds = {
+    "",           "CIEN",        "DOSCIENTOS",  "TRESCIENTOS", "CUATROCIENTOS",
+    "QUINIENTOS", "SEISCIENTOS", "SETECIENTOS", "OCHOCIENTOS", "NOVECIENTOS"};
+constexpr std::array<const char *, 10> kTens = {"",          "",        "",        "TREINTA", "CUARENTA",
+                                                "CINCUENTA", "SESENTA", "SETENTA", "OCHENTA", "NOVENTA"};
+constexpr std::array<const char *, 10> kUnits = {"",      "UN",   "DOS",   "TRES", "CUATRO",
+                                                 "CINCO", "SEIS", "SIETE", "OCHO", "NUEVE"};
 constexpr std::array<const char *, 6> kTeens = {"DIEZ", "ONCE", "DOCE", "TRECE", "CATORCE", "QUINCE"};
 
-// A value's text as the original language gave it: texts as they are,
+// A value's text as Basic gave it: texts as they are,
 // numbers and dates in their general form, Null as "".
 QString textOf(const QVariant &value)
 {
@@ -51,9 +53,12 @@ QString textOf(const QVariant &value)
     return format::VbFormat(value, QString());
 }
 
-bool isNull(const QVariant &value) { return !value.isValid() || value.isNull(); }
+bool isNull(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
 
-// Reads the leading number of a text the way the original `Val` did.
+// Reads the leading number of a text the way Basic's `Val` does.
 double readLeadingNumber(const QString &text)
 {
     QString s;
@@ -159,8 +164,10 @@ double ParseAmount(const QVariant &value)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Float:
-    case QMetaType::Double: return value.toDouble();
-    default: break;
+    case QMetaType::Double:
+        return value.toDouble();
+    default:
+        break;
     }
     QString text = textOf(value);
     if (text.isEmpty())
@@ -169,12 +176,15 @@ double ParseAmount(const QVariant &value)
     return readLeadingNumber(text);
 }
 
-double ParseAmount(const db::Field &value) { return ParseAmount(value.value()); }
+double ParseAmount(const db::Field &value)
+{
+    return ParseAmount(value.value());
+}
 
 QString PadText(const QVariant &value, int width, const QString &side)
 {
     QString text = textOf(value);
-    // Only blanks are trimmed, as the original did; tabs and line breaks stay.
+    // Only blanks are trimmed, as Basic's Trim does; tabs and line breaks stay.
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && text.at(from) == QLatin1Char(' '))
@@ -187,21 +197,30 @@ QString PadText(const QVariant &value, int width, const QString &side)
     return text.rightJustified(width, QLatin1Char(' '), false);
 }
 
-QVariant ReplaceNull(const QVariant &value, const QVariant &fallback) { return isNull(value) ? fallback : value; }
+QVariant ReplaceNull(const QVariant &value, const QVariant &fallback)
+{
+    return isNull(value) ? fallback : value;
+}
 
 QVariant ReplaceNull(const db::Field &field, const QVariant &fallback)
 {
     return field.isNull() ? fallback : field.value();
 }
 
-QString ReplaceNull(const db::Field &field, const QString &fallback) { return field.textOr(fallback); }
+QString ReplaceNull(const db::Field &field, const QString &fallback)
+{
+    return field.textOr(fallback);
+}
 
-double ReplaceNull(const db::Field &field, double fallback) { return field.doubleOr(fallback); }
+double ReplaceNull(const db::Field &field, double fallback)
+{
+    return field.doubleOr(fallback);
+}
 
 QString GetAmountInWords(double amount)
 {
-    // Rounded as the original's Round did: half to even on the double times
-    // 100, so 0.125 gives 0.12 while 0.135 (stored a little above) gives 0.14.
+    // Rounded as Basic's Round does: the double times 100, half to even, so
+    // 0.125 gives 0.12 and 0.135 gives 0.14. Deliberately not decimal rounding.
     const double rounded = std::nearbyint(amount * 100.0) / 100.0;
     const QString cents = format::VbFormat(rounded, QStringLiteral("##0.00")).right(2);
     const double whole = std::floor(rounded);
@@ -220,8 +239,8 @@ QString GetAmountInWords(double amount)
             // The singular belongs to exactly one million; 2,000 millions are
             // "DOS MIL MILLONES". The trailing blank stays, so one million
             // reads "UN MILLON  CON 00/100" as the printed documents always had.
-            words += groupWords(millions) +
-                     (millions > 1 ? QLatin1String(" MILLONES") : QLatin1String(" MILLON")) + QLatin1Char(' ');
+            words += groupWords(millions) + (millions > 1 ? QLatin1String(" MILLONES") : QLatin1String(" MILLON")) +
+                     QLatin1Char(' ');
         }
         if (rest > 0)
             words += groupWords(rest);
@@ -259,7 +278,10 @@ QString FormatLongDate(const QDate &d)
            QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
 }
 
-QString FormatContaCuenta(const QString &code) { return FormatContaCuenta(code, gSys.gContaFormatoCuentas); }
+QString FormatContaCuenta(const QString &code)
+{
+    return FormatContaCuenta(code, gSys.gContaFormatoCuentas);
+}
 
 QString FormatContaCuenta(const QString &code, const QString &maskIn)
 {
@@ -296,9 +318,15 @@ QString GetContaCuentaName(const QString &idCuenta)
     return rs.field(QStringLiteral("Cuenta")).toText();
 }
 
-int FindLastSpace(const QString &text) { return int(text.lastIndexOf(QLatin1Char(' '))) + 1; }
+int FindLastSpace(const QString &text)
+{
+    return int(text.lastIndexOf(QLatin1Char(' '))) + 1;
+}
 
-bool IsInList(const QString &list, const QString &item) { return list.split(QLatin1Char(',')).contains(item); }
+bool IsInList(const QString &list, const QString &item)
+{
+    return list.split(QLatin1Char(',')).contains(item);
+}
 
 qint32 GetBarcodePart(const QString &code, int part)
 {
@@ -330,6 +358,9 @@ QString FormatStamp(const QVariant &value)
     return FormatOr(value, format::patterns::Stamp, QStringLiteral("N/A"));
 }
 
-QString FormatStamp(const db::Field &field) { return FormatStamp(field.value()); }
+QString FormatStamp(const db::Field &field)
+{
+    return FormatStamp(field.value());
+}
 
 } // namespace qinv

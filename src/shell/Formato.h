@@ -60,8 +60,8 @@ int FindLastSpace(const QString &text);
 bool IsInList(const QString &list, const QString &item);
 // A lot's internal barcode is the presentation id, six digits of the lot id
 // and a check digit: part 1 is the presentation id, part 2 the lot id. Raises
-// std::invalid_argument for a code too short or a part other than 1 and 2, and
-// for a part that is not a number.
+// std::invalid_argument for a code too short, a part other than 1 and 2 or a
+// part that is not a number, std::overflow_error beyond 32 bits.
 qint32 GetBarcodePart(const QString &code, int part);
 
 // `pattern` applied to the value, or `whenEmpty` for Null and the empty text.

@@ -38,7 +38,10 @@ constexpr int kCapitalEnye = 209; // Ñ
 
 const char *const kTagProperty = "Tag";
 
-bool isDigit(int k) { return k >= '0' && k <= '9'; }
+bool isDigit(int k)
+{
+    return k >= '0' && k <= '9';
+}
 
 // The steps of one box, run on every character typed into it.
 class KeyFilter final : public QObject {
@@ -197,7 +200,10 @@ int FilterNumericKey(int keyAscii)
     return 0;
 }
 
-int FilterDigitKey(int keyAscii) { return isDigit(keyAscii) || keyAscii == kBackspace ? keyAscii : 0; }
+int FilterDigitKey(int keyAscii)
+{
+    return isDigit(keyAscii) || keyAscii == kBackspace ? keyAscii : 0;
+}
 
 int ConvertKeyToUpper(int keyAscii)
 {
@@ -217,14 +223,20 @@ int ConvertKeyToLower(int keyAscii)
     return keyAscii;
 }
 
-void InstallKeyFilter(QLineEdit *edit, KeyStep step) { KeyFilter::of(edit)->add(std::move(step)); }
+void InstallKeyFilter(QLineEdit *edit, KeyStep step)
+{
+    KeyFilter::of(edit)->add(std::move(step));
+}
 
 void InstallNumericFilter(QLineEdit *edit)
 {
     InstallKeyFilter(edit, [](const QString &, int k) { return FilterNumericKey(k); });
 }
 
-void InstallDecimalPointFilter(QLineEdit *edit) { InstallKeyFilter(edit, FilterDecimalPointKey); }
+void InstallDecimalPointFilter(QLineEdit *edit)
+{
+    InstallKeyFilter(edit, FilterDecimalPointKey);
+}
 
 void InstallAmountFilter(QLineEdit *edit)
 {
@@ -255,11 +267,20 @@ void SelectFieldText()
     });
 }
 
-void InstallSelectOnFocus(QWidget *box) { box->installEventFilter(new SelectOnFocus(box)); }
+void InstallSelectOnFocus(QWidget *box)
+{
+    box->installEventFilter(new SelectOnFocus(box));
+}
 
-qint16 GetCheckValue(qint16 flag) { return flag != 0 ? 1 : 0; }
+qint16 GetCheckValue(qint16 flag)
+{
+    return flag != 0 ? 1 : 0;
+}
 
-void SetCustomCursor() { SetCustomCursor(ui::form<zCommon>().ListaDeIconos().picture(1)); }
+void SetCustomCursor()
+{
+    SetCustomCursor(ui::form<zCommon>().ListaDeIconos().picture(1));
+}
 
 void SetCustomCursor(const QPixmap &picture)
 {
@@ -294,9 +315,15 @@ void AutoSizeListViewColumns(QAbstractItemView *view, int column)
     view->viewport()->update();
 }
 
-QString ControlTag(const QObject *control) { return control->property(kTagProperty).toString(); }
+QString ControlTag(const QObject *control)
+{
+    return control->property(kTagProperty).toString();
+}
 
-void SetControlTag(QObject *control, const QString &tag) { control->setProperty(kTagProperty, tag); }
+void SetControlTag(QObject *control, const QString &tag)
+{
+    control->setProperty(kTagProperty, tag);
+}
 
 void FillDbCombo(ui::KeyCombo *combo, const QString &textField, const QString &keyField, const QString &sql,
                  bool addFirstRow, const QString &keyKind, const QString &firstRowText)

@@ -95,16 +95,20 @@ void paintMark(QPainter &p, const QRectF &r)
 
 QPixmap logo()
 {
-    return draw(240, 80, [](QPainter &p) {
+    return draw(260, 80, [](QPainter &p) {
         paintMark(p, QRectF(6, 8, 64, 64));
+        const QString name = QStringLiteral("Quorvantela");
+        QFont big = boldFont(26);
+        while (QFontMetricsF(big).horizontalAdvance(name) > 176 && big.pixelSize() > 10)
+            big.setPixelSize(big.pixelSize() - 1);
         p.setPen(kInk);
-        p.setFont(boldFont(24));
-        p.drawText(QRectF(80, 10, 160, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quorvantela"));
-        QFont f = boldFont(16);
-        f.setBold(false);
-        p.setFont(f);
+        p.setFont(big);
+        p.drawText(QRectF(80, 10, 180, 34), Qt::AlignLeft | Qt::AlignVCenter, name);
+        QFont small = boldFont(16);
+        small.setBold(false);
+        p.setFont(small);
         p.setPen(kBlue);
-        p.drawText(QRectF(80, 42, 160, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Inventario"));
+        p.drawText(QRectF(80, 44, 180, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Inventario"));
     });
 }
 

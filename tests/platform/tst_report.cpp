@@ -88,8 +88,8 @@ public:
         Group bodega = addGroup("ghBodega", "gfBodega", "IDBODEGA");
         bodega.header.setHeight(300);
         bodega.header.addBox("shBodega", {0, 0, 10800, 280}).back(vbColor(vb::LightGrey)).border(0);
-        bodega.header.addLabel("lBodega", {0, 0, 900, 240}, "BODEGA:").bold();
-        bodega.header.addField("fIdBodega", {1000, 0, 900, 240}, "IDBODEGA").bold();
+        bodega.header.addLabel("lBodega", {0, 0, 1050, 240}, "BODEGA:").bold();
+        bodega.header.addField("fIdBodega", {1100, 0, 800, 240}, "IDBODEGA").bold();
         bodega.header.addField("fNomBodega", {2000, 0, 4000, 240}, "BODEGA").bold();
         Group familia = addGroup("ghFamilia", "gfFamilia", "FAMILIA");
         familia.header.setHeight(240);
@@ -105,8 +105,8 @@ public:
         familia.footer.addLabel("lsFamilia", {1300, 0, 2000, 240}, "Total familia:");
         familia.footer.addField("sFamilia", {6500, 0, 1500, 240}, "TOTAL", "#,##0.00").sum().align(Qt::AlignRight);
         bodega.footer.setHeight(300);
-        bodega.footer.addLabel("lsBodega", {0, 0, 1200, 240}, "TOTAL BODEGA:").bold();
-        bodega.footer.addField("fUltimo", {1300, 0, 3600, 240}, "ARTICULO");
+        bodega.footer.addLabel("lsBodega", {0, 0, 1900, 240}, "TOTAL BODEGA:").bold();
+        bodega.footer.addField("fUltimo", {2000, 0, 2900, 240}, "ARTICULO");
         bodega.footer.addField("sBodega", {6500, 0, 1500, 240}, "TOTAL", "#,##0.00").sum().bold().align(Qt::AlignRight);
 
         Section &pf = pageFooter();
@@ -122,8 +122,10 @@ public:
         Section &rf = reportFooter();
         rf.setHeight(1040);
         rf.addLabel("lGTotal", {1300, 0, 2000, 240}, "GRAN TOTAL:").bold();
-        rf.addField("fGTotal", {6500, 0, 1500, 240}, "TOTAL", "#,##0.00").sum(Summary::Report).bold().align(
-            Qt::AlignRight);
+        rf.addField("fGTotal", {6500, 0, 1500, 240}, "TOTAL", "#,##0.00")
+            .sum(Summary::Report)
+            .bold()
+            .align(Qt::AlignRight);
         rf.addLabel("lBodegas", {0, 300, 4000, 240}, "Bodegas seleccionadas para este reporte:");
         rf.addSubReport("srBodegas", {0, 540, 4000, 240});
         rf.addLabel("lFin", {0, 800, 4000, 240}, "FIN DEL REPORTE");
@@ -598,6 +600,7 @@ TEST_F(ReportTest, PreviewShowsTheRunAndPassesItsButtonsToTheLayout)
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Reporte Demo"));
     EXPECT_EQ(child<QLabel>(*preview, "lblPagina")->text(), QStringLiteral("Página 1 de 3"));
+    shot(*preview, QStringLiteral("page1"));
     preview->click(QStringLiteral("Siguiente"));
     EXPECT_EQ(child<QLabel>(*preview, "lblPagina")->text(), QStringLiteral("Página 2 de 3"));
     shot(*preview, QStringLiteral("page2"));
@@ -640,8 +643,7 @@ TEST_F(ReportTest, DirectPrintGoesToTheNamedPrinterWithItsCopies)
         r.control("Barra").setCaption(QStringLiteral("*000042*"));
         EXPECT_EQ(r.selectPrinter(QString::fromLatin1(c.asked)), c.matches) << c.asked;
         r.setCopies(4);
-        r.run();
-        r.print();
+        r.printDirect();
         ASSERT_FALSE(printer.jobs.empty());
         EXPECT_EQ(printer.jobs.back().request.printerName, QString::fromLatin1(c.printedOn)) << c.asked;
         EXPECT_EQ(printer.jobs.back().request.copies, 4);
@@ -659,6 +661,9 @@ TEST_F(ReportTest, PdfHoldsThePagesOfTheRun)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("ReImp.pdf"));
     arDemo &r = prepareDemo(manyRows(100));
+    QImage stamp(400, 80, QImage::Format_ARGB32);
+    stamp.fill(QColor(200, 0, 0, 60));
+    r.setWatermark(stamp);
     r.run();
     r.exportPdf(path);
     ASSERT_TRUE(QFile::exists(path));
@@ -696,7 +701,7 @@ TEST_F(ReportTest, ExcelButtonExportsOneCaptionBlockThenRowsAndTotals)
     sheet::Workbook book = sheet::Workbook::open(path);
     sheet::Sheet &s = book.sheet();
     // Captions once, at the top; then the groups with their rows and totals.
-    // Columns at the distinct left edges: 0, 300, 1000, 1300, 2000, 5000, 6500.
+    // Columns at the distinct left edges: 0, 300, 1100, 1300, 2000, 5000, 6500.
     EXPECT_EQ(s.text(1, 1), QStringLiteral("CODIGO"));
     EXPECT_EQ(s.text(1, 7), QStringLiteral("TOTAL"));
     EXPECT_EQ(s.text(2, 1), QStringLiteral("BODEGA:"));

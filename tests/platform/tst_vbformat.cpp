@@ -114,9 +114,12 @@ TEST(VbFormatTest, DatesFollowTheClassicLettersWithTheFixedSpanishNames)
 TEST(VbFormatTest, TwelveHourClockAndMonthTables)
 {
     const QString stamp = patterns::Stamp;
-    EXPECT_EQ(VbFormat(QDateTime(QDate(2024, 1, 31), QTime(0, 30, 0)), stamp), QStringLiteral("31-ene-2024 12:30:00 AM"));
-    EXPECT_EQ(VbFormat(QDateTime(QDate(2024, 12, 1), QTime(12, 0, 1)), stamp), QStringLiteral("01-dic-2024 12:00:01 PM"));
-    EXPECT_EQ(VbFormat(QDateTime(QDate(2024, 9, 2), QTime(11, 59, 59)), stamp), QStringLiteral("02-sep-2024 11:59:59 AM"));
+    EXPECT_EQ(VbFormat(QDateTime(QDate(2024, 1, 31), QTime(0, 30, 0)), stamp),
+              QStringLiteral("31-ene-2024 12:30:00 AM"));
+    EXPECT_EQ(VbFormat(QDateTime(QDate(2024, 12, 1), QTime(12, 0, 1)), stamp),
+              QStringLiteral("01-dic-2024 12:00:01 PM"));
+    EXPECT_EQ(VbFormat(QDateTime(QDate(2024, 9, 2), QTime(11, 59, 59)), stamp),
+              QStringLiteral("02-sep-2024 11:59:59 AM"));
 
     const char *abbrev[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
     for (int m = 1; m <= 12; ++m) {

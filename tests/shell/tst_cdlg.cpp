@@ -1,6 +1,5 @@
 #include <functional>
-
-#include <QPrinter>
+#include <optional>
 
 #include "shell/CDlg.h"
 #include "support/WindowTest.h"

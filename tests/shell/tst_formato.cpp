@@ -67,8 +67,7 @@ TEST(FormatoTest, ReplaceNullReplacesOnlyNull)
 {
     EXPECT_EQ(ReplaceNull(QVariant(), QVariant(QStringLiteral("N/A"))), QVariant(QStringLiteral("N/A")));
     EXPECT_EQ(ReplaceNull(QVariant(QString()), QVariant(QStringLiteral("N/A"))), QVariant(QString()));
-    EXPECT_EQ(ReplaceNull(QVariant(QStringLiteral("")), QVariant(QStringLiteral("N/A"))),
-              QVariant(QStringLiteral("")));
+    EXPECT_EQ(ReplaceNull(QVariant(QStringLiteral("")), QVariant(QStringLiteral("N/A"))), QVariant(QStringLiteral("")));
     EXPECT_EQ(ReplaceNull(QVariant(0), QVariant(5)), QVariant(0));
 
     const db::Field null(QStringLiteral("TipoDua"), QVariant());
@@ -116,7 +115,7 @@ constexpr WordsCase wordsCases[] = {
     {2147483647.99, "DOS MIL CIENTO CUARENTA Y SIETE MILLONES CUATROCIENTOS OCHENTA Y TRES MIL SEISCIENTOS "
                     "CUARENTA Y SIETE CON 99/100"},
     {-5.25, "CERO CON 25/100"},
-    // Half to even on the double: 0.125 is exact and goes down, 0.135 is stored a little above.
+    // Half to even on the double times 100: 12.5 goes down to 12, 13.5 up to 14.
     {0.125, "CERO CON 12/100"},
     {0.135, "CERO CON 14/100"},
     {0.999, "UN CON 00/100"},
@@ -212,9 +211,8 @@ TEST(FormatoTest, TextUtilities)
         bool in;
     };
     const Case cases[] = {
-        {"A,B,C", "B", true},  {"A, B", "B", false}, {"A,,B", "", true},  {"", "", true},
-        {"", "A", false},      {"A,B,C", "b", false}, {"%", "%", true},    {"AB,C", "A", false},
-        {"A,B,C,", "", true},
+        {"A,B,C", "B", true},  {"A, B", "B", false}, {"A,,B", "", true},   {"", "", true},       {"", "A", false},
+        {"A,B,C", "b", false}, {"%", "%", true},     {"AB,C", "A", false}, {"A,B,C,", "", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsInList(QLatin1String(c.list), QLatin1String(c.item)), c.in) << c.list << " / " << c.item;

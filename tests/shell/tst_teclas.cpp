@@ -44,9 +44,9 @@ constexpr KeyCase keyCases[] = {
     {'-', Cancel, Cancel, '-', '-'},
     {',', Cancel, Cancel, ',', ','},
     {' ', Cancel, Cancel, ' ', ' '},
-    {8, 8, 8, 8, 8},            // Backspace
-    {13, 13, Cancel, 13, 13},   // Enter
-    {27, 27, Cancel, 27, 27},   // Esc
+    {8, 8, 8, 8, 8},          // Backspace
+    {13, 13, Cancel, 13, 13}, // Enter
+    {27, 27, Cancel, 27, 27}, // Esc
     {'a', Cancel, Cancel, 'A', 'a'},
     {'z', Cancel, Cancel, 'Z', 'z'},
     {'A', Cancel, Cancel, 'A', 'a'},
@@ -80,7 +80,7 @@ TEST(TeclasTest, OnlyASecondDecimalPointIsCancelled)
         int kept;
     };
     const Case cases[] = {
-        {"12", '.', '.'}, {"", '.', '.'}, {"1.2", '.', Cancel}, {".", '.', Cancel},
+        {"12", '.', '.'},  {"", '.', '.'},    {"1.2", '.', Cancel}, {".", '.', Cancel},
         {"1.2", '5', '5'}, {"1.2", 'x', 'x'}, {"1.2", 8, 8},
     };
     for (const auto &c : cases)
@@ -261,7 +261,8 @@ template <class View> void checkAutoSize(View &view, QHeaderView *header)
 
     AutoSizeListViewColumns(&view);
     EXPECT_EQ(header->sectionSize(0), static_cast<QAbstractItemView &>(view).sizeHintForColumn(0));
-    EXPECT_LT(header->sectionSize(0), view.fontMetrics().horizontalAdvance(model.headerData(0, Qt::Horizontal).toString()))
+    EXPECT_LT(header->sectionSize(0),
+              view.fontMetrics().horizontalAdvance(model.headerData(0, Qt::Horizontal).toString()))
         << "the header's text does not count";
     EXPECT_TRUE(header->isSectionHidden(2));
 }
@@ -311,7 +312,8 @@ TEST_F(FillerTest, DbComboHoldsTextAndKeyOfEveryRowAndChoosesNone)
     combo.setCurrentIndex(0);
     SetControlTag(&combo, QStringLiteral("X"));
 
-    FillDbCombo(&combo, QStringLiteral("NOMBRE"), QStringLiteral("IDBODEGA"), sql, true, QStringLiteral("N"), QString());
+    FillDbCombo(&combo, QStringLiteral("NOMBRE"), QStringLiteral("IDBODEGA"), sql, true, QStringLiteral("N"),
+                QString());
     EXPECT_EQ(server.last().text, sql);
     EXPECT_EQ(rowsOf(combo), (Rows{{"", "0"}, {"CENTRAL", "01"}, {"", "02"}, {"NORTE", ""}, {"SUR;ESTE", "4"}}));
     EXPECT_EQ(combo.currentIndex(), -1);

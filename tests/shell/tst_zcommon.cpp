@@ -140,6 +140,7 @@ TEST_F(zCommonTest, PictureListHoldsTheDesignPicturesFromPositionOne)
     }
     QLabel view;
     view.setPixmap(sheet);
+    view.resize(sheet.size());
     view.show();
     shot(view, QStringLiteral("ListaDeIconos"));
 }

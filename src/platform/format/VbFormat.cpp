@@ -417,8 +417,8 @@ QString formatSection(double value, const QString &section)
             out += QLatin1Char('-');
         else if (expText.at(1) == QLatin1Char('+'))
             out += QLatin1Char('+');
-        const int expZeros = int(std::count_if(expToks.begin(), expToks.end(),
-                                               [](const NumTok &t) { return t.kind == NumTok::Zero; }));
+        const int expZeros =
+            int(std::count_if(expToks.begin(), expToks.end(), [](const NumTok &t) { return t.kind == NumTok::Zero; }));
         bool placed = false;
         for (const auto &t : expToks) {
             if (t.isDigit()) {
@@ -515,15 +515,27 @@ std::vector<DateTok> tokenizeDate(const QString &s)
                 ++run;
             int take = 1;
             switch (lc) {
-            case 'd': take = int(std::min<qsizetype>(run, 6)); break;
-            case 'm': take = int(std::min<qsizetype>(run, 4)); break;
-            case 'y': take = run >= 4 ? 4 : (run >= 2 ? 2 : 1); break;
+            case 'd':
+                take = int(std::min<qsizetype>(run, 6));
+                break;
+            case 'm':
+                take = int(std::min<qsizetype>(run, 4));
+                break;
+            case 'y':
+                take = run >= 4 ? 4 : (run >= 2 ? 2 : 1);
+                break;
             case 'h':
             case 'n':
             case 's':
-            case 'w': take = int(std::min<qsizetype>(run, 2)); break;
-            case 't': take = 5; break;
-            default: take = 1; break;
+            case 'w':
+                take = int(std::min<qsizetype>(run, 2));
+                break;
+            case 't':
+                take = 5;
+                break;
+            default:
+                take = 1;
+                break;
             }
             toks.push_back({lc, take, {}});
             i += take;
@@ -535,9 +547,15 @@ std::vector<DateTok> tokenizeDate(const QString &s)
     return toks;
 }
 
-QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+QString two(int n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
 
-int weekdayNumber(const QDate &d) { return d.dayOfWeek() % 7 + 1; } // 1 = Sunday
+int weekdayNumber(const QDate &d)
+{
+    return d.dayOfWeek() % 7 + 1;
+} // 1 = Sunday
 
 QString formatDate(const QDate &date, const QTime &time, const QString &pattern);
 
@@ -564,15 +582,29 @@ QString formatDate(const QDate &date, const QTime &time, const QString &pattern)
     char previous = 0;
     for (const auto &t : toks) {
         switch (t.kind) {
-        case 0: out += t.text; break;
+        case 0:
+            out += t.text;
+            break;
         case 'd':
             switch (t.length) {
-            case 1: out += QString::number(date.day()); break;
-            case 2: out += two(date.day()); break;
-            case 3: out += SpanishWeekdayAbbrev(weekdayNumber(date)); break;
-            case 4: out += SpanishWeekdayName(weekdayNumber(date)); break;
-            case 5: out += formatDate(date, time, kShortDate); break;
-            default: out += formatDate(date, time, kLongDate); break;
+            case 1:
+                out += QString::number(date.day());
+                break;
+            case 2:
+                out += two(date.day());
+                break;
+            case 3:
+                out += SpanishWeekdayAbbrev(weekdayNumber(date));
+                break;
+            case 4:
+                out += SpanishWeekdayName(weekdayNumber(date));
+                break;
+            case 5:
+                out += formatDate(date, time, kShortDate);
+                break;
+            default:
+                out += formatDate(date, time, kLongDate);
+                break;
             }
             break;
         case 'm':
@@ -588,8 +620,12 @@ QString formatDate(const QDate &date, const QTime &time, const QString &pattern)
             else
                 out += SpanishMonthName(date.month());
             break;
-        case 'n': out += t.length == 1 ? QString::number(time.minute()) : two(time.minute()); break;
-        case 's': out += t.length == 1 ? QString::number(time.second()) : two(time.second()); break;
+        case 'n':
+            out += t.length == 1 ? QString::number(time.minute()) : two(time.minute());
+            break;
+        case 's':
+            out += t.length == 1 ? QString::number(time.second()) : two(time.second());
+            break;
         case 'h': {
             int h = time.hour();
             if (twelveHour) {
@@ -617,9 +653,15 @@ QString formatDate(const QDate &date, const QTime &time, const QString &pattern)
                 out += QString::number((date.dayOfYear() - 1 + jan1) / 7 + 1);
             }
             break;
-        case 'q': out += QString::number((date.month() - 1) / 3 + 1); break;
-        case 't': out += formatDate(date, time, kLongTime); break;
-        case 'c': out += generalDate(date, time); break;
+        case 'q':
+            out += QString::number((date.month() - 1) / 3 + 1);
+            break;
+        case 't':
+            out += formatDate(date, time, kLongTime);
+            break;
+        case 'c':
+            out += generalDate(date, time);
+            break;
         case 'A': {
             const bool am = time.hour() < 12;
             if (t.length == 4) // "AMPM": the designator itself, always in capitals
@@ -630,7 +672,8 @@ QString formatDate(const QDate &date, const QTime &time, const QString &pattern)
                 out += am ? t.text.left(1) : t.text.mid(2, 1);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         if (t.kind != 0)
             previous = t.kind;
@@ -747,9 +790,12 @@ QString formatDateParts(const QDate &date, const QTime &time, const QString &pat
 {
     const QString p = resolveNamed(pattern);
     switch (kindOf(p)) {
-    case Kind::Number: return p.isEmpty() ? generalDate(date, time) : formatNumber(serialOf(date, time), p);
-    case Kind::Text: return formatText(generalDate(date, time), splitSections(p).at(0));
-    case Kind::Date: break;
+    case Kind::Number:
+        return p.isEmpty() ? generalDate(date, time) : formatNumber(serialOf(date, time), p);
+    case Kind::Text:
+        return formatText(generalDate(date, time), splitSections(p).at(0));
+    case Kind::Date:
+        break;
     }
     return formatDate(date, time, splitSections(p).at(0));
 }
@@ -803,8 +849,10 @@ QString VbFormat(double value, const QString &pattern)
         fromSerial(value, &date, &time);
         return formatDate(date, time, splitSections(p).at(0));
     }
-    case Kind::Text: return formatText(generalNumber(value), splitSections(p).at(0));
-    case Kind::Number: break;
+    case Kind::Text:
+        return formatText(generalNumber(value), splitSections(p).at(0));
+    case Kind::Number:
+        break;
     }
     return formatNumber(value, p);
 }
@@ -831,10 +879,14 @@ QString VbFormat(const QVariant &value, const QString &pattern)
         return sections.size() >= 4 ? formatSection(0, sections.at(3)) : QString();
     }
     switch (value.typeId()) {
-    case QMetaType::QDateTime: return VbFormat(value.toDateTime(), pattern);
-    case QMetaType::QDate: return VbFormat(value.toDate(), pattern);
-    case QMetaType::QTime: return formatDateParts(kSerialBase, value.toTime(), pattern);
-    case QMetaType::Bool: return VbFormat(value.toBool() ? -1.0 : 0.0, pattern); // Basic's True is -1
+    case QMetaType::QDateTime:
+        return VbFormat(value.toDateTime(), pattern);
+    case QMetaType::QDate:
+        return VbFormat(value.toDate(), pattern);
+    case QMetaType::QTime:
+        return formatDateParts(kSerialBase, value.toTime(), pattern);
+    case QMetaType::Bool:
+        return VbFormat(value.toBool() ? -1.0 : 0.0, pattern); // Basic's True is -1
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -847,9 +899,12 @@ QString VbFormat(const QVariant &value, const QString &pattern)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Float:
-    case QMetaType::Double: return VbFormat(value.toDouble(), pattern);
-    case QMetaType::QString: break;
-    default: return value.toString();
+    case QMetaType::Double:
+        return VbFormat(value.toDouble(), pattern);
+    case QMetaType::QString:
+        break;
+    default:
+        return value.toString();
     }
     const QString text = value.toString();
     const QString p = resolveNamed(pattern);

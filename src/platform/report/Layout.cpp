@@ -82,7 +82,10 @@ QString numberText(int n, const QString &format)
     return format.isEmpty() ? QString::number(n) : format::VbFormat(double(n), format);
 }
 
-bool opaque(const QColor &c) { return c.isValid() && c.alpha() > 0; }
+bool opaque(const QColor &c)
+{
+    return c.isValid() && c.alpha() > 0;
+}
 
 } // namespace
 
@@ -298,8 +301,8 @@ struct Runner {
 
     int addBand(const Section &s, int top, int height)
     {
-        doc.bands.push_back({s.kind(), s.name(), doc.pageCount() - 1, top, height,
-                             opaque(s.backColor()) ? s.backColor().rgba() : 0});
+        doc.bands.push_back(
+            {s.kind(), s.name(), doc.pageCount() - 1, top, height, opaque(s.backColor()) ? s.backColor().rgba() : 0});
         return int(doc.bands.size()) - 1;
     }
 
@@ -386,8 +389,8 @@ struct Runner {
     {
         const Section &header = r.pageHeader();
         const Section &footer = r.pageFooter();
-        return paperHeight - doc.setup.bottomMargin - (footer.isVisible() ? footer.height() : 0) -
-               doc.setup.topMargin - (header.isVisible() ? header.height() : 0);
+        return paperHeight - doc.setup.bottomMargin - (footer.isVisible() ? footer.height() : 0) - doc.setup.topMargin -
+               (header.isVisible() ? header.height() : 0);
     }
 
     void placeBlocks(std::vector<Block> &blocks, int total)

@@ -45,9 +45,7 @@ Substitute substituteFor(const QString &family)
     };
     static const Rule rules[] = {
         {"arial", {{"Liberation Sans", 0}, {"Arimo", 0}, {"DejaVu Sans", 0}}, -1},
-        {"arial narrow",
-         {{"Liberation Sans Narrow", 0}, {"Arial Narrow", 0}, {"DejaVu Sans", QFont::Condensed}},
-         -1},
+        {"arial narrow", {{"Liberation Sans Narrow", 0}, {"Arial Narrow", 0}, {"DejaVu Sans", QFont::Condensed}}, -1},
         {"arial black", {{"Liberation Sans", 0}, {"Arimo", 0}, {"DejaVu Sans", 0}}, QFont::Black},
         {"times new roman", {{"Liberation Serif", 0}, {"Tinos", 0}, {"DejaVu Serif", 0}}, -1},
         {"courier new", {{"Liberation Mono", 0}, {"Cousine", 0}, {"DejaVu Sans Mono", 0}}, -1},
@@ -126,7 +124,10 @@ QSizeF twipsSize(const QImage &image)
 
 } // namespace
 
-void setBarcodeRenderer(BarcodeRenderer renderer) { barcodeRenderer() = std::move(renderer); }
+void setBarcodeRenderer(BarcodeRenderer renderer)
+{
+    barcodeRenderer() = std::move(renderer);
+}
 
 void PageSetup::setMargins(int left, int top, int right, int bottom)
 {

@@ -46,7 +46,7 @@ struct PageSetup {
 // substitute is chosen when painting.
 struct FontSpec {
     QString family = QStringLiteral("Arial");
-    double size = 8; // points
+    double size = 10; // points, as a new control of the designer has
     bool bold = false;
     bool italic = false;
     bool underline = false;

@@ -43,7 +43,8 @@ public:
         if (!request.printerName.isEmpty())
             printer.setPrinterName(request.printerName);
         if (printer.outputFormat() != QPrinter::NativeFormat)
-            throw ReportError(QStringLiteral("No hay una impresora instalada para imprimir %1.").arg(request.documentName));
+            throw ReportError(
+                QStringLiteral("No hay una impresora instalada para imprimir %1.").arg(request.documentName));
         printer.setDocName(request.documentName);
         printer.setCopyCount(request.copies);
         printer.setFullPage(true);
@@ -70,7 +71,10 @@ PrintSink &printSink()
     return currentSink() ? *currentSink() : printers;
 }
 
-void setPrintSink(PrintSink *sink) { currentSink() = sink; }
+void setPrintSink(PrintSink *sink)
+{
+    currentSink() = sink;
+}
 
 void RecordingPrintSink::print(const Document &doc, const PrintRequest &request)
 {

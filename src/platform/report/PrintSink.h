@@ -35,8 +35,8 @@ class RecordingPrintSink final : public PrintSink {
 public:
     struct Job {
         PrintRequest request;
-        int pageCount = 0;   // pages sent (one copy)
-        QStringList texts;   // the texts of those pages
+        int pageCount = 0; // pages sent (one copy)
+        QStringList texts; // the texts of those pages
     };
     std::vector<Job> jobs;
     void print(const Document &doc, const PrintRequest &request) override;

@@ -16,7 +16,10 @@ namespace qinv::report {
 
 // ---------------------------------------------------------------- colours
 
-QColor vbColor(quint32 bbggrr) { return QColor(int(bbggrr & 0xFF), int((bbggrr >> 8) & 0xFF), int((bbggrr >> 16) & 0xFF)); }
+QColor vbColor(quint32 bbggrr)
+{
+    return QColor(int(bbggrr & 0xFF), int((bbggrr >> 8) & 0xFF), int((bbggrr >> 16) & 0xFF));
+}
 
 quint32 vbColorValue(const QColor &color)
 {
@@ -32,7 +35,7 @@ QColor nextKeptShade(quint32 &kept)
 QColor flippedShade(const QColor &current, const QColor &shade)
 {
     return current.isValid() && vbColorValue(current) == vb::White && current.alpha() == 255 ? shade
-                                                                                               : vbColor(vb::White);
+                                                                                             : vbColor(vb::White);
 }
 
 // ---------------------------------------------------------------- controls
@@ -47,7 +50,10 @@ Control::Control(ControlKind kind, const QString &name, const QRect &rect) : m_k
 
 Control::~Control() = default;
 
-void Control::setSubReport(std::unique_ptr<Report> report) { m_subReport = std::move(report); }
+void Control::setSubReport(std::unique_ptr<Report> report)
+{
+    m_subReport = std::move(report);
+}
 
 Control &Control::font(const QString &family, double size, bool isBold)
 {
@@ -173,9 +179,15 @@ Control &Section::addLine(const QString &name, int x1, int y1, int x2, int y2)
     return add(ControlKind::Line, name, QRect(x1, y1, x2 - x1, y2 - y1));
 }
 
-Control &Section::addBox(const QString &name, const QRect &rect) { return add(ControlKind::Box, name, rect); }
+Control &Section::addBox(const QString &name, const QRect &rect)
+{
+    return add(ControlKind::Box, name, rect);
+}
 
-Control &Section::addPicture(const QString &name, const QRect &rect) { return add(ControlKind::Picture, name, rect); }
+Control &Section::addPicture(const QString &name, const QRect &rect)
+{
+    return add(ControlKind::Picture, name, rect);
+}
 
 Control &Section::addSubReport(const QString &name, const QRect &rect)
 {
@@ -236,7 +248,8 @@ void DataSource::clear()
 // ---------------------------------------------------------------- report
 
 Report::Report(const QString &name)
-    : m_name(name), m_reportHeader(std::make_unique<Section>(SectionKind::ReportHeader, QStringLiteral("ReportHeader"))),
+    : m_name(name),
+      m_reportHeader(std::make_unique<Section>(SectionKind::ReportHeader, QStringLiteral("ReportHeader"))),
       m_pageHeader(std::make_unique<Section>(SectionKind::PageHeader, QStringLiteral("PageHeader"))),
       m_detail(std::make_unique<Section>(SectionKind::Detail, QStringLiteral("Detail"))),
       m_pageFooter(std::make_unique<Section>(SectionKind::PageFooter, QStringLiteral("PageFooter"))),
@@ -344,7 +357,10 @@ int Report::columnIndex(const QString &column) const
     return -1;
 }
 
-bool Report::hasColumn(const QString &column) const { return columnIndex(column) >= 0; }
+bool Report::hasColumn(const QString &column) const
+{
+    return columnIndex(column) >= 0;
+}
 
 QVariant Report::value(const QString &column) const
 {
@@ -409,9 +425,11 @@ void Report::showPreview()
     m_preview->showForm();
 }
 
-void Report::print()
+void Report::printDirect()
 {
-    ensureRun();
+    run();
+    if (m_closed)
+        return;
     PrintRequest request;
     request.printerName = printerName();
     request.copies = m_copies;
@@ -457,7 +475,10 @@ void Report::exportWorkbook(const QString &path)
     writeWorkbook(path, exportTable(*m_document));
 }
 
-void Report::toolbarClicked(const QString &caption) { onToolbarClick(caption); }
+void Report::toolbarClicked(const QString &caption)
+{
+    onToolbarClick(caption);
+}
 
 void Report::close()
 {

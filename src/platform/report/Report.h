@@ -297,12 +297,16 @@ public:
     void preview();
     void showPreview();
     ReportPreview *previewWindow() const { return m_preview.data(); }
-    // Prints the pages to the report's printer without a dialog, with its copies.
-    void print();
-    // Asks for the printer (dialog) and prints; false when cancelled.
+    // Runs and prints straight to the report's printer, without a dialog,
+    // with its copies.
+    void printDirect();
+    // Asks for the printer (dialog) and prints the last run's pages; false
+    // when cancelled. The preview's "Imprimir".
     bool printWithDialog();
+    // The last run's pages (a first run when there is none) as a PDF file, or
+    // as a workbook (see ReportExport.h); both may be called from
+    // onReportEnd. Raise ReportError when the file cannot be written.
     void exportPdf(const QString &path);
-    // The text controls of the pages as a table of cells (see ReportExport.h).
     void exportWorkbook(const QString &path);
 
     // Ends the instance: its preview closes, its terminate hook runs, and the
@@ -388,6 +392,9 @@ private:
     static void forget(Report *report);
 };
 
-template <class T> T &instance() { return Registry::instance<T>(); }
+template <class T> T &instance()
+{
+    return Registry::instance<T>();
+}
 
 } // namespace qinv::report

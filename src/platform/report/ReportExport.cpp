@@ -68,8 +68,7 @@ ExportTable exportTable(const Document &doc)
         const size_t firstRow = table.rows.size();
         table.rows.resize(firstRow + lines.size(), std::vector<QVariant>(size_t(table.columnCount)));
         for (const Cell &c : cells) {
-            QVariant &slot =
-                table.rows[firstRow + size_t(clusterOf(lines, c.y))][size_t(clusterOf(columns, c.x))];
+            QVariant &slot = table.rows[firstRow + size_t(clusterOf(lines, c.y))][size_t(clusterOf(columns, c.x))];
             const QVariant value = c.item->hasNumber ? QVariant(c.item->number) : QVariant(c.item->text);
             if (!slot.isValid())
                 slot = value;

@@ -96,8 +96,8 @@ ReportPreview::ReportPreview(Report &report) : m_report(&report)
     m_toolbar->addSeparator();
     m_first = m_toolbar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("Primera"), this,
                                    [this] { setCurrentPage(0); });
-    m_previous = m_toolbar->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), QStringLiteral("Anterior"),
-                                      this, [this] { setCurrentPage(m_page - 1); });
+    m_previous = m_toolbar->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), QStringLiteral("Anterior"), this,
+                                      [this] { setCurrentPage(m_page - 1); });
     m_pageLabel = new QLabel(m_toolbar);
     m_pageLabel->setObjectName(QStringLiteral("lblPagina"));
     m_pageLabel->setContentsMargins(8, 0, 8, 0);

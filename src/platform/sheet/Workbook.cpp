@@ -635,6 +635,14 @@ QString unusedNameBeside(const QString &path)
     return candidate;
 }
 
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
 void commitAll(BookData &book)
 {
     for (SheetData *data : book.sheetData)
@@ -664,8 +672,7 @@ QString Workbook::save()
 void Workbook::saveAs(const QString &path)
 {
     BookData &book = *m_book;
-    if (book.mode == Mode::Package && !book.path.isEmpty() &&
-        QFileInfo(path).absoluteFilePath() != QFileInfo(book.path).absoluteFilePath()) {
+    if (book.mode == Mode::Package && !book.path.isEmpty() && !sameFile(path, book.path)) {
         // The package is copied whole and then updated, so that every part of it goes along.
         if (QFileInfo::exists(path) && !QFile::remove(path))
             throw SheetError(

@@ -238,6 +238,8 @@ private:
         bool ok = true;
         const std::string_view style = m_x.attribute("s", &present);
         cell.style = present ? parseIndex(style, ok) : 0;
+        if (!ok)
+            cell.style = 0; // a format that cannot be named is the default one
         const std::string type(m_x.attribute("t"));
         if (m_x.isEmptyElement()) {
             m_x.next();
