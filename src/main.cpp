@@ -1,5 +1,7 @@
 #include <memory>
 
+#include <QStringList>
+
 #include "platform/db/Backend.h"
 #include "platform/db/OdbcBackend.h"
 #include "platform/ini/Ini.h"
@@ -22,6 +24,10 @@ int main(int argc, char *argv[])
     qinv::db::setBackend(std::make_shared<qinv::db::OdbcBackend>(driver));
     qinv::sys::holdRunningCopyLock();
 
-    qinv::Main();
+    // The words after the program's name, once Qt has taken its own options.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    qinv::Main(arguments);
     return app.exec();
 }

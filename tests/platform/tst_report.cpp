@@ -518,6 +518,77 @@ TEST_F(ReportTest, SubreportGrowsItsSectionAndRunsOverPages)
         EXPECT_LE(line->y + line->h, doc.setup.paperSize().height() - 720 - 400);
 }
 
+TEST_F(ReportTest, EachDetailRowRunsItsOwnSubreport)
+{
+    // As the landed-cost document: numbered product blocks, each with a list
+    // of its own read by a new subreport instance per row.
+    class arPrecios final : public Report {
+    public:
+        arPrecios() : Report(QStringLiteral("arPrecios"))
+        {
+            detail().setHeight(200);
+            detail().addField("fPresentacion", {0, 0, 3000, 200}, "Presentacion");
+        }
+    };
+    class arProductos final : public Report {
+    public:
+        arProductos() : Report(QStringLiteral("arProductos"))
+        {
+            Group productos = addGroup("ghProductos", "gfProductos", QString());
+            productos.header.setHeight(240);
+            productos.header.addLabel("lProductos", {0, 0, 3000, 240}, "Productos");
+            detail().setHeight(600);
+            detail().addLabel("Linea", {0, 0, 600, 240});
+            detail().addField("fArticulo", {700, 0, 3000, 240}, "Articulo");
+            detail().addSubReport("srPrecios", {2340, 240, 5000, 200});
+            detail().addLine("lnBloque", 0, 560, 10000, 560);
+            productos.footer.setHeight(240);
+            productos.footer.addLabel("lTotales", {0, 0, 3000, 240}, "TOTALES");
+            productos.footer.addField("sTotal", {7000, 0, 1000, 240}, "Total").sum();
+        }
+
+    protected:
+        void onReportStart() override { m_counter = 1; }
+        void onFormat(Section &s) override
+        {
+            if (&s != &detail())
+                return;
+            control("Linea").setCaption(QString::number(m_counter++));
+            auto prices = std::make_unique<arPrecios>();
+            prices->data().setConnectionString(data().connectionString());
+            prices->data().setSource(QStringLiteral("Exec vekGetProrrateos @OPCION='Q', @NUMERO=") + tag() +
+                                     QStringLiteral(", @IDORIGEN=") + value("IdTabla").toString());
+            control("srPrecios").setSubReport(std::move(prices));
+        }
+
+    private:
+        int m_counter = 1;
+    };
+    server.on(QStringLiteral("vekGetProrrateos"), {{"OPCION", "Q"}, {"IDORIGEN", "11"}})
+        .rows({"Presentacion"}, {{"CAJA"}, {"BOLSA"}});
+    server.on(QStringLiteral("vekGetProrrateos"), {{"OPCION", "Q"}, {"IDORIGEN", "12"}}).rows({"Presentacion"});
+    server.on(QStringLiteral("vekGetProrrateos"), {{"OPCION", "Q"}, {"IDORIGEN", "13"}})
+        .rows({"Presentacion"}, {{"SACO"}});
+    arProductos r;
+    r.setTag(QStringLiteral("7"));
+    r.data().setConnectionString(gLogin.gConnectionString);
+    r.data().setRows({"IdTabla", "Articulo", "Total"},
+                     {{11, "ARROZ", 10.0}, {12, "FRIJOL", 20.0}, {13, "AZUCAR", 30.0}});
+    r.run();
+
+    EXPECT_EQ(bandTexts(r.document()),
+              QStringList({"ghProductos: Productos", "Detail: 1 | ARROZ", "Detail: CAJA", "Detail: BOLSA",
+                           "Detail: 2 | FRIJOL", "Detail: 3 | AZUCAR", "Detail: SACO", "gfProductos: TOTALES | 60"}));
+    EXPECT_EQ(server.calls(QStringLiteral("vekGetProrrateos")).size(), 3U) << "one statement per product";
+    // The rule closing a block lies under that block's list.
+    const auto rules = r.document().itemsOf("lnBloque");
+    const auto prices = r.document().itemsOf("fPresentacion");
+    ASSERT_EQ(rules.size(), 3U);
+    ASSERT_EQ(prices.size(), 3U);
+    EXPECT_GE(rules[0]->y, prices[1]->y + prices[1]->h);
+    EXPECT_LT(rules[0]->y, r.document().find(0, "Linea")->y + 1000);
+}
+
 TEST_F(ReportTest, FieldsShowTheirColumnInTheirFormat)
 {
     struct Case {

@@ -225,7 +225,8 @@ TEST_F(zCommonTest, FiltersBecomeTheDesktopDialogsNotation)
 
 TEST_F(zCommonTest, ExportOpensANewWorkbookAndCopiesTheRowsWithoutTheFixedColumn)
 {
-    const QString sql = QStringLiteral("EXEC vekRepConteo @IDCONTEO=12");
+    // Report statements are often written over several lines; they are sent as written.
+    const QString sql = QStringLiteral("EXEC vekRepConteo\r\n    @IDCONTEO=12");
     server.on(QStringLiteral("vekRepConteo"))
         .rows({"CODIGO", "DESCRIPCION", "EXISTENCIA"}, {{QStringLiteral("00123"), QStringLiteral("AZUCAR 1 LB"), 12.5},
                                                         {QStringLiteral("A-02"), QVariant(), 0}});

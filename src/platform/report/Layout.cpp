@@ -317,8 +317,13 @@ struct Runner {
         y = bodyTop = setup.topMargin;
         const Section &footer = r.pageFooter();
         limit = paperHeight - setup.bottomMargin - (footer.isVisible() ? footer.height() : 0);
-        if (r.m_pageNumber == 1)
+        // The report header comes first on the first page, the page header
+        // under it; a report header that ran over pages already started them.
+        const int page = r.m_pageNumber;
+        if (page == 1)
             emitSection(r.reportHeader());
+        if (doc.pageCount() != page)
+            return;
         y += emitFixed(r.pageHeader(), y);
         bodyTop = y;
     }

@@ -446,7 +446,8 @@ bool Report::printWithDialog()
         printer.setPrinterName(chosen);
     printer.setCopyCount(m_copies);
     printer.setPageLayout(m_document->setup.pageLayout());
-    printer.setFromTo(1, m_document->pageCount());
+    if (m_document->pageCount() > 0)
+        printer.setFromTo(1, m_document->pageCount());
     if (!ui::dialogs().print(printer))
         return false;
     PrintRequest request;

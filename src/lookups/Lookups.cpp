@@ -1,1 +1,0 @@
-// The pick lists and lookup windows.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Form.h"
+#include "shell/Conexiones.h"
+
+class QAction;
+class QToolBar;
+
+namespace qinv::ui {
+class Grid;
+}
+
+namespace qinv {
+
+// The editor of the named connections ("Empresas"), opened from the login.
+// Rows are added, changed, deleted and reordered in the grid; qOne.ini is
+// rewritten in full when the window closes, and only after a change. The
+// login's list is reloaded on every close.
+class frmCat_Conexiones final : public ui::Form {
+    Q_OBJECT
+public:
+    // Columns of vsData; column 0 is the fixed selector.
+    enum Column { ColNumero = 1, ColEmpresa, ColServidor, ColWS1, ColWS2, ColWebService, ColumnCount };
+
+    frmCat_Conexiones();
+
+    ui::Grid *vsData() const { return m_vsData; }
+    QToolBar *Toolbar1() const { return m_toolbar; }
+
+    // The connections as the grid holds them, top to bottom.
+    std::vector<Conexion> rows() const;
+
+    // The detail window's accepted values: mode "M" changes grid row `row`
+    // ("#" stays), any other mode appends a row numbered `numero`.
+    void applyDetail(const QString &mode, int row, const QString &numero, const Conexion &values);
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+
+private:
+    void nueva();
+    void modificar();
+    void eliminar();
+    void subir();
+    void bajar();
+    void exchangeWithRow(int other);
+    bool hasCurrentDataRow() const;
+    void setRowValues(int row, const Conexion &values);
+    void markModified() { setTag(QStringLiteral("S")); }
+
+    QToolBar *m_toolbar;
+    ui::Grid *m_vsData;
+};
+
+} // namespace qinv
