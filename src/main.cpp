@@ -2,9 +2,11 @@
 
 #include <QStringList>
 
+#include "platform/codes/Codes.h"
 #include "platform/db/Backend.h"
 #include "platform/db/OdbcBackend.h"
 #include "platform/ini/Ini.h"
+#include "platform/report/PageModel.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtDialogs.h"
@@ -23,6 +25,8 @@ int main(int argc, char *argv[])
                                               QStringLiteral("FreeTDS"));
     qinv::db::setBackend(std::make_shared<qinv::db::OdbcBackend>(driver));
     qinv::sys::holdRunningCopyLock();
+    // Layouts print their "3 of 9" barcode fields as drawn bars.
+    qinv::report::setBarcodeRenderer([](const QString &text) { return qinv::codes::Code39(text); });
 
     // The words after the program's name, once Qt has taken its own options.
     QStringList arguments;
