@@ -20,7 +20,10 @@ namespace qinv {
 
 namespace {
 
-bool isEnter(const QKeyEvent *key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 
 // The shown texts of an answer, read completely before the list is touched,
 // so that a missing column or a Null leaves the list as it was.
@@ -151,7 +154,10 @@ void PickList::onUnload()
         caller->setEnabled(true);
 }
 
-QString PickList::searchText() const { return m_search ? m_search->text() : QString(); }
+QString PickList::searchText() const
+{
+    return m_search ? m_search->text() : QString();
+}
 
 QString PickList::withoutOuterBlanks(const QString &text)
 {

@@ -29,9 +29,15 @@ void frmConsultasCortas::beforeLoad()
     list()->setColumnTitle(1, gHand.gPickTextTitle);
 }
 
-QString frmConsultasCortas::statement() { return gHand.gPickListSql; }
+QString frmConsultasCortas::statement()
+{
+    return gHand.gPickListSql;
+}
 
-QStringList frmConsultasCortas::answerColumns() const { return {gHand.gPickCodeField, gHand.gPickTextField}; }
+QStringList frmConsultasCortas::answerColumns() const
+{
+    return {gHand.gPickCodeField, gHand.gPickTextField};
+}
 
 int frmConsultasCortas::headerSortColumn(int, const QString &title) const
 {

@@ -16,12 +16,12 @@
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
 #include "shell/General.h"
-#include "shell/MainWindow.h"
 #include "shell/Session.h"
 #include "shell/SystemData.h"
 #include "shell/Teclas.h"
 #include "shell/VersionCheck.h"
 #include "shell/frmCat_Conexiones.h"
+#include "shell/frmMenu.h"
 
 namespace qinv {
 
@@ -239,7 +239,7 @@ void fLogin::OpenSession()
     if (!CheckProgramUpdate({usuario, clave, connectionNumber()}))
         return;
 
-    ShowMainWindow({gLogin.gNombreUsuario, conexion.nombre, gStartup.gVersion});
+    frmMenu::ShowMainWindow(gLogin.gNombreUsuario, conexion.nombre, gStartup.gVersion);
     unload();
 }
 

@@ -64,7 +64,7 @@ frmCat_Conexiones::frmCat_Conexiones()
     m_vsData->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_vsData->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    resize(ui::twips(9000), ui::twips(4800));
+    resize(ui::twips(10800), ui::twips(4800));
 }
 
 void frmCat_Conexiones::onLoad()

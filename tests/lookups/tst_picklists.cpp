@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "lookups/PickList.h"
-#include "lookups/frmConsultasCortas.h"
 #include "lookups/frmCon_Art.h"
 #include "lookups/frmCon_ArticulosMarcas.h"
 #include "lookups/frmCon_ArticulosTipos.h"
@@ -23,6 +22,7 @@
 #include "lookups/frmCon_Paises.h"
 #include "lookups/frmCon_Proveedores.h"
 #include "lookups/frmCon_SubFamilias.h"
+#include "lookups/frmConsultasCortas.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
@@ -70,6 +70,17 @@ void clickCloseBox(QWidget &w)
     QApplication::sendEvent(w.windowHandle(), &event);
 }
 
+// Types each character as a key press carrying it, as the keyboard does.
+void type(QWidget *box, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
 void clickHeader(ui::ListView *list, int column)
 {
     QHeaderView *h = list->header();
@@ -109,23 +120,26 @@ protected:
 // The nine single-purpose lists.
 
 struct ListCase {
-    const char *window;
+    const char *window = nullptr;
     std::function<PickList &(Caller &)> open;
-    const char *procedure;
-    QStringList columns;
-    std::vector<QVariantList> answer;
-    const char *searchBox;     // nullptr: the list has none
-    QString typed;             // keys typed into the search box, then Enter
-    QString shown;             // what the search box shows after typing
-    QString atOpen;            // sent when the window is shown; empty: nothing is
-    QString onEnter;           // sent on Enter in the search box
-    QStringList topRow;        // first row after the load, as shown
-    QString code;              // what Enter in the list writes back
-    QString description;
+    const char *procedure = nullptr;
+    QStringList columns = {};
+    std::vector<QVariantList> answer = {};
+    const char *searchBox = nullptr; // none
+    QString typed = {};              // keys typed into the search box, then Enter
+    QString shown = {};              // what the search box shows after typing
+    QString atOpen = {};             // sent when the window is shown; empty: nothing is
+    QString onEnter = {};            // sent on Enter in the search box
+    QStringList topRow = {};         // first row after the load, as shown
+    QString code = {};               // what Enter in the list writes back
+    QString description = {};
     bool descriptionToLabel = false;
 };
 
-void PrintTo(const ListCase &c, std::ostream *os) { *os << c.window; }
+void PrintTo(const ListCase &c, std::ostream *os)
+{
+    *os << c.window;
+}
 
 QStringList twoColumns(const char *code, const char *text)
 {
@@ -140,58 +154,118 @@ std::vector<ListCase> nineLists()
     const QString typed = QStringLiteral(" ñu'a ");
     const QString upper = QStringLiteral(" ÑU'A ");
     return {
-        {"frmCon_Familias",
-         [](Caller &c) -> PickList & { return openPickList<frmCon_Familias>(&c, c.IdCodigo, c.Descripcion); },
-         "vekGetFamilias", twoColumns("IDFAMILIA", "DESCRIPCION"), families, nullptr, {}, {},
-         "EXEC vekGetFamilias @OPCION='A'", {}, {"3", "ABARROTES"}, "3", "ABARROTES"},
-        {"frmCon_SubFamilias",
-         [](Caller &c) -> PickList & {
+        {.window = "frmCon_Familias",
+         .open = [](Caller &c) -> PickList & { return openPickList<frmCon_Familias>(&c, c.IdCodigo, c.Descripcion); },
+         .procedure = "vekGetFamilias",
+         .columns = twoColumns("IDFAMILIA", "DESCRIPCION"),
+         .answer = families,
+         .atOpen = "EXEC vekGetFamilias @OPCION='A'",
+         .topRow = {"3", "ABARROTES"},
+         .code = "3",
+         .description = "ABARROTES"},
+        {.window = "frmCon_SubFamilias",
+         .open = [](Caller &c) -> PickList & {
              return openPickList<frmCon_SubFamilias>(&c, c.IdCodigo, c.Descripcion, [](frmCon_SubFamilias &w) {
                  w.setFamily(QStringLiteral("0'1"), QStringLiteral("ABARROTES"));
              });
          },
-         "vekGetFamilias", twoColumns("IDSUBFAMILIA", "DESCRIPCION"), families, nullptr, {}, {},
-         "EXEC vekGetFamilias @OPCION='B', @IDFAMILIA='0''1'", {}, {"3", "ABARROTES"}, "3", "ABARROTES"},
-        {"frmCon_Art",
-         [](Caller &c) -> PickList & { return openPickList<frmCon_Art>(&c, c.IdCodigo, c.Descripcion); },
-         "vekGetArticulos", twoColumns("IDARTICULO", "DESCRIPCION"),
-         {{"B-20", "ARROZ"}, {"A-10", "YOGURT"}}, "tConsulta", typed, upper, {},
-         "EXEC vekGetArticulos @CONSULTA=' ÑU''A ', @OPCION='L'", {"B-20", "ARROZ"}, "B-20", "ARROZ"},
-        {"frmCon_ArticulosMarcas",
-         [](Caller &c) -> PickList & {
+         .procedure = "vekGetFamilias",
+         .columns = twoColumns("IDSUBFAMILIA", "DESCRIPCION"),
+         .answer = families,
+         .atOpen = "EXEC vekGetFamilias @OPCION='B', @IDFAMILIA='0''1'",
+         .topRow = {"3", "ABARROTES"},
+         .code = "3",
+         .description = "ABARROTES"},
+        {.window = "frmCon_Art",
+         .open = [](Caller &c) -> PickList & { return openPickList<frmCon_Art>(&c, c.IdCodigo, c.Descripcion); },
+         .procedure = "vekGetArticulos",
+         .columns = twoColumns("IDARTICULO", "DESCRIPCION"),
+         .answer = {{"B-20", "ARROZ"}, {"A-10", "YOGURT"}},
+         .searchBox = "tConsulta",
+         .typed = typed,
+         .shown = upper,
+         .onEnter = "EXEC vekGetArticulos @CONSULTA=' ÑU''A ', @OPCION='L'",
+         .topRow = {"B-20", "ARROZ"},
+         .code = "B-20",
+         .description = "ARROZ"},
+        {.window = "frmCon_ArticulosMarcas",
+         .open = [](Caller &c) -> PickList & {
              gHand.gPickIdArticulo = QStringLiteral("A-10");
              return openPickList<frmCon_ArticulosMarcas>(&c, c.IdCodigo, c.Descripcion);
          },
-         "vekGetArticulos", twoColumns("IDMARCAARTICULO", "DESCRIPCION"), {{"2", "SONY"}, {"1", "LG"}}, nullptr,
-         {}, {}, "EXEC vekGetArticulos @OPCION='E', @IDARTICULO='A-10'", {}, {"1", "LG"}, "1", "LG"},
-        {"frmCon_ArticulosTipos",
-         [](Caller &c) -> PickList & {
+         .procedure = "vekGetArticulos",
+         .columns = twoColumns("IDMARCAARTICULO", "DESCRIPCION"),
+         .answer = {{"2", "SONY"}, {"1", "LG"}},
+         .atOpen = "EXEC vekGetArticulos @OPCION='E', @IDARTICULO='A-10'",
+         .topRow = {"1", "LG"},
+         .code = "1",
+         .description = "LG"},
+        {.window = "frmCon_ArticulosTipos",
+         .open = [](Caller &c) -> PickList & {
              gHand.gPickIdArticulo = QStringLiteral("A-10");
              return openPickList<frmCon_ArticulosTipos>(&c, c.IdCodigo, c.Descripcion);
          },
-         "vekGetArticulos", twoColumns("IDTIPOARTICULO", "DESCRIPCION"), {{"2", "NACIONAL"}, {"1", "IMPORTADO"}},
-         nullptr, {}, {}, "EXEC vekGetArticulos @OPCION='D', @IDARTICULO='A-10'", {}, {"1", "IMPORTADO"}, "1",
-         "IMPORTADO"},
-        {"frmCon_Empaques",
-         [](Caller &c) -> PickList & { return openPickList<frmCon_Empaques>(&c, c.IdCodigo, c.Descripcion); },
-         "vekGetEmpaques", twoColumns("IDEMPAQUE", "DESCRIPCION"), {{"CJ", "CAJA"}, {"BL", "BOLSA"}}, "Busqueda",
-         typed, upper, "EXEC vekGetEmpaques @OPCION='A', @CONSULTA=''",
-         "EXEC vekGetEmpaques @OPCION='A', @CONSULTA='ÑU''A'", {"CJ", "CAJA"}, "CJ", "CAJA"},
-        {"frmCon_Medidas",
-         [](Caller &c) -> PickList & { return openPickList<frmCon_Medidas>(&c, c.IdCodigo, c.Descripcion); },
-         "vekGetMedidas", {"IDMEDIDA", "DESCRIPCION", "Factor"}, {{"UN", "UNIDAD", 1}, {"DOC", "DOCENA", 12.5}},
-         "Busqueda", typed, upper, {}, "EXEC vekGetMedidas @OPCION='A', @CONSULTA='ÑU''A'", {"UN", "UNIDAD", "1"},
-         "UN", "UNIDAD"},
-        {"frmCon_Paises",
-         [](Caller &c) -> PickList & { return openPickList<frmCon_Paises>(&c, c.IdCodigo, c.Descripcion); },
-         "vekGetPaises", twoColumns("idPAIS", "NOMBRE"), {{"SV", "EL SALVADOR"}, {"GT", "GUATEMALA"}},
-         "tConsulta", typed, typed, "EXEC vekGetPaises @CONSULTA='', @OPCION='C'",
-         "EXEC vekGetPaises @CONSULTA=' ñu''a ', @OPCION='C'", {"SV", "EL SALVADOR"}, "SV", "EL SALVADOR"},
-        {"frmCon_Proveedores",
-         [](Caller &c) -> PickList & { return openPickList<frmCon_Proveedores>(&c, c.IdCodigo, c.lDescripcion); },
-         "vekGetProveedores", twoColumns("idPROVEEDOR", "NOMBRE"), {{"P2", "ÚLTIMO, S.A."}, {"P1", "ACME, S.A."}},
-         "tConsulta", typed, typed, "EXEC vekGetProveedores @CONSULTA='', @OPCION='B'",
-         "EXEC vekGetProveedores @CONSULTA=' ñu''a ', @OPCION='B'", {"P1", "ACME, S.A."}, "P1", "ACME, S.A.", true},
+         .procedure = "vekGetArticulos",
+         .columns = twoColumns("IDTIPOARTICULO", "DESCRIPCION"),
+         .answer = {{"2", "NACIONAL"}, {"1", "IMPORTADO"}},
+         .atOpen = "EXEC vekGetArticulos @OPCION='D', @IDARTICULO='A-10'",
+         .topRow = {"1", "IMPORTADO"},
+         .code = "1",
+         .description = "IMPORTADO"},
+        {.window = "frmCon_Empaques",
+         .open = [](Caller &c) -> PickList & { return openPickList<frmCon_Empaques>(&c, c.IdCodigo, c.Descripcion); },
+         .procedure = "vekGetEmpaques",
+         .columns = twoColumns("IDEMPAQUE", "DESCRIPCION"),
+         .answer = {{"CJ", "CAJA"}, {"BL", "BOLSA"}},
+         .searchBox = "Busqueda",
+         .typed = typed,
+         .shown = upper,
+         .atOpen = "EXEC vekGetEmpaques @OPCION='A', @CONSULTA=''",
+         .onEnter = "EXEC vekGetEmpaques @OPCION='A', @CONSULTA='ÑU''A'",
+         .topRow = {"CJ", "CAJA"},
+         .code = "CJ",
+         .description = "CAJA"},
+        {.window = "frmCon_Medidas",
+         .open = [](Caller &c) -> PickList & { return openPickList<frmCon_Medidas>(&c, c.IdCodigo, c.Descripcion); },
+         .procedure = "vekGetMedidas",
+         .columns = {"IDMEDIDA", "DESCRIPCION", "Factor"},
+         .answer = {{"UN", "UNIDAD", 1}, {"DOC", "DOCENA", 12.5}},
+         .searchBox = "Busqueda",
+         .typed = typed,
+         .shown = upper,
+         .onEnter = "EXEC vekGetMedidas @OPCION='A', @CONSULTA='ÑU''A'",
+         .topRow = {"UN", "UNIDAD", "1"},
+         .code = "UN",
+         .description = "UNIDAD"},
+        {.window = "frmCon_Paises",
+         .open = [](Caller &c) -> PickList & { return openPickList<frmCon_Paises>(&c, c.IdCodigo, c.Descripcion); },
+         .procedure = "vekGetPaises",
+         .columns = twoColumns("idPAIS", "NOMBRE"),
+         .answer = {{"SV", "EL SALVADOR"}, {"GT", "GUATEMALA"}},
+         .searchBox = "tConsulta",
+         .typed = typed,
+         .shown = typed,
+         .atOpen = "EXEC vekGetPaises @CONSULTA='', @OPCION='C'",
+         .onEnter = "EXEC vekGetPaises @CONSULTA=' ñu''a ', @OPCION='C'",
+         .topRow = {"SV", "EL SALVADOR"},
+         .code = "SV",
+         .description = "EL SALVADOR"},
+        {.window = "frmCon_Proveedores",
+         .open = [](Caller &c) -> PickList & {
+             return openPickList<frmCon_Proveedores>(&c, c.IdCodigo, c.lDescripcion);
+         },
+         .procedure = "vekGetProveedores",
+         .columns = twoColumns("idPROVEEDOR", "NOMBRE"),
+         .answer = {{"P2", "ÚLTIMO, S.A."}, {"P1", "ACME, S.A."}},
+         .searchBox = "tConsulta",
+         .typed = typed,
+         .shown = typed,
+         .atOpen = "EXEC vekGetProveedores @CONSULTA='', @OPCION='B'",
+         .onEnter = "EXEC vekGetProveedores @CONSULTA=' ñu''a ', @OPCION='B'",
+         .topRow = {"P1", "ACME, S.A."},
+         .code = "P1",
+         .description = "ACME, S.A.",
+         .descriptionToLabel = true},
     };
 }
 
@@ -218,7 +292,7 @@ TEST_P(NineListsTest, LoadsSearchesAndHandsTheTopRowBack)
 
     if (c.searchBox) {
         auto *box = child<QLineEdit>(w, c.searchBox);
-        QTest::keyClicks(box, c.typed);
+        type(box, c.typed);
         EXPECT_EQ(box->text(), c.shown);
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(server.last().text, c.onEnter);
@@ -276,13 +350,12 @@ TEST_F(PickListTest, HeaderClicksToggleTheSortOnlyWhereTheListOffersIt)
 
 TEST_F(PickListTest, ComingBackReloadsWithTheSearchTextAndTheSortOnTheName)
 {
-    server.on(QStringLiteral("vekGetProveedores"))
-        .rows({"idPROVEEDOR", "NOMBRE"}, {{"P2", "ACME"}, {"P1", "ZETA"}});
+    server.on(QStringLiteral("vekGetProveedores")).rows({"idPROVEEDOR", "NOMBRE"}, {{"P2", "ACME"}, {"P1", "ZETA"}});
     auto &w = openPickList<frmCon_Proveedores>(caller, caller->IdCodigo, caller->Descripcion);
     clickHeader(w.list(), 0);
     clickHeader(w.list(), 0);
     w.list()->setSelectedRow(1);
-    QTest::keyClicks(w.searchBox(), QStringLiteral("ac"));
+    type(w.searchBox(), QStringLiteral("ac"));
     EXPECT_EQ(server.texts().size(), 1);
 
     desktopActivates(*caller);
@@ -400,10 +473,14 @@ TEST_F(PickListTest, AFailedLoadIsShownOnceAndLeavesTheListAsItWas)
 {
     const std::vector<FailureCase> cases{
         {"statement fails",
-         [](FakeServer &s) { s.on("vekGetProveedores", {{"CONSULTA", "x"}}).fails("Timeout expired"); },
+         [](FakeServer &s) {
+             s.on("vekGetProveedores", {{"CONSULTA", "x"}}).fails("Timeout expired");
+         },
          "Timeout expired"},
         {"column missing",
-         [](FakeServer &s) { s.on("vekGetProveedores", {{"CONSULTA", "x"}}).rows({"idPROVEEDOR"}, {{"P9"}}); },
+         [](FakeServer &s) {
+             s.on("vekGetProveedores", {{"CONSULTA", "x"}}).rows({"idPROVEEDOR"}, {{"P9"}});
+         },
          "La respuesta no tiene la columna NOMBRE."},
         {"Null name",
          [](FakeServer &s) {
@@ -420,7 +497,7 @@ TEST_F(PickListTest, AFailedLoadIsShownOnceAndLeavesTheListAsItWas)
             .rows({"idPROVEEDOR", "NOMBRE"}, {{"P1", "ACME"}, {"P2", "BETA"}});
         auto &w = openPickList<frmCon_Proveedores>(caller, caller->IdCodigo, caller->Descripcion);
         c.script(server);
-        QTest::keyClicks(w.searchBox(), QStringLiteral("x"));
+        type(w.searchBox(), QStringLiteral("x"));
         QTest::keyClick(w.searchBox(), Qt::Key_Return);
 
         const Box box = dialogs.takeOne();
@@ -489,7 +566,7 @@ TEST_F(PickListTest, WarehousePicksOfTheFourCallersSendTheirStatementAndReturnWh
         caller->lDescripcion->clear();
         // An earlier caller left its description box here.
         gHand.gPickTextBox = caller->Descripcion;
-        QWidget *name = !c.wantsName ? nullptr
+        QWidget *name = !c.wantsName    ? nullptr
                         : c.nameToLabel ? static_cast<QWidget *>(caller->lDescripcion)
                                         : static_cast<QWidget *>(caller->Descripcion);
 

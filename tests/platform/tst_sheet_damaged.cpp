@@ -131,6 +131,14 @@ TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
         {"legacy header over garbage",
          []() -> QByteArray { return QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(3000, '\x7F'); },
          "formato antiguo"},
+        {"legacy directory naming past its entry", // read out of bounds by the legacy library itself
+         []() -> QByteArray {
+             QByteArray bytes = bytesOf(dataFile("legacy.xls"));
+             bytes[1024 + 64] = 0; // the name size of the first directory entry: 1024 bytes
+             bytes[1024 + 65] = 4;
+             return bytes;
+         },
+         "formato antiguo"},
         {"sheet asked by a name it does not have", validWorkbook, "no tiene la hoja \"Ventas\"",
          [](sheet::Workbook &wb) { wb.sheet(QStringLiteral("Ventas")); }},
         {"sheet asked by a number it does not have", validWorkbook, "no tiene la hoja número 2",

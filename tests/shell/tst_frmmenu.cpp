@@ -176,7 +176,9 @@ protected:
     // A press and release on a row, as the user's mouse makes them.
     void clickRow(ui::ListView *list, int row, Qt::MouseButton button = Qt::LeftButton)
     {
-        const QRect rect = list->visualRect(list->model()->index(row, list->columnCount() - 1));
+        const QModelIndex index = list->model()->index(row, list->columnCount() - 1);
+        list->scrollTo(index);
+        const QRect rect = list->visualRect(index);
         QTest::mouseClick(list->viewport(), button, {}, rect.center());
         processEvents();
     }
@@ -270,9 +272,9 @@ TEST_F(MenuTest, FavouritesPopUpOnRightClickChecksNothingAndFollowsTheListedMenu
 {
     auto &w = openMenu();
     chooseMenu(w, QStringLiteral("IC"));
-    server.clear();
+    const size_t sent = server.statements().size();
     clickRow(options(w), 1, Qt::RightButton);
-    EXPECT_TRUE(server.statements().empty()) << "no permission asked";
+    EXPECT_EQ(server.statements().size(), sent) << "no permission asked";
     ASSERT_TRUE(popup(w)->isVisible());
     EXPECT_TRUE(child<QAction>(w, "mnFav0")->isEnabled());
     EXPECT_FALSE(child<QAction>(w, "mnFav1")->isEnabled());
@@ -329,7 +331,7 @@ TEST_F(MenuTest, WithoutASelectedOptionClicksAndFavouritesDoNothing)
 {
     auto &w = openMenu();
     chooseMenu(w, QStringLiteral("IC"));
-    server.clear();
+    const size_t sent = server.statements().size();
     options(w)->setSelectedRow(-1);
     // A click below the rows selects nothing.
     QTest::mouseClick(options(w)->viewport(), Qt::LeftButton, {}, QPoint(20, options(w)->viewport()->height() - 5));
@@ -337,7 +339,7 @@ TEST_F(MenuTest, WithoutASelectedOptionClicksAndFavouritesDoNothing)
     processEvents();
     child<QAction>(w, "mnFav0")->trigger();
     child<QAction>(w, "mnFav1")->trigger();
-    EXPECT_TRUE(server.statements().empty());
+    EXPECT_EQ(server.statements().size(), sent);
     EXPECT_FALSE(popup(w)->isVisible());
     EXPECT_TRUE(w.isVisible());
 }
@@ -410,11 +412,11 @@ TEST_F(MenuTest, EveryOptionCodeOpensItsWindowWithItsValuesAndTheWindowGivesTheM
     for (int row = 0; row < int(std::size(dispatchTable)); ++row) {
         const Expected &e = dispatchTable[row];
         SCOPED_TRACE(e.code);
-        server.clear();
+        const size_t first = server.statements().size();
         clickRow(options(w), row);
-        ASSERT_EQ(server.statements().size() >= 2, true);
-        EXPECT_EQ(server.statements()[0].param(QStringLiteral("IDMENU")), QLatin1String(e.code));
-        EXPECT_EQ(server.statements()[1].param(QStringLiteral("IdMenu")), QLatin1String(e.code));
+        ASSERT_GE(server.statements().size(), first + 2);
+        EXPECT_EQ(server.statements()[first].param(QStringLiteral("IDMENU")), QLatin1String(e.code));
+        EXPECT_EQ(server.statements()[first + 1].param(QStringLiteral("IdMenu")), QLatin1String(e.code));
         ui::Form *opened = openWindowOtherThan(&w);
         if (!e.window) {
             EXPECT_EQ(opened, nullptr);
@@ -426,8 +428,9 @@ TEST_F(MenuTest, EveryOptionCodeOpensItsWindowWithItsValuesAndTheWindowGivesTheM
         EXPECT_TRUE(opened->isVisible());
         EXPECT_FALSE(w.isVisible()) << "the main window hides while an option is open";
         EXPECT_EQ(opened->tag(), QLatin1String(e.tag));
-        if (auto *conMov = opened->findChild<QLabel *>(QStringLiteral("ConMov")))
+        if (auto *conMov = opened->findChild<QLabel *>(QStringLiteral("ConMov"))) {
             EXPECT_EQ(conMov->text(), QLatin1String(e.conMov));
+        }
         opened->unload();
         processEvents();
         EXPECT_TRUE(w.isVisible()) << "closing the option's window shows the main window";
@@ -591,7 +594,7 @@ TEST_F(MenuTest, ForcedPasswordChangeGivesTheMenuBackOnceChanged)
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->isVisible());
     ui::activate(w);
-    EXPECT_TRUE(dialogs.shown().empty()) << "asked once only";
+    EXPECT_EQ(dialogs.shown().size(), 1U) << "asked once only";
 }
 
 TEST_F(MenuTest, ClosingTheMainWindowEndsTheProgram)

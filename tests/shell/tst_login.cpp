@@ -183,7 +183,7 @@ TEST_F(LoginTest, SignInByHandSendsTheCheckThenLoadsAndShowsTheMainWindow)
     w->IdConexion()->setCurrentIndex(2);
     child<QPushButton>(*w, "cLogIn")->click();
 
-    EXPECT_EQ(server.texts(),
+    EXPECT_EQ(server.texts().mid(0, 6),
               QStringList({checkStatement(QStringLiteral("ana"), QStringLiteral("clave ñ1")), kSysData,
                            QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='ana'"), kStrucAP,
                            kQzVer, QStringLiteral("Exec vekGetVersion @IdModulo='QZ', @Version='1.0.1.915'")}));
@@ -191,7 +191,7 @@ TEST_F(LoginTest, SignInByHandSendsTheCheckThenLoadsAndShowsTheMainWindow)
     EXPECT_EQ(check.connectionString, mainConnectionString(QStringLiteral("10.0.5.20,1433")));
     EXPECT_EQ(check.cursor, db::CursorLocation::Server);
     EXPECT_EQ(check.timeout, 10);
-    const Statement &gate = server.statements().back();
+    const Statement &gate = server.statements()[5];
     EXPECT_EQ(gate.cursor, db::CursorLocation::Client);
     EXPECT_EQ(gate.timeout, 0);
     EXPECT_EQ(server.openNow(), 0);
@@ -282,11 +282,13 @@ TEST_F(LoginTest, LoginOutcomes)
             EXPECT_EQ(mainWindow(), nullptr);
             EXPECT_TRUE(gLogin.gIdUsuario.isEmpty());
             EXPECT_FALSE(dialogs.programEnded());
-            if (c.answer != Case::NoCheck)
+            if (c.answer != Case::NoCheck) {
                 EXPECT_EQ(gLogin.gConnectionString, mainConnectionString(QStringLiteral("srv-central")))
                     << "the server tried stays";
+            }
         } else {
-            EXPECT_TRUE(dialogs.shown().empty());
+            // A demanded new password is the main window's to ask for.
+            EXPECT_EQ(dialogs.shown().empty(), c.gResetPassword == 0);
             EXPECT_EQ(login(), nullptr);
             EXPECT_NE(mainWindow(), nullptr);
         }
@@ -345,7 +347,7 @@ TEST_F(LoginTest, SalirEndsTheProgram)
 
 TEST_F(LoginTest, AutomaticLoginRunsInsideMainWithTheValuesInTheirOwnCase)
 {
-    scriptSignIn(QStringLiteral("Ana"), 1);
+    scriptSignIn(QStringLiteral("Ana"));
     Main({QStringLiteral("-U"), QStringLiteral("Ana"), QStringLiteral("/p"), QStringLiteral("Secreto"),
           QStringLiteral("-c"), QStringLiteral("2")});
     // Before Main returned: no event has run since.
@@ -353,7 +355,6 @@ TEST_F(LoginTest, AutomaticLoginRunsInsideMainWithTheValuesInTheirOwnCase)
     EXPECT_EQ(server.statements().front().text, checkStatement(QStringLiteral("Ana"), QStringLiteral("Secreto")));
     EXPECT_EQ(server.statements().front().connectionString, mainConnectionString(QStringLiteral("10.0.5.20,1433")));
     EXPECT_EQ(gLogin.gIdUsuario, QStringLiteral("Ana"));
-    EXPECT_EQ(gLogin.gResetPassword, -1);
     EXPECT_EQ(statusPanels().value(1), QStringLiteral("AGENCIA NORTE; BODEGA 2"));
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -416,6 +417,34 @@ TEST_F(LoginTest, UnreachableServerAtAutomaticLoginIsShownOnceAndEndsTheProgram)
           QStringLiteral("-c"), QStringLiteral("0")});
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("[FreeTDS] Unable to connect"));
     EXPECT_TRUE(dialogs.programEnded());
+}
+
+TEST_F(LoginTest, AutomaticLoginWithAnUpdateDueHandsTheLoginToTheUpdaterAndEnds)
+{
+    installUpdater();
+    server.on(QStringLiteral("vekGetUsuarios")).row({"Error", "Usuario", "ResetPassword"}, {"", "ANA PEREZ", 0});
+    scriptAfterCheck(QStringLiteral("Ana"), QStringLiteral("1.0.1.916"));
+    Main({QStringLiteral("-u"), QStringLiteral("Ana"), QStringLiteral("-p"), QStringLiteral("Secreto"),
+          QStringLiteral("-c"), QStringLiteral("2")});
+    EXPECT_TRUE(dialogs.programEnded());
+    EXPECT_EQ(server.texts().last(), kQzVer) << "no gate";
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(updaterArguments(),
+              QStringList({"/s", "10.0.5.20,1433", "/m", "4", "/u", "Ana", "/p", "Secreto", "/c", "2"}));
+}
+
+TEST_F(LoginTest, GateRefusalAtLoginEndsTheProgramBeforeTheMainWindow)
+{
+    scriptSignIn(QStringLiteral("ana"));
+    server.on(QStringLiteral("vekGetVersion")).row({"Error", "Timer"}, {"VERSION NO AUTORIZADA", 60000});
+    Main({});
+    login()->tUsuario()->setText(QStringLiteral("ana"));
+    login()->tClave()->setText(QStringLiteral("x"));
+    child<QPushButton>(*login(), "cLogIn")->click();
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("VERSION NO AUTORIZADA"));
+    EXPECT_TRUE(dialogs.programEnded());
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_TRUE(server.calls(QStringLiteral("vekGetMenu")).empty());
 }
 
 } // namespace

@@ -7,13 +7,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStatusBar>
+#include <QFileDevice>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/sys/Sys.h"
 #include "platform/ui/Form.h"
 #include "shell/Session.h"
+#include "shell/frmMenu.h"
 #include "shell/zCommon.h"
 #include "support/WindowTest.h"
 
@@ -112,6 +114,8 @@ protected:
         server.onText(kStrucAP).row({"Valor"}, {"1"});
         server.onText(kQzVer).row({"QZVER"}, {qzver});
         server.on(QStringLiteral("vekGetVersion")).row({"Error", "Timer"}, {"", timer});
+        // The main window's menus, which are its own business.
+        server.on(QStringLiteral("vekGetMenu")).rows({"IdMenu", "Nombre"});
     }
 
     // A user check that lets the user in.
@@ -122,24 +126,43 @@ protected:
         scriptAfterCheck(user);
     }
 
+    // An updater in the program folder that writes its arguments, one a line, to argumentsFile().
+    void installUpdater() const
+    {
+        QFile script(folder.filePath(QStringLiteral("qUpdate")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos.tmp\"\n"
+                     "mv \"$(dirname \"$0\")/argumentos.tmp\" \"$(dirname \"$0\")/argumentos.txt\"\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString argumentsFile() const { return folder.filePath(QStringLiteral("argumentos.txt")); }
+    // The updater's arguments once it has run; empty when it did not run within a few seconds.
+    QStringList updaterArguments() const
+    {
+        if (!QTest::qWaitFor([this] { return QFile::exists(argumentsFile()); }, 5000))
+            return {};
+        QFile file(argumentsFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
     static QTimer *recheckTimer() { return ui::form<zCommon>().timerVersion(); }
 
-    // The main window, if it is open.
-    static QWidget *mainWindow()
+    // The main window, if it is open and shown.
+    static frmMenu *mainWindow()
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmMenu") && w->isVisible())
-                return w;
-        return nullptr;
+        frmMenu *menu = ui::FormRegistry::find<frmMenu>();
+        return menu && menu->isVisible() ? menu : nullptr;
     }
+    // Panels 1 to 3 of its status bar.
     static QStringList statusPanels()
     {
-        QWidget *menu = mainWindow();
+        frmMenu *menu = mainWindow();
         if (!menu)
             return {};
-        auto *bar = child<QStatusBar>(*menu, "SBMain");
-        return {child<QLabel>(*bar, "Panel1")->text(), child<QLabel>(*bar, "Panel2")->text(),
-                child<QLabel>(*bar, "Panel3")->text()};
+        return {menu->panelText(1), menu->panelText(2), menu->panelText(3)};
     }
 
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/qinv inicio XXXXXX")};

@@ -42,6 +42,45 @@ private:
             .arg(QDir::toNativeSeparators(path)));
 }
 
+quint32 le32(const QByteArray &bytes, qsizetype at)
+{
+    return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16 |
+           quint32(quint8(bytes[at + 3])) << 24;
+}
+
+quint16 le16(const QByteArray &bytes, qsizetype at)
+{
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+}
+
+// The library trusts the container's header and the names in its first directory sector and reads
+// past its buffers when they lie; both are checked here first, so that such a file is refused.
+bool soundContainer(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(512);
+    if (header.size() < 512 || le16(header, 0x1C) != 0xFFFE)
+        return false;
+    const quint16 shift = le16(header, 0x1E);
+    if ((shift != 9 && shift != 12) || le16(header, 0x20) != 6)
+        return false;
+    const qint64 sector = qint64(1) << shift;
+    const quint32 directory = le32(header, 0x30);
+    if (!file.seek((qint64(directory) + 1) * sector))
+        return false;
+    const QByteArray entries = file.read(sector);
+    if (entries.size() < sector)
+        return false;
+    for (qsizetype at = 0; at + 128 <= entries.size(); at += 128) {
+        const quint16 nameSize = le16(entries, at + 64);
+        if (nameSize > 64 || nameSize % 2 != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<std::unique_ptr<SheetData>> readLegacyWorkbook(BookData &book, const QString &path)
@@ -49,7 +88,7 @@ std::vector<std::unique_ptr<SheetData>> readLegacyWorkbook(BookData &book, const
     book.path = path;
     book.mode = Mode::Model;
     book.legacy = true;
-    if (QFileInfo(path).size() > MaxLegacyFile)
+    if (QFileInfo(path).size() > MaxLegacyFile || !soundContainer(path))
         unreadable(path);
     Handle handle;
     int rc = freexl_open(QFile::encodeName(path).constData(), handle.out());

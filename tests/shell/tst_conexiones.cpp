@@ -1,0 +1,335 @@
+// The connection editor: what it writes to qOne.ini, and the login list it reloads.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+#include "platform/ini/Ini.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "shell/Conexiones.h"
+#include "shell/fLogin.h"
+#include "shell/frmCat_Conexiones.h"
+#include "shell/frmCat_ConexionesData.h"
+#include "tst_login_support.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+using Editor = frmCat_Conexiones;
+using Detail = frmCat_ConexionesData;
+
+// A connection as the file holds it after a save: NOMBRE, SERVER, WS1, WS2, WEBSERVICE.
+using Row = QStringList;
+
+const Row kCentral{"OFICINA CENTRAL", "srv-central", "", "", "0"};
+const Row kWeb{"AGENCIA WEB", "srv-web", "http://ws1.example", "http://ws2.example", "1"};
+const Row kNorte{"AGENCIA NORTE; BODEGA 2", "10.0.5.20,1433", "", "", "0"};
+
+class ConexionesTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        writeIni(kThreeConnections);
+    }
+
+    // The login open, then its "Administrar Empresas".
+    Editor &openEditor()
+    {
+        fLogin &login = open<fLogin>();
+        child<QPushButton>(login, "cEmpresas")->click();
+        Editor *editor = ui::FormRegistry::find<Editor>();
+        if (!editor)
+            throw std::runtime_error("the editor did not open");
+        return *editor;
+    }
+    static void press(Editor &editor, const char *key) { child<QAction>(editor, key)->trigger(); }
+    static Detail &detail()
+    {
+        Detail *d = ui::FormRegistry::find<Detail>();
+        if (!d)
+            throw std::runtime_error("the detail window is not open");
+        return *d;
+    }
+    static void fillDetail(const QString &empresa, const QString &servidor, const QString &ws1 = {},
+                           const QString &ws2 = {}, bool webService = false)
+    {
+        Detail &d = detail();
+        d.Descripcion()->setText(empresa);
+        d.Servidor()->setText(servidor);
+        d.WS1()->setText(ws1);
+        d.WS2()->setText(ws2);
+        d.WebService()->setChecked(webService);
+    }
+    static void grabar() { child<QPushButton>(detail(), "btActualizar")->click(); }
+
+    // Every connection the file lists, as read back.
+    std::vector<Row> savedRows() const
+    {
+        std::vector<Row> rows;
+        const QString file = ConexionesIniFile();
+        const int n = ReadConexionesCount(file);
+        for (int i = 1; i <= n; ++i) {
+            const Conexion c = ReadConexion(file, i);
+            EXPECT_EQ(c.database, QStringLiteral("QuorvantelaOne")) << "CONEXION" << i;
+            rows.push_back({c.nombre, c.server, c.ws1, c.ws2, c.webservice});
+        }
+        return rows;
+    }
+};
+
+std::string describe(const std::vector<Row> &rows)
+{
+    std::string out;
+    for (const Row &r : rows)
+        out += "[" + r.join(QStringLiteral(" | ")).toStdString() + "] ";
+    return out;
+}
+
+TEST_F(ConexionesTest, EditorListsTheFileAndDisablesTheLogin)
+{
+    Editor &editor = openEditor();
+    EXPECT_EQ(editor.caption(), QStringLiteral("Empresas"));
+    EXPECT_FALSE(ui::form<fLogin>().isEnabled());
+    EXPECT_EQ(editor.tag(), QStringLiteral("N"));
+    ui::Grid *grid = editor.vsData();
+    ASSERT_EQ(grid->rows(), 4);
+    const QStringList headings{"", "#", "Empresa", "Servidor", "WS1", "WS2", "WebService"};
+    for (int c = 0; c < headings.size(); ++c)
+        EXPECT_EQ(grid->text(0, c), headings[c]);
+    EXPECT_EQ(grid->text(2, Editor::ColNumero), QStringLiteral("2"));
+    EXPECT_EQ(grid->text(2, Editor::ColWS2), QStringLiteral("http://ws2.example"));
+    EXPECT_TRUE(grid->checked(2, Editor::ColWebService));
+    EXPECT_FALSE(grid->checked(3, Editor::ColWebService)) << "a missing WEBSERVICE reads 0 in the editor";
+    EXPECT_EQ(grid->text(3, Editor::ColEmpresa), QStringLiteral("AGENCIA NORTE; BODEGA 2"));
+    const QStringList captions{"Nueva", "Modificar", "Eliminar", "Subir", "Bajar", "Regresar"};
+    const QStringList tooltips{"Agregar Conexion", "Modificar Conexion", "Eliminar Conexion", "Subir Prioriodad",
+                               "Bajar Prioridad", "Regresar"};
+    const char *keys[] = {"N", "M", "E", "U", "B", "S"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(child<QAction>(editor, keys[i])->text(), captions[i]);
+        EXPECT_EQ(child<QAction>(editor, keys[i])->toolTip(), tooltips[i]);
+    }
+    shot(editor);
+}
+
+TEST_F(ConexionesTest, EditsWriteTheFileWhenTheEditorCloses)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Editor &)> edit;
+        std::vector<Row> saved;
+    };
+    const Case cases[] = {
+        {"add",
+         [](Editor &e) {
+             press(e, "N");
+             EXPECT_EQ(detail().Correlativo()->text(), QStringLiteral("4"));
+             EXPECT_EQ(detail().pTag()->text(), QStringLiteral("N"));
+             fillDetail(QStringLiteral("AGENCIA SUR"), QStringLiteral("10.9.9.9"), QStringLiteral("http://a"),
+                        QString(), true);
+             grabar();
+             EXPECT_EQ(e.vsData()->text(4, Editor::ColNumero), QStringLiteral("4"));
+         },
+         {kCentral, kWeb, kNorte, {"AGENCIA SUR", "10.9.9.9", "http://a", "", "1"}}},
+        {"modify",
+         [](Editor &e) {
+             e.vsData()->setRow(2);
+             press(e, "M");
+             EXPECT_EQ(detail().pTag()->text(), QStringLiteral("M"));
+             EXPECT_EQ(detail().tag(), QStringLiteral("2"));
+             EXPECT_EQ(detail().Correlativo()->text(), QStringLiteral("2"));
+             EXPECT_EQ(detail().WS1()->text(), QStringLiteral("http://ws1.example"));
+             EXPECT_TRUE(detail().WebService()->isChecked());
+             detail().Servidor()->setText(QStringLiteral("srv-web-2"));
+             detail().WebService()->setChecked(false);
+             grabar();
+         },
+         {kCentral, {"AGENCIA WEB", "srv-web-2", "http://ws1.example", "http://ws2.example", "0"}, kNorte}},
+        {"delete the middle row",
+         [this](Editor &e) {
+             e.vsData()->setRow(2);
+             dialogs.answer(ui::Answer::Yes);
+             press(e, "E");
+             const Box box = dialogs.takeOne();
+             EXPECT_EQ(box.text, QStringLiteral("Desea eliminar la conexion [AGENCIA WEB]?"));
+             EXPECT_EQ(box.title, QStringLiteral("Eliminar?"));
+             EXPECT_EQ(box.buttons, ui::Buttons::YesNo);
+             EXPECT_EQ(e.vsData()->text(2, Editor::ColNumero), QStringLiteral("2")) << "renumbered";
+         },
+         {kCentral, kNorte}},
+        {"move the last row up",
+         [](Editor &e) {
+             e.vsData()->setRow(3);
+             press(e, "U");
+             EXPECT_EQ(e.vsData()->row(), 2) << "the moved row stays current";
+             EXPECT_EQ(e.vsData()->text(2, Editor::ColNumero), QStringLiteral("2"));
+         },
+         {kCentral, kNorte, kWeb}},
+        {"move the first row down",
+         [](Editor &e) {
+             e.vsData()->setRow(1);
+             press(e, "B");
+             EXPECT_EQ(e.vsData()->row(), 2);
+         },
+         {kWeb, kCentral, kNorte}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        Editor &editor = openEditor();
+        c.edit(editor);
+        EXPECT_EQ(editor.tag(), QStringLiteral("S"));
+        press(editor, "S");
+        processEvents();
+        EXPECT_EQ(savedRows(), c.saved) << describe(savedRows());
+        fLogin &login = ui::form<fLogin>();
+        EXPECT_TRUE(login.isEnabled());
+        ASSERT_EQ(login.IdConexion()->count(), int(c.saved.size())) << "the login list is reloaded";
+        EXPECT_EQ(login.IdConexion()->itemText(0), c.saved[0][0]);
+    }
+    // After the delete, the old third section stays beyond the count.
+    restart();
+    Editor &editor = openEditor();
+    editor.vsData()->setRow(2);
+    dialogs.answer(ui::Answer::Yes);
+    press(editor, "E");
+    dialogs.takeOne();
+    editor.unload();
+    EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), {}), QStringLiteral("2"));
+    EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("CONEXION3"), QStringLiteral("NOMBRE"), {}),
+              QStringLiteral("AGENCIA NORTE; BODEGA 2"));
+    EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("ODBCDRIVER"), {}),
+              QStringLiteral("FreeTDS"))
+        << "other keys are kept";
+}
+
+TEST_F(ConexionesTest, WithoutAChangeTheFileIsUntouchedButTheLoginListReloads)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Editor &)> edit;
+    };
+    const Case cases[] = {
+        {"nothing", [](Editor &) {}},
+        {"up on the first row", [](Editor &e) { e.vsData()->setRow(1), press(e, "U"); }},
+        {"down on the last row", [](Editor &e) { e.vsData()->setRow(3), press(e, "B"); }},
+        {"delete answered No",
+         [this](Editor &e) {
+             dialogs.answer(ui::Answer::No);
+             press(e, "E");
+             dialogs.takeOne();
+         }},
+        {"detail left with Salir",
+         [](Editor &e) {
+             press(e, "N");
+             fillDetail(QStringLiteral("AGENCIA SUR"), QStringLiteral("10.9.9.9"));
+             child<QPushButton>(detail(), "btRegresar")->click();
+             EXPECT_TRUE(e.isEnabled());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const QByteArray before = iniBytes();
+        Editor &editor = openEditor();
+        c.edit(editor);
+        EXPECT_EQ(editor.tag(), QStringLiteral("N"));
+        // Someone else adds a connection meanwhile; the login shows it after the editor closes.
+        WriteIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("4"));
+        WriteIniValue(iniPath(), QStringLiteral("CONEXION4"), QStringLiteral("NOMBRE"), QStringLiteral("OTRA"));
+        const QByteArray changed = iniBytes();
+        ASSERT_NE(changed, before);
+        press(editor, "S");
+        EXPECT_EQ(iniBytes(), changed);
+        EXPECT_EQ(ui::form<fLogin>().IdConexion()->count(), 4);
+    }
+}
+
+TEST_F(ConexionesTest, DetailRefusesShortTextsAndTheListSeparator)
+{
+    struct Case {
+        const char *empresa, *servidor, *ws1;
+        const char *box; // "" when accepted
+    };
+    const Case cases[] = {
+        {"CINCO", "servidor", "", "La descripcion debe ser mayor a 5 caracteres"},
+        {"SEIS 6", "cinco", "", "El servidor debe contener mas de 5 caracteres"},
+        {"SEIS 6", "seis 6", "", ""},
+        {"    AB", "srv-01", "", ""}, // blanks count
+        {"UNA;DOS", "srv-01", "", "EL CARACTER ; NO ES PERMITIDO"},
+        {"AGENCIA", "srv;01", "", "EL CARACTER ; NO ES PERMITIDO"},
+        {"AGENCIA", "srv-01", "http://a;b", "EL CARACTER ; NO ES PERMITIDO"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.empresa);
+        restart();
+        Editor &editor = openEditor();
+        press(editor, "N");
+        EXPECT_FALSE(editor.isEnabled());
+        fillDetail(QString::fromUtf8(c.empresa), QString::fromUtf8(c.servidor), QString::fromUtf8(c.ws1));
+        grabar();
+        if (*c.box) {
+            EXPECT_EQ(dialogs.takeOne().text, QString::fromUtf8(c.box));
+            EXPECT_NE(ui::FormRegistry::find<Detail>(), nullptr) << "the detail stays open";
+            EXPECT_EQ(editor.vsData()->rows(), 4);
+        } else {
+            EXPECT_EQ(ui::FormRegistry::find<Detail>(), nullptr);
+            EXPECT_TRUE(editor.isEnabled());
+            ASSERT_EQ(editor.vsData()->rows(), 5);
+            EXPECT_EQ(editor.vsData()->text(4, Editor::ColEmpresa), QString::fromUtf8(c.empresa));
+        }
+    }
+}
+
+TEST_F(ConexionesTest, EmptyFileGivesAnEmptyEditorWhoseFirstRowIsNumberOne)
+{
+    QFile::remove(iniPath());
+    Editor &editor = openEditor();
+    EXPECT_EQ(editor.vsData()->rows(), 1);
+    for (const char *key : {"M", "E", "U", "B"})
+        press(editor, key);
+    EXPECT_EQ(ui::FormRegistry::find<Detail>(), nullptr);
+    EXPECT_EQ(editor.tag(), QStringLiteral("N"));
+
+    press(editor, "N");
+    EXPECT_EQ(detail().Correlativo()->text(), QStringLiteral("1"));
+    fillDetail(QStringLiteral("PRIMERA EMPRESA"), QStringLiteral("srv-001"));
+    grabar();
+    shot(editor);
+    press(editor, "S");
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("qOne.ini")))) << "created under its own name";
+    EXPECT_EQ(savedRows(), std::vector<Row>({{"PRIMERA EMPRESA", "srv-001", "", "", "0"}}));
+}
+
+TEST_F(ConexionesTest, DeletingEveryRowWritesCountZero)
+{
+    Editor &editor = openEditor();
+    for (int i = 0; i < 3; ++i) {
+        editor.vsData()->setRow(1);
+        dialogs.answer(ui::Answer::Yes);
+        press(editor, "E");
+        dialogs.takeOne();
+    }
+    press(editor, "S");
+    EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), {}), QStringLiteral("0"));
+    EXPECT_EQ(ui::form<fLogin>().IdConexion()->count(), 0);
+}
+
+TEST_F(ConexionesTest, DetailWindowShot)
+{
+    Editor &editor = openEditor();
+    editor.vsData()->setRow(2);
+    press(editor, "M");
+    shot(detail());
+    child<QPushButton>(detail(), "btRegresar")->click();
+}
+
+} // namespace
