@@ -121,12 +121,17 @@ QStringList PickList::answerColumns() const
     return fields;
 }
 
+std::vector<QStringList> PickList::shownRows(const db::Recordset &answer) const
+{
+    return shownTexts(answer, answerColumns());
+}
+
 bool PickList::reload()
 {
     return Guarded([this] {
         beforeLoad();
         const db::Recordset rs = RunSql(statement());
-        const std::vector<QStringList> rows = shownTexts(rs, answerColumns());
+        const std::vector<QStringList> rows = shownRows(rs);
         m_lvData->clear();
         if (m_design.sortAtLoad >= 0) {
             m_lvData->setSorted(true);
@@ -183,12 +188,18 @@ void PickList::returnRow(int row)
     setControlValue(gHand.gPickTextBox, m_lvData->subItem(row, 1));
 }
 
+bool PickList::handBack(int row)
+{
+    returnRow(row);
+    return true;
+}
+
 void PickList::choose(int row)
 {
     if (row < 0 || row >= m_lvData->count())
         return;
-    returnRow(row);
-    unload();
+    if (handBack(row))
+        unload();
 }
 
 void PickList::onHeaderClicked(int column, const QString &title)
@@ -204,10 +215,13 @@ void PickList::onHeaderClicked(int column, const QString &title)
 
 void PickList::onListKeyDown(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
+    if (event->key() != Qt::Key_Escape)
+        return;
+    event->accept();
+    if (m_design.escInListToSearch && m_search)
+        m_search->setFocus();
+    else
         unload();
-    }
 }
 
 bool PickList::eventFilter(QObject *watched, QEvent *event)

@@ -64,6 +64,9 @@ public:
         int sortAtLoad = -1;
         // Clicking a header sorts by its column (see headerSortColumn).
         bool headerSort = false;
+        // Esc in the list gives the focus back to the search box instead of
+        // closing the window.
+        bool escInListToSearch = false;
         int widthTwips = 7200;
         int heightTwips = 5400;
     };
@@ -83,12 +86,19 @@ protected:
     virtual void beforeLoad() {}
     // The answer columns shown, one per list column.
     virtual QStringList answerColumns() const;
+    // The rows of an answer as the list shows them; by default the texts of
+    // answerColumns(), a missing column or a Null raising. Runs before the
+    // list is touched, so that a failure leaves it as it was.
+    virtual std::vector<QStringList> shownRows(const db::Recordset &answer) const;
     // The column a click on the header `title` sorts by, or -1 to re-apply the
     // current order. By default "CODIGO", "DESCRIPCION" and "NOMBRE" sort by
     // their own column.
     virtual int headerSortColumn(int column, const QString &title) const;
     // Writes the chosen row into the caller's controls.
     virtual void returnRow(int row);
+    // The whole return of a chosen row: by default returnRow, after which the
+    // window closes. A list that can refuse a choice returns false to stay open.
+    virtual bool handBack(int row);
 
     void onActivate() override;
     void onUnload() override;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <QFileInfo>
 #include <QLibrary>
@@ -18,6 +19,20 @@ namespace {
 // A registration entry point takes nothing and answers a result code.
 using EntryPoint = long (*)();
 
+// Keeps a library mapped until the program ends, because a registration
+// thread that outlasted its wait is still running inside it. Qt unloads a
+// library at the unload() of any of its instances, so the pin is a load of its
+// own, under another spelling of the same path, asked never to unload.
+void keepLoaded(const QString &dllPath)
+{
+    static std::vector<std::unique_ptr<QLibrary>> pinned;
+    const QFileInfo file(dllPath);
+    auto pin = std::make_unique<QLibrary>(file.absolutePath() + QStringLiteral("/./") + file.fileName());
+    pin->setLoadHints(QLibrary::PreventUnloadHint);
+    pin->load();
+    pinned.push_back(std::move(pin));
+}
+
 } // namespace
 
 bool RegisterDllServer(const QString &dllPath, bool unregister, int waitMs)
@@ -26,8 +41,6 @@ bool RegisterDllServer(const QString &dllPath, bool unregister, int waitMs)
     if (!QFileInfo::exists(dllPath))
         return false;
 
-    // Destroying a QLibrary never unloads it: a library whose thread is still
-    // running stays loaded.
     QLibrary library(dllPath);
     if (!library.load())
         return false;
@@ -49,6 +62,7 @@ bool RegisterDllServer(const QString &dllPath, bool unregister, int waitMs)
         return false;
     }
     if (done.wait_for(std::chrono::milliseconds(waitMs)) != std::future_status::ready) {
+        keepLoaded(dllPath);
         worker.detach();
         return false;
     }

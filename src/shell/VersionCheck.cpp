@@ -53,9 +53,8 @@ QTimer &recheckTimer()
     QTimer *timer = ui::form<zCommon>().timerVersion();
     static const char *const connected = "qinvVersionGate";
     if (!timer->property(connected).toBool()) {
-        QObject::connect(timer, &QTimer::timeout, timer, [] {
-            CheckAllowedVersion(gStartup.gModulo, gStartup.gVersion, GateCheck::Recheck);
-        });
+        QObject::connect(timer, &QTimer::timeout, timer,
+                         [] { CheckAllowedVersion(gStartup.gModulo, gStartup.gVersion, GateCheck::Recheck); });
         timer->setProperty(connected, true);
     }
     return *timer;
@@ -74,9 +73,9 @@ GateAnswer askGate(const QString &modulo, const QString &version)
     connection.setCursorLocation(db::CursorLocation::Client);
     connection.setTimeout(0);
     connection.open(gLogin.gConnectionString);
-    db::Recordset rs = connection.execute(
-        db::Exec(QStringLiteral("Exec vekGetVersion")).text(QStringLiteral("IdModulo"), modulo).text(
-            QStringLiteral("Version"), version));
+    db::Recordset rs = connection.execute(db::Exec(QStringLiteral("Exec vekGetVersion"))
+                                              .text(QStringLiteral("IdModulo"), modulo)
+                                              .text(QStringLiteral("Version"), version));
     GateAnswer answer;
     answer.error = rs[QStringLiteral("Error")].textOr(QString());
     const db::Field timer = rs[QStringLiteral("Timer")];

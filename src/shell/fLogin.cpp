@@ -129,7 +129,8 @@ int fLogin::connectionNumber() const
 
 void fLogin::onActivate()
 {
-    if (gStartup.gAutoLogin != 1 || m_autoLoginRunning)
+    // A window the program has already hidden for good takes no more part.
+    if (gStartup.gAutoLogin != 1 || m_autoLoginRunning || !isVisible())
         return;
     m_autoLoginRunning = true;
     StartupGuarded([this] { signInFromCommandLine(); });
@@ -186,7 +187,10 @@ void fLogin::LoginWebService()
 
 void fLogin::OpenSession()
 {
-    const Conexion conexion = m_conexiones[size_t(connectionNumber())];
+    const int row = connectionNumber();
+    if (row < 0)
+        return;
+    const Conexion conexion = m_conexiones[size_t(row)];
     // Written before the check: after a refusal they still name the server tried.
     gLogin.gConnectionString = connectionString(QStringLiteral("QuorvantelaOne"), conexion.server);
     gLogin.gSistemaConnectionString = connectionString(QStringLiteral("Sistema_Vek"), conexion.server);
@@ -236,7 +240,7 @@ void fLogin::OpenSession()
     LoadSystemData();
     // The updater is started with the login's own values: the window stays
     // loaded until the checks are through.
-    if (!CheckProgramUpdate({usuario, clave, connectionNumber()}))
+    if (!CheckProgramUpdate({usuario, clave, row}))
         return;
 
     frmMenu::ShowMainWindow(gLogin.gNombreUsuario, conexion.nombre, gStartup.gVersion);

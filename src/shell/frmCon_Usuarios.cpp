@@ -1,5 +1,8 @@
 #include "shell/frmCon_Usuarios.h"
 
+#include <stdexcept>
+
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -41,7 +44,10 @@ void callBack(const CallBack &target)
 
 } // namespace
 
-QString DefaultUserListSql() { return QStringLiteral("EXEC vekGetUsuarios @OPCION='C'"); }
+QString DefaultUserListSql()
+{
+    return QStringLiteral("EXEC vekGetUsuarios @OPCION='C'");
+}
 
 bool IsValidToken(const QString &token)
 {
@@ -67,6 +73,7 @@ frmCon_Usuarios::frmCon_Usuarios()
     m_vsData->setColWidthTwips(0, 240);
     m_vsData->setColWidthTwips(1, 1500);
     m_vsData->setColWidthTwips(2, 4500);
+    m_vsData->horizontalHeader()->setStretchLastSection(true);
     m_idTag = ui::addNamed<QLabel>(layout, "IdTag", QStringLiteral("Label1"));
     m_idTag->hide();
     resize(ui::twips(6900), ui::twips(5400));
@@ -83,7 +90,10 @@ frmCon_Usuarios::frmCon_Usuarios()
     });
 }
 
-void frmCon_Usuarios::onActivate() { Guarded([this] { LoadUsuarios(); }); }
+void frmCon_Usuarios::onActivate()
+{
+    Guarded([this] { LoadUsuarios(); });
+}
 
 void frmCon_Usuarios::LoadUsuarios()
 {
@@ -115,7 +125,8 @@ void frmCon_Usuarios::grant()
         sql = gAccess.gAccessAddSqlAlt + db::sqlText(id);
     if (mode == modeTokens) {
         const QString token =
-            ui::InputBox(QStringLiteral("Ingrese Numero de Token [4 Digitos]"), QStringLiteral("Token")).value_or(QString());
+            ui::InputBox(QStringLiteral("Ingrese Numero de Token [4 Digitos]"), QStringLiteral("Token"))
+                .value_or(QString());
         if (!IsValidToken(token)) {
             ShowError(QStringLiteral("Error, Ingrese Exactamente 4 Digitos, El digito inicial no puede ser CERO"));
             return;

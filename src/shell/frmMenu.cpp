@@ -1,5 +1,9 @@
 #include "shell/frmMenu.h"
 
+#include <stdexcept>
+#include <vector>
+
+#include <QAction>
 #include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -154,6 +158,9 @@ void frmMenu::buildLayout()
     m_lvOpciones->header()->setStretchLastSection(true);
     m_lvOpciones->viewport()->installEventFilter(this);
     lists->addLayout(optionColumn, 3);
+    // Rows a little taller than a report list's: these are read and clicked all day.
+    for (ui::ListView *list : {m_lvMenu, m_lvOpciones})
+        list->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
     layout->addLayout(lists, 1);
 
     m_sbMain = ui::addNamed<QStatusBar>(layout, "SBMain");
@@ -161,7 +168,7 @@ void frmMenu::buildLayout()
         const Panel &p = panelDesign[i];
         m_panels[i] = ui::named<QLabel>(p.name);
         m_panels[i]->setFixedWidth(ui::twips(p.widthTwips));
-        m_panels[i]->setFrameShape(QFrame::Panel);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         m_panels[i]->setToolTip(QLatin1String(p.toolTip));
         m_panels[i]->setContentsMargins(4, 0, 4, 0);
@@ -207,7 +214,10 @@ void frmMenu::updateClock()
     setPanelText(5, now.time().toString(QStringLiteral("hh:mm AP")));
 }
 
-void frmMenu::onLoad() { Guarded([this] { LoadMenus(); }); }
+void frmMenu::onLoad()
+{
+    Guarded([this] { LoadMenus(); });
+}
 
 void frmMenu::onActivate()
 {

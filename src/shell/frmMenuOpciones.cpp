@@ -2,10 +2,10 @@
 // what is set on it before it is shown, and the registry of the windows.
 #include "shell/frmMenu.h"
 
-#include <QLabel>
-
 #include <map>
 #include <stdexcept>
+
+#include <QLabel>
 
 #include "shell/Session.h"
 #include "shell/SystemData.h"
@@ -168,9 +168,15 @@ void RegisterOptionWindow(const QString &windowName, OptionWindowFactory factory
     registry()[windowName] = std::move(factory);
 }
 
-bool IsOptionWindowRegistered(const QString &windowName) { return bool(factoryOf(windowName)); }
+bool IsOptionWindowRegistered(const QString &windowName)
+{
+    return bool(factoryOf(windowName));
+}
 
-void ResetOptionWindows() { registry() = builtInWindows(); }
+void ResetOptionWindows()
+{
+    registry() = builtInWindows();
+}
 
 bool frmMenu::openOption(const QString &code)
 {
@@ -178,8 +184,7 @@ bool frmMenu::openOption(const QString &code)
     if (!row || !row->window)
         return false;
     QString windowName = QLatin1String(row->window);
-    if (row->altWindow &&
-        GetParameter(QLatin1String(row->parameter)) == QLatin1String(row->parameterValue))
+    if (row->altWindow && GetParameter(QLatin1String(row->parameter)) == QLatin1String(row->parameterValue))
         windowName = QLatin1String(row->altWindow);
     const OptionWindowFactory factory = factoryOf(windowName);
     if (!factory)

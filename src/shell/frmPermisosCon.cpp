@@ -1,5 +1,8 @@
 #include "shell/frmPermisosCon.h"
 
+#include <stdexcept>
+#include <vector>
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,7 +71,10 @@ frmPermisosCon::frmPermisosCon()
     connect(salida, &QPushButton::clicked, this, &ui::Form::unload);
 }
 
-void frmPermisosCon::onActivate() { Guarded([this] { LoadPermisos(); }); }
+void frmPermisosCon::onActivate()
+{
+    Guarded([this] { LoadPermisos(); });
+}
 
 void frmPermisosCon::LoadPermisos()
 {

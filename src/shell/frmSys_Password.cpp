@@ -83,7 +83,10 @@ frmSys_Password::frmSys_Password()
     connect(salir, &QPushButton::clicked, this, &ui::Form::unload);
 }
 
-bool frmSys_Password::onKeyPreview(QKeyEvent *event) { return moveFocusOnEnterEsc(event); }
+bool frmSys_Password::onKeyPreview(QKeyEvent *event)
+{
+    return moveFocusOnEnterEsc(event);
+}
 
 void frmSys_Password::save()
 {

@@ -110,8 +110,8 @@ TEST_F(ConexionesTest, EditorListsTheFileAndDisablesTheLogin)
     EXPECT_FALSE(grid->checked(3, Editor::ColWebService)) << "a missing WEBSERVICE reads 0 in the editor";
     EXPECT_EQ(grid->text(3, Editor::ColEmpresa), QStringLiteral("AGENCIA NORTE; BODEGA 2"));
     const QStringList captions{"Nueva", "Modificar", "Eliminar", "Subir", "Bajar", "Regresar"};
-    const QStringList tooltips{"Agregar Conexion", "Modificar Conexion", "Eliminar Conexion", "Subir Prioriodad",
-                               "Bajar Prioridad", "Regresar"};
+    const QStringList tooltips{"Agregar Conexion", "Modificar Conexion", "Eliminar Conexion",
+                               "Subir Prioriodad", "Bajar Prioridad",    "Regresar"};
     const char *keys[] = {"N", "M", "E", "U", "B", "S"};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(child<QAction>(editor, keys[i])->text(), captions[i]);
@@ -203,7 +203,8 @@ TEST_F(ConexionesTest, EditsWriteTheFileWhenTheEditorCloses)
     press(editor, "E");
     dialogs.takeOne();
     editor.unload();
-    EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), {}), QStringLiteral("2"));
+    EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), {}),
+              QStringLiteral("2"));
     EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("CONEXION3"), QStringLiteral("NOMBRE"), {}),
               QStringLiteral("AGENCIA NORTE; BODEGA 2"));
     EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("ODBCDRIVER"), {}),
@@ -319,7 +320,8 @@ TEST_F(ConexionesTest, DeletingEveryRowWritesCountZero)
         dialogs.takeOne();
     }
     press(editor, "S");
-    EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), {}), QStringLiteral("0"));
+    EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), {}),
+              QStringLiteral("0"));
     EXPECT_EQ(ui::form<fLogin>().IdConexion()->count(), 0);
 }
 

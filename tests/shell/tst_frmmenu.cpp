@@ -1,3 +1,6 @@
+#include <array>
+#include <utility>
+
 #include <QAction>
 #include <QDate>
 #include <QLabel>
@@ -7,9 +10,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-
-#include <array>
-#include <utility>
 
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
@@ -28,22 +28,53 @@ namespace {
 // The windows of the other subsystems, as stand-ins: what the main window
 // needs of them is a name, a Tag and the label ConMov.
 constexpr std::array stubNames = {
-    "frmCat_ArticulosCon",      "frmCat_FamiliasCon",         "frmCat_MedidasCon",
-    "frmCat_ProveedoresNCon",   "frmCat_BodegasCon",          "frmCat_MovimientosCon",
-    "frmCat_EmpaquesCon",       "frmCat_ArticulosGrid",       "frmCat_ArticulosUsos",
-    "frmCat_ArticulosComEqCon", "frmMov_Con",                 "frmMov_TrasladosSel",
-    "frmMov_InventariosSel",    "frmMov_CosSeleccion",        "frmMov_ConAnula",
-    "frmMov_Cierres",           "frmMov_TraPreLotCon",        "frmMov_AgenciasResurtido",
-    "frmMov_ImpresionEtiquetas", "frmMov_ImpresionBarras",    "frmMov_Traslados2Con",
-    "frmMov_InventarioCiclicoCon", "frmMov_DevolucionesEnc",  "frmMov_RevalorizacionesEnc",
-    "frmRep_Existencias",       "frmRep_Inventario",          "frmRep_Kardex",
-    "frmRep_Movimientos",       "frmRep_MovCos",              "frmRep_BalanceSaldos",
-    "frmRep_DetMov",            "frmRep_MaxMin",              "frmRep_Proyeccion",
-    "frmRep_Proyeccion2",       "frmRep_Amigo",               "frmRep_VentaDiaria",
-    "frmRep_VencimientosDocumentos", "frmRep_KardexR",        "frmAdm_Automatico",
-    "frmAdm_ImpresionPOS",      "frmAdm_Unificacion",         "frmCon_ArticulosPreciosExistencias",
-    "frmCon_LotesCon",          "frmCon_ProvCon",             "frmCon_AnalisisResurtido01",
-    "frmCon_ArticulosCon",      "zVeriBarra",
+    "frmCat_ArticulosCon",
+    "frmCat_FamiliasCon",
+    "frmCat_MedidasCon",
+    "frmCat_ProveedoresNCon",
+    "frmCat_BodegasCon",
+    "frmCat_MovimientosCon",
+    "frmCat_EmpaquesCon",
+    "frmCat_ArticulosGrid",
+    "frmCat_ArticulosUsos",
+    "frmCat_ArticulosComEqCon",
+    "frmMov_Con",
+    "frmMov_TrasladosSel",
+    "frmMov_InventariosSel",
+    "frmMov_CosSeleccion",
+    "frmMov_ConAnula",
+    "frmMov_Cierres",
+    "frmMov_TraPreLotCon",
+    "frmMov_AgenciasResurtido",
+    "frmMov_ImpresionEtiquetas",
+    "frmMov_ImpresionBarras",
+    "frmMov_Traslados2Con",
+    "frmMov_InventarioCiclicoCon",
+    "frmMov_DevolucionesEnc",
+    "frmMov_RevalorizacionesEnc",
+    "frmRep_Existencias",
+    "frmRep_Inventario",
+    "frmRep_Kardex",
+    "frmRep_Movimientos",
+    "frmRep_MovCos",
+    "frmRep_BalanceSaldos",
+    "frmRep_DetMov",
+    "frmRep_MaxMin",
+    "frmRep_Proyeccion",
+    "frmRep_Proyeccion2",
+    "frmRep_Amigo",
+    "frmRep_VentaDiaria",
+    "frmRep_VencimientosDocumentos",
+    "frmRep_KardexR",
+    "frmAdm_Automatico",
+    "frmAdm_ImpresionPOS",
+    "frmAdm_Unificacion",
+    "frmCon_ArticulosPreciosExistencias",
+    "frmCon_LotesCon",
+    "frmCon_ProvCon",
+    "frmCon_AnalisisResurtido01",
+    "frmCon_ArticulosCon",
+    "zVeriBarra",
 };
 
 template <size_t N> class StubWindow final : public ui::Form {
@@ -144,12 +175,15 @@ protected:
         signIn(QStringLiteral("ana"));
         gConnections.gIniFile = QStringLiteral("/nonexistent/qOne.ini");
         server.on(QStringLiteral("vekGetMenu"), {{"Opcion", "A"}})
-            .rows({"IdMenu", "Nombre"}, {{"IC", "Catalogos"}, {"IM", "Movimientos"}, {"IR", "Reportes"},
-                                         {"IN", "Consultas"}, {"IA", "Administracion"}});
+            .rows({"IdMenu", "Nombre"}, {{"IC", "Catalogos"},
+                                         {"IM", "Movimientos"},
+                                         {"IR", "Reportes"},
+                                         {"IN", "Consultas"},
+                                         {"IA", "Administracion"}});
         server.on(QStringLiteral("vekGetMenu"), {{"Opcion", "B"}, {"IdPadre", "IC"}})
-            .rows({"IdTabla", "IdMenu", "Nombre"},
-                  {{101, "IC0", "Catalogo de Articulos"}, {102, "IC1", "Catalogo de Familias"},
-                   {103, "IC4", "Catalogo de Bodegas"}});
+            .rows({"IdTabla", "IdMenu", "Nombre"}, {{101, "IC0", "Catalogo de Articulos"},
+                                                    {102, "IC1", "Catalogo de Familias"},
+                                                    {103, "IC4", "Catalogo de Bodegas"}});
         server.on(QStringLiteral("vekGetMenu"), {{"Opcion", "B"}, {"IdPadre", "IA"}})
             .rows({"IdTabla", "IdMenu", "Nombre"}, {{140, "IA0", "Impresora Predeterminada"}});
         server.on(QStringLiteral("vekGetMenu"), {{"Opcion", "B"}, {"IdPadre", "FV"}})
@@ -258,8 +292,7 @@ TEST_F(MenuTest, SearchSendsTheTextAsTypedAndQuotedWithoutTheUser)
     EXPECT_EQ(box->toolTip(), QStringLiteral("Ingrese su consulta y presione Enter"));
 
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(server.last().text,
-              QStringLiteral("Exec vekGetMenu @Opcion = 'C', @Consulta = '', @IdModulo = 'QZ'"));
+    EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetMenu @Opcion = 'C', @Consulta = '', @IdModulo = 'QZ'"));
 
     QTest::keyClicks(box, QStringLiteral(" Cliente's "));
     QTest::keyClick(box, Qt::Key_Return);
@@ -352,7 +385,8 @@ TEST_F(MenuTest, RefusedOptionShowsTheServersRefusalAndOpensNothing)
     chooseMenu(w, QStringLiteral("IC"));
     clickRow(options(w), 1);
     const Box box = dialogs.takeOne();
-    EXPECT_EQ(box.text, QStringLiteral("NO POSEE ACCESO A ESTA OPCION [IC1], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA"));
+    EXPECT_EQ(box.text,
+              QStringLiteral("NO POSEE ACCESO A ESTA OPCION [IC1], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA"));
     EXPECT_EQ(box.title, QStringLiteral("ERROR"));
     const Statement check = server.calls(QStringLiteral("vekPermisos")).back();
     EXPECT_EQ(check.param(QStringLiteral("USUARIO")), QStringLiteral("ana"));
@@ -526,9 +560,8 @@ TEST_F(MenuTest, KeyboardAndDoubleClickOpenNoMoreThanOneClick)
 
 TEST_F(MenuTest, RegisteringAWindowNoOptionOpensIsRefused)
 {
-    EXPECT_THROW(RegisterOptionWindow(QStringLiteral("frmCat_Familia"), [] () -> ui::Form & {
-                     return ui::form<frmAdm_Impresora>();
-                 }),
+    EXPECT_THROW(RegisterOptionWindow(QStringLiteral("frmCat_Familia"),
+                                      []() -> ui::Form & { return ui::form<frmAdm_Impresora>(); }),
                  std::invalid_argument);
     EXPECT_FALSE(IsOptionWindowRegistered(QStringLiteral("frmCat_FamiliasCon")));
     EXPECT_TRUE(IsOptionWindowRegistered(QStringLiteral("frmAdm_Impresora")));

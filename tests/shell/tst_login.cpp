@@ -53,13 +53,13 @@ TEST(CommandLineTest, SwitchesTakeTheNextWordAsWritten)
     const Case cases[] = {
         {"", "", "", ""},
         {"-u ana -p secreto -c 1", "ana", "secreto", "1"},
-        {"/U Ana /P CLAVE /C 2", "Ana", "CLAVE", "2"},         // switches in any case, values as written
-        {"-c 0 -p x -u ana", "ana", "x", "0"},                 // any order
-        {"-u -p -c 0", "-p", "", "0"},                         // a value is never read as a switch
-        {"-u  ana -p x -c 0", "", "x", "0"},                   // two blanks: the value is the empty word
-        {"-x -u ana extra", "ana", "", ""},                    // unknown words are passed over
-        {"-u uno -u dos", "dos", "", ""},                      // the later switch wins
-        {"-uana -p x", "", "x", ""},                           // no blank, no switch
+        {"/U Ana /P CLAVE /C 2", "Ana", "CLAVE", "2"}, // switches in any case, values as written
+        {"-c 0 -p x -u ana", "ana", "x", "0"},         // any order
+        {"-u -p -c 0", "-p", "", "0"},                 // a value is never read as a switch
+        {"-u  ana -p x -c 0", "", "x", "0"},           // two blanks: the value is the empty word
+        {"-x -u ana extra", "ana", "", ""},            // unknown words are passed over
+        {"-u uno -u dos", "dos", "", ""},              // the later switch wins
+        {"-uana -p x", "", "x", ""},                   // no blank, no switch
     };
     for (const Case &c : cases) {
         const CommandLine got = ParseCommandLine(QString::fromUtf8(c.line));
@@ -151,8 +151,8 @@ TEST_F(LoginTest, UnregisteredClassRegistersTheHttpLibraryAndEnds)
     // The registration runs the library found in librerias beside the program.
     const QString libraries = folder.filePath(QStringLiteral("librerias"));
     ASSERT_TRUE(QDir().mkpath(libraries));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QINV_REGSERVER_LIBRARY),
-                            libraries + QStringLiteral("/chilkatax-9.5.0-WIN32.DLL")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QINV_REGSERVER_LIBRARY), libraries + QStringLiteral("/chilkatax-9.5.0-WIN32.DLL")));
     const QString mark = folder.filePath(QStringLiteral("registrado.txt"));
     qputenv("QINV_REGSERVER_MARK", mark.toLocal8Bit());
 
@@ -361,9 +361,10 @@ TEST_F(LoginTest, AutomaticLoginRunsInsideMainWithTheValuesInTheirOwnCase)
 
 TEST_F(LoginTest, RefusedAutomaticLoginRunsOnceAndAgainOnlyAfterTheConnectionEditor)
 {
-    server.on(QStringLiteral("vekGetUsuarios")).row({"Error", "Usuario", "ResetPassword"}, {"USUARIO BLOQUEADO", "", 0});
-    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"),
-          QStringLiteral("-c"), QStringLiteral("0")});
+    server.on(QStringLiteral("vekGetUsuarios"))
+        .row({"Error", "Usuario", "ResetPassword"}, {"USUARIO BLOQUEADO", "", 0});
+    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"), QStringLiteral("-c"),
+          QStringLiteral("0")});
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("USUARIO BLOQUEADO"));
     EXPECT_EQ(login()->tUsuario()->text(), QStringLiteral("ana"));
     EXPECT_EQ(login()->tClave()->text(), QStringLiteral("x"));
@@ -402,9 +403,10 @@ TEST_F(LoginTest, AutomaticLoginWithARowBeyondTheListIsRefused)
 
 TEST_F(LoginTest, ErrorOfTheAutomaticLoginReachesStartUpAndEndsTheProgram)
 {
-    server.on(QStringLiteral("vekGetUsuarios")).fails(QStringLiteral("Could not find stored procedure 'vekGetUsuarios'."));
-    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"),
-          QStringLiteral("-c"), QStringLiteral("0")});
+    server.on(QStringLiteral("vekGetUsuarios"))
+        .fails(QStringLiteral("Could not find stored procedure 'vekGetUsuarios'."));
+    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"), QStringLiteral("-c"),
+          QStringLiteral("0")});
     EXPECT_EQ(dialogs.takeOne().text,
               QStringLiteral("error: -2147467259\r\ndetalle: Could not find stored procedure 'vekGetUsuarios'."));
     EXPECT_TRUE(dialogs.programEnded());
@@ -413,8 +415,8 @@ TEST_F(LoginTest, ErrorOfTheAutomaticLoginReachesStartUpAndEndsTheProgram)
 TEST_F(LoginTest, UnreachableServerAtAutomaticLoginIsShownOnceAndEndsTheProgram)
 {
     server.unreachable(QStringLiteral("srv-central"), QStringLiteral("[FreeTDS] Unable to connect"));
-    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"),
-          QStringLiteral("-c"), QStringLiteral("0")});
+    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"), QStringLiteral("-c"),
+          QStringLiteral("0")});
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("[FreeTDS] Unable to connect"));
     EXPECT_TRUE(dialogs.programEnded());
 }

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/sys/Sys.h"
@@ -106,10 +106,11 @@ protected:
         server.onText(kSysData).row({"NOMCORP", "MEDIDABASE", "IVA", "MONEDA_VENTA", "LOGO_INDEX", "IdAgencia",
                                      "IdCentral", "XHTTP", "XFTP", "ContaFormatoCuentas", "fMode", "IdCliente", "LOGO",
                                      "ConCentral"},
-                                    {"DISTRIBUIDORA EL CENTRO, S.A.", "UNIDAD", 12, "Q", 1, "01", "01", "", "", "",
-                                     "", 0, QVariant(), "srv-central"});
-        server.onText(QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='") +
-                      QString(user).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''))
+                                    {"DISTRIBUIDORA EL CENTRO, S.A.", "UNIDAD", 12, "Q", 1, "01", "01", "", "", "", "",
+                                     0, QVariant(), "srv-central"});
+        server
+            .onText(QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='") +
+                    QString(user).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''))
             .rows({});
         server.onText(kStrucAP).row({"Valor"}, {"1"});
         server.onText(kQzVer).row({"QZVER"}, {qzver});

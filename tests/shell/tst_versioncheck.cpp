@@ -32,11 +32,11 @@ TEST(VersionOrderTest, PartsCompareAsNumbersWhereBothAreNumbers)
         {"1.0.1.914", "1.0.1.915", false},
         {"1.0.0.999", "1.0.1.915", false},
         {"1.0.2", "1.0.1.915", true},
-        {"1.0.1", "1.0.1.915", false},     // equal as far as it goes: the shorter is older
+        {"1.0.1", "1.0.1.915", false}, // equal as far as it goes: the shorter is older
         {"1.0.1.915.1", "1.0.1.915", true},
         {"1.0.1.0915", "1.0.1.915", false}, // leading zeros change nothing
         {"", "1.0.1.915", false},
-        {"1.0.1.915b", "1.0.1.915", true},  // not a number: text order
+        {"1.0.1.915b", "1.0.1.915", true}, // not a number: text order
         {"1.0.1.91a", "1.0.1.915", true},
         {"1.0.1.9 ", "1.0.1.915", false},
         {"99999999999999999999.0", "1.0", true},
@@ -82,7 +82,8 @@ TEST_F(VersionCheckTest, OlderEmptyOrMissingInstalledVersionIsNoUpdate)
         restart();
         server.onText(kQzVer).row({"QZVER"}, {qzver});
         answerGate({}, 0);
-        EXPECT_TRUE(CheckProgramUpdate({QStringLiteral("ana"), QStringLiteral("x"), 0})) << qzver.toString().toStdString();
+        EXPECT_TRUE(CheckProgramUpdate({QStringLiteral("ana"), QStringLiteral("x"), 0}))
+            << qzver.toString().toStdString();
         EXPECT_EQ(server.texts().last(), kGate);
     }
 }
@@ -145,12 +146,9 @@ TEST_F(VersionCheckTest, GateAnswersSetTheRecheckTimer)
         int interval;
     };
     const Case cases[] = {
-        {60000, true, 60000},
-        {65535, true, 65535},
-        {70000, true, 65535}, // the timer takes no more
-        {0, false, 0},        // no more re-checks
-        {-5, false, 0},
-        {QVariant(), false, 0},
+        {60000, true, 60000}, {65535, true, 65535},   {70000, true, 65535}, // the timer takes no more
+        {0, false, 0},                                                      // no more re-checks
+        {-5, false, 0},       {QVariant(), false, 0},
     };
     for (const Case &c : cases) {
         answerGate(QString(), c.timer);
@@ -218,8 +216,8 @@ TEST_F(VersionCheckTest, TimerFailureIsSilentAndKeepsTheLastInterval)
     recheckTimer()->setInterval(20);
     server.on(QStringLiteral("vekGetVersion")).fails(QStringLiteral("TCP Provider: timeout error"));
     const size_t before = server.calls(QStringLiteral("vekGetVersion")).size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.calls(QStringLiteral("vekGetVersion")).size() >= before + 2; },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.calls(QStringLiteral("vekGetVersion")).size() >= before + 2; }, 5000));
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_FALSE(dialogs.programEnded());
     EXPECT_TRUE(recheckTimer()->isActive());

@@ -349,13 +349,14 @@ void ListView::applySort() const
     const int n = count();
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    const auto &items = m_model->items;
-    const int keyColumn = m_sortKey;
     const bool descending = m_sortOrder == Qt::DescendingOrder;
     // Texts compare as texts without regard to case, so a code 10 comes before 9.
+    // Folding each text once keeps a sort of many rows quick.
+    std::vector<QString> keys(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        keys[size_t(r)] = m_model->items[size_t(r)].texts.value(m_sortKey).toCaseFolded();
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = items[size_t(a)].texts.value(keyColumn).compare(items[size_t(b)].texts.value(keyColumn),
-                                                                       Qt::CaseInsensitive);
+        const int c = QStringView(keys[size_t(a)]).compare(QStringView(keys[size_t(b)]));
         return descending ? c > 0 : c < 0;
     });
     if (std::is_sorted(order.begin(), order.end()))
