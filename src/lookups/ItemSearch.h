@@ -23,11 +23,11 @@ class Grid;
 // is stored; `colFormat` is applied when the text is shown. A column without an
 // answer field stays empty: the window does not read it.
 struct GridColumn {
-    QString heading;
-    QString field;
+    QString heading{};
+    QString field{};
     bool hidden = false;
-    QString textFormat;
-    QString colFormat;
+    QString textFormat{};
+    QString colFormat{};
     Qt::Alignment alignment = {}; // none: numbers right, texts left
     // A key column: a Null in it is an error instead of an empty cell.
     bool key = false;
@@ -65,7 +65,6 @@ public:
     // Runs the search with the text of the search box; false when it failed.
     bool searchArticulos();
 
-protected:
     struct Design {
         const char *name = nullptr;
         QString caption;
@@ -73,6 +72,7 @@ protected:
         QString instruction; // caption of lblBuscar
         std::vector<GridColumn> columns;
     };
+protected:
     explicit ItemSearchForm(const Design &design);
 
     // Where a window adds its own controls below the item grid.

@@ -218,7 +218,7 @@ TEST_F(DbfTest, EveryReadSeesTheFileAsItIsNowUntilTheTableIsClosed)
     Table table(path);
     EXPECT_EQ(table.rows({QStringLiteral("codigo_prv")}).size(), 4u);
 
-    t.records.push_back(QByteArray(" P005    Nuevo") + QByteArray(24, ' ') + le64(0));
+    t.records.push_back(QByteArray(" ") + text("P005", 8) + text("Nuevo", 30) + le64(0));
     ASSERT_TRUE(t.write(path));
     const auto rows = table.rows({QStringLiteral("nombre_prv")});
     ASSERT_EQ(rows.size(), 5u);

@@ -103,7 +103,7 @@ inline TableBytes suppliers()
     TableBytes t;
     t.version = 0x30;
     t.fields = {{"CODIGO_PRV", 'C', 8}, {"NOMBRE_PRV", 'C', 30}, {"SALDO_PRV", 'Y', 8}};
-    const auto row = [](char flag, const QByteArray &code, const QByteArray &name) {
+    const auto row = [](char flag, const QByteArray &code, const QByteArray &name) -> QByteArray {
         return QByteArray(1, flag) + text(code, 8) + text(name, 30) + le64(0);
     };
     t.records = {row(' ', "P003", "Zacarias Pe\xF1"

@@ -88,7 +88,8 @@ bool bitSet(const QByteArray &bits, int bit)
 
 Table::Table(const QString &path) : m_path(path), m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    // Unbuffered: every read must see the file as the owning program left it.
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DbfError(QStringLiteral("No se puede abrir la tabla %1: %2")
                            .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
     try {
