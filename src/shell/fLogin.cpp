@@ -99,7 +99,7 @@ fLogin::fLogin()
     connect(m_cSalir, &QPushButton::clicked, this, [] { ui::EndProgram(); });
     connect(m_cEmpresas, &QPushButton::clicked, this, &fLogin::openConnectionEditor);
 
-    resize(ui::twips(8400), ui::twips(3600));
+    resize(ui::twips(8400), sizeHint().height());
 }
 
 void fLogin::onLoad()

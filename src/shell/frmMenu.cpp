@@ -23,6 +23,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
+#include "shell/General.h"
 #include "shell/Permisos.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
@@ -216,7 +217,8 @@ void frmMenu::updateClock()
 
 void frmMenu::onLoad()
 {
-    Guarded([this] { LoadMenus(); });
+    // Loaded by an automatic login, a failure belongs to start-up, which ends the program.
+    StartupGuarded([this] { LoadMenus(); });
 }
 
 void frmMenu::onActivate()

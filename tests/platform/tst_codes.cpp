@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "platform/codes/Codes.h"
 #include "support/Printers.h"
 
@@ -35,10 +37,20 @@ protected:
 
 TEST_F(CodesTest, Code39ReadsBackAsItsText)
 {
-    for (const QString &text : {QStringLiteral("000123004567"), QStringLiteral("LOTE-45 A"), QStringLiteral("abc")}) {
-        const QImage image = codes::Code39(text);
-        ASSERT_FALSE(image.isNull()) << text.toStdString();
-        EXPECT_EQ(decode(image, dir.filePath(QStringLiteral("c39.png"))), text.toUpper());
+    struct Case {
+        const char *text;
+        const char *read;
+    };
+    // Labels and slips give the text as typed for a barcode font, with its
+    // start and stop asterisks.
+    const Case cases[] = {
+        {"000123004567", "000123004567"}, {"LOTE-45 A", "LOTE-45 A"}, {"abc", "ABC"},
+        {"*-00123*", "-00123"},           {"*000042*", "000042"},
+    };
+    for (const Case &c : cases) {
+        const QImage image = codes::Code39(QString::fromLatin1(c.text));
+        ASSERT_FALSE(image.isNull()) << c.text;
+        EXPECT_EQ(decode(image, dir.filePath(QStringLiteral("c39.png"))), QString::fromLatin1(c.read)) << c.text;
     }
 }
 
@@ -58,10 +70,28 @@ TEST_F(CodesTest, QrReadsBackWithTheGivenMarginAndModuleSize)
     EXPECT_EQ(decode(QImage(bmp), dir.filePath(QStringLiteral("qr2.png"))), text);
 }
 
+TEST_F(CodesTest, QrTakesTheErrorCorrectionLevelAsked)
+{
+    // A stronger level needs more modules for the same text; every level reads back.
+    const QString text = QStringLiteral("DTE|NIT 123456-7|SERIE A|NUMERO 000123|TOTAL 1,234.50");
+    std::vector<int> widths;
+    for (int level = 0; level <= 3; ++level) {
+        const QImage image = codes::QrCode(text, 4, 3, level);
+        ASSERT_FALSE(image.isNull()) << level;
+        if (!widths.empty()) {
+            EXPECT_GE(image.width(), widths.back()) << "level " << level;
+        }
+        widths.push_back(image.width());
+        EXPECT_EQ(decode(image, dir.filePath(QStringLiteral("qr%1.png").arg(level))), text) << "level " << level;
+    }
+    EXPECT_GT(widths.back(), widths.front()) << "H needs a larger symbol than L";
+}
+
 TEST(CodesNoScanner, TextsThatCannotBeCodedGiveNoImage)
 {
     EXPECT_TRUE(codes::Code39(QString()).isNull());
     EXPECT_TRUE(codes::Code39(QStringLiteral("ÑANDÚ")).isNull());
+    EXPECT_TRUE(codes::Code39(QStringLiteral("**")).isNull());
     EXPECT_TRUE(codes::QrCode(QString()).isNull());
 }
 

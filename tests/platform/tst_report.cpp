@@ -1,10 +1,14 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/codes/Codes.h"
 #include "platform/db/DbError.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/Report.h"
@@ -337,10 +341,12 @@ TEST_F(ReportTest, RowShadingFollowsEachForm)
 {
     // Form (a) keeps its colour: white first. Form (b) flips the band's own
     // colour: a white band starts silver, a grey shape behind the row white.
+    // The reprinted slip flips its band between light grey and white.
     class Shaded final : public Report {
     public:
         enum class Form { Kept, FlipBand, FlipShape };
-        Shaded(Form form, const QColor &design) : Report(QStringLiteral("Shaded")), m_form(form), m_design(design)
+        Shaded(Form form, const QColor &design, const QColor &shade)
+            : Report(QStringLiteral("Shaded")), m_form(form), m_design(design), m_shade(shade)
         {
             detail().setHeight(240);
             if (form == Form::FlipBand)
@@ -366,30 +372,33 @@ TEST_F(ReportTest, RowShadingFollowsEachForm)
             if (m_form == Form::Kept)
                 detail().setBackColor(nextKeptShade(m_kept));
             else if (m_form == Form::FlipBand)
-                detail().setBackColor(flippedShade(detail().backColor()));
+                detail().setBackColor(flippedShade(detail().backColor(), m_shade));
             else
-                control("shBack").setBackColor(flippedShade(control("shBack").backColor()));
+                control("shBack").setBackColor(flippedShade(control("shBack").backColor(), m_shade));
         }
 
     private:
         Form m_form;
         QColor m_design;
+        QColor m_shade;
         quint32 m_kept = 0;
     };
     struct Case {
         Shaded::Form form;
         quint32 design;
+        quint32 shade;
         std::vector<quint32> rows;
     };
     using F = Shaded::Form;
     const Case cases[] = {
-        {F::Kept, vb::White, {vb::White, vb::Silver, vb::White}},
-        {F::FlipBand, vb::White, {vb::Silver, vb::White, vb::Silver}},
-        {F::FlipShape, vb::Silver, {vb::White, vb::Silver, vb::White}},
-        {F::FlipShape, vb::LightGrey, {vb::White, vb::Silver, vb::White}},
+        {F::Kept, vb::White, vb::Silver, {vb::White, vb::Silver, vb::White}},
+        {F::FlipBand, vb::White, vb::Silver, {vb::Silver, vb::White, vb::Silver}},
+        {F::FlipShape, vb::Silver, vb::Silver, {vb::White, vb::Silver, vb::White}},
+        {F::FlipShape, vb::LightGrey, vb::Silver, {vb::White, vb::Silver, vb::White}},
+        {F::FlipBand, vb::LightGrey, vb::LightGrey, {vb::White, vb::LightGrey, vb::White}},
     };
     for (const Case &c : cases) {
-        Shaded r(c.form, vbColor(c.design));
+        Shaded r(c.form, vbColor(c.design), vbColor(c.shade));
         r.data().setRows({"CODIGO"}, {{"1"}, {"2"}, {"3"}});
         for (int run = 0; run < 2; ++run) { // a second run starts over
             r.run();
@@ -492,6 +501,35 @@ TEST_F(ReportTest, LayoutWithoutDataPrintsItsDetailOnceOnItsCustomPaper)
     r.page().setMargins(720, 360, 0, 0);
     r.run();
     EXPECT_EQ(r.document().find(0, "Codigo")->rect(), QRect(990, 1350, 1710, 270));
+}
+
+TEST_F(ReportTest, BarcodeFontIsPrintedAsBarsAScannerReads)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    setBarcodeRenderer([](const QString &text) { return codes::Code39(text); });
+    auto restore = qScopeGuard([] { setBarcodeRenderer({}); });
+    arEtiqueta r;
+    r.control("Barra").setCaption(QStringLiteral("*000042*"));
+    r.run();
+
+    // The label as a 600 dpi printer gets it.
+    const double scale = 600.0 / twipsPerInch;
+    const QSize paper = r.document().setup.paperSize();
+    QImage sheet(qRound(paper.width() * scale), qRound(paper.height() * scale), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter painter(&sheet);
+        painter.scale(scale, scale);
+        paintPage(painter, r.document(), 0);
+    }
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("etiqueta.png"));
+    ASSERT_TRUE(sheet.save(file));
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+    ASSERT_TRUE(zbar.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), QStringLiteral("000042"));
 }
 
 TEST_F(ReportTest, SubreportGrowsItsSectionAndRunsOverPages)

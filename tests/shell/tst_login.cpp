@@ -403,13 +403,19 @@ TEST_F(LoginTest, AutomaticLoginWithARowBeyondTheListIsRefused)
 
 TEST_F(LoginTest, ErrorOfTheAutomaticLoginReachesStartUpAndEndsTheProgram)
 {
-    server.on(QStringLiteral("vekGetUsuarios"))
-        .fails(QStringLiteral("Could not find stored procedure 'vekGetUsuarios'."));
-    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"), QStringLiteral("-c"),
-          QStringLiteral("0")});
-    EXPECT_EQ(dialogs.takeOne().text,
-              QStringLiteral("error: -2147467259\r\ndetalle: Could not find stored procedure 'vekGetUsuarios'."));
-    EXPECT_TRUE(dialogs.programEnded());
+    // The check itself, and the main window's menus that the login loads last.
+    for (const char *procedure : {"vekGetUsuarios", "vekGetMenu"}) {
+        SCOPED_TRACE(procedure);
+        restart();
+        if (QLatin1String(procedure) == QLatin1String("vekGetMenu"))
+            scriptSignIn(QStringLiteral("ana"));
+        const QString message = QStringLiteral("Could not find stored procedure '%1'.").arg(QLatin1String(procedure));
+        server.on(QLatin1String(procedure)).fails(message);
+        Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"),
+              QStringLiteral("-c"), QStringLiteral("0")});
+        EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("error: -2147467259\r\ndetalle: ") + message);
+        EXPECT_TRUE(dialogs.programEnded());
+    }
 }
 
 TEST_F(LoginTest, UnreachableServerAtAutomaticLoginIsShownOnceAndEndsTheProgram)
@@ -433,6 +439,43 @@ TEST_F(LoginTest, AutomaticLoginWithAnUpdateDueHandsTheLoginToTheUpdaterAndEnds)
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_EQ(updaterArguments(),
               QStringList({"/s", "10.0.5.20,1433", "/m", "4", "/u", "Ana", "/p", "Secreto", "/c", "2"}));
+}
+
+TEST_F(LoginTest, UpdateDueWhileAnotherCopyRunsOnlySaysSoAndEnds)
+{
+    installUpdater();
+    sys::RunningCopy other(folder.filePath(QStringLiteral("locks")), QStringLiteral("copy-otra.lock"));
+    ASSERT_TRUE(other.hold());
+    server.on(QStringLiteral("vekGetUsuarios")).row({"Error", "Usuario", "ResetPassword"}, {"", "ANA PEREZ", 0});
+    scriptAfterCheck(QStringLiteral("ana"), QStringLiteral("1.0.1.916"));
+    dialogs.answer(ui::Answer::Cancel);
+    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"), QStringLiteral("-c"),
+          QStringLiteral("0")});
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.text, QStringLiteral("Hay una nueva version disponible, Debe cerrar todas las ventanas de "
+                                       "Quorvantela Inventario antes de hacer el update"));
+    EXPECT_EQ(box.title, QStringLiteral("Error al Actualizar"));
+    EXPECT_TRUE(dialogs.programEnded());
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(server.texts().last(), kQzVer) << "no gate";
+    processEvents();
+    EXPECT_FALSE(QFile::exists(argumentsFile())) << "the updater is not started";
+}
+
+TEST_F(LoginTest, GateRefusalOnTheTimerEndsTheProgramWhileTheUserWorks)
+{
+    scriptSignIn(QStringLiteral("ana"));
+    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"), QStringLiteral("-c"),
+          QStringLiteral("0")});
+    ASSERT_NE(mainWindow(), nullptr);
+    ASSERT_TRUE(recheckTimer()->isActive());
+    server.on(QStringLiteral("vekGetVersion")).row({"Error", "Timer"}, {"VERSION RETIRADA", 60000});
+    recheckTimer()->setInterval(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialogs.programEnded(); }, 5000));
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.text, QStringLiteral("VERSION RETIRADA"));
+    EXPECT_EQ(box.title, QStringLiteral("Error"));
+    EXPECT_EQ(server.texts().last(), QStringLiteral("Exec vekGetVersion @IdModulo='QZ', @Version='1.0.1.915'"));
 }
 
 TEST_F(LoginTest, GateRefusalAtLoginEndsTheProgramBeforeTheMainWindow)

@@ -18,8 +18,8 @@ QImage render(Symbol symbol, const QByteArray &data)
 {
     if (!symbol || data.isEmpty())
         return {};
-    const int result = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
-                                                  int(data.size()), 0);
+    const int result = ZBarcode_Encode_and_Buffer(
+        symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0);
     if (result >= ZINT_ERROR || !symbol->bitmap)
         return {};
     const int w = symbol->bitmap_width;
@@ -46,7 +46,12 @@ QImage Code39(const QString &text, int moduleWidth, int height)
     symbol->scale = float(std::max(1, moduleWidth)) / 2.0f; // zint's raster X-dimension is 2 pixels at scale 1
     symbol->height = float(std::max(1, height)) / float(std::max(1, moduleWidth));
     symbol->whitespace_width = 10;
-    return render(std::move(symbol), text.toUpper().toLatin1());
+    // Text meant for a barcode font carries the start and stop asterisks
+    // itself; zint draws them on its own and refuses them inside the data.
+    QString data = text.toUpper();
+    if (data.size() >= 2 && data.startsWith(QLatin1Char('*')) && data.endsWith(QLatin1Char('*')))
+        data = data.mid(1, data.size() - 2);
+    return render(std::move(symbol), data.toLatin1());
 }
 
 QImage QrCode(const QString &text, int margin, int moduleSize, int level)

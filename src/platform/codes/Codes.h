@@ -7,8 +7,10 @@
 namespace qinv::codes {
 
 // A Code 39 barcode of `text` (letters upper-cased, as the barcode font shows
-// them), `moduleWidth` pixels per narrow bar, `height` pixels tall, with the
-// quiet zones the symbology needs. A null image when the text cannot be coded.
+// them; asterisks around it, as typed for a barcode font, are the start and
+// stop characters), `moduleWidth` pixels per narrow bar, `height` pixels
+// tall, with the quiet zones the symbology needs. No check character. A null
+// image when the text cannot be coded.
 QImage Code39(const QString &text, int moduleWidth = 2, int height = 60);
 
 // A QR code of `text` (UTF-8) with `margin` modules of white around it, each
