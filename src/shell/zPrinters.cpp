@@ -36,6 +36,8 @@ void zPrinters::onLoad()
 {
     m_impresoras->clear();
     m_impresoras->addItems(ui::dialogs().printerNames());
+    // The list offers the printers; none is taken until the user picks one.
+    m_impresoras->setCurrentIndex(-1);
 }
 
 } // namespace qinv

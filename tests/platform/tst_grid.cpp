@@ -98,6 +98,92 @@ TEST_F(GridTest, ColumnFormatsShowNumbersAndHiddenColumnsStayReadable)
     EXPECT_EQ(grid.colWidthTwips(2), 1500);
 }
 
+TEST(GridShapeTest, AddressingFollowsTheFixedRowAndColumn)
+{
+    // The same answer under each shape a window may give its grid: the first
+    // data cell moves with the fixed heading row and the fixed selector column.
+    struct Case {
+        int fixedRows;
+        int fixedCols;
+        int firstRow;
+        int firstCol;
+    };
+    constexpr Case cases[] = {{1, 1, 1, 1}, {1, 0, 1, 0}, {0, 1, 0, 1}, {0, 0, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "fixed rows " << c.fixedRows << ", fixed cols " << c.fixedCols);
+        Grid g;
+        g.setFixedRows(c.fixedRows);
+        g.setFixedCols(c.fixedCols);
+        g.bind(db::Recordset({"Codigo", "Nombre"}, {{"01", "CENTRAL"}, {"02", "NORTE"}}));
+        EXPECT_EQ(g.rows(), 2 + c.fixedRows);
+        EXPECT_EQ(g.cols(), 2 + c.fixedCols);
+        EXPECT_EQ(g.dataRows(), 2);
+        EXPECT_EQ(g.text(c.firstRow, c.firstCol), "01");
+        EXPECT_EQ(g.text(c.firstRow + 1, c.firstCol + 1), "NORTE");
+        EXPECT_EQ(g.horizontalHeader()->isVisibleTo(&g), c.fixedRows == 1);
+        if (c.fixedRows == 1) {
+            EXPECT_EQ(g.text(0, c.firstCol + 1), "Nombre");
+        }
+        EXPECT_EQ(g.addRow(QStringList{}), 2 + c.fixedRows) << "a new row takes the next grid index";
+        g.setText(2 + c.fixedRows, c.firstCol, "03");
+        EXPECT_EQ(g.clip(c.firstRow + 1, c.firstCol, 2 + c.fixedRows, c.firstCol), "02\n03");
+        g.setCurrentCell(c.firstRow, c.firstCol);
+        EXPECT_EQ(g.row(), c.firstRow);
+        EXPECT_EQ(g.col(), c.firstCol);
+    }
+}
+
+TEST(GridFormatTest, EachValueShowsAsItsColumnPatternSays)
+{
+    const QDateTime stamp(QDate(2025, 6, 5), QTime(14, 7, 9));
+    struct Case {
+        QVariant value;
+        const char *pattern;
+        const char *shown;
+        Qt::Alignment side; // the default side of the cell
+    };
+    const Case cases[] = {
+        {1234.5, "##,##0.00", "1,234.50", Qt::AlignRight},
+        {-1234.567, "##,##0.00", "-1,234.57", Qt::AlignRight},
+        {12.34565, "##,##0.0000", "12.3457", Qt::AlignRight},
+        {7.1, "##,##0.00000", "7.10000", Qt::AlignRight},
+        {1234567.891, "#,##0", "1,234,568", Qt::AlignRight},
+        {0.0, "#,###.##", ".", Qt::AlignRight},
+        {123, "00000", "00123", Qt::AlignRight},
+        {1234.5, "\\Q#,##0.00", "Q1,234.50", Qt::AlignRight},
+        {1234.5, "", "1234.5", Qt::AlignRight},
+        {QStringLiteral("1,234.5"), "##,##0.00", "1,234.50", Qt::AlignLeft}, // a typed amount
+        {QStringLiteral("ABC"), "##,##0.00", "ABC", Qt::AlignLeft},
+        {QVariant(), "##,##0.00", "", Qt::AlignLeft},
+        {stamp, "dd-MMM-yyyy", "05-jun-2025", Qt::AlignLeft},
+        {stamp, "dd-MMM-yyyy HH:MM:SS AMPM", "05-jun-2025 02:07:09 PM", Qt::AlignLeft},
+        {QDate(2025, 1, 2), "yyyy-MM-dd", "2025-01-02", Qt::AlignLeft},
+    };
+    Grid g;
+    g.setCols(2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value.toString().toStdString() << " in " << c.pattern);
+        g.clearRows();
+        g.setColFormat(1, QString::fromUtf8(c.pattern));
+        g.addRow(QVariantList{QVariant(), c.value});
+        EXPECT_EQ(g.text(1, 1), QString::fromUtf8(c.shown));
+        EXPECT_EQ(g.value(1, 1), c.value) << "the stored value stays as it was";
+        const auto align = g.model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(align & Qt::AlignHorizontal_Mask, c.side);
+    }
+
+    // A number column keeps its texts right-aligned too; a set alignment wins over both.
+    g.clearRows();
+    g.setColFormat(1, QString());
+    g.addRow(QStringList{QString(), QStringLiteral("12")});
+    g.setColDataType(1, Grid::DataType::Number);
+    EXPECT_EQ(g.model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    g.setColAlignment(1, Qt::AlignCenter);
+    EXPECT_EQ(g.model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+}
+
 TEST_F(GridTest, ColoursAndBoldReachTheView)
 {
     grid.setRowBackColor(2, QColor(255, 255, 192), 1);
@@ -196,6 +282,36 @@ TEST_F(GridTest, SortsAsTextOrAsNumber)
     EXPECT_EQ(g.block(1, 1, 4, 1), (std::vector<QStringList>{{"1,200"}, {"10"}, {"2"}, {"9"}}));
     g.sortRows(1, Qt::DescendingOrder, Grid::SortKind::Number);
     EXPECT_EQ(g.block(1, 1, 4, 1), (std::vector<QStringList>{{"1,200"}, {"10"}, {"9"}, {"2"}}));
+}
+
+TEST_F(GridTest, HeadingClickSortsAndASecondClickReverses)
+{
+    grid.setColDataType(4, Grid::DataType::Number);
+    grid.show();
+    QHeaderView *header = grid.horizontalHeader();
+    auto click = [&](int col) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(col) + 4, header->height() / 2));
+    };
+    auto column = [&](int col) {
+        QStringList out;
+        for (int r = 1; r < grid.rows(); ++r)
+            out << grid.text(r, col);
+        return out;
+    };
+    click(4);
+    EXPECT_EQ(column(4), QStringList({"10.5", "4", "1234.25", ""})) << "the grid sorts only when asked to";
+
+    grid.setHeaderSort(true);
+    click(4);
+    EXPECT_EQ(column(4), QStringList({"", "4", "10.5", "1234.25"})) << "a number column sorts by value";
+    EXPECT_EQ(column(3), QStringList({"L-4", "L-2", "L-1", "L-3"})) << "whole rows move";
+    click(4);
+    EXPECT_EQ(column(4), QStringList({"1234.25", "10.5", "4", ""}));
+    click(2);
+    EXPECT_EQ(column(2), QStringList({"CENTRAL", "CENTRAL", "NORTE", "SUR"}));
+    click(0);
+    EXPECT_EQ(column(2), QStringList({"CENTRAL", "CENTRAL", "NORTE", "SUR"})) << "the selector column does not sort";
 }
 
 TEST_F(GridTest, ClipTextOfABlock)

@@ -20,6 +20,7 @@ TEST_F(ZPrintersTest, ListsThePrintersImprimirDoesNothingSalidaCloses)
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(0), QStringLiteral("HP LaserJet 1020"));
     EXPECT_EQ(list->itemText(1), QStringLiteral("EPSON FX-890"));
+    EXPECT_EQ(list->currentText(), QString()) << "no printer is chosen for the user";
     shot(w);
 
     child<QPushButton>(w, "cImprimir")->click();
