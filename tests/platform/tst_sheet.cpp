@@ -334,6 +334,25 @@ TEST_F(SheetTest, WholeNumbersRoundAsBasicRounds)
     }
 }
 
+// The indexes the windows mark rows with, and both ends of the classic palette.
+TEST(SheetColorTest, PaletteIndexesAreTheClassicColours)
+{
+    struct Case {
+        int index;
+        quint32 rgb;
+    };
+    const Case cases[] = {{1, 0x000000}, {3, 0xFF0000}, {6, 0xFFFF00}, {15, 0xC0C0C0}, {43, 0x99CC00}, {56, 0x333333}};
+    for (const Case &c : cases) {
+        const sheet::Color color = sheet::Color::palette(c.index);
+        EXPECT_TRUE(color.isPalette()) << c.index;
+        EXPECT_EQ(color.paletteIndex(), c.index);
+        EXPECT_EQ(color.rgbValue(), c.rgb) << c.index;
+    }
+    EXPECT_THROW(sheet::Color::palette(0), sheet::SheetError);
+    EXPECT_EQ(sheet::Color::rgb(300, -4, 0x80).rgbValue(), 0xFF0080u);
+    EXPECT_FALSE(sheet::Color::rgb(1, 2, 3).isPalette());
+}
+
 // A package written by a producer that prefixes its elements, leaves out row and cell references,
 // keeps a calculation chain and its own palette: marks land where they belong and the file stays
 // one that opens.

@@ -67,6 +67,27 @@ TEST_F(DatabaseTest, OpenDbWithAndCentralDbRaiseToTheCaller)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(DatabaseTest, CentralConnectionIsTheCentralStringWithoutTimeOut)
+{
+    server.onText(QStringLiteral("SELECT 1 AS X")).row({"X"}, {1});
+    OpenCentralDb(QStringLiteral("S"));
+    gDb.gCentralConnection->execute(QStringLiteral("SELECT 1 AS X"));
+    EXPECT_EQ(server.last().connectionString, gSys.gCentralConnectionString);
+    EXPECT_EQ(server.last().cursor, db::CursorLocation::Server);
+    EXPECT_EQ(server.last().timeout, 0);
+    CloseCentralDb();
+    CloseCentralDb();
+    EXPECT_FALSE(gDb.gCentralConnection);
+    EXPECT_EQ(server.openNow(), 0);
+
+    OpenDbWith(QStringLiteral("s"), 7, gSys.gCentralConnectionString);
+    Execute(QStringLiteral("SELECT 1 AS X"));
+    EXPECT_EQ(server.last().connectionString, gSys.gCentralConnectionString);
+    EXPECT_EQ(server.last().cursor, db::CursorLocation::Client);
+    EXPECT_EQ(server.last().timeout, 7);
+    CloseDb();
+}
+
 TEST_F(DatabaseTest, CloseIsSafeTwiceAndWithoutOpen)
 {
     CloseDb();
