@@ -1,5 +1,6 @@
 #include "lookups/ItemSearch.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,13 +96,21 @@ bool HasCurrentDataRow(const ui::Grid *grid)
     return grid->row() >= 1 && grid->dataRows() >= 1;
 }
 
+void SelectGridRow(ui::Grid *grid, int row)
+{
+    int col = grid->fixedCols();
+    while (col < grid->cols() - 1 && grid->colHidden(col))
+        ++col;
+    grid->setCurrentCell(row, col);
+}
+
 db::Recordset GetArticulosCommand(const QString &opcion, const QString &consulta)
 {
     OpenDb();
     CloseDbOnExit closer;
-    return gDb.gConnection->callProcedure(QStringLiteral("vekGetArticulos"),
-                                          {{QStringLiteral("Opcion"), 2, opcion},
-                                           {QStringLiteral("Consulta"), 100, consulta}});
+    return gDb.gConnection->callProcedure(
+        QStringLiteral("vekGetArticulos"),
+        {{QStringLiteral("Opcion"), 2, opcion}, {QStringLiteral("Consulta"), 100, consulta}});
 }
 
 ItemSearchForm::ItemSearchForm(const Design &design) : m_design(design)
@@ -122,6 +131,15 @@ ItemSearchForm::ItemSearchForm(const Design &design) : m_design(design)
     m_Consulta->installEventFilter(this);
     connect(m_vsArticulos, &ui::Grid::keyDown, this, &ItemSearchForm::onItemKeyDown);
     connect(m_vsArticulos, &ui::Grid::rowColChanged, this, &ItemSearchForm::onItemRowCol);
+    connect(qApp, &QApplication::focusChanged, this, &ItemSearchForm::onFocusChanged);
+}
+
+// The search box empties the lot grid when it gets the focus, so the window's
+// focus must not fall back to it when the user was in a grid.
+void ItemSearchForm::onFocusChanged(QWidget *, QWidget *now)
+{
+    if (now && now != this && isAncestorOf(now))
+        setFocusProxy(now);
 }
 
 void ItemSearchForm::onLoad()
@@ -189,7 +207,7 @@ bool ItemSearchForm::onSearchKey(QKeyEvent *event)
             return true;
         const bool noRowYet = m_vsArticulos->row() < 1;
         if (noRowYet)
-            m_vsArticulos->setCurrentCell(1, 1);
+            SelectGridRow(m_vsArticulos, 1);
         m_vsArticulos->setFocus();
         if (noRowYet)
             onItemRowCol(1, 1);

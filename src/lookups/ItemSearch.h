@@ -43,6 +43,9 @@ void FillGrid(ui::Grid *grid, const std::vector<GridColumn> &columns, const db::
 int GridColumnOf(const ui::Grid *grid, const QString &heading);
 // An action on the current row needs a current data row.
 bool HasCurrentDataRow(const ui::Grid *grid);
+// Makes `row` current where the keys can go on from it: the first shown data
+// column, since the arrow keys do not move out of a hidden one.
+void SelectGridRow(ui::Grid *grid, int row);
 
 // The item search by barcode or text: vekGetArticulos called as a stored
 // procedure with the positional text parameters Opcion (2) and Consulta (100),
@@ -56,6 +59,10 @@ db::Recordset GetArticulosCommand(const QString &opcion, const QString &consulta
 // text is selected when it gets the focus; Enter searches, Esc closes the
 // window, Down moves into a grid that holds rows (selecting row 1 when no row
 // is current yet). In the grid, Esc goes back to the search box.
+//
+// A window that hands the focus back to this one (a quantity window after a
+// line, the reservations) gives it to the control the user left, as the
+// desktop does; only the first showing starts in the search box.
 class ItemSearchForm : public ui::Form {
     Q_OBJECT
 public:
@@ -72,6 +79,7 @@ public:
         QString instruction; // caption of lblBuscar
         std::vector<GridColumn> columns;
     };
+
 protected:
     explicit ItemSearchForm(const Design &design);
 
@@ -99,6 +107,7 @@ private:
     bool onSearchKey(QKeyEvent *event);
     void onItemKeyDown(QKeyEvent *event);
     void onItemRowCol(int row, int col);
+    void onFocusChanged(QWidget *old, QWidget *now);
 
     Design m_design;
     QVBoxLayout *m_layout;

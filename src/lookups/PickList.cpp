@@ -126,12 +126,17 @@ std::vector<QStringList> PickList::shownRows(const db::Recordset &answer) const
     return shownTexts(answer, answerColumns());
 }
 
+std::vector<QStringList> PickList::fetchRows()
+{
+    const db::Recordset rs = RunSql(statement());
+    return shownRows(rs);
+}
+
 bool PickList::reload()
 {
     return Guarded([this] {
         beforeLoad();
-        const db::Recordset rs = RunSql(statement());
-        const std::vector<QStringList> rows = shownRows(rs);
+        const std::vector<QStringList> rows = fetchRows();
         m_lvData->clear();
         if (m_design.sortAtLoad >= 0) {
             m_lvData->setSorted(true);
@@ -218,7 +223,8 @@ void PickList::onListKeyDown(QKeyEvent *event)
     if (event->key() != Qt::Key_Escape)
         return;
     event->accept();
-    if (m_design.escInListToSearch && m_search)
+    // A hidden search box cannot take the focus: Esc then closes.
+    if (m_design.escInListToSearch && m_search && m_search->isVisibleTo(this))
         m_search->setFocus();
     else
         unload();

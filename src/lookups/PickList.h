@@ -94,6 +94,9 @@ protected:
     // current order. By default "CODIGO", "DESCRIPCION" and "NOMBRE" sort by
     // their own column.
     virtual int headerSortColumn(int column, const QString &title) const;
+    // The rows of one load: by default the statement's answer through
+    // shownRows. A list read from elsewhere than the server replaces it.
+    virtual std::vector<QStringList> fetchRows();
     // Writes the chosen row into the caller's controls.
     virtual void returnRow(int row);
     // The whole return of a chosen row: by default returnRow, after which the

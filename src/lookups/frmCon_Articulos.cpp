@@ -42,8 +42,8 @@ std::vector<QStringList> listRows(const db::Recordset &answer, const QString &te
             throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(field));
     rows.reserve(size_t(answer.recordCount()));
     for (const QVariantList &row : answer.rows())
-        rows.push_back({db::Field(textField, row.value(text)).toText(),
-                        db::Field(subField, row.value(sub)).textOr(QString())});
+        rows.push_back(
+            {db::Field(textField, row.value(text)).toText(), db::Field(subField, row.value(sub)).textOr(QString())});
     return rows;
 }
 
@@ -77,10 +77,8 @@ frmCon_Articulos::frmCon_Articulos()
     m_cConsulta->installEventFilter(this);
     m_lvCab->installEventFilter(this);
     connect(m_lvCab, &ui::ListView::selectionChangedByUser, this, &frmCon_Articulos::onItemSelected);
-    connect(m_lvCab, &ui::ListView::itemActivated, this, &frmCon_Articulos::onItemActivated);
     connect(m_lvCab, &ui::ListView::keyDown, this, &frmCon_Articulos::onItemKeyDown);
     connect(m_lvCab, &ui::ListView::headerClicked, this, &frmCon_Articulos::onHeaderClicked);
-    connect(m_lvDet, &ui::ListView::itemActivated, this, &frmCon_Articulos::returnChoice);
     connect(m_lvDet, &ui::ListView::keyDown, this, &frmCon_Articulos::onPresentationKeyDown);
 }
 
@@ -122,35 +120,46 @@ void frmCon_Articulos::onItemSelected()
         findPresentaciones(m_lvCab->text(row));
 }
 
-void frmCon_Articulos::onItemActivated()
-{
-    if (m_lvDet->count() > 0)
-        m_lvDet->setFocus();
-}
-
+// Only the keys choose here: a double-click in either list does nothing.
 void frmCon_Articulos::onItemKeyDown(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Escape)
-        return;
-    event->accept();
-    m_cConsulta->setFocus();
-    m_cConsulta->selectAll();
+    if (isEnter(event)) {
+        event->accept();
+        if (m_lvDet->count() > 0)
+            m_lvDet->setFocus();
+    } else if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        m_cConsulta->setFocus();
+        m_cConsulta->selectAll();
+    }
 }
 
 void frmCon_Articulos::onPresentationKeyDown(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Escape)
-        return;
-    event->accept();
-    m_lvCab->setFocus();
+    if (isEnter(event)) {
+        event->accept();
+        returnChoice();
+    } else if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        m_lvCab->setFocus();
+    }
 }
 
-void frmCon_Articulos::onHeaderClicked(int column, const QString &title)
+// The sort key alone decides: a list still in the server's order already has
+// the code as its key, so the first click on CODIGO reverses the direction.
+void frmCon_Articulos::onHeaderClicked(int, const QString &title)
 {
-    if (title == QLatin1String("CODIGO") || title == QLatin1String("DESCRIPCION"))
-        m_lvCab->toggleSort(column);
-    else
-        m_lvCab->setSorted(true);
+    const int column = title == QLatin1String("CODIGO") ? 0 : title == QLatin1String("DESCRIPCION") ? 1 : -1;
+    if (column >= 0) {
+        if (m_lvCab->sortKey() != column) {
+            m_lvCab->setSortKey(column);
+            m_lvCab->setSortOrder(Qt::AscendingOrder);
+        } else {
+            m_lvCab->setSortOrder(m_lvCab->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                             : Qt::AscendingOrder);
+        }
+    }
+    m_lvCab->setSorted(true);
 }
 
 void frmCon_Articulos::returnChoice()

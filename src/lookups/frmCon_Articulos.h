@@ -24,8 +24,7 @@ class ListView;
 // list lists the presentations of its selected item whenever it gets the focus
 // or its selection changes; Enter there moves into the presentation list when
 // it holds any, Esc back to the search box; Enter in the presentation list
-// returns the choice, Esc goes back to the item list. A double-click acts as
-// Enter.
+// returns the choice, Esc goes back to the item list.
 class frmCon_Articulos final : public ui::Form {
     Q_OBJECT
 public:
@@ -44,7 +43,6 @@ protected:
 
 private:
     void onItemSelected();
-    void onItemActivated();
     void onItemKeyDown(QKeyEvent *event);
     void onPresentationKeyDown(QKeyEvent *event);
     void onHeaderClicked(int column, const QString &title);

@@ -34,16 +34,20 @@ ItemSearchForm::Design design()
     d.name = "frmMov_ArticulosCon";
     d.caption = QStringLiteral("Adicionar Articulos");
     d.opcion = QStringLiteral("45");
-    d.instruction = QStringLiteral(" Ingrese un criterio de Busqueda y presione Enter") + QString(69, QLatin1Char(' ')) +
-                    QStringLiteral("[F11] Ver Existencia en todas las bodegas");
+    d.instruction = QStringLiteral(" Ingrese un criterio de Busqueda y presione Enter") +
+                    QString(69, QLatin1Char(' ')) + QStringLiteral("[F11] Ver Existencia en todas las bodegas");
     d.columns = {
-        {.heading = QStringLiteral("IdPresentacion"), .field = QStringLiteral("IdPresentacion"), .hidden = true,
+        {.heading = QStringLiteral("IdPresentacion"),
+         .field = QStringLiteral("IdPresentacion"),
+         .hidden = true,
          .key = true},
         {.heading = QStringLiteral("Codigo"), .field = QStringLiteral("IdArticulo"), .key = true},
         {.heading = QStringLiteral("EAN"), .field = QStringLiteral("EAN")},
         {.heading = QStringLiteral("Descripcion"), .field = QStringLiteral("Descripcion")},
         {.heading = QStringLiteral("Marca"), .field = QStringLiteral("Marca")},
-        {.heading = QStringLiteral("Precio"), .field = QStringLiteral("Precio"), .textFormat = price,
+        {.heading = QStringLiteral("Precio"),
+         .field = QStringLiteral("Precio"),
+         .textFormat = price,
          .alignment = Qt::AlignRight},
         {.heading = QStringLiteral("Articulo"), .field = QStringLiteral("Articulo"), .hidden = true},
         {.heading = QStringLiteral("Presentacion"), .field = QStringLiteral("Presentacion"), .hidden = true},
@@ -60,10 +64,16 @@ std::vector<GridColumn> lotColumns(bool withQuantities, bool quantitiesHidden)
     return {
         {.heading = QStringLiteral("IdLote"), .field = QStringLiteral("IdLote"), .hidden = true, .key = true},
         {.heading = QStringLiteral("Lote"), .field = QStringLiteral("Numero_Lote")},
-        {.heading = QStringLiteral("Reservado"), .field = reservado, .hidden = quantitiesHidden,
-         .colFormat = kQuantityFormat, .alignment = Qt::AlignRight},
-        {.heading = QStringLiteral("Disponible"), .field = disponible, .hidden = quantitiesHidden,
-         .colFormat = kQuantityFormat, .alignment = Qt::AlignRight},
+        {.heading = QStringLiteral("Reservado"),
+         .field = reservado,
+         .hidden = quantitiesHidden,
+         .colFormat = kQuantityFormat,
+         .alignment = Qt::AlignRight},
+        {.heading = QStringLiteral("Disponible"),
+         .field = disponible,
+         .hidden = quantitiesHidden,
+         .colFormat = kQuantityFormat,
+         .alignment = Qt::AlignRight},
     };
 }
 
@@ -122,7 +132,8 @@ void frmMov_ArticulosCon::onActivate()
 {
     Guarded([this] {
         if (tagNumber() == kMovimiento) {
-            const QString tipo = PeerLabel(PeerWindow(QStringLiteral("frmMov_Data")), QStringLiteral("Descripcion")).text();
+            const QString tipo =
+                PeerLabel(PeerWindow(QStringLiteral("frmMov_Data")), QStringLiteral("Descripcion")).text();
             m_kind = tipo.startsWith(QLatin1Char('S')) ? QStringLiteral("S") : QStringLiteral("E");
         } else {
             m_kind.clear();
@@ -168,7 +179,7 @@ bool frmMov_ArticulosCon::onItemKey(QKeyEvent *event)
 {
     if (isEnter(event)) {
         if (m_vsData->dataRows() >= 1) {
-            m_vsData->setCurrentCell(1, 1);
+            SelectGridRow(m_vsData, 1);
             m_vsData->setFocus();
         }
         return true;
@@ -201,7 +212,8 @@ QString frmMov_ArticulosCon::lotesStatement() const
 {
     const QString codigo = itemCell(QStringLiteral("Codigo"));
     if (m_kind == QLatin1String("E"))
-        return db::Exec(QStringLiteral("Exec vekGetLotes")).text(QStringLiteral("OPCION"), QStringLiteral("E"))
+        return db::Exec(QStringLiteral("Exec vekGetLotes"))
+            .text(QStringLiteral("OPCION"), QStringLiteral("E"))
             .text(QStringLiteral("IDARTICULO"), codigo);
     const QString bodega =
         tagNumber() == kMovimiento
@@ -241,8 +253,8 @@ void frmMov_ArticulosCon::acceptLote()
     if (tag != kMovimiento && tag != kTraslado)
         return;
     Guarded([this, tag] {
-        ui::Form &quantity =
-            PeerWindow(tag == kMovimiento ? QStringLiteral("frmMov_ArtData") : QStringLiteral("frmMov_TrasladosArtData"));
+        ui::Form &quantity = PeerWindow(tag == kMovimiento ? QStringLiteral("frmMov_ArtData")
+                                                           : QStringLiteral("frmMov_TrasladosArtData"));
         if (tag == kTraslado)
             PeerLabel(quantity, QStringLiteral("lTag")).setText(QStringLiteral("1"));
         // The caption shows the barcode; the item code travels in the Tag.

@@ -155,6 +155,10 @@ QString zConsultas::statement()
 std::vector<QStringList> zConsultas::shownRows(const db::Recordset &answer) const
 {
     const consultas::Kind &kind = currentKind();
+    std::vector<QStringList> rows;
+    // An empty answer may come without its columns; it lists nothing either way.
+    if (answer.recordCount() == 0)
+        return rows;
     std::vector<int> index;
     for (const consultas::Column &c : kind.columns) {
         const int i = answer.columnIndex(c.field);
@@ -162,7 +166,6 @@ std::vector<QStringList> zConsultas::shownRows(const db::Recordset &answer) cons
             throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(c.field));
         index.push_back(i);
     }
-    std::vector<QStringList> rows;
     rows.reserve(size_t(answer.recordCount()));
     for (const QVariantList &values : answer.rows()) {
         QStringList texts;
