@@ -56,20 +56,6 @@ public:
 
 using Receiver = frmPrueba_Compra;
 
-void desktopActivates(QWidget &w)
-{
-    QEvent event(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &event);
-}
-
-bool isOpen()
-{
-    for (ui::Form *f : ui::FormRegistry::loaded())
-        if (f->objectName() == QLatin1String("frmConsultas"))
-            return true;
-    return false;
-}
-
 QStringList shownTitles(ui::ListView *list)
 {
     QStringList titles;
@@ -215,7 +201,7 @@ TEST_F(PurchaseLookupTest, EnterWritesTheKindsControlsOfTheReceivingWindow)
         QTest::keyClick(w.searchBox(), Qt::Key_Return);
         QTest::keyClick(w.list(), Qt::Key_Return);
         processEvents();
-        EXPECT_FALSE(isOpen());
+        EXPECT_FALSE(ui::FormRegistry::isLoaded<frmConsultas>());
         EXPECT_TRUE(receiver->isEnabled());
         for (const auto &[name, value, tag] : c.expected) {
             EXPECT_EQ(receiver->value(name), value) << name;
@@ -244,20 +230,20 @@ TEST_F(PurchaseLookupTest, OnlyEnterChoosesAndAnEmptyListChoosesNothing)
     frmConsultas &w = openConsultasCompra(receiver, 1);
     QTest::keyClick(w.searchBox(), Qt::Key_Return);
     QTest::keyClick(w.list(), Qt::Key_Return);
-    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<frmConsultas>());
 
     server.on(QStringLiteral("vekGetProveedores")).rows({"IDPROVEEDOR", "NOMBRE"}, {{"P1", "ACME"}});
     QTest::keyClick(w.searchBox(), Qt::Key_Return);
     const QRect first = w.list()->visualRect(w.list()->model()->index(0, 0));
     QTest::mouseDClick(w.list()->viewport(), Qt::LeftButton, {}, first.center());
-    EXPECT_TRUE(isOpen()) << "a double-click chooses nothing";
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<frmConsultas>()) << "a double-click chooses nothing";
     EXPECT_EQ(receiver->value("IdProveedor"), QString());
 
     QTest::keyClick(w.list(), Qt::Key_Escape);
-    EXPECT_TRUE(isOpen()) << "Esc in the list goes back to the search box";
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<frmConsultas>()) << "Esc in the list goes back to the search box";
     QTest::keyClick(w.searchBox(), Qt::Key_Escape);
     processEvents();
-    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmConsultas>());
     EXPECT_TRUE(receiver->isEnabled());
     EXPECT_EQ(receiver->value("IdProveedor"), QString());
 }
@@ -312,7 +298,7 @@ TEST_F(PurchaseLookupTest, PresentationsAndLotsOfAnItemReturnIntoTheSecondCaller
     frmConsultas &w = openConsultasCompra(receiver, 34, QStringLiteral("A10"));
     QTest::keyClick(w.list(), Qt::Key_Escape);
     processEvents();
-    EXPECT_FALSE(isOpen()) << "without a search box, Esc in the list closes";
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmConsultas>()) << "without a search box, Esc in the list closes";
 }
 
 // ---------------------------------------------------------------------------
@@ -363,7 +349,7 @@ TEST_F(AccountingSuppliersTest, NamesContainingTheTextInAnyCaseByNameWithoutTheS
     QTest::keyClick(w.list(), Qt::Key_Return);
     EXPECT_EQ(receiver->value("Codigo"), QStringLiteral("P004"));
     EXPECT_EQ(receiver->value("Nombre"), QStringLiteral("Cabrera y Cia"));
-    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmConsultas>());
 }
 
 TEST_F(AccountingSuppliersTest, TheTableIsLetGoOnEveryCloseAndAMissingFolderIsSaid)

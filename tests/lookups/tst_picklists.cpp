@@ -56,20 +56,6 @@ public:
 
 using Caller = frmPrueba_Llamador;
 
-// What the desktop does when a window gets the focus back.
-void desktopActivates(QWidget &w)
-{
-    QEvent event(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &event);
-}
-
-// The window manager's close box.
-void clickCloseBox(QWidget &w)
-{
-    QCloseEvent event;
-    QApplication::sendEvent(w.windowHandle(), &event);
-}
-
 // Types each character as a key press carrying it, as the keyboard does.
 void type(QWidget *box, const QString &text)
 {

@@ -49,12 +49,6 @@ public:
 
 using Filter = frmPrueba_Filtro;
 
-void desktopActivates(QWidget &w)
-{
-    QEvent event(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &event);
-}
-
 // A click on an item's check box.
 void userTick(ui::ListView *list, int row, bool on)
 {
@@ -76,14 +70,6 @@ QStringList codes(const ui::ListView *list)
     for (int r = 0; r < list->count(); ++r)
         out << list->text(r);
     return out;
-}
-
-bool isOpen(const char *name)
-{
-    for (ui::Form *f : ui::FormRegistry::loaded())
-        if (f->objectName() == QLatin1String(name))
-            return true;
-    return false;
 }
 
 class SelectionTest : public WindowTest {
@@ -159,7 +145,7 @@ TEST_F(WarehousesTest, FillingSendsOnlyTheListAndEachUserTickItsOwnStatement)
 
     child<QPushButton>(w, "cAceptar")->click();
     processEvents();
-    EXPECT_FALSE(isOpen("frmSys_Bodegas"));
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmSys_Bodegas>());
     EXPECT_TRUE(filter->isEnabled());
 }
 
@@ -310,7 +296,7 @@ TEST_F(CodeListTest, ClosingWritesTheTickedCodesInListOrder)
         c.act(w);
         QTest::keyClick(w.list(), Qt::Key_Escape);
         processEvents();
-        EXPECT_FALSE(isOpen("zSeleccion"));
+        EXPECT_FALSE(ui::FormRegistry::isLoaded<zSeleccion>());
         EXPECT_EQ(ControlTag(filter->cSeries), c.tagAfter);
     }
 }
@@ -420,7 +406,7 @@ TEST_F(AccountsTest, TheMaskedAccountGoesBackInModeMed)
     EXPECT_EQ(grid->row(), 1);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(filter->IdCuenta->text(), QStringLiteral("1.01.001"));
-    EXPECT_FALSE(isOpen("zCuentasConta"));
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<zCuentasConta>());
 }
 
 TEST_F(AccountsTest, AnAccountOutsideTheMaskIsRefusedAndThePickerStays)
@@ -432,7 +418,7 @@ TEST_F(AccountsTest, AnAccountOutsideTheMaskIsRefusedAndThePickerStays)
     const auto box = dialogs.takeOne();
     EXPECT_EQ(box.text, QStringLiteral("LA CUENTA NO CORRESPONDE AL FORMATO DE CUENTAS"));
     EXPECT_EQ(box.title, QStringLiteral("Error"));
-    EXPECT_TRUE(isOpen("zCuentasConta"));
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<zCuentasConta>());
     EXPECT_EQ(filter->IdCuenta->text(), QStringLiteral("2.01.005"));
 }
 
@@ -441,12 +427,12 @@ TEST_F(AccountsTest, OtherModesWriteNothingAndTheTitleRowChoosesNothing)
     zCuentasConta &w = openAccountPicker(filter, filter->IdCuenta);
     w.grid()->setCurrentCell(0, 1);
     QTest::keyClick(w.grid(), Qt::Key_Return);
-    EXPECT_TRUE(isOpen("zCuentasConta")) << "the title row is not an account";
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<zCuentasConta>()) << "the title row is not an account";
 
     gHand.gLookupMode = QStringLiteral("med");
     w.grid()->setCurrentCell(1, 1);
     QTest::keyClick(w.grid(), Qt::Key_Return);
-    EXPECT_FALSE(isOpen("zCuentasConta"));
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<zCuentasConta>());
     EXPECT_EQ(filter->IdCuenta->text(), QString());
 }
 

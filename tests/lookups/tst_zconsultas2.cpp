@@ -50,26 +50,6 @@ public:
 
 using Opener = frmPrueba_Consultas2;
 
-void desktopActivates(QWidget &w)
-{
-    QEvent event(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &event);
-}
-
-void clickCloseBox(QWidget &w)
-{
-    QCloseEvent event;
-    QApplication::sendEvent(w.windowHandle(), &event);
-}
-
-bool isOpen()
-{
-    for (ui::Form *f : ui::FormRegistry::loaded())
-        if (f->objectName() == QLatin1String("zConsultas2"))
-            return true;
-    return false;
-}
-
 QStringList rowTexts(const ui::Grid *grid, int row)
 {
     QStringList texts;
@@ -310,7 +290,7 @@ TEST_F(Consultas2Test, AKindOutsideTheTableShowsNoColumnAndSendsNothing)
     EXPECT_TRUE(headings(w.grid()).isEmpty());
     search(w, QStringLiteral("x"));
     EXPECT_TRUE(server.statements().empty());
-    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
 }
 
 // ---------------------------------------------------------------------------
@@ -352,7 +332,7 @@ TEST_F(Consultas2Test, EachModeWritesItsColumnsAndGivesTheFocusBack)
         chooseFirst(w);
         processEvents();
 
-        EXPECT_FALSE(isOpen());
+        EXPECT_FALSE(ui::FormRegistry::isLoaded<zConsultas2>());
         EXPECT_TRUE(opener->isEnabled());
         EXPECT_EQ(opener->IdCodigo->text(), m.code);
         EXPECT_EQ(ControlTag(opener->IdCodigo), m.tag);
@@ -376,7 +356,7 @@ TEST_F(Consultas2Test, ADoubleClickChoosesTheRowUnderTheMouse)
     QTest::keyClick(w.searchBox(), Qt::Key_Return);
     doubleClick(w.grid(), 2, 2);
     processEvents();
-    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<zConsultas2>());
     EXPECT_EQ(opener->IdCodigo->text(), QStringLiteral("1201"));
     EXPECT_EQ(opener->Descripcion->text(), QStringLiteral("SANTA ANA"));
 }
@@ -395,13 +375,13 @@ TEST_F(Consultas2Test, EnterOnTheHeaderRowOrAnEmptyListDoesNothing)
     QTest::keyClick(w.searchBox(), Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), w.searchBox()) << "Down over an empty grid stays";
     QTest::keyClick(w.grid(), Qt::Key_Return);
-    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
 
     server.on(QStringLiteral("vekGetSeriesFacturas")).rows({"Serie", "Descripcion"}, {{"FA", "FACTURAS A"}});
     QTest::keyClick(w.searchBox(), Qt::Key_Return);
     w.grid()->setCurrentCell(0, 1);
     QTest::keyClick(w.grid(), Qt::Key_Return);
-    EXPECT_TRUE(isOpen()) << "the heading row is not a choice";
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>()) << "the heading row is not a choice";
     EXPECT_FALSE(opener->isEnabled());
     EXPECT_EQ(opener->IdCodigo->text(), QStringLiteral("OLD"));
     EXPECT_EQ(opener->Descripcion->text(), QStringLiteral("OLD"));
@@ -410,7 +390,7 @@ TEST_F(Consultas2Test, EnterOnTheHeaderRowOrAnEmptyListDoesNothing)
     EXPECT_EQ(QApplication::focusWidget(), w.grid());
     QTest::keyClick(w.grid(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), w.searchBox()) << "Esc in the grid goes back to the search box";
-    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
 }
 
 TEST_F(Consultas2Test, LoadNowSearchesOnActivationOnceAndIsCleared)
@@ -451,7 +431,7 @@ TEST_F(Consultas2Test, ClosingWithoutAChoiceWritesNothingAndFocusesByMode)
             QTest::keyClick(w.searchBox(), Qt::Key_Return);
             way.close(w);
             processEvents();
-            EXPECT_FALSE(isOpen());
+            EXPECT_FALSE(ui::FormRegistry::isLoaded<zConsultas2>());
             EXPECT_TRUE(opener->isEnabled());
             EXPECT_EQ(opener->IdCodigo->text(), QStringLiteral("OLD"));
             EXPECT_EQ(opener->Descripcion->text(), QStringLiteral("OLD"));
@@ -502,7 +482,7 @@ TEST_F(Consultas2Test, AFailingSearchIsShownAndTheListStays)
     search(w, QStringLiteral("y"));
     EXPECT_TRUE(dialogs.takeOne().text.contains(QStringLiteral("Nit"))) << "an answer without a shown column";
     EXPECT_EQ(rowTexts(w.grid(), 1), QStringList({"C1", "123-4", "TIENDA"}));
-    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
 }
 
 TEST_F(Consultas2Test, AHundredThousandRowsAreAllListedAndChoosable)
@@ -581,7 +561,7 @@ TEST_F(Consultas2ValueTest, TheTypedNumberIsStoredAgainstThePresentation)
         EXPECT_EQ(box.title, QLatin1String(v.title));
         EXPECT_EQ(box.value, QStringLiteral("0"));
         EXPECT_EQ(sent(), QStringList{v.sent});
-        EXPECT_FALSE(isOpen());
+        EXPECT_FALSE(ui::FormRegistry::isLoaded<zConsultas2>());
         EXPECT_TRUE(opener->isEnabled());
         EXPECT_EQ(opener->IdCodigo->text(), QStringLiteral("OLD")) << "nothing goes back to the opener";
         EXPECT_EQ(ui::lastActiveForm(), opener);
@@ -608,7 +588,7 @@ TEST_F(Consultas2ValueTest, ANumberThatIsNotPlainIsRefusedAndTheListStays)
             EXPECT_EQ(error.text, QStringLiteral("No se recibio un valor numerico aceptable"));
             EXPECT_EQ(error.title, QStringLiteral("Error"));
             EXPECT_TRUE(sent().isEmpty());
-            EXPECT_TRUE(isOpen());
+            EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
             EXPECT_FALSE(opener->isEnabled());
             EXPECT_EQ(w.grid()->dataRows(), 2);
             w.searchBox()->setFocus();
@@ -619,7 +599,7 @@ TEST_F(Consultas2ValueTest, ANumberThatIsNotPlainIsRefusedAndTheListStays)
         dialogs.takeOne();
         EXPECT_EQ(sent().size(), 1);
         processEvents();
-        EXPECT_FALSE(isOpen());
+        EXPECT_FALSE(ui::FormRegistry::isLoaded<zConsultas2>());
     }
 }
 
@@ -636,7 +616,7 @@ TEST_F(Consultas2ValueTest, ACostRefusedByTheServerIsShownAndTheWindowStays)
     EXPECT_EQ(error.text, QStringLiteral("La revalorizacion ya fue aplicada"));
     EXPECT_EQ(error.title, QStringLiteral("Error"));
     EXPECT_EQ(sent().size(), 1);
-    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
     EXPECT_FALSE(opener->isEnabled());
     EXPECT_EQ(rowTexts(w.grid(), 1), QStringList({"301", "A-10", "ARROZ", "CAJA", "ACME"}));
 }
@@ -660,7 +640,7 @@ TEST_F(Consultas2ValueTest, ABareValueThatIsNotAWholeNumberSendsNothing)
         EXPECT_EQ(error.kind, Box::Kind::Message);
         EXPECT_EQ(error.title, QStringLiteral("Error"));
         EXPECT_TRUE(sent().isEmpty());
-        EXPECT_TRUE(isOpen());
+        EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
         w.unload();
         processEvents();
     }

@@ -61,21 +61,6 @@ protected:
     void onActivate() override { ++activations; }
 };
 
-// What the desktop does when a window gets the focus back.
-void desktopActivates(QWidget &w)
-{
-    QEvent event(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &event);
-}
-
-// The window manager's close box: a close request that reaches the platform
-// window from outside the program.
-void clickCloseBox(QWidget &w)
-{
-    QCloseEvent event;
-    QApplication::sendEvent(w.windowHandle(), &event);
-}
-
 class FormTest : public WindowTest {};
 
 TEST_F(FormTest, TouchingLoadsOnceAndClosingStartsAgainFromTheDesign)

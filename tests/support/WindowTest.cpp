@@ -1,6 +1,8 @@
 #include "support/WindowTest.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QDir>
 #include <QPixmap>
 
@@ -90,6 +92,18 @@ void processEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void desktopActivates(QWidget &w)
+{
+    QEvent event(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &event);
+}
+
+void clickCloseBox(QWidget &w)
+{
+    QCloseEvent event;
+    QApplication::sendEvent(w.windowHandle(), &event);
 }
 
 } // namespace qinv::test

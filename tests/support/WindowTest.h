@@ -62,4 +62,10 @@ QString cell(QAbstractItemView *view, int row, int column);
 // Runs pending events, including deferred deletions.
 void processEvents();
 
+// What the desktop does when a window gets the focus back.
+void desktopActivates(QWidget &w);
+// The window manager's close box: a close request that reaches the platform
+// window from outside the program.
+void clickCloseBox(QWidget &w);
+
 } // namespace qinv::test
