@@ -79,16 +79,16 @@ Substitute substituteFor(const QString &family)
 
 // Fonts are sized in twips, the painter's unit, so that text lays out the
 // same on the screen, the printer and the PDF.
-QFont toQFont(const FontSpec &spec)
+QFont toQFont(const TextFont &text)
 {
-    const Substitute sub = substituteFor(spec.family);
+    const Substitute sub = substituteFor(text.family);
     QFont font(sub.family);
-    font.setPixelSize(qMax(1, qRound(spec.size * 20)));
-    font.setBold(spec.bold);
+    font.setPixelSize(qMax(1, qRound(text.size * 20)));
+    font.setBold(text.bold);
     if (sub.weight > 0)
         font.setWeight(QFont::Weight(sub.weight));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setItalic(text.italic);
+    font.setUnderline(text.underline);
     if (sub.stretch != QFont::Unstretched)
         font.setStretch(sub.stretch);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -165,7 +165,7 @@ QPageLayout PageSetup::pageLayout() const
     return QPageLayout(QPageSize(paper), orientation, QMarginsF(), QPageLayout::Point);
 }
 
-int Document::fontIndex(const FontSpec &font)
+int Document::fontIndex(const TextFont &font)
 {
     for (size_t i = 0; i < fonts.size(); ++i)
         if (fonts[i] == font)
@@ -248,8 +248,8 @@ void paintPage(QPainter &painter, const Document &doc, int pageIndex)
     std::vector<QRawFont> rawFonts;
     fonts.reserve(doc.fonts.size());
     metrics.reserve(doc.fonts.size());
-    for (const FontSpec &spec : doc.fonts) {
-        fonts.push_back(toQFont(spec));
+    for (const TextFont &text : doc.fonts) {
+        fonts.push_back(toQFont(text));
         metrics.emplace_back(fonts.back(), painter.device());
         rawFonts.push_back(QRawFont::fromFont(fonts.back()));
     }

@@ -44,13 +44,13 @@ struct PageSetup {
 
 // One font of a layout, by the name the design gives it; the machine's
 // substitute is chosen when painting.
-struct FontSpec {
+struct TextFont {
     QString family = QStringLiteral("Arial");
     double size = 10; // points, as a new control of the designer has
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const TextFont &) const = default;
 };
 
 enum class ItemKind : quint8 { Text, Line, Box, Image, Barcode };
@@ -99,12 +99,12 @@ public:
     PageSetup setup;
     std::vector<Page> pages;
     std::vector<Band> bands;
-    std::vector<FontSpec> fonts;
+    std::vector<TextFont> fonts;
     std::vector<QImage> images;
     int watermark = -1; // image drawn behind every page
 
     int pageCount() const { return int(pages.size()); }
-    int fontIndex(const FontSpec &font);
+    int fontIndex(const TextFont &font);
     int imageIndex(const QImage &image);
 
     // Texts of a page in paint order (page 0-based).

@@ -87,7 +87,7 @@ public:
     // a summary field; invalid when Null or unbound.
     const QVariant &value() const { return m_value; }
 
-    const FontSpec &fontSpec() const { return m_font; }
+    const TextFont &textFont() const { return m_font; }
     Summary summary() const { return m_summary; }
 
     // --- design, chainable ---
@@ -126,7 +126,7 @@ private:
     QString m_format;
     QImage m_picture;
     std::unique_ptr<Report> m_subReport;
-    FontSpec m_font;
+    TextFont m_font;
     Summary m_summary = Summary::None;
     PictureSizing m_sizing = PictureSizing::Zoom;
     int m_lineWidth = 15;
