@@ -13,10 +13,6 @@ namespace qinv {
 
 namespace {
 
-struct CloseOnExit {
-    ~CloseOnExit() { CloseDb(); }
-};
-
 int toInt32(const db::Field &field)
 {
     const qint64 value = field.toInt();
@@ -73,9 +69,7 @@ bool CheckPresentacionCost(int idPresentacion, int idDua, int lineaDua)
     const QString sql = QStringLiteral("Exec vekGetArticulos @OPCION='P', @IDPRESENTACION=") +
                         db::sqlNum(idPresentacion) + QStringLiteral(",@IdDua=") + db::sqlNum(idDua) +
                         QStringLiteral(",@LineaDua=") + db::sqlNum(lineaDua);
-    OpenDb();
-    CloseOnExit closer;
-    const db::Recordset rs = Execute(sql);
+    const db::Recordset rs = RunSql(sql);
     // A presentation without any cost may not be operated, so a Null refuses too.
     const db::Field cost = rs[QStringLiteral("COSTO")];
     const bool hasCost = !cost.isNull() && cost.toDouble() > 0;

@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 
 #include "platform/ui/Dialogs.h"
+#include "shell/Formato.h"
 
 namespace qinv {
 
@@ -134,17 +135,6 @@ float convertMargin(float value, qint32 from, qint32 to)
 using namespace cdlg;
 
 namespace {
-
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 std::unique_ptr<QPrinter> newPrinter(const QString &deviceName)
 {
@@ -448,12 +438,12 @@ void CDlg::ShowPageSetup(qint32 extraFlags)
 
 void CDlg::setInitDir(const QString &dir)
 {
-    m_initDir = trimSpaces(dir);
+    m_initDir = TrimBlanks(dir);
 }
 
 void CDlg::setRootFolder(const QString &folder)
 {
-    m_rootFolder = trimSpaces(folder);
+    m_rootFolder = TrimBlanks(folder);
 }
 
 qint32 CDlg::CustomColors(int index) const

@@ -16,10 +16,6 @@ std::unique_ptr<db::Connection> newConnection(const QString &cursorMode, int tim
     return connection;
 }
 
-struct CloseOnExit {
-    ~CloseOnExit() { CloseDb(); }
-};
-
 } // namespace
 
 void OpenDb(const QString &cursorMode, int timeout)
@@ -68,9 +64,29 @@ db::Recordset Execute(const QString &sql)
 
 db::Recordset RunSql(const QString &sql, const QString &cursorMode, int timeout)
 {
-    OpenDb(cursorMode, timeout);
-    CloseOnExit closer;
+    DbScope scope(cursorMode, timeout);
     return Execute(sql);
+}
+
+std::vector<QStringList> ColumnTexts(const db::Recordset &rs, const QStringList &columns)
+{
+    std::vector<int> index;
+    index.reserve(size_t(columns.size()));
+    for (const QString &column : columns) {
+        index.push_back(rs.columnIndex(column));
+        if (index.back() < 0)
+            throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(column));
+    }
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(rs.recordCount()));
+    for (const QVariantList &row : rs.rows()) {
+        QStringList texts;
+        texts.reserve(columns.size());
+        for (const int i : index)
+            texts << row.value(i).toString();
+        rows.push_back(std::move(texts));
+    }
+    return rows;
 }
 
 QDateTime GetServerDateTime()

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 #include "platform/db/Recordset.h"
 
@@ -22,10 +25,24 @@ void CloseDb() noexcept;
 void OpenCentralDb(const QString &cursorMode = {});
 void CloseCentralDb() noexcept;
 
+// OpenDb now, CloseDb when the scope ends, also when a step fails: for an
+// operation whose statements share one connection.
+class DbScope {
+public:
+    explicit DbScope(const QString &cursorMode = {}, int timeout = 0) { OpenDb(cursorMode, timeout); }
+    ~DbScope() { CloseDb(); }
+    DbScope(const DbScope &) = delete;
+    DbScope &operator=(const DbScope &) = delete;
+};
+
 // Runs a statement on the open gConnection.
 db::Recordset Execute(const QString &sql);
 // The whole statement cycle: OpenDb, the statement, CloseDb (also on failure).
 db::Recordset RunSql(const QString &sql, const QString &cursorMode = {}, int timeout = 0);
+
+// The texts of the named columns, row by row, for a list; a Null reads as an
+// empty text. Raises DbError when the answer lacks one of the columns.
+std::vector<QStringList> ColumnTexts(const db::Recordset &rs, const QStringList &columns);
 
 // The database server's clock: "SELECT GETDATE() AS FECHA".
 QDateTime GetServerDateTime();

@@ -181,17 +181,20 @@ double ParseAmount(const db::Field &value)
     return ParseAmount(value.value());
 }
 
-QString PadText(const QVariant &value, int width, const QString &side)
+QString TrimBlanks(const QString &text)
 {
-    QString text = textOf(value);
-    // Only blanks are trimmed, as Basic's Trim does; tabs and line breaks stay.
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && text.at(from) == QLatin1Char(' '))
         ++from;
     while (to > from && text.at(to - 1) == QLatin1Char(' '))
         --to;
-    text = text.mid(from, to - from);
+    return text.mid(from, to - from);
+}
+
+QString PadText(const QVariant &value, int width, const QString &side)
+{
+    const QString text = TrimBlanks(textOf(value));
     if (side == QLatin1String("D"))
         return text.leftJustified(width, QLatin1Char(' '), false);
     return text.rightJustified(width, QLatin1Char(' '), false);

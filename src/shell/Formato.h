@@ -20,6 +20,10 @@ namespace qinv {
 double ParseAmount(const QVariant &value);
 double ParseAmount(const db::Field &value);
 
+// The text without blanks at either end, as Basic's Trim gives it: tabs and
+// line breaks stay.
+QString TrimBlanks(const QString &text);
+
 // The value's text without blanks at either end, padded with blanks to
 // `width`: on the right when side is exactly "D", else on the left. A longer
 // text comes back whole, so an id is never cut.

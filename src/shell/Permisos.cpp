@@ -9,10 +9,6 @@ namespace qinv {
 
 namespace {
 
-struct CloseOnExit {
-    ~CloseOnExit() { CloseDb(); }
-};
-
 void refuse(const QString &text)
 {
     ui::dialogs().message(text, QStringLiteral("ERROR"), ui::Icon::Information, ui::Buttons::Ok);
@@ -40,9 +36,7 @@ bool CheckBodegaAccess(const QString &idBodega, const QString &idUsuario, bool s
                             .text(QStringLiteral("Opcion"), QStringLiteral("13"))
                             .text(QStringLiteral("IdUsuario"), idUsuario)
                             .text(QStringLiteral("IdBodega"), idBodega);
-    OpenDb();
-    CloseOnExit closer;
-    const db::Recordset rs = Execute(sql);
+    const db::Recordset rs = RunSql(sql);
     // A Null says nothing was granted, so it refuses like a 0.
     const db::Field error = rs[QStringLiteral("ERROR")];
     const bool allowed = !error.isNull() && error.toInt() != 0;

@@ -20,10 +20,6 @@ namespace {
 // The login of the installation's databases; the central connection uses it too.
 const QString kVekPassword = QStringLiteral("+-738251");
 
-struct CloseOnExit {
-    ~CloseOnExit() { CloseDb(); }
-};
-
 qint16 toInt16(const db::Field &field, qint64 value)
 {
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
@@ -74,8 +70,7 @@ qint16 iniInt16(const QString &section, const QString &key, const QString &text)
 void LoadSystemData()
 {
     {
-        OpenDb();
-        CloseOnExit closer;
+        DbScope scope;
         gDb.gSqlText = QStringLiteral("SELECT * FROM SYSDATA");
         gDb.gRecordset.reset();
         gDb.gRecordset = Execute(gDb.gSqlText);
@@ -115,9 +110,7 @@ void LoadSystemData()
 QString GetParameter(const QString &name)
 {
     const QString sql = QStringLiteral("Select Valor From Parametros Where Parametro=") + db::sqlText(name);
-    OpenDb();
-    CloseOnExit closer;
-    const db::Recordset rs = Execute(sql);
+    const db::Recordset rs = RunSql(sql);
     if (rs.eof())
         return QString();
     return rs[QStringLiteral("Valor")].textOr(QString());
@@ -126,15 +119,9 @@ QString GetParameter(const QString &name)
 bool CheckOpenPeriod(const QDate &docDate)
 {
     gDb.gSqlText = QStringLiteral("SELECT MES, ANO FROM SYSDATA");
-    int mes = 0;
-    int ano = 0;
-    {
-        OpenDb();
-        CloseOnExit closer;
-        const db::Recordset rs = Execute(gDb.gSqlText);
-        mes = readInt16(rs[QStringLiteral("MES")]);
-        ano = readInt16(rs[QStringLiteral("ANO")]);
-    }
+    const db::Recordset rs = RunSql(gDb.gSqlText);
+    const int mes = readInt16(rs[QStringLiteral("MES")]);
+    const int ano = readInt16(rs[QStringLiteral("ANO")]);
     if (docDate.year() < ano || (docDate.year() == ano && docDate.month() < mes)) {
         ui::dialogs().message(
             QStringLiteral("LA FECHA DEL DOCUMENTO A OPERAR SE ENCUENTRA EN UN MES CERRADO, CONSULTE CON CONTABILIDAD"),

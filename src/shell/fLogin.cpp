@@ -46,10 +46,6 @@ void limitTypedLength(QLineEdit *box)
     });
 }
 
-struct CloseOnExit {
-    ~CloseOnExit() { CloseDb(); }
-};
-
 } // namespace
 
 fLogin::fLogin()
@@ -200,34 +196,30 @@ void fLogin::OpenSession()
     const QString clave = m_tClave->text();
     QString nombreUsuario;
     bool resetPassword = false;
-    {
-        OpenDb(QStringLiteral("S"), 10);
-        CloseOnExit closer;
-        const db::Recordset rs = Execute(db::Exec(QStringLiteral("Exec vekGetUsuarios"))
-                                             .text(QStringLiteral("Opcion"), QStringLiteral("03"))
-                                             .text(QStringLiteral("IdUsuario"), usuario)
-                                             .text(QStringLiteral("Contrasena"), clave)
-                                             .text(QStringLiteral("Modulo"), gStartup.gModulo));
-        QString refusal;
-        if (rs.eof()) {
-            refusal = QStringLiteral("USUARIO O CLAVE INCORRECTOS");
-        } else {
-            refusal = rs[QStringLiteral("Error")].textOr(QString());
-            if (refusal.isEmpty()) {
-                const db::Field name = rs[QStringLiteral("Usuario")];
-                if (name.isNull()) {
-                    refusal = QStringLiteral("USUARIO O CLAVE INCORRECTOS");
-                } else {
-                    nombreUsuario = name.toText();
-                    resetPassword = ParseAmount(rs[QStringLiteral("ResetPassword")]) == 1;
-                }
+    const db::Recordset rs = RunSql(db::Exec(QStringLiteral("Exec vekGetUsuarios"))
+                                        .text(QStringLiteral("Opcion"), QStringLiteral("03"))
+                                        .text(QStringLiteral("IdUsuario"), usuario)
+                                        .text(QStringLiteral("Contrasena"), clave)
+                                        .text(QStringLiteral("Modulo"), gStartup.gModulo),
+                                    QStringLiteral("S"), 10);
+    QString refusal;
+    if (rs.eof()) {
+        refusal = QStringLiteral("USUARIO O CLAVE INCORRECTOS");
+    } else {
+        refusal = rs[QStringLiteral("Error")].textOr(QString());
+        if (refusal.isEmpty()) {
+            const db::Field name = rs[QStringLiteral("Usuario")];
+            if (name.isNull()) {
+                refusal = QStringLiteral("USUARIO O CLAVE INCORRECTOS");
+            } else {
+                nombreUsuario = name.toText();
+                resetPassword = ParseAmount(rs[QStringLiteral("ResetPassword")]) == 1;
             }
         }
-        if (!refusal.isEmpty()) {
-            CloseDb();
-            ShowError(refusal);
-            return;
-        }
+    }
+    if (!refusal.isEmpty()) {
+        ShowError(refusal);
+        return;
     }
 
     gLogin.gNombreUsuario = nombreUsuario;

@@ -1,6 +1,6 @@
 #include "shell/frmCon_Usuarios.h"
 
-#include <stdexcept>
+#include <vector>
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -98,14 +98,12 @@ void frmCon_Usuarios::onActivate()
 void frmCon_Usuarios::LoadUsuarios()
 {
     gDb.gSqlText = gAccess.gUserListSql;
-    const db::Recordset rs = RunSql(gDb.gSqlText);
-    const int id = rs.columnIndex(QStringLiteral("IdUsuario"));
-    const int nombre = rs.columnIndex(QStringLiteral("Nombre"));
-    if (id < 0 || nombre < 0)
-        throw std::runtime_error("the list of candidate users did not answer IdUsuario and Nombre");
+    const std::vector<QStringList> rows =
+        ColumnTexts(RunSql(gDb.gSqlText), {QStringLiteral("IdUsuario"), QStringLiteral("Nombre")});
     m_vsData->clearRows();
-    for (const QVariantList &row : rs.rows())
-        m_vsData->addRow(QStringList{QString(), row.value(id).toString(), row.value(nombre).toString()});
+    // Column 0 is the grid's fixed selector.
+    for (const QStringList &row : rows)
+        m_vsData->addRow(QStringList{QString()} + row);
     m_vsData->autoSizeCols(1);
     if (!gAccess.gUserListSqlAlt.isEmpty())
         gAccess.gUserListSql = gAccess.gUserListSqlAlt;

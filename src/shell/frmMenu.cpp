@@ -1,6 +1,5 @@
 #include "shell/frmMenu.h"
 
-#include <stdexcept>
 #include <vector>
 
 #include <QAction>
@@ -61,16 +60,7 @@ QLabel *heading(const QString &text)
 // The options of one answer: row id, option code, name.
 void fillOptions(ui::ListView *list, const db::Recordset &rs)
 {
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(rs.recordCount()));
-    const int idTabla = rs.columnIndex(QStringLiteral("IdTabla"));
-    const int idMenu = rs.columnIndex(QStringLiteral("IdMenu"));
-    const int nombre = rs.columnIndex(QStringLiteral("Nombre"));
-    if (idTabla < 0 || idMenu < 0 || nombre < 0)
-        throw std::runtime_error("vekGetMenu did not answer IdTabla, IdMenu and Nombre");
-    for (const QVariantList &row : rs.rows())
-        rows.push_back({row.value(idTabla).toString(), row.value(idMenu).toString(), row.value(nombre).toString()});
-    list->addItems(rows);
+    list->addItems(ColumnTexts(rs, {QStringLiteral("IdTabla"), QStringLiteral("IdMenu"), QStringLiteral("Nombre")}));
 }
 
 } // namespace
@@ -243,15 +233,9 @@ void frmMenu::onUnload()
 void frmMenu::LoadMenus()
 {
     m_lvMenu->clear();
-    const db::Recordset rs = RunSql(QStringLiteral("Exec vekGetMenu @Opcion = 'A', @IdModulo = 'QZ'"));
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(rs.recordCount()) + 1);
-    const int idMenu = rs.columnIndex(QStringLiteral("IdMenu"));
-    const int nombre = rs.columnIndex(QStringLiteral("Nombre"));
-    if (idMenu < 0 || nombre < 0)
-        throw std::runtime_error("vekGetMenu did not answer IdMenu and Nombre");
-    for (const QVariantList &row : rs.rows())
-        rows.push_back({row.value(idMenu).toString(), row.value(nombre).toString()});
+    std::vector<QStringList> rows =
+        ColumnTexts(RunSql(QStringLiteral("Exec vekGetMenu @Opcion = 'A', @IdModulo = 'QZ'")),
+                    {QStringLiteral("IdMenu"), QStringLiteral("Nombre")});
     rows.push_back({favouritesMenu, QStringLiteral("Favoritos")});
     m_lvMenu->addItems(rows);
 }
@@ -348,32 +332,35 @@ void frmMenu::showFavourites()
     m_mnMain->popup(mapToGlobal(QPoint(left + ui::twips(1000), m_pressY + ui::twips(300))));
 }
 
-void frmMenu::addFavourite()
+std::optional<qint64> frmMenu::selectedIdTabla() const
 {
     const int row = m_lvOpciones->selectedRow();
     if (row < 0)
-        return;
+        return std::nullopt;
     bool numeric = false;
     const qint64 idTabla = m_lvOpciones->text(row).toLongLong(&numeric);
-    if (!numeric)
+    return numeric ? std::optional<qint64>(idTabla) : std::nullopt;
+}
+
+void frmMenu::addFavourite()
+{
+    const std::optional<qint64> idTabla = selectedIdTabla();
+    if (!idTabla)
         return;
     Guarded([&] {
         RunSql(QStringLiteral("Exec vekSetMenu @Opcion='A', @IdUsuario=") + db::sqlText(gLogin.gIdUsuario) +
-               QStringLiteral(", @IdTabla=") + db::sqlNum(idTabla));
+               QStringLiteral(", @IdTabla=") + db::sqlNum(*idTabla));
     });
 }
 
 void frmMenu::removeFavourite()
 {
     const int row = m_lvOpciones->selectedRow();
-    if (row < 0)
-        return;
-    bool numeric = false;
-    const qint64 idTabla = m_lvOpciones->text(row).toLongLong(&numeric);
-    if (!numeric)
+    const std::optional<qint64> idTabla = selectedIdTabla();
+    if (!idTabla)
         return;
     // The row leaves the list only once the server has taken the removal.
-    if (Guarded([&] { RunSql(QStringLiteral("Exec vekSetMenu @Opcion='B', @IdTabla=") + db::sqlNum(idTabla)); }))
+    if (Guarded([&] { RunSql(QStringLiteral("Exec vekSetMenu @Opcion='B', @IdTabla=") + db::sqlNum(*idTabla)); }))
         m_lvOpciones->removeItem(row);
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "platform/ui/Form.h"
 
@@ -60,6 +61,8 @@ private:
     void menuChosen(int row);
     void optionClicked();
     void showFavourites();
+    // The row id of the selected option; none without a selection or a numeric id.
+    std::optional<qint64> selectedIdTabla() const;
     void addFavourite();
     void removeFavourite();
     // Runs the option's window as the option table says; false when the code

@@ -13,6 +13,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
+#include "shell/Formato.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
@@ -20,19 +21,6 @@
 namespace qinv {
 
 namespace {
-
-// Surrounding blanks do not count in a password comparison; tabs and other
-// characters do.
-QString trimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
 
 QLineEdit *passwordBox(QFormLayout *form, const QString &label, const char *name)
 {
@@ -90,13 +78,15 @@ bool frmSys_Password::onKeyPreview(QKeyEvent *event)
 
 void frmSys_Password::save()
 {
+    // Surrounding blanks do not count in a password comparison; tabs and
+    // other characters do.
     const QString current = m_cAnterior->text();
-    const QString fresh = trimSpaces(m_cActual->text());
-    if (fresh == trimSpaces(current)) {
+    const QString fresh = TrimBlanks(m_cActual->text());
+    if (fresh == TrimBlanks(current)) {
         ShowError(QStringLiteral("La clave no puede ser la misma que la actual"));
         return;
     }
-    if (trimSpaces(m_cActual2->text()) != fresh) {
+    if (TrimBlanks(m_cActual2->text()) != fresh) {
         ui::MsgBox(QStringLiteral("LA NUEVA CLAVE NO CONCUERDA"));
         return;
     }

@@ -147,12 +147,7 @@ void zCommon::setVisible(bool)
 
 void zCommon::ExportarXLS()
 {
-    const QString sql = m_txtSQL->text();
-    OpenDb(QString(), 0);
-    struct CloseOnExit {
-        ~CloseOnExit() { CloseDb(); }
-    } closer;
-    const db::Recordset answer = Execute(sql);
+    const db::Recordset answer = RunSql(m_txtSQL->text());
     m_vsData->bind(answer);
 
     // The fixed left column is the grid's own and is not exported.

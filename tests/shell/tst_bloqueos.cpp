@@ -1,30 +1,20 @@
 #include "platform/db/DbError.h"
 #include "shell/Bloqueos.h"
 #include "shell/Session.h"
-#include "support/WindowTest.h"
+#include "tst_newboxes.h"
 
 using namespace qinv;
 using namespace qinv::test;
 
 namespace {
 
-class BloqueosTest : public WindowTest {
+class BloqueosTest : public NewBoxesTest {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        NewBoxesTest::SetUp();
         signIn(QStringLiteral("jperez"));
     }
-
-    // The boxes shown since the last call.
-    std::vector<Box> newBoxes()
-    {
-        const std::vector<Box> &all = dialogs.shown();
-        std::vector<Box> out(all.begin() + std::ptrdiff_t(m_seen), all.end());
-        m_seen = all.size();
-        return out;
-    }
-    size_t m_seen = 0;
 };
 
 TEST_F(BloqueosTest, LockRequestCarriesTheHeldIdAndTakesTheServersAnswer)

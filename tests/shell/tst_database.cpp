@@ -44,7 +44,8 @@ TEST_F(DatabaseTest, CursorModeExactlySIsServerSideAndTimeoutIsKept)
 
 TEST_F(DatabaseTest, UnreachableServerIsReportedOnceAndStopsTheOperation)
 {
-    server.unreachable(QStringLiteral("SRVTEST"), QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source"));
+    server.unreachable(QStringLiteral("SRVTEST"),
+                       QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source"));
     const bool completed = Guarded([] {
         OpenDb();
         Execute(QStringLiteral("EXEC vekGetBodegas @OPCION='A'"));
@@ -104,6 +105,40 @@ TEST_F(DatabaseTest, FailingStatementReachesTheGuardWithTheServersText)
     EXPECT_FALSE(Guarded([] { RunSql(QStringLiteral("EXEC vekSetMovInv @OPCION='A'")); }));
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("El documento ya fue operado"));
     EXPECT_EQ(server.openNow(), 0);
+}
+
+TEST_F(DatabaseTest, OneScopeRunsItsStatementsOnOneConnectionAndClosesItAlsoOnFailure)
+{
+    server.onText(QStringLiteral("SELECT 1 AS X")).row({"X"}, {1});
+    server.onText(QStringLiteral("SELECT 2 AS X")).fails(QStringLiteral("Invalid object name"));
+    EXPECT_THROW(
+        {
+            DbScope scope(QStringLiteral("S"), 5);
+            EXPECT_EQ(server.openNow(), 1);
+            Execute(QStringLiteral("SELECT 1 AS X"));
+            Execute(QStringLiteral("SELECT 2 AS X"));
+        },
+        db::DbError);
+    EXPECT_EQ(server.opened(), 1);
+    EXPECT_EQ(server.openNow(), 0);
+    EXPECT_EQ(server.last().cursor, db::CursorLocation::Server);
+    EXPECT_EQ(server.last().timeout, 5);
+}
+
+TEST_F(DatabaseTest, ColumnTextsReadsTheNamedColumnsInTheirOrderWithNullAsEmpty)
+{
+    const db::Recordset rs({QStringLiteral("ID"), QStringLiteral("NOMBRE"), QStringLiteral("EXTRA")},
+                           {{QStringLiteral("a"), QStringLiteral("ANA"), 1}, {7, QVariant(), 2}});
+    const std::vector<QStringList> expected{{QStringLiteral("ANA"), QStringLiteral("a")},
+                                            {QString(), QStringLiteral("7")}};
+    EXPECT_EQ(ColumnTexts(rs, {QStringLiteral("Nombre"), QStringLiteral("id")}), expected);
+    EXPECT_TRUE(ColumnTexts(db::Recordset({QStringLiteral("ID")}, {}), {QStringLiteral("ID")}).empty());
+    try {
+        ColumnTexts(rs, {QStringLiteral("ID"), QStringLiteral("CODIGO")});
+        ADD_FAILURE() << "a missing column must raise";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("La respuesta no tiene la columna CODIGO."));
+    }
 }
 
 TEST_F(DatabaseTest, ServerClockComesFromTheServer)

@@ -199,6 +199,17 @@ TEST(FormatoTest, AccountCodesInTheMask)
 
 TEST(FormatoTest, TextUtilities)
 {
+    struct Trim {
+        const char *text;
+        const char *trimmed;
+    };
+    const Trim trims[] = {
+        {"  AB C  ", "AB C"},   {"\tAB\t", "\tAB\t"}, {" AB\r\n ", "AB\r\n"}, {"   ", ""}, {"", ""},
+        {"\u00a0A", "\u00a0A"},
+    };
+    for (const auto &t : trims)
+        EXPECT_EQ(TrimBlanks(QString::fromUtf8(t.text)), QString::fromUtf8(t.trimmed)) << t.text;
+
     EXPECT_EQ(FindLastSpace(QStringLiteral("SIN_BLANCOS")), 0);
     EXPECT_EQ(FindLastSpace(QString()), 0);
     EXPECT_EQ(FindLastSpace(QStringLiteral("UNA DOS TRES")), 8);

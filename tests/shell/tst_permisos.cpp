@@ -1,18 +1,18 @@
 #include "platform/db/DbError.h"
 #include "shell/Permisos.h"
 #include "shell/Session.h"
-#include "support/WindowTest.h"
+#include "tst_newboxes.h"
 
 using namespace qinv;
 using namespace qinv::test;
 
 namespace {
 
-class PermisosTest : public WindowTest {
+class PermisosTest : public NewBoxesTest {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        NewBoxesTest::SetUp();
         signIn();
     }
 
@@ -30,16 +30,6 @@ protected:
         EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
         EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
     }
-
-    // The boxes shown since the last call.
-    std::vector<Box> newBoxes()
-    {
-        const std::vector<Box> &all = dialogs.shown();
-        std::vector<Box> out(all.begin() + std::ptrdiff_t(m_seen), all.end());
-        m_seen = all.size();
-        return out;
-    }
-    size_t m_seen = 0;
 };
 
 TEST_F(PermisosTest, MenuPermissionAsksTheServerAndRefusesOnZero)

@@ -11,7 +11,7 @@
 #include "shell/Session.h"
 #include "shell/SystemData.h"
 #include "shell/zCommon.h"
-#include "support/WindowTest.h"
+#include "tst_newboxes.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -70,26 +70,16 @@ struct SysDataRow {
     }
 };
 
-class SystemDataTest : public WindowTest {
+class SystemDataTest : public NewBoxesTest {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        NewBoxesTest::SetUp();
         signIn(QStringLiteral("jperez"));
         resetSystemValues();
     }
 
     static void resetSystemValues() { gSys = {}; }
-
-    // The boxes shown since the last call.
-    std::vector<Box> newBoxes()
-    {
-        const std::vector<Box> &all = dialogs.shown();
-        std::vector<Box> out(all.begin() + std::ptrdiff_t(m_seen), all.end());
-        m_seen = all.size();
-        return out;
-    }
-    size_t m_seen = 0;
 
     void scriptLoad(const SysDataRow &row, const QVariant &strucAP = QStringLiteral("2-3-4"))
     {
