@@ -343,6 +343,50 @@ TEST_F(GridTest, TotalsPerRunAndGrandTotal)
     EXPECT_FALSE(grid.isSubtotal(3));
 }
 
+TEST(KeyOfferTest, AKeyTheWindowTakesNeverReachesTheControl)
+{
+    bool take = true;
+    std::vector<int> offered;
+    auto offer = [&](QKeyEvent *event) {
+        offered.push_back(event->key());
+        if (take)
+            event->accept();
+    };
+
+    // The grid: a taken arrow leaves the current row where it was.
+    Grid grid;
+    grid.bind(stock());
+    grid.show();
+    grid.setCurrentCell(1, 1);
+    QObject::connect(&grid, &Grid::keyDown, offer);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.row(), 1);
+    take = false;
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(offered, (std::vector<int>{Qt::Key_Down, Qt::Key_Down}));
+
+    // The list: a taken Enter activates no row.
+    ListView list;
+    list.addColumn("CODIGO");
+    list.addItem("A");
+    list.show();
+    list.setSelectedRow(0);
+    QSignalSpy activated(&list, &ListView::itemActivated);
+    QObject::connect(&list, &ListView::keyDown, offer);
+    take = true;
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 0);
+    take = false;
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 1);
+
+    // Releases are offered too.
+    QSignalSpy released(&list, &ListView::keyUp);
+    QTest::keyRelease(&list, Qt::Key_A);
+    EXPECT_EQ(released.count(), 1);
+}
+
 TEST(ListViewTest, ItemsWithSubItemsKeysAndTags)
 {
     ListView list;

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/codes/Codes.h"
 #include "platform/db/DbError.h"
@@ -732,6 +734,39 @@ TEST_F(ReportTest, PreviewShowsTheRunAndPassesItsButtonsToTheLayout)
     preview->close();
     processEvents();
     EXPECT_EQ(Registry::find<arDemo>(), nullptr);
+}
+
+TEST_F(ReportTest, PreviewZoomOffersItsStepsAndSizesTheSheet)
+{
+    arDemo &r = prepareDemo(manyRows(100));
+    r.setZoom(90);
+    r.preview();
+    ReportPreview *preview = r.previewWindow();
+    ASSERT_NE(preview, nullptr);
+    auto *zoomBox = child<QComboBox>(*preview, "cbZoom");
+    auto steps = [zoomBox] {
+        QStringList out;
+        for (int i = 0; i < zoomBox->count(); ++i)
+            out << zoomBox->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(steps(), QStringList({"50%", "75%", "90%", "100%", "125%", "150%", "200%"}))
+        << "the layout's own zoom joins the steps";
+    EXPECT_EQ(zoomBox->currentText(), QStringLiteral("90%"));
+    const QWidget *sheet = child<QWidget>(*preview, "pageView");
+    const int width90 = sheet->width();
+
+    preview->click(QStringLiteral("Siguiente"));
+    EXPECT_EQ(zoomBox->currentText(), QStringLiteral("90%")) << "turning pages keeps the zoom";
+    EXPECT_EQ(sheet->width(), width90);
+
+    // The user steps to the next zoom: the sheet grows and the odd step goes.
+    QTest::keyClick(zoomBox, Qt::Key_Down);
+    EXPECT_EQ(preview->zoom(), 100);
+    EXPECT_EQ(steps(), QStringList({"50%", "75%", "100%", "125%", "150%", "200%"}));
+    EXPECT_EQ(zoomBox->currentText(), QStringLiteral("100%"));
+    EXPECT_GT(sheet->width(), width90);
+    EXPECT_EQ(preview->currentPage(), 1);
 }
 
 TEST_F(ReportTest, DirectPrintGoesToTheNamedPrinterWithItsCopies)

@@ -175,6 +175,27 @@ TEST(VbFormatTest, VariantsFormatByWhatTheyHold)
             << c.value.toString().toStdString() << " in " << c.pattern;
 }
 
+TEST(VbFormatTest, OnlyValuesHeldAsNumbersCountAsNumbers)
+{
+    struct Case {
+        QVariant value;
+        bool number;
+    };
+    const Case cases[] = {
+        {QVariant(5), true},
+        {QVariant(qint64(-7)), true},
+        {QVariant(short(3)), true},
+        {QVariant(1.5f), true},
+        {QVariant(1234.5), true},
+        {QVariant(QStringLiteral("1234.5")), false},
+        {QVariant(true), false},
+        {QVariant(QDate(2025, 6, 5)), false},
+        {QVariant(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HoldsNumber(c.value), c.number) << c.value.typeName();
+}
+
 TEST(VbFormatTest, ShownDatesReadBack)
 {
     struct Case {

@@ -878,6 +878,8 @@ QString VbFormat(const QVariant &value, const QString &pattern)
         const QStringList sections = splitSections(resolveNamed(pattern));
         return sections.size() >= 4 ? formatSection(0, sections.at(3)) : QString();
     }
+    if (HoldsNumber(value))
+        return VbFormat(value.toDouble(), pattern);
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         return VbFormat(value.toDateTime(), pattern);
@@ -887,19 +889,9 @@ QString VbFormat(const QVariant &value, const QString &pattern)
         return formatDateParts(kSerialBase, value.toTime(), pattern);
     case QMetaType::Bool:
         return VbFormat(value.toBool() ? -1.0 : 0.0, pattern); // Basic's True is -1
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-    case QMetaType::Float:
-    case QMetaType::Double:
         return VbFormat(value.toDouble(), pattern);
     case QMetaType::QString:
         break;
@@ -923,6 +915,25 @@ QString VbFormat(const QVariant &value, const QString &pattern)
     if (isNumber)
         return VbFormat(number, p);
     return text;
+}
+
+bool HoldsNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QDateTime ParseVbDateTime(const QString &input)

@@ -18,6 +18,10 @@ QString VbFormat(const QDate &value, const QString &pattern);
 // texts that read as numbers or dates likewise, other texts unchanged, Null as "".
 QString VbFormat(const QVariant &value, const QString &pattern);
 
+// True when the value is held as a number, not as a text that reads as one:
+// such values sit on the right of their cell and keep their value in exports.
+bool HoldsNumber(const QVariant &value);
+
 // "ene", "feb", ..., "dic" (month 1 to 12).
 QString SpanishMonthAbbrev(int month);
 // "enero", ..., "diciembre" (month 1 to 12), as the long month of a date pattern.

@@ -42,23 +42,6 @@ struct PageCountRef {
     QString format;
 };
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString displayText(const QVariant &v, const QString &format)
 {
     if (!v.isValid() || v.isNull())
@@ -85,6 +68,18 @@ QString numberText(int n, const QString &format)
 bool opaque(const QColor &c)
 {
     return c.isValid() && c.alpha() > 0;
+}
+
+// A colour as the page model keeps it: alpha 0 where nothing is painted.
+QRgb fillOf(const QColor &c)
+{
+    return opaque(c) ? c.rgba() : 0;
+}
+
+// White is the paper: a section designed white paints nothing behind it.
+bool paintsBackground(const Section &s)
+{
+    return opaque(s.backColor()) && vbColorValue(s.backColor()) != vb::White;
 }
 
 } // namespace
@@ -199,13 +194,13 @@ struct Runner {
 
     int protoFor(const Section &s)
     {
-        protos.push_back({s.kind(), s.name(), opaque(s.backColor()) ? s.backColor().rgba() : 0});
+        protos.push_back({s.kind(), s.name(), fillOf(s.backColor())});
         return int(protos.size()) - 1;
     }
 
     void emitBackground(const Section &s, std::vector<PageItem> &out, int dx, int dy, int band)
     {
-        if (!opaque(s.backColor()) || vbColorValue(s.backColor()) == vb::White)
+        if (!paintsBackground(s))
             return;
         PageItem item;
         item.kind = ItemKind::Box;
@@ -252,8 +247,8 @@ struct Runner {
             item.align = int(c.m_align);
             item.wrap = c.m_wrap;
             item.fore = c.m_fore.rgba();
-            item.back = opaque(c.m_back) ? c.m_back.rgba() : 0;
-            if (c.m_kind == ControlKind::Field && isNumeric(c.m_value)) {
+            item.back = fillOf(c.m_back);
+            if (c.m_kind == ControlKind::Field && format::HoldsNumber(c.m_value)) {
                 item.hasNumber = true;
                 item.number = c.m_value.toDouble();
             }
@@ -270,7 +265,7 @@ struct Runner {
             item.kind = ItemKind::Box;
             item.lineWidth = c.m_lineWidth;
             item.fore = c.m_lineColor.rgba();
-            item.back = opaque(c.m_back) ? c.m_back.rgba() : 0;
+            item.back = fillOf(c.m_back);
             item.rounded = c.m_rounded;
             break;
         case ControlKind::Picture:
@@ -301,8 +296,7 @@ struct Runner {
 
     int addBand(const Section &s, int top, int height)
     {
-        doc.bands.push_back(
-            {s.kind(), s.name(), doc.pageCount() - 1, top, height, opaque(s.backColor()) ? s.backColor().rgba() : 0});
+        doc.bands.push_back({s.kind(), s.name(), doc.pageCount() - 1, top, height, fillOf(s.backColor())});
         return int(doc.bands.size()) - 1;
     }
 
@@ -313,10 +307,8 @@ struct Runner {
         doc.pages.emplace_back();
         r.m_pageNumber = doc.pageCount();
         r.onPageStart(r.m_pageNumber);
-        const PageSetup &setup = doc.setup;
-        y = bodyTop = setup.topMargin;
-        const Section &footer = r.pageFooter();
-        limit = paperHeight - setup.bottomMargin - (footer.isVisible() ? footer.height() : 0);
+        y = bodyTop = doc.setup.topMargin;
+        limit = bodyBottom();
         // The report header comes first on the first page, the page header
         // under it; a report header that ran over pages already started them.
         const int page = r.m_pageNumber;
@@ -389,13 +381,18 @@ struct Runner {
         placeBlocks(blocks, total);
     }
 
+    // Where the body of a page ends: above the bottom margin and the page footer.
+    int bodyBottom() const
+    {
+        const Section &footer = r.pageFooter();
+        return paperHeight - doc.setup.bottomMargin - (footer.isVisible() ? footer.height() : 0);
+    }
+
     // The body of a page after this one, where a section could start over.
     int freshBody() const
     {
         const Section &header = r.pageHeader();
-        const Section &footer = r.pageFooter();
-        return paperHeight - doc.setup.bottomMargin - (footer.isVisible() ? footer.height() : 0) - doc.setup.topMargin -
-               (header.isVisible() ? header.height() : 0);
+        return bodyBottom() - doc.setup.topMargin - (header.isVisible() ? header.height() : 0);
     }
 
     void placeBlocks(std::vector<Block> &blocks, int total)
@@ -450,10 +447,7 @@ struct Runner {
     {
         const int proto = protoFor(s);
         if (!grows(s)) {
-            Block b;
-            b.top = originY;
-            b.height = s.height();
-            b.proto = proto;
+            Block b{originY, s.height(), proto, {}};
             emitControls(s, b.items, 0, 0, -1);
             out.push_back(std::move(b));
             return s.height();
@@ -488,11 +482,8 @@ struct Runner {
         };
 
         const size_t first = out.size();
-        if (opaque(s.backColor()) && vbColorValue(s.backColor()) != vb::White) {
-            Block b;
-            b.top = originY;
-            b.height = s.height();
-            b.proto = proto;
+        if (paintsBackground(s)) {
+            Block b{originY, s.height(), proto, {}};
             emitBackground(s, b.items, 0, 0, -1);
             out.push_back(std::move(b));
         }
@@ -500,10 +491,7 @@ struct Runner {
             if (!c->m_visible || c->m_kind == ControlKind::SubReport)
                 continue;
             const QRect box = c->m_rect.normalized();
-            Block b;
-            b.top = originY + box.y() + shiftOf(box);
-            b.height = box.height();
-            b.proto = proto;
+            Block b{originY + box.y() + shiftOf(box), box.height(), proto, {}};
             emitControl(*c, b.items, 0, -box.y(), -1);
             if (!b.items.empty())
                 out.push_back(std::move(b));

@@ -128,6 +128,7 @@ ReportPreview::ReportPreview(Report &report) : m_report(&report)
     layout->addWidget(m_scroll, 1);
 
     resize(1000, 760);
+    fillZoomBox();
     refresh();
 }
 
@@ -171,6 +172,7 @@ void ReportPreview::setCurrentPage(int page)
 void ReportPreview::setZoom(int percent)
 {
     m_zoom = qBound(10, percent, 400);
+    fillZoomBox();
     updateControls();
 }
 
@@ -189,7 +191,12 @@ void ReportPreview::updateControls()
     m_previous->setEnabled(m_page > 0);
     m_next->setEnabled(m_page + 1 < count);
     m_last->setEnabled(m_page + 1 < count);
+    m_view->show(doc, m_page, m_zoom);
+}
 
+// The usual steps, and the zoom in force where it is none of them.
+void ReportPreview::fillZoomBox()
+{
     m_zoomBox->clear();
     std::vector<int> steps(std::begin(zoomSteps), std::end(zoomSteps));
     if (std::find(steps.begin(), steps.end(), m_zoom) == steps.end()) {
@@ -199,8 +206,6 @@ void ReportPreview::updateControls()
     for (int z : steps)
         m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
     m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoom));
-
-    m_view->show(doc, m_page, m_zoom);
 }
 
 QAction *ReportPreview::button(const QString &caption) const

@@ -42,6 +42,7 @@ protected:
 private:
     void printPages();
     void updateControls();
+    void fillZoomBox();
     void zoomChosen(int index);
 
     QPointer<Report> m_report;

@@ -14,17 +14,11 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/ViewSupport.h"
 
 namespace qinv::ui {
 
 namespace {
-
-// Counts programmatic changes, so that signals meant for the user stay quiet.
-struct Quiet {
-    explicit Quiet(int &counter) : m_counter(counter) { ++m_counter; }
-    ~Quiet() { --m_counter; }
-    int &m_counter;
-};
 
 // Applies a column's key filter to the characters typed into the cell editor.
 class KeyFilter final : public QObject {
@@ -156,7 +150,7 @@ void Grid::setFixedCols(int cols)
     m_fixedCols = cols > 0 ? 1 : 0;
     m_model->setFixedCols(m_fixedCols);
     if (m_fixedCols && cols > 0 && m_model->columnCount() > 0) {
-        Quiet q(m_quiet);
+        QuietScope q(m_quiet);
         setColumnWidth(0, twips(225));
     }
 }
@@ -166,13 +160,13 @@ int Grid::cols() const { return m_model->columnCount(); }
 
 void Grid::setRows(int rows)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->setRowCount(std::max(0, rows - m_fixedRows));
 }
 
 void Grid::setCols(int cols)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->setColumnCount(std::max(cols, m_fixedCols));
     if (m_fixedCols)
         setColumnWidth(0, twips(225));
@@ -180,7 +174,7 @@ void Grid::setCols(int cols)
 
 void Grid::bind(const db::Recordset &answer)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->reset(answer.columns(), answer.rows(), m_fixedCols);
     if (m_fixedCols)
         setColumnWidth(0, twips(225));
@@ -193,13 +187,13 @@ int Grid::addRow(const QStringList &cells)
     values.reserve(size_t(cells.size()));
     for (const QString &c : cells)
         values.emplace_back(c);
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     return toGridRow(m_model->appendRow(std::move(values)));
 }
 
 int Grid::addRow(const QVariantList &values)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     return toGridRow(m_model->appendRow(std::vector<QVariant>(values.begin(), values.end())));
 }
 
@@ -207,7 +201,7 @@ void Grid::removeRow(int row)
 {
     if (row < m_fixedRows || row >= rows())
         return;
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->removeRowAt(toModelRow(row));
 }
 
@@ -235,7 +229,7 @@ void Grid::setValue(int row, int col, const QVariant &value)
 {
     if (col < 0 || col >= cols() || row < 0 || row >= rows())
         return;
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     if (row < m_fixedRows) {
         m_model->column(col).heading = value.toString();
         emit m_model->headerDataChanged(Qt::Horizontal, col, col);
@@ -332,7 +326,7 @@ void Grid::setColAlignment(int col, Qt::Alignment alignment)
 
 void Grid::setColWidthTwips(int col, int width)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     setColumnWidth(col, twips(width));
 }
 
@@ -340,7 +334,7 @@ int Grid::colWidthTwips(int col) const { return toTwips(columnWidth(col)); }
 
 void Grid::setColHidden(int col, bool hidden)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     setColumnHidden(col, hidden);
 }
 
@@ -381,7 +375,7 @@ void Grid::setRow(int row) { setCurrentCell(row, std::max(col(), m_fixedCols)); 
 
 void Grid::setCurrentCell(int row, int col)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     if (row < m_fixedRows || row >= rows()) {
         setCurrentIndex({});
         return;
@@ -423,7 +417,7 @@ void Grid::sortRows(int col, Qt::SortOrder order, SortKind kind)
         const int c = keys[size_t(a)].compare(keys[size_t(b)]);
         return descending ? c > 0 : c < 0;
     });
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->reorder(order_);
     m_sortCol = col;
     m_sortOrder = order;
@@ -433,7 +427,7 @@ void Grid::autoSizeCols(int fromCol, int toCol)
 {
     if (toCol < 0 || toCol >= cols())
         toCol = cols() - 1;
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     for (int c = std::max(0, fromCol); c <= toCol; ++c)
         if (!isColumnHidden(c) && c >= m_fixedCols)
             resizeColumnToContents(c);
@@ -441,7 +435,7 @@ void Grid::autoSizeCols(int fromCol, int toCol)
 
 void Grid::autoSizeRows()
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     resizeRowsToContents();
 }
 
@@ -494,7 +488,7 @@ void Grid::saveWorkbook(const QString &path, int fromCol) const
 
 void Grid::removeSubtotals()
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     for (int r = m_model->rowCount() - 1; r >= 0; --r)
         if (m_model->row(r).subtotalGroup != GridModel::Row::NotSubtotal)
             m_model->removeRowAt(r);
@@ -509,7 +503,7 @@ bool Grid::isSubtotal(int row) const
 void Grid::subtotal(int groupCol, int totalCol, const QColor &back, const QColor &fore, bool bold, const QString &format,
                     const QString &caption)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     const int group = groupCol < 0 ? -1 : groupCol;
     const int firstGroupCol = m_fixedCols;
     auto styleRow = [&](int r) {
@@ -599,7 +593,7 @@ void Grid::commitEdit(int row, int col, const QVariant &value, bool checkState)
 {
     const QString oldText = checkState ? (checked(row, col) ? QStringLiteral("1") : QStringLiteral("0")) : text(row, col);
     {
-        Quiet q(m_quiet);
+        QuietScope q(m_quiet);
         m_model->setValue(toModelRow(row), col, value);
     }
     const QString newText = checkState ? (checked(row, col) ? QStringLiteral("1") : QStringLiteral("0")) : text(row, col);
@@ -620,22 +614,14 @@ bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 
 void Grid::keyPressEvent(QKeyEvent *event)
 {
-    event->setAccepted(false);
-    emit keyDown(event);
-    if (event->isAccepted())
-        return;
-    event->setAccepted(true);
-    QTableView::keyPressEvent(event);
+    if (!windowTookKey(event, [&] { emit keyDown(event); }))
+        QTableView::keyPressEvent(event);
 }
 
 void Grid::keyReleaseEvent(QKeyEvent *event)
 {
-    event->setAccepted(false);
-    emit keyUp(event);
-    if (event->isAccepted())
-        return;
-    event->setAccepted(true);
-    QTableView::keyReleaseEvent(event);
+    if (!windowTookKey(event, [&] { emit keyUp(event); }))
+        QTableView::keyReleaseEvent(event);
 }
 
 void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -10,21 +10,6 @@ namespace qinv::ui {
 
 namespace {
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString plainText(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -122,7 +107,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole: {
         if (col.alignment)
             return QVariant::fromValue(col.alignment | Qt::AlignVCenter);
-        const bool right = col.type == Type::Number || (col.type == Type::Text && isNumber(value(r, c)));
+        const bool right = col.type == Type::Number || (col.type == Type::Text && format::HoldsNumber(value(r, c)));
         return QVariant::fromValue((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole: {
@@ -245,25 +230,6 @@ void GridModel::removeRowAt(int r)
     beginRemoveRows({}, r, r);
     m_rows.erase(m_rows.begin() + r);
     endRemoveRows();
-}
-
-void GridModel::reorder(const std::vector<int> &order)
-{
-    emit layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> newIndexOf(m_rows.size());
-    std::vector<Row> rows;
-    rows.reserve(m_rows.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        newIndexOf[size_t(order[i])] = int(i);
-        rows.push_back(std::move(m_rows[size_t(order[i])]));
-    }
-    m_rows = std::move(rows);
-    QModelIndexList after;
-    for (const QModelIndex &i : before)
-        after << index(newIndexOf[size_t(i.row())], i.column());
-    changePersistentIndexList(before, after);
-    emit layoutChanged();
 }
 
 } // namespace qinv::ui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QVariant>
 
@@ -8,12 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/ViewSupport.h"
+
 namespace qinv::ui {
 
 // The data behind a Grid: one vector of values per row, styles only for the
 // rows that have any. Model rows are the grid's data rows; model columns are
 // all grid columns, the fixed one included.
-class GridModel final : public QAbstractTableModel {
+class GridModel final : public SortableTableModel {
     Q_OBJECT
 public:
     enum class Type { Text, Number, Date, Boolean };
@@ -41,7 +42,7 @@ public:
         static constexpr int NotSubtotal = -2;
     };
 
-    explicit GridModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit GridModel(QObject *parent = nullptr) : SortableTableModel(parent) {}
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -72,7 +73,7 @@ public:
     CellStyle &styleRef(int r, int c);
     void styleChanged(int r, int fromCol, int toCol);
     // Rows in a new order: `order[i]` is the old index of the new row i.
-    void reorder(const std::vector<int> &order);
+    void reorder(const std::vector<int> &order) { reorderRows(m_rows, order); }
 
 private:
     std::vector<Column> m_columns;

@@ -8,18 +8,9 @@
 #include <QMouseEvent>
 
 #include "platform/ui/Twips.h"
+#include "platform/ui/ViewSupport.h"
 
 namespace qinv::ui {
-
-namespace {
-
-struct Quiet {
-    explicit Quiet(int &counter) : m_counter(counter) { ++m_counter; }
-    ~Quiet() { --m_counter; }
-    int &m_counter;
-};
-
-} // namespace
 
 int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(items.size()); }
 
@@ -73,25 +64,6 @@ Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
     return f;
 }
 
-void ListModel::reorder(const std::vector<int> &order)
-{
-    emit layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> newIndexOf(items.size());
-    std::vector<Item> sorted;
-    sorted.reserve(items.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        newIndexOf[size_t(order[i])] = int(i);
-        sorted.push_back(std::move(items[size_t(order[i])]));
-    }
-    items = std::move(sorted);
-    QModelIndexList after;
-    for (const QModelIndex &i : before)
-        after << index(newIndexOf[size_t(i.row())], i.column());
-    changePersistentIndexList(before, after);
-    emit layoutChanged();
-}
-
 ListView::ListView(QWidget *parent) : QTreeView(parent), m_model(new ListModel(this))
 {
     setModel(m_model);
@@ -116,7 +88,7 @@ ListView::ListView(QWidget *parent) : QTreeView(parent), m_model(new ListModel(t
 
 int ListView::addColumn(const QString &title, int widthTwips, Qt::Alignment alignment)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->beginChange();
     m_model->columns.push_back({title, {}, alignment});
     m_model->endChange();
@@ -127,7 +99,7 @@ int ListView::addColumn(const QString &title, int widthTwips, Qt::Alignment alig
 
 void ListView::clearColumns()
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->beginChange();
     m_model->columns.clear();
     m_model->endChange();
@@ -163,7 +135,7 @@ int ListView::columnWidthTwips(int column) const { return toTwips(columnWidth(co
 
 void ListView::clear()
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->beginChange();
     m_model->items.clear();
     m_model->endChange();
@@ -171,7 +143,7 @@ void ListView::clear()
 
 int ListView::addItem(const QString &text, const QString &key)
 {
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     const int row = count();
     m_model->beginInsertRows({}, row, row);
     m_model->items.push_back({QStringList{text}, key, {}, false});
@@ -184,7 +156,7 @@ void ListView::addItems(const std::vector<QStringList> &rows, const QStringList 
 {
     if (rows.empty())
         return;
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     const int first = count();
     m_model->beginInsertRows({}, first, first + int(rows.size()) - 1);
     m_model->items.reserve(m_model->items.size() + rows.size());
@@ -198,7 +170,7 @@ void ListView::removeItem(int row)
 {
     if (row < 0 || row >= count())
         return;
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     m_model->beginRemoveRows({}, row, row);
     m_model->items.erase(m_model->items.begin() + row);
     m_model->endRemoveRows();
@@ -286,7 +258,7 @@ int ListView::selectedRow() const
 void ListView::setSelectedRow(int row)
 {
     ensureSorted();
-    Quiet q(m_quiet);
+    QuietScope q(m_quiet);
     if (row < 0 || row >= count()) {
         selectionModel()->clear();
         return;
@@ -361,9 +333,8 @@ void ListView::applySort() const
     });
     if (std::is_sorted(order.begin(), order.end()))
         return;
-    ++m_quiet;
+    QuietScope q(m_quiet);
     m_model->reorder(order);
-    --m_quiet;
 }
 
 void ListView::autoSize(int column)
@@ -381,11 +352,8 @@ void ListView::autoSize(int column)
 void ListView::keyPressEvent(QKeyEvent *event)
 {
     ensureSorted();
-    event->setAccepted(false);
-    emit keyDown(event);
-    if (event->isAccepted())
+    if (windowTookKey(event, [&] { emit keyDown(event); }))
         return;
-    event->setAccepted(true);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         if (selectedRow() >= 0)
             emit itemActivated(selectedRow());
@@ -396,12 +364,8 @@ void ListView::keyPressEvent(QKeyEvent *event)
 
 void ListView::keyReleaseEvent(QKeyEvent *event)
 {
-    event->setAccepted(false);
-    emit keyUp(event);
-    if (event->isAccepted())
-        return;
-    event->setAccepted(true);
-    QTreeView::keyReleaseEvent(event);
+    if (!windowTookKey(event, [&] { emit keyUp(event); }))
+        QTreeView::keyReleaseEvent(event);
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent *event)

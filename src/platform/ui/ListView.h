@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
 
 #include <functional>
 #include <vector>
 
+#include "platform/ui/ViewSupport.h"
+
 namespace qinv::ui {
 
 // The rows of a report-style list: the item text, its sub-items, a hidden key
 // and a check mark.
-class ListModel final : public QAbstractTableModel {
+class ListModel final : public SortableTableModel {
     Q_OBJECT
 public:
     struct Item {
@@ -26,7 +27,7 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft;
     };
 
-    explicit ListModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit ListModel(QObject *parent = nullptr) : SortableTableModel(parent) {}
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -45,7 +46,7 @@ public:
     void endChange() { endResetModel(); }
     void rowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
     void headersChanged() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
-    void reorder(const std::vector<int> &order);
+    void reorder(const std::vector<int> &order) { reorderRows(items, order); }
 
 private:
     friend class ListView;
