@@ -156,19 +156,8 @@ double ParseAmount(const QVariant &value)
 {
     if (isNull(value))
         return 0;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
+    if (format::HoldsNumber(value))
         return value.toDouble();
-    default:
-        break;
-    }
     QString text = textOf(value);
     if (text.isEmpty())
         return 0;
