@@ -79,5 +79,3 @@ void BM_OpenStatementCloseNewSession_1000(benchmark::State &state)
 BENCHMARK(BM_OpenStatementCloseNewSession_1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

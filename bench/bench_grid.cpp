@@ -4,7 +4,6 @@
 
 #include <malloc.h>
 
-#include <QApplication>
 #include <QTableWidget>
 
 #include "platform/db/Recordset.h"
@@ -34,7 +33,10 @@ qinv::db::Recordset makeAnswer(int rows)
     return qinv::db::Recordset(columns, std::move(data));
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
 
 void BM_GridBind(benchmark::State &state)
 {
@@ -75,13 +77,3 @@ BENCHMARK(BM_GridBind)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTableWidgetFill)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -82,5 +82,3 @@ void BM_MarkAndSaveMovementTemplate_100000Rows(benchmark::State &state)
 BENCHMARK(BM_MarkAndSaveMovementTemplate_100000Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "platform/db/DbError.h"
+#include "lookups/PickList.h"
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
@@ -54,10 +54,7 @@ void FillGrid(ui::Grid *grid, const std::vector<GridColumn> &columns, const db::
     std::vector<int> index;
     for (const GridColumn &c : columns) {
         headings << c.heading;
-        const int i = c.field.isEmpty() ? -1 : answer.columnIndex(c.field);
-        if (i < 0 && !c.field.isEmpty())
-            throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(c.field));
-        index.push_back(i);
+        index.push_back(c.field.isEmpty() ? -1 : requiredColumn(answer, c.field));
     }
     std::vector<QVariantList> rows;
     rows.reserve(size_t(answer.recordCount()));
@@ -147,11 +144,6 @@ void ItemSearchForm::onLoad()
     m_vsArticulos->clearRows();
 }
 
-bool ItemSearchForm::isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 bool ItemSearchForm::searchArticulos()
 {
     return Guarded([this] {
@@ -194,7 +186,7 @@ bool ItemSearchForm::onSearchKey(QKeyEvent *event)
 {
     if (event->modifiers() & ~Qt::KeypadModifier)
         return false;
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         searchArticulos();
         return true;
     }

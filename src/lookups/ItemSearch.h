@@ -101,8 +101,6 @@ protected:
     void onLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    static bool isEnter(const QKeyEvent *event);
-
 private:
     bool onSearchKey(QKeyEvent *event);
     void onItemKeyDown(QKeyEvent *event);

@@ -20,11 +20,6 @@ namespace qinv {
 
 namespace {
 
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 // The shown texts of an answer, read completely before the list is touched,
 // so that a missing column or a Null leaves the list as it was.
 std::vector<QStringList> shownTexts(const db::Recordset &rs, const QStringList &fields)
@@ -33,12 +28,8 @@ std::vector<QStringList> shownTexts(const db::Recordset &rs, const QStringList &
     if (rs.recordCount() == 0)
         return rows;
     std::vector<int> index;
-    for (const QString &field : fields) {
-        const int i = rs.columnIndex(field);
-        if (i < 0)
-            throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(field));
-        index.push_back(i);
-    }
+    for (const QString &field : fields)
+        index.push_back(requiredColumn(rs, field));
     rows.reserve(size_t(rs.recordCount()));
     for (const QVariantList &row : rs.rows()) {
         QStringList texts;
@@ -88,6 +79,27 @@ void setControlValue(QWidget *control, const QString &value)
         label->setText(value);
     else if (control)
         control->setProperty("text", value);
+}
+
+void setTagOf(QWidget *target, const QString &tag)
+{
+    if (auto *form = qobject_cast<ui::Form *>(target))
+        form->setTag(tag);
+    else if (target)
+        SetControlTag(target, tag);
+}
+
+bool isEnterKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+int requiredColumn(const db::Recordset &answer, const QString &field)
+{
+    const int index = answer.columnIndex(field);
+    if (index < 0)
+        throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(field));
+    return index;
 }
 
 PickList::PickList(const Design &design) : m_design(design)
@@ -169,17 +181,6 @@ QString PickList::searchText() const
     return m_search ? m_search->text() : QString();
 }
 
-QString PickList::withoutOuterBlanks(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
-
 int PickList::headerSortColumn(int column, const QString &title) const
 {
     static const QStringList sortable{QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION"),
@@ -241,7 +242,7 @@ bool PickList::onSearchKey(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (isEnter(key)) {
+        if (isEnterKey(key)) {
             reload();
             return true;
         }
@@ -267,6 +268,19 @@ void handOverTo(QWidget *caller, QLineEdit *codeBox, QWidget *textBox)
     gHand.gPickCodeBox = codeBox;
     if (textBox)
         gHand.gPickTextBox = textBox;
+}
+
+void handOverLookup(QWidget *caller, const LookupRequest &request)
+{
+    gHand.gLookupKind = request.kind;
+    gHand.gLookupMode = request.mode;
+    gHand.gCallerForm = caller ? caller->window() : nullptr;
+    if (request.codeBox)
+        gHand.gPickCodeBox = request.codeBox;
+    if (request.textBox)
+        gHand.gPickTextBox = request.textBox;
+    if (request.label)
+        gHand.gPickLabel = request.label;
 }
 
 void showPickList(ui::Form &list, QWidget *caller)

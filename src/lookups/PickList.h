@@ -8,6 +8,8 @@
 
 #include "platform/ui/Form.h"
 
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -24,6 +26,14 @@ class ListView;
 // change it (its change handlers run): the text of a text box, the caption of
 // a label. A control that has closed is left alone.
 void setControlValue(QWidget *control, const QString &value);
+// Writes the Tag of a caller's window or control; one that has closed is left alone.
+void setTagOf(QWidget *target, const QString &tag);
+
+// Enter on either keyboard, the key that searches and chooses in every lookup.
+bool isEnterKey(const QKeyEvent *key);
+// The index of an answer column a lookup shows; a missing one raises, before
+// the list is touched.
+int requiredColumn(const db::Recordset &answer, const QString &field);
 
 // A window that lists records in `lvData` and hands the chosen one back to the
 // window that opened it, through the hand-over values: the code into
@@ -110,8 +120,6 @@ protected:
     // Where a window puts controls of its own above the list.
     QVBoxLayout *topLayout() const { return m_layout; }
     QString searchText() const;
-    // Without leading and trailing blanks, as the statements of some lists want it.
-    static QString withoutOuterBlanks(const QString &text);
 
 private:
     void choose(int row);
@@ -129,6 +137,20 @@ private:
 // gPickCodeBox the box for the code and, when one is given, gPickTextBox the
 // control for the description (otherwise it keeps what an earlier caller left).
 void handOverTo(QWidget *caller, QLineEdit *codeBox, QWidget *textBox);
+// What an opener of the numbered lookups (zConsultas, zConsultas2) hands
+// over: the kind, the return mode and the controls that receive the choice.
+// Targets left null keep what an earlier opener left in their hand-over
+// value, as no hand-over value is ever reset.
+struct LookupRequest {
+    qint16 kind = 0;
+    QString mode;
+    QLineEdit *codeBox = nullptr; // gPickCodeBox
+    QWidget *textBox = nullptr;   // gPickTextBox
+    QLabel *label = nullptr;      // gPickLabel
+    QString param1;               // the caption of the lookup's Param1
+};
+// gLookupKind, gLookupMode, gCallerForm (the caller's window) and the targets given.
+void handOverLookup(QWidget *caller, const LookupRequest &request);
 // Disables the caller's window and shows the pick list modeless; the list
 // loads on this first activation when it loads on activation.
 void showPickList(ui::Form &list, QWidget *caller);

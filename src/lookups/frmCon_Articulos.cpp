@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "lookups/PickList.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
@@ -23,11 +22,6 @@ namespace qinv {
 
 namespace {
 
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 // The item text (a key: a Null is an error) and the first sub-item of every
 // row, read before a list is touched, so that a bad answer leaves it as it was.
 std::vector<QStringList> listRows(const db::Recordset &answer, const QString &textField, const QString &subField)
@@ -35,11 +29,8 @@ std::vector<QStringList> listRows(const db::Recordset &answer, const QString &te
     std::vector<QStringList> rows;
     if (answer.recordCount() == 0)
         return rows;
-    const int text = answer.columnIndex(textField);
-    const int sub = answer.columnIndex(subField);
-    for (const auto &[index, field] : {std::pair{text, textField}, std::pair{sub, subField}})
-        if (index < 0)
-            throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(field));
+    const int text = requiredColumn(answer, textField);
+    const int sub = requiredColumn(answer, subField);
     rows.reserve(size_t(answer.recordCount()));
     for (const QVariantList &row : answer.rows())
         rows.push_back(
@@ -123,7 +114,7 @@ void frmCon_Articulos::onItemSelected()
 // Only the keys choose here: a double-click in either list does nothing.
 void frmCon_Articulos::onItemKeyDown(QKeyEvent *event)
 {
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         event->accept();
         if (m_lvDet->count() > 0)
             m_lvDet->setFocus();
@@ -136,7 +127,7 @@ void frmCon_Articulos::onItemKeyDown(QKeyEvent *event)
 
 void frmCon_Articulos::onPresentationKeyDown(QKeyEvent *event)
 {
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         event->accept();
         returnChoice();
     } else if (event->key() == Qt::Key_Escape) {
@@ -192,7 +183,7 @@ bool frmCon_Articulos::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_cConsulta) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (isEnter(key)) {
+            if (isEnterKey(key)) {
                 findArticulos();
                 return true;
             }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "lookups/PickList.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "shell/Funciones.h"
@@ -62,7 +63,7 @@ frmCon_EAN &frmCon_EAN::openFrom(ui::Form &opener)
 
 bool frmCon_EAN::onItemKey(QKeyEvent *event)
 {
-    if (!isEnter(event))
+    if (!isEnterKey(event))
         return false;
     returnProducto();
     return true;

@@ -1,6 +1,7 @@
 #include "lookups/frmCon_Empaques.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Formato.h"
 #include "shell/Session.h"
 
 namespace qinv {
@@ -27,7 +28,7 @@ QString frmCon_Empaques::statement()
 {
     gDb.gSqlText = db::Exec(QStringLiteral("EXEC vekGetEmpaques"))
                        .text(QStringLiteral("OPCION"), QStringLiteral("A"))
-                       .text(QStringLiteral("CONSULTA"), withoutOuterBlanks(searchText()));
+                       .text(QStringLiteral("CONSULTA"), TrimBlanks(searchText()));
     return gDb.gSqlText;
 }
 

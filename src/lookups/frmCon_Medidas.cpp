@@ -1,6 +1,7 @@
 #include "lookups/frmCon_Medidas.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Formato.h"
 #include "shell/Session.h"
 
 namespace qinv {
@@ -29,7 +30,7 @@ QString frmCon_Medidas::statement()
 {
     gDb.gSqlText = db::Exec(QStringLiteral("EXEC vekGetMedidas"))
                        .text(QStringLiteral("OPCION"), QStringLiteral("A"))
-                       .text(QStringLiteral("CONSULTA"), withoutOuterBlanks(searchText()));
+                       .text(QStringLiteral("CONSULTA"), TrimBlanks(searchText()));
     return gDb.gSqlText;
 }
 

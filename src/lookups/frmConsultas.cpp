@@ -181,14 +181,6 @@ QWidget *controlOf(QWidget *window, const char *name)
     return nullptr;
 }
 
-void setTagOf(QWidget *widget, const QString &tag)
-{
-    if (auto *form = qobject_cast<ui::Form *>(widget))
-        form->setTag(tag);
-    else
-        SetControlTag(widget, tag);
-}
-
 const PickList::Design &design()
 {
     static const PickList::Design d = [] {
@@ -328,8 +320,6 @@ bool frmConsultas::handBack(int row)
             }
         }
     }
-    if (findKind(m_kind) && findKind(m_kind)->source == Source::Accounting)
-        releaseAccounting();
     return true;
 }
 

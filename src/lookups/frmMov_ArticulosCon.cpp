@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "lookups/PeerWindows.h"
+#include "lookups/PickList.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
@@ -177,7 +178,7 @@ void frmMov_ArticulosCon::onItemRowChanged()
 
 bool frmMov_ArticulosCon::onItemKey(QKeyEvent *event)
 {
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         if (m_vsData->dataRows() >= 1) {
             SelectGridRow(m_vsData, 1);
             m_vsData->setFocus();
@@ -197,7 +198,7 @@ bool frmMov_ArticulosCon::onItemKey(QKeyEvent *event)
 
 void frmMov_ArticulosCon::onLotKeyDown(QKeyEvent *event)
 {
-    if (isEnter(event))
+    if (isEnterKey(event))
         acceptLote();
     else if (event->key() == Qt::Key_Escape)
         itemGrid()->setFocus();

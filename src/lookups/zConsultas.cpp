@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
@@ -160,12 +159,8 @@ std::vector<QStringList> zConsultas::shownRows(const db::Recordset &answer) cons
     if (answer.recordCount() == 0)
         return rows;
     std::vector<int> index;
-    for (const consultas::Column &c : kind.columns) {
-        const int i = answer.columnIndex(c.field);
-        if (i < 0)
-            throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(c.field));
-        index.push_back(i);
-    }
+    for (const consultas::Column &c : kind.columns)
+        index.push_back(requiredColumn(answer, c.field));
     rows.reserve(size_t(answer.recordCount()));
     for (const QVariantList &values : answer.rows()) {
         QStringList texts;
@@ -196,15 +191,7 @@ bool zConsultas::handBack(int row)
 
 zConsultas &openConsultas(QWidget *caller, const ConsultasRequest &request)
 {
-    gHand.gLookupKind = request.kind;
-    gHand.gLookupMode = request.mode;
-    gHand.gCallerForm = caller ? caller->window() : nullptr;
-    if (request.codeBox)
-        gHand.gPickCodeBox = request.codeBox;
-    if (request.textBox)
-        gHand.gPickTextBox = request.textBox;
-    if (request.label)
-        gHand.gPickLabel = request.label;
+    handOverLookup(caller, request);
     if (request.extraLabel)
         gHand.gPickExtraLabel = request.extraLabel;
     if (request.extra1)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "lookups/PickList.h"
@@ -67,19 +68,12 @@ private:
 };
 
 // The caller's side of an opening: the values it sets, then the window is
-// loaded and shown. Targets left null keep what an earlier caller left in
-// their hand-over value, as no hand-over value is ever reset.
-struct ConsultasRequest {
-    qint16 kind = 0;
-    QString mode;
-    QLineEdit *codeBox = nullptr;   // gPickCodeBox
-    QWidget *textBox = nullptr;     // gPickTextBox
-    QLabel *label = nullptr;        // gPickLabel
+// loaded and shown.
+struct ConsultasRequest : LookupRequest {
     QLabel *extraLabel = nullptr;   // gPickExtraLabel
     QWidget *extra1 = nullptr;      // gPickExtra1 (a date picker)
     QWidget *extra2 = nullptr;      // gPickExtra2 (a date picker)
     QString windowTag;              // the row of the caller's grid, or the record's key
-    QString param1;                 // the caption of Param1
 };
 zConsultas &openConsultas(QWidget *caller, const ConsultasRequest &request);
 
@@ -142,6 +136,12 @@ QString bareInteger(const QString &value);
 QString wholeNumber(const QString &value);
 // The Tag of a caller: a window's own Tag, or the Tag of a control.
 QString callerTag(const QWidget *caller);
+// Asks the user for a number; nothing, once the refusal has been shown, when
+// the answer is not a plain decimal number.
+std::optional<QString> askDecimal(const QString &prompt, const QString &title);
+// Runs a statement whose one-row answer carries the server's verdict in
+// Error; a refusal is shown and gives false.
+bool serverAccepts(const QString &sql);
 // A number typed by the user, as the server reads it ("." as the decimal
 // point); empty when it is not a plain decimal number.
 QString plainDecimal(const QString &typed);

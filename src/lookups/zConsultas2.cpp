@@ -11,11 +11,9 @@
 
 #include "lookups/PickList.h"
 #include "lookups/zConsultas.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
@@ -145,28 +143,10 @@ QString baseStatement(const KindDef &kind, const QString &param1)
 // The texts of columns 1 to 3 of the chosen row.
 using Chosen = std::array<QString, 3>;
 
-void setTag(QWidget *control, const QString &tag)
-{
-    if (control)
-        SetControlTag(control, tag);
-}
-
-// A number typed by the user, or nothing after the refusal has been shown.
-std::optional<QString> askNumber(const QString &prompt, const QString &title)
-{
-    const QString number =
-        consultas::plainDecimal(ui::InputBox(prompt, title, QStringLiteral("0")).value_or(QString()));
-    if (number.isEmpty()) {
-        ShowError(QStringLiteral("No se recibio un valor numerico aceptable"));
-        return std::nullopt;
-    }
-    return number;
-}
-
 // Each mode returns false to keep the window open.
 bool modeTag(const Chosen &c, const QString &)
 {
-    setTag(gHand.gPickCodeBox, c[0]);
+    setTagOf(gHand.gPickCodeBox, c[0]);
     setControlValue(gHand.gPickCodeBox, c[1]);
     return true;
 }
@@ -200,7 +180,7 @@ bool modeText4(const Chosen &c, const QString &)
 
 bool modeTag2(const Chosen &c, const QString &)
 {
-    setTag(gHand.gPickCodeBox, c[0]);
+    setTagOf(gHand.gPickCodeBox, c[0]);
     setControlValue(gHand.gPickCodeBox, c[2]);
     return true;
 }
@@ -217,7 +197,8 @@ bool modeTl01(const Chosen &c, const QString &)
 bool modeCidet(const Chosen &c, const QString &customer)
 {
     const QString presentation = consultas::bareInteger(c[0]);
-    const std::optional<QString> margin = askNumber(QStringLiteral("Ingrese % de Margen"), QStringLiteral("% Margen"));
+    const std::optional<QString> margin =
+        consultas::askDecimal(QStringLiteral("Ingrese % de Margen"), QStringLiteral("% Margen"));
     if (!margin)
         return false;
     RunSql(QStringLiteral("Exec vekSetClienteInterno @Opcion='03', @IdCliente=") + db::sqlText(customer) +
@@ -230,18 +211,13 @@ bool modeRevcos(const Chosen &c, const QString &revaluation)
 {
     const QString number = consultas::bareInteger(revaluation);
     const QString presentation = consultas::bareInteger(c[0]);
-    const std::optional<QString> cost = askNumber(QStringLiteral("Ingrese el nuevo costo"), QStringLiteral("Costo"));
+    const std::optional<QString> cost =
+        consultas::askDecimal(QStringLiteral("Ingrese el nuevo costo"), QStringLiteral("Costo"));
     if (!cost)
         return false;
-    const db::Recordset answer =
-        RunSql(QStringLiteral("Exec vekSetRevalorizaciones @Opcion=2, @idRevalorizacion=") + number +
-               QStringLiteral(", @NuevoCosto=") + *cost + QStringLiteral(",@IdPresentacion=") + presentation);
-    const QString error = answer.field(QStringLiteral("Error")).textOr(QString());
-    if (!error.isEmpty()) {
-        ShowError(error);
-        return false;
-    }
-    return true;
+    return consultas::serverAccepts(QStringLiteral("Exec vekSetRevalorizaciones @Opcion=2, @idRevalorizacion=") +
+                                    number + QStringLiteral(", @NuevoCosto=") + *cost +
+                                    QStringLiteral(",@IdPresentacion=") + presentation);
 }
 
 enum class Focus { CodeBox, Opener };
@@ -265,11 +241,6 @@ const ModeDef *findMode(const QString &mode)
         if (upper == QLatin1String(m.name))
             return &m;
     return nullptr;
-}
-
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -357,12 +328,8 @@ bool zConsultas2::RunConsulta()
     return Guarded([this] {
         const db::Recordset answer = RunSql(m_base + QStringLiteral(", @Consulta=") + db::sqlText(m_Consulta->text()));
         std::vector<int> index;
-        for (const QString &field : std::as_const(m_fields)) {
-            const int i = answer.columnIndex(field);
-            if (i < 0)
-                throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(field));
-            index.push_back(i);
-        }
+        for (const QString &field : std::as_const(m_fields))
+            index.push_back(requiredColumn(answer, field));
         std::vector<QVariantList> rows;
         rows.reserve(size_t(answer.recordCount()));
         for (const QVariantList &values : answer.rows()) {
@@ -404,7 +371,7 @@ void zConsultas2::ReturnSelection()
 
 void zConsultas2::onGridKeyDown(QKeyEvent *event)
 {
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         event->accept();
         ReturnSelection();
     } else if (event->key() == Qt::Key_Escape) {
@@ -418,7 +385,7 @@ bool zConsultas2::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_Consulta) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (isEnter(key)) {
+            if (isEnterKey(key)) {
                 RunConsulta();
                 return true;
             }
@@ -453,15 +420,7 @@ void zConsultas2::onUnload()
 
 zConsultas2 &openConsultas2(QWidget *caller, const Consultas2Request &request)
 {
-    gHand.gLookupKind = request.kind;
-    gHand.gLookupMode = request.mode;
-    gHand.gCallerForm = caller ? caller->window() : nullptr;
-    if (request.codeBox)
-        gHand.gPickCodeBox = request.codeBox;
-    if (request.textBox)
-        gHand.gPickTextBox = request.textBox;
-    if (request.label)
-        gHand.gPickLabel = request.label;
+    handOverLookup(caller, request);
     zConsultas2 &window = ui::form<zConsultas2>();
     window.param1()->setText(request.param1);
     if (!request.caption.isEmpty())

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "lookups/PickList.h"
 #include "platform/ui/Form.h"
 
 class QKeyEvent;
@@ -69,15 +70,8 @@ private:
 };
 
 // The opener's side: the hand-over values, Param1 and, when given, the
-// caption; then the window is shown and disables the opener itself. Targets
-// left null keep what an earlier opener left, as no hand-over value is reset.
-struct Consultas2Request {
-    qint16 kind = 0;
-    QString mode;
-    QLineEdit *codeBox = nullptr; // gPickCodeBox
-    QWidget *textBox = nullptr;   // gPickTextBox
-    QLabel *label = nullptr;      // gPickLabel
-    QString param1;
+// caption; then the window is shown and disables the opener itself.
+struct Consultas2Request : LookupRequest {
     QString caption; // empty: "Consultas"
 };
 zConsultas2 &openConsultas2(QWidget *caller, const Consultas2Request &request);

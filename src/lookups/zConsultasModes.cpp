@@ -9,17 +9,10 @@
 
 #include "platform/format/VbFormat.h"
 #include "shell/Session.h"
-#include "shell/Teclas.h"
 
 namespace qinv::consultas {
 
 namespace {
-
-void setTag(QObject *control, const QString &tag)
-{
-    if (control)
-        SetControlTag(control, tag);
-}
 
 QDate readDate(const QString &text, const QDate &otherwise)
 {
@@ -37,7 +30,7 @@ void setDate(QWidget *picker, const QDate &date)
 
 void modeTag(const Row &r)
 {
-    setTag(gHand.gPickCodeBox, r[0]);
+    setTagOf(gHand.gPickCodeBox, r[0]);
     setControlValue(gHand.gPickCodeBox, r[1]);
 }
 
@@ -57,7 +50,7 @@ void modeClv(const Row &r)
     setControlValue(gHand.gPickCodeBox, r[0]);
     setControlValue(gHand.gPickLabel, r[1]);
     setControlValue(gHand.gPickExtraLabel, r[3]);
-    setTag(gHand.gPickExtraLabel, r[2]);
+    setTagOf(gHand.gPickExtraLabel, r[2]);
 }
 
 void modeLbl(const Row &r)
@@ -68,7 +61,7 @@ void modeLbl(const Row &r)
 
 void modeLot(const Row &r)
 {
-    setTag(gHand.gPickCodeBox, r[0]);
+    setTagOf(gHand.gPickCodeBox, r[0]);
     setControlValue(gHand.gPickCodeBox, r[1]);
     // A lot without dates gets a year of life from today.
     const QDate today = QDate::currentDate();

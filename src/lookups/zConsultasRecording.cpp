@@ -89,18 +89,6 @@ ConsultasCaller &methods()
     return *c;
 }
 
-// The server's verdict of the modes that read it: one row whose Error is
-// empty on success. A refusal is shown and the choice is not applied.
-bool accepted(const QString &sql)
-{
-    const db::Recordset answer = RunSql(sql);
-    const QString error = answer.field(QStringLiteral("Error")).textOr(QString());
-    if (error.isEmpty())
-        return true;
-    ShowError(error);
-    return false;
-}
-
 // ---- Purchase-order line modes ----
 
 struct OrderLineMode {
@@ -195,8 +183,8 @@ Outcome esp11(const Row &r, const zConsultas &)
     auto &fecha = member<QWidget>("FechaDua");
     auto &vence = member<QWidget>("VenceDua");
     const QString numero = textOf(member<QWidget>("Numero"));
-    if (!accepted(QStringLiteral("Exec vekSetProrrateos @Opcion='01', @IdProrrateo=") + bareInteger(numero) +
-                  QStringLiteral(", @IdDua=") + bareInteger(r[0])))
+    if (!serverAccepts(QStringLiteral("Exec vekSetProrrateos @Opcion='01', @IdProrrateo=") + bareInteger(numero) +
+                       QStringLiteral(", @IdDua=") + bareInteger(r[0])))
         return Outcome::StayOpen;
     SetControlTag(&idDua, r[0]);
     setControlValue(&idDua, r[1]);
@@ -209,9 +197,9 @@ Outcome esp11(const Row &r, const zConsultas &)
 Outcome esp12(const Row &r, const zConsultas &)
 {
     ConsultasCaller &group = methods();
-    if (!accepted(QStringLiteral("Exec vekSetVentasDV @Opcion='03', @IdGrupoDescripcion=") +
-                  bareInteger(callerTag(&caller())) + QStringLiteral(", @IdCliente=") + quoted(r[0]) +
-                  QStringLiteral(",@IdUsuario=") + user()))
+    if (!serverAccepts(QStringLiteral("Exec vekSetVentasDV @Opcion='03', @IdGrupoDescripcion=") +
+                       bareInteger(callerTag(&caller())) + QStringLiteral(", @IdCliente=") + quoted(r[0]) +
+                       QStringLiteral(",@IdUsuario=") + user()))
         return Outcome::StayOpen;
     group.getDataDVCte();
     return Outcome::Close;
@@ -226,32 +214,28 @@ Outcome salesperson(const char *head, const Row &r)
 
 Outcome esp15(const Row &, const zConsultas &window)
 {
-    const std::optional<QString> answer =
-        ui::InputBox(QStringLiteral("Ingrese % de Margen"), QStringLiteral("% Margen"), QStringLiteral("0"));
-    const QString margin = plainDecimal(answer.value_or(QString()));
-    if (margin.isEmpty()) {
-        ShowError(QStringLiteral("No se recibio un valor numerico aceptable"));
+    const std::optional<QString> margin = askDecimal(QStringLiteral("Ingrese % de Margen"), QStringLiteral("% Margen"));
+    if (!margin)
         return Outcome::StayOpen;
-    }
     RunSql(QStringLiteral("Exec vekSetClienteInterno @Opcion='03', @IdCliente=") + quoted(window.param1()->text()) +
-           QStringLiteral(", @Margen=") + margin + QStringLiteral(",@IdUsuario=") + user());
+           QStringLiteral(", @Margen=") + *margin + QStringLiteral(",@IdUsuario=") + user());
     return Outcome::Close;
 }
 
 Outcome pra(const Row &r, const zConsultas &window)
 {
-    return accepted(QStringLiteral("Exec vekSetFormulas @Opcion='09', @IdFormula=") + bareInteger(window.tag()) +
-                    QStringLiteral(",@IdArticulo=") + quoted(r[0]) + QStringLiteral(",@IdTipoArticulo=") +
-                    bareInteger(r[2]) + QStringLiteral(",@IdUsuario=") + user())
+    return serverAccepts(QStringLiteral("Exec vekSetFormulas @Opcion='09', @IdFormula=") + bareInteger(window.tag()) +
+                         QStringLiteral(",@IdArticulo=") + quoted(r[0]) + QStringLiteral(",@IdTipoArticulo=") +
+                         bareInteger(r[2]) + QStringLiteral(",@IdUsuario=") + user())
                ? Outcome::Close
                : Outcome::StayOpen;
 }
 
 Outcome atp(const Row &r, const zConsultas &)
 {
-    return accepted(QStringLiteral("Exec vekSetArticulosCuotas @Opcion='03', @IdArticulo=") + quoted(r[0]) +
-                    QStringLiteral(", @IdTipoArticulo=") + bareInteger(r[2]) + QStringLiteral(", @IdUsuario=") +
-                    user() + QStringLiteral(", @IdCuota=") + wholeNumber(callerTag(&caller())))
+    return serverAccepts(QStringLiteral("Exec vekSetArticulosCuotas @Opcion='03', @IdArticulo=") + quoted(r[0]) +
+                         QStringLiteral(", @IdTipoArticulo=") + bareInteger(r[2]) + QStringLiteral(", @IdUsuario=") +
+                         user() + QStringLiteral(", @IdCuota=") + wholeNumber(callerTag(&caller())))
                ? Outcome::Close
                : Outcome::StayOpen;
 }
@@ -352,6 +336,26 @@ QString plainDecimal(const QString &typed)
     if (!m.captured(3).isEmpty())
         number += QLatin1Char('.') + m.captured(3);
     return number;
+}
+
+std::optional<QString> askDecimal(const QString &prompt, const QString &title)
+{
+    const QString number = plainDecimal(ui::InputBox(prompt, title, QStringLiteral("0")).value_or(QString()));
+    if (number.isEmpty()) {
+        ShowError(QStringLiteral("No se recibio un valor numerico aceptable"));
+        return std::nullopt;
+    }
+    return number;
+}
+
+bool serverAccepts(const QString &sql)
+{
+    const db::Recordset answer = RunSql(sql);
+    const QString error = answer.field(QStringLiteral("Error")).textOr(QString());
+    if (error.isEmpty())
+        return true;
+    ShowError(error);
+    return false;
 }
 
 Outcome recordChoice(const QString &mode, const Row &row, const zConsultas &window)

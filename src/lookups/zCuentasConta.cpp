@@ -45,8 +45,6 @@ QString statementOf(qint16 kind, const QString &filter)
         .text(QStringLiteral("Cuenta"), filter);
 }
 
-bool isEnter(const QKeyEvent *key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-
 const QString kNotInMask = QStringLiteral("Error");
 
 } // namespace
@@ -134,7 +132,7 @@ void zCuentasConta::chooseCurrent()
 
 void zCuentasConta::onGridKeyDown(QKeyEvent *event)
 {
-    if (isEnter(event)) {
+    if (isEnterKey(event)) {
         event->accept();
         chooseCurrent();
     } else if (event->key() == Qt::Key_Escape) {
@@ -146,7 +144,7 @@ void zCuentasConta::onGridKeyDown(QKeyEvent *event)
 bool zCuentasConta::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_txtFiltro) {
-        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+        if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent *>(event))) {
             FilterCuentas();
             return true;
         }

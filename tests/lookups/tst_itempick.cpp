@@ -185,17 +185,6 @@ QStringList gridColumn(const ui::Grid *grid, int col)
     return texts;
 }
 
-// Types text as the keyboard would.
-void type(QWidget *box, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(box, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-}
-
 // A backend in front of the fake server that also keeps the typed parameters of
 // stored-procedure commands, which the statement text cannot show.
 class CommandRecorder final : public db::Backend {

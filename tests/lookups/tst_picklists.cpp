@@ -56,17 +56,6 @@ public:
 
 using Caller = frmPrueba_Llamador;
 
-// Types each character as a key press carrying it, as the keyboard does.
-void type(QWidget *box, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(box, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-}
-
 void clickHeader(ui::ListView *list, int column)
 {
     QHeaderView *h = list->header();

@@ -84,11 +84,11 @@ protected:
     }
 
     // What the server received since the mark.
-    QStringList sent() const { return server.texts().mid(sentFrom); }
+    QStringList sent() const { return server.textsSince(sentFrom); }
 
     QTemporaryDir dir;
     Filter *filter = nullptr;
-    qsizetype sentFrom = 0;
+    size_t sentFrom = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -191,7 +191,7 @@ TEST_F(WarehousesTest, MarkButtonsSendOneStatementPerListedItem)
         WriteIniValue(gConnections.gIniFile, QStringLiteral("ana"), QStringLiteral("ListarBodegas"),
                       c.activas ? QStringLiteral("1") : QStringLiteral("0"));
         frmSys_Bodegas &w = openReportWarehouses(filter, kKey);
-        sentFrom = server.texts().size();
+        sentFrom = server.statements().size();
         child<QPushButton>(w, c.button)->click();
         EXPECT_EQ(sent(), c.sent);
         EXPECT_EQ(ticks(w.list()), c.after);
@@ -208,7 +208,7 @@ TEST_F(WarehousesTest, ARefusedTickIsTakenBackAndTheMarkingStops)
     userTick(w.list(), 1, false);
     EXPECT_TRUE(w.list()->checked(1)) << "the list keeps showing what the server holds";
 
-    sentFrom = server.texts().size();
+    sentFrom = server.statements().size();
     child<QPushButton>(w, "cMarcar")->click();
     EXPECT_EQ(sent(), QStringList({tick("B01"), tick("B02")}));
     EXPECT_EQ(ticks(w.list()), QList<bool>({true, true, true, false}));
@@ -240,7 +240,7 @@ TEST_F(WarehousesTest, OtherSourcesUseTheirOwnStatements)
         SCOPED_TRACE(c.param1);
         auto &w = ui::form<frmSys_Bodegas>();
         w.setSource(QLatin1String(c.param1));
-        sentFrom = server.texts().size();
+        sentFrom = server.statements().size();
         openReportWarehouses(filter, kKey);
         userTick(w.list(), 0, true);
         EXPECT_EQ(sent(), QStringList({QLatin1String(c.list), QLatin1String(c.tick)}));
@@ -288,7 +288,7 @@ TEST_F(CodeListTest, ClosingWritesTheTickedCodesInListOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetControlTag(filter->cSeries, c.tagBefore);
-        sentFrom = server.texts().size();
+        sentFrom = server.statements().size();
         zSeleccion &w = openSelection(filter, filter->cSeries, selection::InvoiceSeries);
         EXPECT_EQ(sent(), QStringList{"Exec vekGetFacturas @Opcion='30'"});
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Series Facturas"));
@@ -350,7 +350,7 @@ TEST_F(CodeListTest, EachKindHasItsCaptionHeadingsAndStatement)
             server.onText(sql).rows(c.columns, {{"R1", "RECIBO"}});
         else
             server.on(sql.section(QLatin1Char(' '), 1, 1)).rows(c.columns, {{"R1", "RECIBO"}});
-        sentFrom = server.texts().size();
+        sentFrom = server.statements().size();
         SetControlTag(filter->cBodegas, QStringLiteral("R1"));
         zSeleccion &w = openSelection(filter, filter->cBodegas, c.kind);
         EXPECT_EQ(w.windowTitle(), QLatin1String(c.caption));
@@ -362,7 +362,7 @@ TEST_F(CodeListTest, EachKindHasItsCaptionHeadingsAndStatement)
         processEvents();
     }
 
-    sentFrom = server.texts().size();
+    sentFrom = server.statements().size();
     zSeleccion &unknown = openSelection(filter, filter->cBodegas, 9);
     EXPECT_EQ(unknown.windowTitle(), QStringLiteral("Seleccionar"));
     EXPECT_TRUE(sent().isEmpty());

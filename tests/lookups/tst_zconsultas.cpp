@@ -94,21 +94,6 @@ public:
 const QString kReadySql = QStringLiteral("SELECT * FROM vConsultaLista WHERE Activo='S'");
 const QDate kOld(2000, 1, 1);
 
-void type(QWidget *box, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(box, char(c.unicode()));
-}
-
-// The statements the server received after the first `from`.
-QStringList sentSince(const FakeServer &server, size_t from)
-{
-    QStringList texts;
-    for (size_t i = from; i < server.statements().size(); ++i)
-        texts << server.statements()[i].text;
-    return texts;
-}
-
 QStringList rowTexts(const ui::ListView *list, int row)
 {
     QStringList texts;
@@ -977,7 +962,7 @@ TEST_P(RecordingTest, RecordsTheChoiceThenUpdatesTheCallerOrStaysOpen)
     search(w);
     const size_t before = server.statements().size();
     choose(w);
-    EXPECT_EQ(sentSince(server, before), c.statement.isEmpty() ? QStringList{} : QStringList{c.statement});
+    EXPECT_EQ(server.textsSince(before), c.statement.isEmpty() ? QStringList{} : QStringList{c.statement});
 
     if (c.box.isEmpty()) {
         EXPECT_FALSE(isOpen());
@@ -1027,7 +1012,7 @@ TEST_F(ConsultasTest, ACallerWithoutTheMembersOfAModeIsToldSoAndNothingIsSent)
         const size_t before = server.statements().size();
         choose(w);
         EXPECT_EQ(dialogs.takeOne().text, shown);
-        EXPECT_TRUE(sentSince(server, before).isEmpty());
+        EXPECT_TRUE(server.textsSince(before).isEmpty());
         EXPECT_TRUE(isOpen());
         EXPECT_FALSE(plain.isEnabled());
         w.unload();
@@ -1070,13 +1055,13 @@ TEST_F(ConsultasTest, TheMarginIsSentOnlyWhenItIsAPlainDecimalNumber)
             ASSERT_EQ(boxes.size(), 2u);
             EXPECT_EQ(boxes[1].text, QStringLiteral("No se recibio un valor numerico aceptable"));
             EXPECT_EQ(boxes[1].title, QStringLiteral("Error"));
-            EXPECT_TRUE(sentSince(server, before).isEmpty());
+            EXPECT_TRUE(server.textsSince(before).isEmpty());
             EXPECT_TRUE(isOpen());
             EXPECT_FALSE(caller->isEnabled());
             w.unload();
         } else {
             EXPECT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(sentSince(server, before),
+            EXPECT_EQ(server.textsSince(before),
                       QStringList{"Exec vekSetClienteInterno @Opcion='03', @IdCliente='C''01', @Margen=" + c.sent +
                                   ",@IdUsuario='ana'"});
             EXPECT_FALSE(isOpen());
@@ -1114,7 +1099,7 @@ TEST_F(ConsultasTest, LoadNowOutlivesTheOpeningUntilAKindOrSeg37ClearsIt)
         SCOPED_TRACE(n++);
         const size_t before = server.statements().size();
         zConsultas &w = openLookup(o.kind, QLatin1String(o.mode), QStringLiteral("2"));
-        EXPECT_EQ(sentSince(server, before), o.sentAtOpen.isEmpty() ? QStringList{} : QStringList{o.sentAtOpen});
+        EXPECT_EQ(server.textsSince(before), o.sentAtOpen.isEmpty() ? QStringList{} : QStringList{o.sentAtOpen});
         if (QLatin1String(o.mode) == QLatin1String("SEG37")) {
             choose(w);
             EXPECT_EQ(caller->vsData->text(2, 37), QStringLiteral("JUAN"));

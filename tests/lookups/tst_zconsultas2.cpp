@@ -97,8 +97,8 @@ protected:
     }
 
     // What the server received since the mark.
-    QStringList sent() const { return server.texts().mid(sentFrom); }
-    void mark() { sentFrom = server.texts().size(); }
+    QStringList sent() const { return server.textsSince(sentFrom); }
+    void mark() { sentFrom = server.statements().size(); }
 
     zConsultas2 &openKind(int kind, const QString &mode, const QString &param1 = {})
     {
@@ -129,7 +129,7 @@ protected:
     }
 
     Opener *opener = nullptr;
-    qsizetype sentFrom = 0;
+    size_t sentFrom = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -94,17 +94,6 @@ TEST(TeclasTest, CheckValueFromAStoredFlag)
     EXPECT_EQ(GetCheckValue(0), 0);
 }
 
-// Types each character as a key press carrying it, as the keyboard does.
-void type(QWidget *box, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(box, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-}
-
 TEST(TeclasTest, InstalledFiltersActOnTypedKeysOnly)
 {
     QLineEdit upper, lower, amount, digits;

@@ -267,6 +267,14 @@ QStringList FakeServer::texts() const
     return out;
 }
 
+QStringList FakeServer::textsSince(size_t from) const
+{
+    QStringList out;
+    for (size_t i = from; i < m_statements.size(); ++i)
+        out << m_statements[i].text;
+    return out;
+}
+
 void FakeServer::clear()
 {
     m_rules.clear();

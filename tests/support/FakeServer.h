@@ -89,6 +89,9 @@ public:
     const Statement &last() const;
     std::vector<Statement> calls(const QString &procedure) const;
     QStringList texts() const;
+    // The texts of the statements received after the first `from`: a test
+    // notes statements().size() and keeps its scripts, which clear() drops.
+    QStringList textsSince(size_t from) const;
     int opened() const { return m_opened; }
     int openNow() const { return m_live; }
     void clear();

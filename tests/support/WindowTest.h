@@ -59,6 +59,9 @@ template <class T> T *child(QWidget &parent, const char *name)
 // The text of a cell of a view, as displayed.
 QString cell(QAbstractItemView *view, int row, int column);
 
+// Types each character as a key press carrying it, as the keyboard does.
+void type(QWidget *box, const QString &text);
+
 // Runs pending events, including deferred deletions.
 void processEvents();
 

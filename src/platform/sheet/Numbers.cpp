@@ -98,6 +98,22 @@ QDateTime dateTimeFromSerial(double serial, bool date1904)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 
+bool parseIndex(std::string_view text, quint32 &value)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    quint64 parsed = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        parsed = parsed * 10 + quint64(c - '0');
+    }
+    if (parsed > 0xFFFFFFFFu)
+        return false;
+    value = quint32(parsed);
+    return true;
+}
+
 bool parseCellName(std::string_view name, quint32 &row, quint32 &column)
 {
     size_t i = 0;

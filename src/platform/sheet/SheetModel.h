@@ -39,9 +39,20 @@ struct Edit {
     quint32 fill = 0; // 0xRRGGBB
 };
 
+// What a cell can hold.
+inline constexpr int MaxCellText = 32767;
+
 inline quint64 cellKey(quint32 row, quint32 column)
 {
     return (quint64(row) << 16) | column;
+}
+inline quint32 rowOf(quint64 key)
+{
+    return quint32(key >> 16);
+}
+inline quint32 columnOf(quint64 key)
+{
+    return quint32(key & 0xFFFF);
 }
 
 struct SheetData {
@@ -100,6 +111,9 @@ bool parseNumber(QStringView text, double &value);
 bool parseNumber(std::string_view text, double &value);
 double serialFromDateTime(const QDateTime &value, bool date1904 = false);
 QDateTime dateTimeFromSerial(double serial, bool date1904);
+// A row number or an index into a list of the package, as written in an attribute: decimal digits only.
+// False, with `value` untouched, when it is not one.
+bool parseIndex(std::string_view text, quint32 &value);
 // "F12" -> row 12, column 6; false when it is not a cell name within the sheet's limits.
 bool parseCellName(std::string_view name, quint32 &row, quint32 &column);
 void appendColumnName(QByteArray &out, quint32 column);

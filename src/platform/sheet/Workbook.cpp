@@ -22,7 +22,6 @@ namespace {
 
 // What one call to fill() may cover; the windows colour a few cells of a row at a time.
 constexpr qint64 MaxFillCells = 1000000;
-constexpr int MaxCellText = 32767;
 constexpr int MaxSheetName = 31;
 constexpr double DefaultColumnWidth = 8.43;
 constexpr double MaxFittedWidth = 60;
@@ -130,7 +129,7 @@ quint32 SheetData::lastRow() const
     }
     for (const auto &[key, edit] : edits) {
         if (edit.hasValue && edit.type != CellType::Empty)
-            last = std::max(last, quint32(key >> 16));
+            last = std::max(last, rowOf(key));
     }
     return last;
 }
@@ -144,7 +143,7 @@ quint32 SheetData::lastColumn() const
     }
     for (const auto &[key, edit] : edits) {
         if (edit.hasValue && edit.type != CellType::Empty)
-            last = std::max(last, quint32(key & 0xFFFF));
+            last = std::max(last, columnOf(key));
     }
     return last;
 }
@@ -178,8 +177,8 @@ void SheetData::commitEdits(StyleBook &styles, bool keepStyledEmpty)
             merged.push_back(cells[i++]);
         } else if (editAt < cellAt) {
             CellRec fresh;
-            fresh.row = quint32(editAt >> 16);
-            fresh.column = quint16(editAt & 0xFFFF);
+            fresh.row = rowOf(editAt);
+            fresh.column = quint16(columnOf(editAt));
             apply(fresh, (edit++)->second);
         } else {
             apply(cells[i++], (edit++)->second);

@@ -62,23 +62,20 @@ std::map<QString, Relation> readRelations(const ZipReader &zip, const QString &p
 // phonetic guide some workbooks carry is not part of it.
 QString readRichText(XmlReader &x)
 {
-    if (x.isEmptyElement()) {
-        x.next();
-        return {};
-    }
-    const int depth = x.depth();
     std::string text;
+    int openRuns = 0;
     for (;;) {
-        const XmlReader::Token t = x.next();
-        if (t == XmlReader::Token::StartElement) {
+        if (x.nextChild()) {
             if (x.name() == "t")
                 text += x.readElementText();
-            else if (x.name() != "r")
+            else if (x.name() == "r")
+                ++openRuns;
+            else
                 x.skipElement();
-        } else if (t == XmlReader::Token::EndElement && x.depth() < depth) {
+        } else if (openRuns > 0) {
+            --openRuns;
+        } else {
             break;
-        } else if (t == XmlReader::Token::End) {
-            x.fail(QStringLiteral("el contenido termina antes de tiempo"));
         }
     }
     return unescapeText(toQString(text));
@@ -93,32 +90,13 @@ void loadSharedStrings(BookData &book, const ZipReader &zip)
     XmlReader x(*source, book.path, book.sharedStringsPart);
     if (x.next() != XmlReader::Token::StartElement || x.name() != "sst")
         x.fail(QStringLiteral("no es una lista de textos"));
-    for (;;) {
-        const XmlReader::Token t = x.next();
-        if (t == XmlReader::Token::End)
-            break;
-        if (t != XmlReader::Token::StartElement)
-            continue;
+    while (x.nextChild()) {
         if (x.name() == "si")
             book.sharedStrings.push_back(readRichText(x));
         else
             x.skipElement();
     }
-}
-
-quint32 parseIndex(std::string_view text, bool &ok)
-{
-    quint64 value = 0;
-    ok = !text.empty() && text.size() <= 10;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            ok = false;
-            break;
-        }
-        value = value * 10 + quint64(c - '0');
-    }
-    ok = ok && value <= 0xFFFFFFFFu;
-    return quint32(value);
+    x.expectEnd();
 }
 
 class WorksheetParser {
@@ -129,19 +107,13 @@ public:
     {
         if (m_x.next() != XmlReader::Token::StartElement || m_x.name() != "worksheet")
             m_x.fail(QStringLiteral("no es una hoja de cálculo"));
-        if (m_x.isEmptyElement())
-            return;
-        for (;;) {
-            const XmlReader::Token t = m_x.next();
-            if (t == XmlReader::Token::End)
-                break;
-            if (t != XmlReader::Token::StartElement)
-                continue;
+        while (m_x.nextChild()) {
             if (m_x.name() == "sheetData")
                 readSheetData();
             else
                 m_x.skipElement();
         }
+        m_x.expectEnd();
         if (!m_sorted) {
             // Producers are to write rows and cells in order; a file that does not is read all the
             // same, a later cell of the same place winning.
@@ -169,17 +141,8 @@ private:
 
     void readSheetData()
     {
-        if (m_x.isEmptyElement()) {
-            m_x.next();
-            return;
-        }
         quint32 row = 0;
-        for (;;) {
-            const XmlReader::Token t = m_x.next();
-            if (t == XmlReader::Token::EndElement)
-                return;
-            if (t != XmlReader::Token::StartElement)
-                continue;
+        while (m_x.nextChild()) {
             if (m_x.name() != "row") {
                 m_x.skipElement();
                 continue;
@@ -187,9 +150,7 @@ private:
             bool present = false;
             const std::string_view r = m_x.attribute("r", &present);
             if (present) {
-                bool ok = false;
-                row = parseIndex(r, ok);
-                if (!ok || row < 1 || row > quint32(MaxRows))
+                if (!parseIndex(r, row) || row < 1 || row > quint32(MaxRows))
                     badReference(QStringLiteral("fila %1").arg(toQString(r)));
             } else if (++row > quint32(MaxRows)) {
                 badReference(QStringLiteral("fila %1").arg(row));
@@ -200,17 +161,8 @@ private:
 
     void readRow(quint32 row)
     {
-        if (m_x.isEmptyElement()) {
-            m_x.next();
-            return;
-        }
         quint32 column = 0;
-        for (;;) {
-            const XmlReader::Token t = m_x.next();
-            if (t == XmlReader::Token::EndElement)
-                return;
-            if (t != XmlReader::Token::StartElement)
-                continue;
+        while (m_x.nextChild()) {
             if (m_x.name() == "c")
                 readCell(row, column);
             else
@@ -235,26 +187,13 @@ private:
         column = cellColumn;
         cell.row = cellRow;
         cell.column = quint16(cellColumn);
-        bool ok = true;
-        const std::string_view style = m_x.attribute("s", &present);
-        cell.style = present ? parseIndex(style, ok) : 0;
-        if (!ok)
-            cell.style = 0; // a format that cannot be named is the default one
+        parseIndex(m_x.attribute("s"), cell.style); // a format that cannot be named is the default one
         const std::string type(m_x.attribute("t"));
-        if (m_x.isEmptyElement()) {
-            m_x.next();
-            return;
-        }
         std::string value;
         bool hasValue = false;
         QString inlineText;
         bool hasInline = false;
-        for (;;) {
-            const XmlReader::Token t = m_x.next();
-            if (t == XmlReader::Token::EndElement)
-                break;
-            if (t != XmlReader::Token::StartElement)
-                continue;
+        while (m_x.nextChild()) {
             if (m_x.name() == "v") {
                 value = m_x.readElementText();
                 hasValue = true;
@@ -281,9 +220,8 @@ private:
         if (!hasValue)
             return;
         if (type == "s") {
-            bool ok = false;
-            const quint32 index = parseIndex(value, ok);
-            if (!ok || index >= m_book.sharedStrings.size())
+            quint32 index = 0;
+            if (!parseIndex(value, index) || index >= m_book.sharedStrings.size())
                 unreadable(cell, value);
             if (m_book.sharedStrings[index].isEmpty())
                 return;

@@ -22,9 +22,6 @@ const char *const PackageRelNs = "http://schemas.openxmlformats.org/package/2006
 const char *const StylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const char *const StylesContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 
-// What a cell can hold.
-constexpr int MaxCellText = 32767;
-
 void appendXml(QByteArray &out, QStringView text, bool attribute)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -223,8 +220,8 @@ private:
                 else if (c.type == CellType::OwnText || c.type == CellType::Error)
                     out.text = &m_sheet.texts[c.text];
             } else {
-                out.row = quint32(editAt >> 16);
-                out.column = quint32(editAt & 0xFFFF);
+                out.row = rowOf(editAt);
+                out.column = columnOf(editAt);
             }
             if (editAt == std::min(cellAt, editAt)) {
                 const Edit &e = edit->second;
@@ -320,21 +317,15 @@ public:
         if (x.next() != XmlReader::Token::StartElement || x.name() != "worksheet")
             x.fail(QStringLiteral("no es una hoja de cálculo"));
         m_edit = m_sheet.edits.begin();
-        if (!x.isEmptyElement()) {
-            for (;;) {
-                const XmlReader::Token t = x.next();
-                if (t == XmlReader::Token::End)
-                    break;
-                if (t != XmlReader::Token::StartElement)
-                    continue;
-                if (x.name() == "dimension")
-                    patchDimension(x);
-                else if (x.name() == "sheetData")
-                    patchSheetData(x);
-                else
-                    x.skipElement();
-            }
+        while (x.nextChild()) {
+            if (x.name() == "dimension")
+                patchDimension(x);
+            else if (x.name() == "sheetData")
+                patchSheetData(x);
+            else
+                x.skipElement();
         }
+        x.expectEnd();
         copyTo(m_in.size());
         if (m_edit != m_sheet.edits.end())
             x.fail(QStringLiteral("no tiene la sección de filas"));
@@ -355,8 +346,6 @@ private:
         return colon == std::string_view::npos ? std::string() : std::string(qualified.substr(0, colon + 1));
     }
 
-    static quint32 rowOf(quint64 key) { return quint32(key >> 16); }
-    static quint32 columnOf(quint64 key) { return quint32(key & 0xFFFF); }
     bool editInRow(quint32 row) const { return m_edit != m_sheet.edits.end() && rowOf(m_edit->first) == row; }
 
     void tag(const char *name)
@@ -415,10 +404,7 @@ private:
         m_out += '<';
         m_out += prefix.c_str();
         m_out += "dimension ref=\"" + bounds.ref() + "\"/>";
-        if (x.isEmptyElement())
-            x.next();
-        else
-            x.skipElement();
+        x.skipElement();
         skipTo(x.tokenEnd());
     }
 
@@ -437,29 +423,17 @@ private:
             return;
         }
         quint32 row = 0;
-        for (;;) {
-            const XmlReader::Token t = x.next();
-            if (t == XmlReader::Token::EndElement) {
-                copyTo(x.tokenBegin());
-                writeNewRows(0);
-                return;
-            }
-            if (t != XmlReader::Token::StartElement)
-                continue;
+        while (x.nextChild()) {
             if (x.name() != "row") {
                 x.skipElement();
                 continue;
             }
             bool hasR = false;
             const std::string_view r = x.attribute("r", &hasR);
-            quint32 parsed = 0;
-            if (hasR) {
-                for (const char c : r)
-                    parsed = parsed * 10 + quint32(c - '0');
-                row = parsed;
-            } else {
+            if (!hasR)
                 ++row;
-            }
+            else if (!parseIndex(r, row))
+                x.fail(QStringLiteral("una referencia de fila no válida"));
             if (m_edit != m_sheet.edits.end() && rowOf(m_edit->first) < row) {
                 copyTo(x.tokenBegin());
                 writeNewRows(row);
@@ -471,14 +445,13 @@ private:
                 copyTo(x.tokenBegin());
                 rewriteStartTag(x, QByteArray::number(row), {}, false);
                 skipTo(x.tokenEnd());
-                if (x.isEmptyElement())
-                    x.next();
-                else
-                    x.skipElement();
+                x.skipElement();
             } else {
                 x.skipElement();
             }
         }
+        copyTo(x.tokenBegin());
+        writeNewRows(0);
     }
 
     // Rows that only edits make, up to (not including) `beforeRow`; 0 writes them all.
@@ -514,16 +487,7 @@ private:
             return;
         }
         quint32 column = 0;
-        for (;;) {
-            const XmlReader::Token t = x.next();
-            if (t == XmlReader::Token::EndElement) {
-                copyTo(x.tokenBegin());
-                while (editInRow(row))
-                    writeNextEdit(row);
-                return;
-            }
-            if (t != XmlReader::Token::StartElement)
-                continue;
+        while (x.nextChild()) {
             if (x.name() != "c") {
                 x.skipElement();
                 continue;
@@ -538,11 +502,8 @@ private:
                 copyTo(x.tokenBegin());
                 writeNextEdit(row);
             }
-            bool hasS = false;
-            const std::string_view s = x.attribute("s", &hasS);
             quint32 style = 0;
-            for (const char c : s)
-                style = style * 10 + quint32(c - '0');
+            parseIndex(x.attribute("s"), style); // as the reader took it
             if (editInRow(row) && columnOf(m_edit->first) == column) {
                 const Edit &edit = (m_edit++)->second;
                 if (edit.hasValue) {
@@ -565,27 +526,20 @@ private:
                 rewriteStartTag(x, r, {}, false);
                 skipTo(x.tokenEnd());
             }
-            if (x.isEmptyElement())
-                x.next();
-            else
-                x.skipElement();
+            x.skipElement();
         }
+        copyTo(x.tokenBegin());
+        while (editInRow(row))
+            writeNextEdit(row);
     }
 
     // Passes over a cell whose value is replaced, noting whether a formula goes with it.
     void skipOldCell(XmlReader &x)
     {
-        if (x.isEmptyElement()) {
-            x.next();
-            return;
-        }
-        const int depth = x.depth();
-        for (;;) {
-            const XmlReader::Token t = x.next();
-            if (t == XmlReader::Token::StartElement && x.name() == "f")
+        while (x.nextChild()) {
+            if (x.name() == "f")
                 m_formulaLost = true;
-            if (t == XmlReader::Token::EndElement && x.depth() < depth)
-                return;
+            x.skipElement();
         }
     }
 

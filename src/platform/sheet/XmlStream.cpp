@@ -390,6 +390,29 @@ void XmlReader::resolveInto(std::string &out, std::string_view raw) const
     }
 }
 
+bool XmlReader::nextChild()
+{
+    for (;;) {
+        switch (next()) {
+        case Token::StartElement:
+            return true;
+        case Token::EndElement:
+            return false;
+        case Token::Text:
+            break;
+        case Token::End:
+            fail(QStringLiteral("el contenido termina antes de tiempo"));
+        }
+    }
+}
+
+void XmlReader::expectEnd()
+{
+    // next() itself refuses a second root and text outside the root.
+    if (next() != Token::End)
+        fail(QStringLiteral("contenido después del elemento raíz"));
+}
+
 void XmlReader::skipElement()
 {
     const size_t target = m_open.size() - (m_pendingEnd ? 0 : 1);

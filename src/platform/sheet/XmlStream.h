@@ -63,9 +63,13 @@ public:
     // Offsets in the part of the current token: its first byte and one past its last.
     qint64 tokenBegin() const { return m_tokenBegin; }
     qint64 tokenEnd() const { return m_tokenEnd; }
-    // Open elements around the reader's position (1 inside the root).
-    int depth() const { return int(m_open.size()); }
 
+    // Inside an element (just after its start, or after a child was read or skipped): true on its next
+    // child's start element, false on its own end element. Text between the children is passed over.
+    bool nextChild();
+    // After the root's end element: the rest of the part, where only comments and processing
+    // instructions may stand.
+    void expectEnd();
     // After a start element: every token up to and including its end element is passed over.
     void skipElement();
     // After a start element: its character data, all descendants' text joined; ends on its end element.
