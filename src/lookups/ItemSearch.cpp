@@ -20,10 +20,6 @@ namespace qinv {
 
 namespace {
 
-struct CloseDbOnExit {
-    ~CloseDbOnExit() { CloseDb(); }
-};
-
 void applyColumns(ui::Grid *grid, const std::vector<GridColumn> &columns)
 {
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -54,7 +50,7 @@ void FillGrid(ui::Grid *grid, const std::vector<GridColumn> &columns, const db::
     std::vector<int> index;
     for (const GridColumn &c : columns) {
         headings << c.heading;
-        index.push_back(c.field.isEmpty() ? -1 : requiredColumn(answer, c.field));
+        index.push_back(c.field.isEmpty() ? -1 : answer.requiredColumn(c.field));
     }
     std::vector<QVariantList> rows;
     rows.reserve(size_t(answer.recordCount()));
@@ -103,8 +99,7 @@ void SelectGridRow(ui::Grid *grid, int row)
 
 db::Recordset GetArticulosCommand(const QString &opcion, const QString &consulta)
 {
-    OpenDb();
-    CloseDbOnExit closer;
+    DbScope connection;
     return gDb.gConnection->callProcedure(
         QStringLiteral("vekGetArticulos"),
         {{QStringLiteral("Opcion"), 2, opcion}, {QStringLiteral("Consulta"), 100, consulta}});

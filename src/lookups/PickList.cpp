@@ -29,7 +29,7 @@ std::vector<QStringList> shownTexts(const db::Recordset &rs, const QStringList &
         return rows;
     std::vector<int> index;
     for (const QString &field : fields)
-        index.push_back(requiredColumn(rs, field));
+        index.push_back(rs.requiredColumn(field));
     rows.reserve(size_t(rs.recordCount()));
     for (const QVariantList &row : rs.rows()) {
         QStringList texts;
@@ -92,14 +92,6 @@ void setTagOf(QWidget *target, const QString &tag)
 bool isEnterKey(const QKeyEvent *key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-int requiredColumn(const db::Recordset &answer, const QString &field)
-{
-    const int index = answer.columnIndex(field);
-    if (index < 0)
-        throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(field));
-    return index;
 }
 
 PickList::PickList(const Design &design) : m_design(design)

@@ -31,9 +31,6 @@ void setTagOf(QWidget *target, const QString &tag);
 
 // Enter on either keyboard, the key that searches and chooses in every lookup.
 bool isEnterKey(const QKeyEvent *key);
-// The index of an answer column a lookup shows; a missing one raises, before
-// the list is touched.
-int requiredColumn(const db::Recordset &answer, const QString &field);
 
 // A window that lists records in `lvData` and hands the chosen one back to the
 // window that opened it, through the hand-over values: the code into

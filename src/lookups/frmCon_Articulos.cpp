@@ -29,8 +29,8 @@ std::vector<QStringList> listRows(const db::Recordset &answer, const QString &te
     std::vector<QStringList> rows;
     if (answer.recordCount() == 0)
         return rows;
-    const int text = requiredColumn(answer, textField);
-    const int sub = requiredColumn(answer, subField);
+    const int text = answer.requiredColumn(textField);
+    const int sub = answer.requiredColumn(subField);
     rows.reserve(size_t(answer.recordCount()));
     for (const QVariantList &row : answer.rows())
         rows.push_back(

@@ -160,7 +160,7 @@ std::vector<QStringList> zConsultas::shownRows(const db::Recordset &answer) cons
         return rows;
     std::vector<int> index;
     for (const consultas::Column &c : kind.columns)
-        index.push_back(requiredColumn(answer, c.field));
+        index.push_back(answer.requiredColumn(c.field));
     rows.reserve(size_t(answer.recordCount()));
     for (const QVariantList &values : answer.rows()) {
         QStringList texts;

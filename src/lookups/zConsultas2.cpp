@@ -329,7 +329,7 @@ bool zConsultas2::RunConsulta()
         const db::Recordset answer = RunSql(m_base + QStringLiteral(", @Consulta=") + db::sqlText(m_Consulta->text()));
         std::vector<int> index;
         for (const QString &field : std::as_const(m_fields))
-            index.push_back(requiredColumn(answer, field));
+            index.push_back(answer.requiredColumn(field));
         std::vector<QVariantList> rows;
         rows.reserve(size_t(answer.recordCount()));
         for (const QVariantList &values : answer.rows()) {

@@ -72,11 +72,8 @@ std::vector<QStringList> ColumnTexts(const db::Recordset &rs, const QStringList 
 {
     std::vector<int> index;
     index.reserve(size_t(columns.size()));
-    for (const QString &column : columns) {
-        index.push_back(rs.columnIndex(column));
-        if (index.back() < 0)
-            throw db::DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(column));
-    }
+    for (const QString &column : columns)
+        index.push_back(rs.requiredColumn(column));
     std::vector<QStringList> rows;
     rows.reserve(size_t(rs.recordCount()));
     for (const QVariantList &row : rs.rows()) {

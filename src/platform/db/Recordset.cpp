@@ -121,13 +121,15 @@ int Recordset::columnIndex(const QString &name) const
     return -1;
 }
 
-Field Recordset::field(const QString &name) const
+int Recordset::requiredColumn(const QString &name) const
 {
     const int column = columnIndex(name);
     if (column < 0)
         throw DbError(QStringLiteral("La respuesta no tiene la columna %1.").arg(name));
-    return field(column);
+    return column;
 }
+
+Field Recordset::field(const QString &name) const { return field(requiredColumn(name)); }
 
 Field Recordset::field(int column) const
 {

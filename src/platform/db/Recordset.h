@@ -50,6 +50,8 @@ public:
     // Index of a column, or -1.
     int columnIndex(const QString &name) const;
     bool hasColumn(const QString &name) const { return columnIndex(name) >= 0; }
+    // Index of a column the caller cannot do without; DbError naming it when absent.
+    int requiredColumn(const QString &name) const;
 
     int recordCount() const { return int(m_rows.size()); }
     bool eof() const { return m_pos >= recordCount(); }
