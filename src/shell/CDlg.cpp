@@ -40,16 +40,25 @@ QString filterList(const QString &filter)
 
 QString qtFilter(const QString &filter)
 {
-    if (filter.isEmpty())
-        return {};
+    // Windows wrote some filters as a bare description or pattern
+    // ("Excel Workbook (*.xls)", "*.xml"): the desktop dialog reads those as they are.
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     // A description left without its pattern is dropped, as the dialog always ignored it.
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString &p : patterns)
             p = p.trimmed();
-        entries << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        const QString shown = QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // The desktop dialog takes the patterns from the parentheses; a
+        // description that already shows them keeps its text.
+        if (patterns.isEmpty() || description.endsWith(shown))
+            entries << description;
+        else
+            entries << description + QLatin1Char(' ') + shown;
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/OpenWorkbook.h"
+#include "shell/CDlg.h"
 #include "shell/Database.h"
 
 namespace qinv {
@@ -75,26 +76,6 @@ void PictureList::remove(int index)
 
 DialogCancelled::DialogCancelled() : std::runtime_error("Se canceló la elección del archivo.") {}
 
-QString CommonDialog::toDialogFilter(const QString &filter)
-{
-    if (!filter.contains(QLatin1Char('|')))
-        return filter;
-    // "desc|pattern|desc|pattern": the desktop dialog reads the patterns from
-    // the parentheses of each description.
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
-        const QString pattern = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
-        const QString patterns = QString(pattern).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (pattern.isEmpty() || description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
-            entries << description;
-        else
-            entries << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return entries.join(QStringLiteral(";;"));
-}
-
 bool CommonDialog::finish(const QString &chosen)
 {
     if (chosen.isEmpty()) {
@@ -109,12 +90,12 @@ bool CommonDialog::finish(const QString &chosen)
 
 bool CommonDialog::ShowSave()
 {
-    return finish(ui::dialogs().saveFile({dialogTitle, initDir, fileName, toDialogFilter(filter)}));
+    return finish(ui::dialogs().saveFile({dialogTitle, initDir, fileName, cdlg::qtFilter(filter)}));
 }
 
 bool CommonDialog::ShowOpen()
 {
-    return finish(ui::dialogs().openFile({dialogTitle, initDir, fileName, toDialogFilter(filter)}));
+    return finish(ui::dialogs().openFile({dialogTitle, initDir, fileName, cdlg::qtFilter(filter)}));
 }
 
 // ---- zCommon --------------------------------------------------------------

@@ -74,9 +74,6 @@ struct CommonDialog {
     bool ShowSave();
     bool ShowOpen();
 
-    // The filter in the desktop dialog's notation: "desc (pattern);;...".
-    static QString toDialogFilter(const QString &filter);
-
 private:
     bool finish(const QString &chosen);
 };

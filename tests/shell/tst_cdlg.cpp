@@ -25,8 +25,11 @@ TEST(CDlgRules, FilterBecomesTheZeroSeparatedListAndTheQtFilter)
     };
     constexpr Case cases[] = {
         {"Libros de Excel|*.xls;*.xlsx|Todos|*.*", "Libros de Excel (*.xls *.xlsx);;Todos (*.*)"},
-        {"Texto (*.txt)|*.txt", "Texto (*.txt) (*.txt)"},
+        {"Texto (*.txt)|*.txt", "Texto (*.txt)"},
         {"Texto|*.txt|Sin patron", "Texto (*.txt)"},
+        {"Solo texto|", "Solo texto"},
+        {"Excel Workbook (*.xls)", "Excel Workbook (*.xls)"},
+        {"*.xml", "*.xml"},
         {"", ""},
     };
     for (const Case &c : cases)

@@ -204,25 +204,6 @@ TEST_F(zCommonTest, SaveDialogAsksThroughTheProgramsDialogs)
     ui::setDialogs(&dialogs);
 }
 
-TEST_F(zCommonTest, FiltersBecomeTheDesktopDialogsNotation)
-{
-    struct Case {
-        const char *filter;
-        const char *expected;
-    };
-    const Case cases[] = {
-        {"Excel Workbook (*.xls)", "Excel Workbook (*.xls)"},
-        {"*.xml", "*.xml"},
-        {"", ""},
-        {"Texto Delimitado por Coma (*.csv)|*.csv", "Texto Delimitado por Coma (*.csv)"},
-        {"Libros|*.xlsx;*.xls|Todos|*.*", "Libros (*.xlsx *.xls);;Todos (*.*)"},
-        {"Solo texto|", "Solo texto"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(CommonDialog::toDialogFilter(QString::fromLatin1(c.filter)), QString::fromLatin1(c.expected))
-            << c.filter;
-}
-
 TEST_F(zCommonTest, ExportOpensANewWorkbookAndCopiesTheRowsWithoutTheFixedColumn)
 {
     // Report statements are often written over several lines; they are sent as written.
