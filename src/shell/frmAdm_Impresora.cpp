@@ -40,10 +40,7 @@ frmAdm_Impresora::frmAdm_Impresora()
     layout->addLayout(row);
     layout->addStretch();
 
-    auto *panel = ui::addNamed<QFrame>(layout, "Picture1");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto *buttons = new QHBoxLayout(panel);
-    buttons->addStretch();
+    QHBoxLayout *buttons = ui::addButtonBar(layout, "Picture1");
     auto *grabar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
     auto *salir = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
     resize(ui::twips(6000), ui::twips(2000));

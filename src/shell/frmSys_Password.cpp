@@ -53,10 +53,7 @@ frmSys_Password::frmSys_Password()
     layout->addLayout(form);
     layout->addStretch();
 
-    auto *panel = ui::addNamed<QFrame>(layout, "Picture1");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto *buttons = new QHBoxLayout(panel);
-    buttons->addStretch();
+    QHBoxLayout *buttons = ui::addButtonBar(layout, "Picture1");
     auto *grabar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
     auto *salir = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
     grabar->setAutoDefault(false);

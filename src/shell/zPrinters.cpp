@@ -20,10 +20,7 @@ zPrinters::zPrinters()
     m_impresoras = ui::addNamed<QComboBox>(layout, "Impresoras");
     layout->addStretch();
 
-    auto *panel = ui::addNamed<QFrame>(layout, "Picture1");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto *buttons = new QHBoxLayout(panel);
-    buttons->addStretch();
+    QHBoxLayout *buttons = ui::addButtonBar(layout, "Picture1");
     // "Imprimir" has never done anything.
     ui::addNamed<QPushButton>(buttons, "cImprimir", QStringLiteral("Imprimir"));
     auto *salida = ui::addNamed<QPushButton>(buttons, "cSalida", QStringLiteral("Salida"));

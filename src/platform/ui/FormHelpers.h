@@ -34,4 +34,8 @@ W *addNamedRow(QFormLayout *layout, const QString &label, const char *name, Args
     return w;
 }
 
+// The framed bar at the foot of a small window, its buttons on the right:
+// the buttons are added to the returned row.
+QHBoxLayout *addButtonBar(QBoxLayout *layout, const char *name);
+
 } // namespace qinv::ui
