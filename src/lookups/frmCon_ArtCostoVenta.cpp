@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "lookups/ItemSearch.h"
-#include "lookups/PeerWindows.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
@@ -14,6 +13,7 @@
 #include "shell/Database.h"
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
+#include "shell/Windows.h"
 
 namespace qinv {
 
@@ -113,7 +113,7 @@ void frmCon_ArtCostoVenta::onActivate()
 
 void frmCon_ArtCostoVenta::onUnload()
 {
-    if (ui::Form *query = OpenPeerWindow(QStringLiteral("frmCon_ArticulosCon"))) {
+    if (ui::Form *query = FindOpenWindow(QStringLiteral("frmCon_ArticulosCon"))) {
         query->setEnabled(true);
         ui::activate(query);
     }

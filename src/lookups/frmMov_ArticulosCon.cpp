@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "lookups/PeerWindows.h"
 #include "lookups/PickList.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
@@ -17,6 +16,7 @@
 #include "shell/Funciones.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
+#include "shell/Windows.h"
 
 namespace qinv {
 
@@ -134,7 +134,7 @@ void frmMov_ArticulosCon::onActivate()
     Guarded([this] {
         if (tagNumber() == kMovimiento) {
             const QString tipo =
-                PeerLabel(PeerWindow(QStringLiteral("frmMov_Data")), QStringLiteral("Descripcion")).text();
+                WindowControl(Window(QStringLiteral("frmMov_Data")), QStringLiteral("Descripcion")).text();
             m_kind = tipo.startsWith(QLatin1Char('S')) ? QStringLiteral("S") : QStringLiteral("E");
         } else {
             m_kind.clear();
@@ -155,7 +155,7 @@ void frmMov_ArticulosCon::onUnload()
                                                   : QString();
     if (document.isEmpty())
         return;
-    if (ui::Form *w = OpenPeerWindow(document)) {
+    if (ui::Form *w = FindOpenWindow(document)) {
         w->setEnabled(true);
         ui::activate(w);
     }
@@ -218,8 +218,8 @@ QString frmMov_ArticulosCon::lotesStatement() const
             .text(QStringLiteral("IDARTICULO"), codigo);
     const QString bodega =
         tagNumber() == kMovimiento
-            ? PeerLabel(PeerWindow(QStringLiteral("frmMov_Data")), QStringLiteral("IdBodega")).text()
-            : PeerLabel(PeerWindow(QStringLiteral("frmMov_TrasladosData")), QStringLiteral("lSale")).text();
+            ? WindowControl(Window(QStringLiteral("frmMov_Data")), QStringLiteral("IdBodega")).text()
+            : WindowControl(Window(QStringLiteral("frmMov_TrasladosData")), QStringLiteral("lSale")).text();
     return db::Exec(QStringLiteral("Exec vekGetLotes"))
         .text(QStringLiteral("OPCION"), QStringLiteral("I"))
         .text(QStringLiteral("DETRES"), QStringLiteral("T"))
@@ -254,23 +254,23 @@ void frmMov_ArticulosCon::acceptLote()
     if (tag != kMovimiento && tag != kTraslado)
         return;
     Guarded([this, tag] {
-        ui::Form &quantity = PeerWindow(tag == kMovimiento ? QStringLiteral("frmMov_ArtData")
+        ui::Form &quantity = Window(tag == kMovimiento ? QStringLiteral("frmMov_ArtData")
                                                            : QStringLiteral("frmMov_TrasladosArtData"));
         if (tag == kTraslado)
-            PeerLabel(quantity, QStringLiteral("lTag")).setText(QStringLiteral("1"));
+            WindowControl(quantity, QStringLiteral("lTag")).setText(QStringLiteral("1"));
         // The caption shows the barcode; the item code travels in the Tag.
-        QLabel &idArticulo = PeerLabel(quantity, QStringLiteral("IdArticulo"));
+        QLabel &idArticulo = WindowControl(quantity, QStringLiteral("IdArticulo"));
         idArticulo.setText(itemCell(QStringLiteral("EAN")));
         SetControlTag(&idArticulo, itemCell(QStringLiteral("Codigo")));
-        PeerLabel(quantity, QStringLiteral("Descripcion")).setText(itemCell(QStringLiteral("Articulo")));
-        QLabel &presentacion = PeerLabel(quantity, QStringLiteral("Presentacion"));
+        WindowControl(quantity, QStringLiteral("Descripcion")).setText(itemCell(QStringLiteral("Articulo")));
+        QLabel &presentacion = WindowControl(quantity, QStringLiteral("Presentacion"));
         presentacion.setText(itemCell(QStringLiteral("Presentacion")));
         SetControlTag(&presentacion, itemCell(QStringLiteral("IdPresentacion")));
-        QLabel &lote = PeerLabel(quantity, QStringLiteral("Lote"));
+        QLabel &lote = WindowControl(quantity, QStringLiteral("Lote"));
         lote.setText(lotCell(QStringLiteral("Lote")));
         SetControlTag(&lote, lotCell(QStringLiteral("IdLote")));
         if (tag == kTraslado)
-            PeerLabel(quantity, QStringLiteral("Disponible")).setText(lotCell(QStringLiteral("Disponible")));
+            WindowControl(quantity, QStringLiteral("Disponible")).setText(lotCell(QStringLiteral("Disponible")));
         setEnabled(false);
         if (tag == kTraslado)
             quantity.setTag(QStringLiteral("1"));
@@ -283,9 +283,9 @@ void frmMov_ArticulosCon::showReservas()
     if (!hasItemRow())
         return;
     Guarded([this] {
-        ui::Form &reservas = PeerWindow(QStringLiteral("frmCon_Reservas"));
+        ui::Form &reservas = Window(QStringLiteral("frmCon_Reservas"));
         reservas.setTag(itemCell(QStringLiteral("IdPresentacion")));
-        PeerLabel(reservas, QStringLiteral("Producto")).setText(itemCell(QStringLiteral("Descripcion")));
+        WindowControl(reservas, QStringLiteral("Producto")).setText(itemCell(QStringLiteral("Descripcion")));
         setEnabled(false);
         gHand.gCallerForm = this;
         reservas.showForm();
@@ -297,9 +297,9 @@ void frmMov_ArticulosCon::showExistencias()
     if (!hasItemRow())
         return;
     Guarded([this] {
-        ui::Form &detalle = PeerWindow(QStringLiteral("frmCon_ArticulosConDetalle"));
-        PeerLabel(detalle, QStringLiteral("IdArticulo")).setText(itemCell(QStringLiteral("Codigo")));
-        PeerLabel(detalle, QStringLiteral("IdPresentacion")).setText(itemCell(QStringLiteral("IdPresentacion")));
+        ui::Form &detalle = Window(QStringLiteral("frmCon_ArticulosConDetalle"));
+        WindowControl(detalle, QStringLiteral("IdArticulo")).setText(itemCell(QStringLiteral("Codigo")));
+        WindowControl(detalle, QStringLiteral("IdPresentacion")).setText(itemCell(QStringLiteral("IdPresentacion")));
         detalle.setCaption(QStringLiteral("--> ") + itemCell(QStringLiteral("EAN")) + QLatin1Char(' ') +
                            itemCell(QStringLiteral("Articulo")));
         detalle.showForm();

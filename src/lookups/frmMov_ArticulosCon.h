@@ -10,7 +10,7 @@ namespace qinv {
 // the document's quantity window, which writes the line and comes back here
 // for the next one.
 //
-// Windows it works with by name (registered with RegisterPeerWindow by the
+// Windows it works with by name (registered with RegisterWindow by the
 // folders that hold them):
 // - frmMov_Data (Tag 3): labels Descripcion (movement type; "S..." is an exit)
 //   and IdBodega (the document's warehouse); enabled and focused on closing.

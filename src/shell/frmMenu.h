@@ -94,24 +94,9 @@ private:
     QString m_listedMenu;
 };
 
-// The windows that the options of the main window open are registered by
-// name, each by the part of the program that holds it; the option table of
-// the main window says which option code opens which window and what is set
-// on it before it is shown. An option whose window is not registered opens
-// nothing, as an option without a window does.
-using OptionWindowFactory = std::function<ui::Form &()>;
-
-// Registers the window `windowName` (the window's class name, one of
-// OptionWindowNames()). Raises std::invalid_argument for a name the option
-// table does not know, so a misspelt registration cannot pass unnoticed.
-void RegisterOptionWindow(const QString &windowName, OptionWindowFactory factory);
-template <class T> void RegisterOptionWindow(const QString &windowName)
-{
-    RegisterOptionWindow(windowName, []() -> ui::Form & { return ui::form<T>(); });
-}
-bool IsOptionWindowRegistered(const QString &windowName);
-// Back to the windows of the shell alone.
-void ResetOptionWindows();
+// The windows that the options open are registered by name (shell/Windows.h),
+// each by the folder that holds it; an option whose window is not registered
+// opens nothing, as an option without a window does.
 // Every window name the main window can open.
 QStringList OptionWindowNames();
 

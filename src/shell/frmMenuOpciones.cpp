@@ -2,14 +2,13 @@
 // what is set on it before it is shown, and the registry of the windows.
 #include "shell/frmMenu.h"
 
-#include <map>
 #include <stdexcept>
 
 #include <QLabel>
 
 #include "shell/Session.h"
 #include "shell/SystemData.h"
-#include "shell/frmAdm_Impresora.h"
+#include "shell/Windows.h"
 #include "shell/frmSys_Password.h"
 
 namespace qinv {
@@ -105,26 +104,6 @@ const OptionRow *findOption(const QString &code)
     return nullptr;
 }
 
-std::map<QString, OptionWindowFactory> builtInWindows()
-{
-    return {
-        {QStringLiteral("frmAdm_Impresora"), []() -> ui::Form & { return ui::form<frmAdm_Impresora>(); }},
-        {QStringLiteral("frmSys_Password"), []() -> ui::Form & { return ui::form<frmSys_Password>(); }},
-    };
-}
-
-std::map<QString, OptionWindowFactory> &registry()
-{
-    static std::map<QString, OptionWindowFactory> windows = builtInWindows();
-    return windows;
-}
-
-OptionWindowFactory factoryOf(const QString &windowName)
-{
-    const auto it = registry().find(windowName);
-    return it == registry().end() ? OptionWindowFactory() : it->second;
-}
-
 void applyPreset(ui::Form &window, const OptionRow &row, QWidget *menu)
 {
     const QString value = QLatin1String(row.value);
@@ -161,23 +140,6 @@ QStringList OptionWindowNames()
     return names;
 }
 
-void RegisterOptionWindow(const QString &windowName, OptionWindowFactory factory)
-{
-    if (!OptionWindowNames().contains(windowName))
-        throw std::invalid_argument("no option of the main window opens " + windowName.toStdString());
-    registry()[windowName] = std::move(factory);
-}
-
-bool IsOptionWindowRegistered(const QString &windowName)
-{
-    return bool(factoryOf(windowName));
-}
-
-void ResetOptionWindows()
-{
-    registry() = builtInWindows();
-}
-
 bool frmMenu::openOption(const QString &code)
 {
     const OptionRow *row = findOption(code);
@@ -186,12 +148,11 @@ bool frmMenu::openOption(const QString &code)
     QString windowName = QLatin1String(row->window);
     if (row->altWindow && GetParameter(QLatin1String(row->parameter)) == QLatin1String(row->parameterValue))
         windowName = QLatin1String(row->altWindow);
-    const OptionWindowFactory factory = factoryOf(windowName);
-    if (!factory)
+    if (!IsWindowRegistered(windowName))
         return false;
     // The window is loaded and prepared before this one hides, so a window
     // that fails to load leaves the main window in the user's hands.
-    ui::Form &window = factory();
+    ui::Form &window = Window(windowName);
     applyPreset(window, *row, this);
     window.showFrom(this, ui::CallerOnOpen::Hide, ui::CallerOnClose::ShowAndFocus);
     return true;
@@ -208,8 +169,8 @@ void frmMenu::logoDoubleClicked()
 {
     if (gLogin.gIdUsuario.toUpper() != QLatin1String(veriBarraUser))
         return;
-    if (const OptionWindowFactory factory = factoryOf(QLatin1String(veriBarraWindow)))
-        factory().showForm();
+    if (IsWindowRegistered(QLatin1String(veriBarraWindow)))
+        Window(QLatin1String(veriBarraWindow)).showForm();
 }
 
 } // namespace qinv

@@ -14,7 +14,6 @@
 #include <map>
 #include <tuple>
 
-#include "lookups/PeerWindows.h"
 #include "lookups/frmCon_ArtCostoVenta.h"
 #include "lookups/frmCon_ArtInfo.h"
 #include "lookups/frmCon_Articulos.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
+#include "shell/Windows.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -234,17 +234,19 @@ protected:
     {
         WindowTest::SetUp();
         signIn(QStringLiteral("ana"));
-        RegisterPeerWindow<MovData>(QStringLiteral("frmMov_Data"));
-        RegisterPeerWindow<TrasladosData>(QStringLiteral("frmMov_TrasladosData"));
-        RegisterPeerWindow<ArtData>(QStringLiteral("frmMov_ArtData"));
-        RegisterPeerWindow<TrasladosArtData>(QStringLiteral("frmMov_TrasladosArtData"));
-        RegisterPeerWindow<Reservas>(QStringLiteral("frmCon_Reservas"));
-        RegisterPeerWindow<ConDetalle>(QStringLiteral("frmCon_ArticulosConDetalle"));
+        RegisterWindow<MovData>(QStringLiteral("frmMov_Data"));
+        RegisterWindow<TrasladosData>(QStringLiteral("frmMov_TrasladosData"));
+        RegisterWindow<ArtData>(QStringLiteral("frmMov_ArtData"));
+        RegisterWindow<TrasladosArtData>(QStringLiteral("frmMov_TrasladosArtData"));
+        RegisterWindow<Reservas>(QStringLiteral("frmCon_Reservas"));
+        RegisterWindow<ConDetalle>(QStringLiteral("frmCon_ArticulosConDetalle"));
     }
     void TearDown() override
     {
         WindowTest::TearDown();
-        ResetPeerWindows();
+        for (const char *name : {"frmMov_Data", "frmMov_TrasladosData", "frmMov_ArtData", "frmMov_TrasladosArtData",
+                                 "frmCon_Reservas", "frmCon_ArticulosConDetalle"})
+            UnregisterWindow(QLatin1String(name));
     }
 
     // A document of that kind opens the picker: the movement document (Tag 3)
@@ -278,7 +280,7 @@ protected:
         ASSERT_EQ(w.itemGrid()->row(), row);
     }
 
-    bool isOpen(const char *name) const { return OpenPeerWindow(QLatin1String(name)) != nullptr; }
+    bool isOpen(const char *name) const { return FindOpenWindow(QLatin1String(name)) != nullptr; }
 };
 
 // ---------------------------------------------------------------------------
@@ -466,7 +468,7 @@ TEST_F(ItemPickTest, AcceptLoteHandsBarcodeCodesAndLotToTheQuantityWindow)
         QTest::keyClick(w.itemGrid(), Qt::Key_Return);
         QTest::keyClick(w.lotGrid(), Qt::Key_Return);
 
-        ui::Form *quantity = OpenPeerWindow(QLatin1String(c.quantityWindow));
+        ui::Form *quantity = FindOpenWindow(QLatin1String(c.quantityWindow));
         ASSERT_NE(quantity, nullptr);
         EXPECT_TRUE(quantity->isVisible());
         EXPECT_EQ(quantity->tag(), c.windowTag);
@@ -508,7 +510,7 @@ TEST_F(ItemPickTest, AfterALineThePickerIsBackWithItsSearchAndGrids)
         walkTo(w, 1);
         QTest::keyClick(w.itemGrid(), Qt::Key_Return);
         QTest::keyClick(w.lotGrid(), Qt::Key_Return);
-        ui::Form *quantity = OpenPeerWindow(tag == QLatin1String("3") ? QStringLiteral("frmMov_ArtData")
+        ui::Form *quantity = FindOpenWindow(tag == QLatin1String("3") ? QStringLiteral("frmMov_ArtData")
                                                                       : QStringLiteral("frmMov_TrasladosArtData"));
         ASSERT_NE(quantity, nullptr);
         shot(*quantity);
@@ -595,19 +597,19 @@ TEST_F(ItemPickTest, OpeningAndClosingGiveTheDocumentBackByTag)
         SCOPED_TRACE(tag);
         gHand.gNewRecord = false;
         auto &w = openPicker(QLatin1String(tag));
-        ui::Form *doc = OpenPeerWindow(QLatin1String(document));
+        ui::Form *doc = FindOpenWindow(QLatin1String(document));
         ASSERT_NE(doc, nullptr);
         EXPECT_TRUE(gHand.gNewRecord);
         EXPECT_FALSE(doc->isEnabled());
         EXPECT_EQ(w.tag(), QLatin1String(tag));
-        OpenPeerWindow(QLatin1String(other))->setEnabled(false);
+        FindOpenWindow(QLatin1String(other))->setEnabled(false);
 
         QTest::keyClick(w.searchBox(), Qt::Key_Escape);
         processEvents();
         EXPECT_FALSE(ui::FormRegistry::isLoaded<frmMov_ArticulosCon>());
         EXPECT_TRUE(doc->isEnabled());
         EXPECT_EQ(ui::lastActiveForm(), doc);
-        EXPECT_FALSE(OpenPeerWindow(QLatin1String(other))->isEnabled()) << "the other document is not touched";
+        EXPECT_FALSE(FindOpenWindow(QLatin1String(other))->isEnabled()) << "the other document is not touched";
         ui::FormRegistry::destroyAll();
         processEvents();
     }
@@ -615,7 +617,7 @@ TEST_F(ItemPickTest, OpeningAndClosingGiveTheDocumentBackByTag)
 
 TEST_F(ItemPickTest, AMissingDocumentWindowIsReportedOnce)
 {
-    ResetPeerWindows();
+    UnregisterWindow(QStringLiteral("frmMov_Data"));
     auto &doc = open<MovData>();
     doc.unload();
     processEvents();

@@ -17,6 +17,7 @@
 #include "shell/frmAdm_Impresora.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSys_Password.h"
+#include "shell/Windows.h"
 #include "shell/zCommon.h"
 #include "support/WindowTest.h"
 
@@ -90,7 +91,7 @@ public:
 
 template <size_t... I> void registerStubs(std::index_sequence<I...>)
 {
-    (RegisterOptionWindow<StubWindow<I>>(QLatin1String(stubNames[I])), ...);
+    (RegisterWindow<StubWindow<I>>(QLatin1String(stubNames[I])), ...);
 }
 
 // What each option opens: the window and what is set on it before it shows.
@@ -194,8 +195,10 @@ protected:
     }
     void TearDown() override
     {
-        ResetOptionWindows();
         WindowTest::TearDown();
+        for (const char *name : stubNames)
+            UnregisterWindow(QLatin1String(name));
+        RegisterShellWindows();
     }
 
     frmMenu &openMenu()
@@ -556,16 +559,6 @@ TEST_F(MenuTest, KeyboardAndDoubleClickOpenNoMoreThanOneClick)
     ui::Form *opened = openWindowOtherThan(&w);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->objectName(), QStringLiteral("frmCat_FamiliasCon"));
-}
-
-TEST_F(MenuTest, RegisteringAWindowNoOptionOpensIsRefused)
-{
-    EXPECT_THROW(RegisterOptionWindow(QStringLiteral("frmCat_Familia"),
-                                      []() -> ui::Form & { return ui::form<frmAdm_Impresora>(); }),
-                 std::invalid_argument);
-    EXPECT_FALSE(IsOptionWindowRegistered(QStringLiteral("frmCat_FamiliasCon")));
-    EXPECT_TRUE(IsOptionWindowRegistered(QStringLiteral("frmAdm_Impresora")));
-    EXPECT_TRUE(IsOptionWindowRegistered(QStringLiteral("frmSys_Password")));
 }
 
 TEST_F(MenuTest, LogoDoubleClickOpensTheBarcodeCheckerForOneUserOnly)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
+#include "shell/Windows.h"
 
 // The test programs run headless and share one application object, the
 // program's own, so that its key handling is the one under test.
@@ -10,5 +11,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     qinv::ui::Application app(argc, argv);
+    qinv::RegisterShellWindows();
     return RUN_ALL_TESTS();
 }

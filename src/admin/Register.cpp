@@ -1,0 +1,11 @@
+#include "admin/Register.h"
+
+#include "shell/Windows.h"
+
+namespace qinv {
+
+void RegisterAdminWindows()
+{
+}
+
+} // namespace qinv

@@ -1,0 +1,11 @@
+#include "catalogs/Register.h"
+
+#include "shell/Windows.h"
+
+namespace qinv {
+
+void RegisterCatalogWindows()
+{
+}
+
+} // namespace qinv

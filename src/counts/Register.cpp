@@ -1,0 +1,11 @@
+#include "counts/Register.h"
+
+#include "shell/Windows.h"
+
+namespace qinv {
+
+void RegisterCountWindows()
+{
+}
+
+} // namespace qinv

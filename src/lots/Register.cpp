@@ -1,0 +1,11 @@
+#include "lots/Register.h"
+
+#include "shell/Windows.h"
+
+namespace qinv {
+
+void RegisterLotWindows()
+{
+}
+
+} // namespace qinv

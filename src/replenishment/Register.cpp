@@ -1,0 +1,11 @@
+#include "replenishment/Register.h"
+
+#include "shell/Windows.h"
+
+namespace qinv {
+
+void RegisterReplenishmentWindows()
+{
+}
+
+} // namespace qinv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+#include "platform/report/Report.h"
+#include "platform/ui/Form.h"
+
+namespace qinv {
+
+// Windows and report layouts are reached by name. The folders of the program
+// sit side by side and never include one another: each registers here, under
+// its window name, every window that the main window or another folder opens
+// (whether or not a menu option opens it), and, under its layout name, every
+// layout another folder prints; callers reach them by name only. The main
+// window's option table maps option codes to these names. A test puts a
+// stand-in under a name and takes it away again.
+using WindowFactory = std::function<ui::Form &()>;
+using LayoutFactory = std::function<report::Report &()>;
+
+void RegisterWindow(const QString &windowName, WindowFactory factory);
+template <class T> void RegisterWindow(const QString &windowName)
+{
+    RegisterWindow(windowName, []() -> ui::Form & { return ui::form<T>(); });
+}
+void UnregisterWindow(const QString &windowName);
+bool IsWindowRegistered(const QString &windowName);
+// The factory registered under the name; empty when there is none.
+WindowFactory RegisteredWindow(const QString &windowName);
+
+// The open window of that name, or null.
+ui::Form *FindOpenWindow(const QString &windowName);
+// The window of that name: the open one, or else the registered one, loaded,
+// as touching a window loads it. Raises std::runtime_error naming the window
+// when none is registered.
+ui::Form &Window(const QString &windowName);
+
+// A control of such a window by its design name; raises std::runtime_error
+// when the window has none, so a window that lacks it is noticed at once.
+QWidget &WindowChild(const ui::Form &window, const QString &controlName, const char *className);
+template <class C = QLabel> C &WindowControl(const ui::Form &window, const QString &controlName)
+{
+    return static_cast<C &>(WindowChild(window, controlName, C::staticMetaObject.className()));
+}
+
+void RegisterLayout(const QString &layoutName, LayoutFactory factory);
+// The layout's one instance, as designed, created on first use.
+template <class T> void RegisterLayout(const QString &layoutName)
+{
+    RegisterLayout(layoutName, []() -> report::Report & { return report::instance<T>(); });
+}
+void UnregisterLayout(const QString &layoutName);
+bool IsLayoutRegistered(const QString &layoutName);
+LayoutFactory RegisteredLayout(const QString &layoutName);
+// The registered layout; raises std::runtime_error naming it when there is none.
+report::Report &Layout(const QString &layoutName);
+
+// The shell's own windows (printer choice, password change).
+void RegisterShellWindows();
+
+} // namespace qinv
