@@ -3,13 +3,20 @@
 #include <vector>
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -43,7 +50,23 @@ bool isDigit(int k)
     return k >= '0' && k <= '9';
 }
 
-// The steps of one box, run on every character typed into it.
+// The "Paste" entry of a box's standard menu: named by newer Qt versions,
+// known by its (translated) caption before the shortcut on older ones.
+QAction *pasteActionOf(const QMenu *menu)
+{
+    const QString caption = QLineEdit::tr("&Paste");
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions)
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            action->text().section(QLatin1Char('\t'), 0, 0) == caption)
+            return action;
+    return nullptr;
+}
+
+// The steps of one box, run on every character typed into it and on every
+// text pasted or dropped into it: a paste must not bring in what typing could
+// not (small letters in a code box, letters in an amount, a longer login).
+// Texts the program sets itself are never filtered.
 class KeyFilter final : public QObject {
 public:
     explicit KeyFilter(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
@@ -63,22 +86,36 @@ protected:
     {
         if (watched != m_edit || m_resending)
             return false;
-        if (event->type() == QEvent::KeyPress)
+        switch (event->type()) {
+        case QEvent::KeyPress:
             return onKey(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::InputMethod)
+        case QEvent::InputMethod:
             return onInputMethod(static_cast<QInputMethodEvent *>(event));
-        return false;
+        case QEvent::ContextMenu:
+            return onContextMenu(static_cast<QContextMenuEvent *>(event));
+        case QEvent::MouseButtonRelease:
+            return onMouseRelease(static_cast<QMouseEvent *>(event));
+        case QEvent::Drop:
+            return onDrop(static_cast<QDropEvent *>(event));
+        default:
+            return false;
+        }
     }
 
 private:
     // The characters that survive the steps; false when nothing changed.
-    bool filter(const QString &typed, QString *kept) const
+    // Control characters are keys, not text: typed, they keep their editing
+    // meaning; pasted, a one-line box has no place for them.
+    bool filter(const QString &typed, QString *kept, bool pasted = false) const
     {
         bool changed = false;
         for (const QChar ch : typed) {
             int code = ch.unicode();
             if (code < 32 || code == 127) {
-                *kept += ch;
+                if (pasted)
+                    changed = true;
+                else
+                    *kept += ch;
                 continue;
             }
             const int original = code;
@@ -94,8 +131,19 @@ private:
         return changed;
     }
 
+    QString filterPasted(const QString &text) const
+    {
+        QString kept;
+        filter(text, &kept, true);
+        return kept;
+    }
+
     bool onKey(QKeyEvent *key)
     {
+        if (key->matches(QKeySequence::Paste)) {
+            paste(QClipboard::Clipboard);
+            return true;
+        }
         // Shortcuts are not typing; AltGr arrives as Ctrl+Alt on some desktops.
         const auto mods = key->modifiers();
         const bool ctrlOrMeta = mods & (Qt::ControlModifier | Qt::MetaModifier);
@@ -122,6 +170,60 @@ private:
         changed.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
         resend(&changed);
         return true;
+    }
+
+    // The box's own menu, with its "Paste" going through the steps.
+    bool onContextMenu(QContextMenuEvent *event)
+    {
+        QMenu *menu = m_edit->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction *pasteAction = pasteActionOf(menu)) {
+            disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+            connect(pasteAction, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+        }
+        menu->popup(event->globalPos());
+        return true;
+    }
+
+    // The middle button pastes the desktop's selection where the platform has one.
+    bool onMouseRelease(QMouseEvent *event)
+    {
+        if (event->button() != Qt::MiddleButton || m_edit->isReadOnly() ||
+            !QGuiApplication::clipboard()->supportsSelection() || !m_edit->rect().contains(event->position().toPoint()))
+            return false;
+        m_edit->deselect();
+        paste(QClipboard::Selection);
+        return true;
+    }
+
+    // A dropped text is filtered and then dropped as the box would drop it.
+    bool onDrop(QDropEvent *event)
+    {
+        const QMimeData *data = event->mimeData();
+        if (!data || !data->hasText())
+            return false;
+        QString kept;
+        if (!filter(data->text(), &kept, true))
+            return false;
+        QMimeData filtered;
+        filtered.setText(kept);
+        QDropEvent changed(event->position(), event->possibleActions(), &filtered, event->buttons(), event->modifiers(),
+                           event->type());
+        changed.setDropAction(event->dropAction());
+        resend(&changed);
+        event->setAccepted(changed.isAccepted());
+        if (changed.isAccepted())
+            event->setDropAction(changed.dropAction());
+        return true;
+    }
+
+    void paste(QClipboard::Mode mode)
+    {
+        if (m_edit->isReadOnly())
+            return;
+        const QString kept = filterPasted(QGuiApplication::clipboard()->text(mode));
+        if (!kept.isEmpty() || m_edit->hasSelectedText())
+            m_edit->insert(kept);
     }
 
     void resend(QEvent *event)

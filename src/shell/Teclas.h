@@ -36,10 +36,11 @@ using KeyStep = std::function<int(const QString &text, int keyAscii)>;
 
 // Adds a step to the characters typed into `edit`; steps run in the order
 // they were added, as one key-press handler calling the filters in turn.
-// Only typed characters pass through: pasted text keeps its case, shortcuts
-// (Ctrl+V, ...) work, and the control keys (Backspace, Enter, Esc, Tab) keep
-// their editing and navigation meaning, which the windows handle when the key
-// goes down.
+// Text pasted (keys, the box's menu, the middle button) or dropped into the
+// box passes through the same steps, character by character, and loses its
+// control characters; text the program sets is not filtered. Shortcuts work,
+// and the control keys (Backspace, Enter, Esc, Tab) keep their editing and
+// navigation meaning, which the windows handle when the key goes down.
 void InstallKeyFilter(QLineEdit *edit, KeyStep step);
 void InstallNumericFilter(QLineEdit *edit);      // FilterNumericKey
 void InstallDecimalPointFilter(QLineEdit *edit); // FilterDecimalPointKey

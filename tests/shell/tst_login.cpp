@@ -1,4 +1,5 @@
 // Start-up and the login window, driven through Main as the program runs them.
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -321,6 +322,11 @@ TEST_F(LoginTest, BoxesTakeTwentyTypedCharactersButKeepLongerValuesSetByTheProgr
     const QString longValue = QStringLiteral("Una-Clave-De-Veinticinco1");
     clave->setText(longValue);
     EXPECT_EQ(clave->text(), longValue) << "neither cut nor lower-cased";
+
+    QLineEdit *usuario = login()->tUsuario();
+    QApplication::clipboard()->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    QTest::keyClick(usuario, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(usuario->text(), QStringLiteral("abcdefghijklmnopqrst")) << "a paste is held to the typed rules";
 }
 
 TEST_F(LoginTest, ServerThatCannotBeReachedLeavesTheLoginUsable)

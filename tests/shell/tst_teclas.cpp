@@ -1,10 +1,16 @@
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -118,21 +124,116 @@ TEST(TeclasTest, InstalledFiltersActOnTypedKeysOnly)
     QTest::keyClick(&digits, Qt::Key_Return);
     EXPECT_EQ(enter.count(), 1);
 
-    // Pasted text keeps its case and characters.
-    QApplication::clipboard()->setText(QStringLiteral("pegado ñ x.y"));
-    upper.clear();
-    QTest::keyClick(&upper, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(upper.text(), QStringLiteral("pegado ñ x.y"));
-
     // Characters composed by the input method are typed keys too.
+    upper.setText(QStringLiteral("set by the program"));
+    EXPECT_EQ(upper.text(), QStringLiteral("set by the program")) << "program values are not filtered";
+    upper.end(false);
     QInputMethodEvent composed;
     composed.setCommitString(QStringLiteral("ña"));
     QApplication::sendEvent(&upper, &composed);
-    EXPECT_EQ(upper.text(), QStringLiteral("pegado ñ x.yÑA"));
+    EXPECT_EQ(upper.text(), QStringLiteral("set by the programÑA"));
     QInputMethodEvent letter;
     letter.setCommitString(QStringLiteral("é"));
     QApplication::sendEvent(&digits, &letter);
     EXPECT_EQ(digits.text(), QStringLiteral("1234"));
+}
+
+// The ways a text gets into a box besides typing it.
+enum class Paste { Keys, ShiftInsert, Menu, Drop };
+
+void pasteInto(QLineEdit *box, const QString &text, Paste how)
+{
+    switch (how) {
+    case Paste::Keys:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Paste::ShiftInsert:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Paste::Menu: {
+        QApplication::clipboard()->setText(text);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &request);
+        QMenu *menu = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                menu = m;
+        ASSERT_NE(menu, nullptr);
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                paste = action;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+        break;
+    }
+    case Paste::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(box->width() - 2, box->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        break;
+    }
+    }
+}
+
+TEST(TeclasTest, PastedAndDroppedTextObeysTheFiltersTypedTextObeys)
+{
+    struct Case {
+        const char *filter;
+        void (*install)(QLineEdit *);
+        const char *before; // already in the box, the caret at its end
+        const char *input;
+    };
+    const Case cases[] = {
+        {"upper case", InstallUpperCase, "", "código ñandú 7-b"},
+        {"lower case", InstallLowerCase, "", "ÁRBOL Ñandú X"},
+        {"amount", InstallAmountFilter, "", "1,250.50.7 Q"},
+        {"amount with a point", InstallAmountFilter, "3.1", "4.15"},
+        {"numeric", InstallNumericFilter, "", "12a.3.b"},
+        {"digits", InstallDigitFilter, "", "12-34.5 6"},
+        {"control characters", InstallUpperCase, "", "ab\tc\r\nd"},
+        {"nothing survives", InstallDigitFilter, "42", "abc"},
+    };
+    for (const Case &c : cases) {
+        for (Paste how : {Paste::Keys, Paste::ShiftInsert, Paste::Menu, Paste::Drop}) {
+            SCOPED_TRACE(std::string(c.filter) + " / " + std::to_string(int(how)));
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            auto *typed = new QLineEdit(QString::fromUtf8(c.before));
+            auto *pasted = new QLineEdit(QString::fromUtf8(c.before));
+            layout->addWidget(typed);
+            layout->addWidget(pasted);
+            window.show();
+            c.install(typed);
+            c.install(pasted);
+            const QString input = QString::fromUtf8(c.input);
+            QString typable = input;
+            typable.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
+            type(typed, typable);
+            pasteInto(pasted, input, how);
+            EXPECT_EQ(pasted->text(), typed->text());
+        }
+    }
+}
+
+TEST(TeclasTest, PasteReplacesTheSelectionAndKeepsTheLengthRuleOfItsBox)
+{
+    QLineEdit box(QStringLiteral("ABCDEF"));
+    InstallUpperCase(&box);
+    InstallKeyFilter(
+        &box, [&box](const QString &text, int k) { return text.size() - box.selectedText().size() >= 8 ? 0 : k; });
+    box.setSelection(1, 2); // "BC"
+    pasteInto(&box, QStringLiteral("xyzwv"), Paste::Keys);
+    EXPECT_EQ(box.text(), QStringLiteral("AXYZWDEF"));
 }
 
 TEST(TeclasTest, StepsRunInTheOrderTheyWereInstalled)
