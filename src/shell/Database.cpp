@@ -1,5 +1,7 @@
 #include "shell/Database.h"
 
+#include <algorithm>
+
 #include "platform/db/DbError.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
@@ -16,7 +18,27 @@ std::unique_ptr<db::Connection> newConnection(const QString &cursorMode, int tim
     return connection;
 }
 
+// A value of the OLE DB form stands between double quotes (doubled inside)
+// when it would otherwise end its pair or start another.
+QString oleDbValue(const QString &value)
+{
+    static const QString special = QStringLiteral(";=\"'{}");
+    const bool plain = value == value.trimmed() &&
+                       std::none_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); });
+    if (plain)
+        return value;
+    return QLatin1Char('"') + QString(value).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 } // namespace
+
+QString ConnectionStringFor(const QString &server, const QString &catalog)
+{
+    return QStringLiteral("Provider=SQLOLEDB.1;Password=+-738251;Persist Security Info=True;User ID=vek;"
+                          "Initial Catalog=") +
+           oleDbValue(catalog) + QStringLiteral(";Data Source=") + oleDbValue(server) +
+           QStringLiteral(";Network Library=dbmssocn");
+}
 
 void OpenDb(const QString &cursorMode, int timeout)
 {

@@ -12,6 +12,13 @@
 // its statement, reads the answer and closes it again.
 namespace qinv {
 
+// The connection string of a catalog on a server, through the installation's
+// own login: every connection of the program (the user's company, the system
+// and pictures catalogs, the central server, an agency's own database) is
+// built here, so the login is written once. The database layer turns it into
+// the driver's form and keeps each value within its own key.
+QString ConnectionStringFor(const QString &server, const QString &catalog);
+
 // New gConnection on gConnectionString. Cursor mode exactly "S" is server side,
 // anything else client side; the time-out (seconds, 0 = none) is both the login
 // and the statement time-out. A failure is shown once with ShowError; the

@@ -17,9 +17,6 @@ namespace qinv {
 
 namespace {
 
-// The login of the installation's databases; the central connection uses it too.
-const QString kVekPassword = QStringLiteral("+-738251");
-
 qint16 toInt16(const db::Field &field, qint64 value)
 {
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
@@ -93,11 +90,8 @@ void LoadSystemData()
         if (!logo.isNull())
             placeLogo(logo.toBytes());
 
-        gSys.gCentralConnectionString = QStringLiteral("Provider=SQLOLEDB.1;Password=") + kVekPassword +
-                                        QStringLiteral(";Persist Security Info=True;User ID=vek;"
-                                                       "Initial Catalog=QuorvantelaOne;Data Source=") +
-                                        rs[QStringLiteral("ConCentral")].textOr(QString()) +
-                                        QStringLiteral(";Network Library=dbmssocn");
+        gSys.gCentralConnectionString =
+            ConnectionStringFor(rs[QStringLiteral("ConCentral")].textOr(QString()), QStringLiteral("QuorvantelaOne"));
         gAccess.gUserListSql = QStringLiteral("EXEC vekGetUsuarios @OPCION='C'");
         gDb.gRecordset.reset();
 

@@ -29,14 +29,6 @@ namespace {
 
 constexpr int kBoxLength = 20;
 
-// The three catalogs of a server, all through the installation's own login.
-QString connectionString(const QString &catalog, const QString &server)
-{
-    return QStringLiteral("Provider=SQLOLEDB.1;Password=+-738251;Persist Security Info=True;User ID=vek;"
-                          "Initial Catalog=") +
-           catalog + QStringLiteral(";Data Source=") + server + QStringLiteral(";Network Library=dbmssocn");
-}
-
 // The box takes at most kBoxLength typed characters; a value set by the
 // program (the command line's) is not cut.
 void limitTypedLength(QLineEdit *box)
@@ -188,9 +180,9 @@ void fLogin::OpenSession()
         return;
     const Conexion conexion = m_conexiones[size_t(row)];
     // Written before the check: after a refusal they still name the server tried.
-    gLogin.gConnectionString = connectionString(QStringLiteral("QuorvantelaOne"), conexion.server);
-    gLogin.gSistemaConnectionString = connectionString(QStringLiteral("Sistema_Vek"), conexion.server);
-    gLogin.gImagenesConnectionString = connectionString(QStringLiteral("QuorvantelaImagenes"), conexion.server);
+    gLogin.gConnectionString = ConnectionStringFor(conexion.server, QStringLiteral("QuorvantelaOne"));
+    gLogin.gSistemaConnectionString = ConnectionStringFor(conexion.server, QStringLiteral("Sistema_Vek"));
+    gLogin.gImagenesConnectionString = ConnectionStringFor(conexion.server, QStringLiteral("QuorvantelaImagenes"));
 
     const QString usuario = m_tUsuario->text();
     const QString clave = m_tClave->text();

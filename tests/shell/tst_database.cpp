@@ -1,5 +1,6 @@
 #include <QDateTime>
 
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
@@ -185,6 +186,34 @@ TEST_F(DatabaseTest, UntitledBoxCarriesTheApplicationTitle)
 {
     ui::MsgBox(QStringLiteral("Hola"));
     EXPECT_EQ(dialogs.takeOne().shownTitle(), QStringLiteral("QuorvantelaInventario"));
+}
+
+TEST(ConnectionStringForTest, AServerNameCanOnlyEverBeTheServer)
+{
+    struct Case {
+        const char *server;
+        const char *odbcServer; // what the driver is told
+    };
+    const Case cases[] = {
+        {"srv-central", "SERVER=srv-central;"},
+        {"srv;Initial Catalog=master", "SERVER={srv;Initial Catalog=master};"},
+        {"srv;User ID=sa;Password=x", "SERVER={srv;User ID=sa;Password=x};"},
+        {"srv;Driver={SQLite3}", "SERVER={srv;Driver={SQLite3}}};"},
+        {"o\"dd", "SERVER=o\"dd;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.server);
+        const QString oleDb = ConnectionStringFor(QString::fromUtf8(c.server), QStringLiteral("Sistema_Vek"));
+        const QString odbc = db::toOdbcConnectionString(oleDb, QStringLiteral("FreeTDS"));
+        EXPECT_TRUE(odbc.startsWith(QStringLiteral("DRIVER={FreeTDS};"))) << odbc.toStdString();
+        EXPECT_TRUE(odbc.contains(QString::fromUtf8(c.odbcServer))) << odbc.toStdString();
+        EXPECT_TRUE(odbc.contains(QStringLiteral(";DATABASE=Sistema_Vek;UID=vek;PWD=+-738251;"))) << odbc.toStdString();
+        EXPECT_EQ(odbc.count(QStringLiteral("DATABASE=")), 1);
+        EXPECT_EQ(odbc.count(QStringLiteral("UID=")), 1);
+    }
+    EXPECT_EQ(ConnectionStringFor(QStringLiteral("srv-central"), QStringLiteral("QuorvantelaOne")),
+              QStringLiteral("Provider=SQLOLEDB.1;Password=+-738251;Persist Security Info=True;User ID=vek;"
+                             "Initial Catalog=QuorvantelaOne;Data Source=srv-central;Network Library=dbmssocn"));
 }
 
 } // namespace
