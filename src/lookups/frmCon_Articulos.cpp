@@ -164,10 +164,18 @@ void frmCon_Articulos::returnChoice()
     if (QComboBox *combo = gHand.gPickComboBox.data()) {
         const QString text = PadText(m_lvDet->text(presentation), 7, QStringLiteral("I")) + QStringLiteral(" - ") +
                              m_lvDet->subItem(presentation, 1);
-        if (combo->isEditable())
+        if (combo->isEditable()) {
             combo->setEditText(text);
-        else
-            combo->setCurrentText(text);
+        } else {
+            // A drop-down list shows only its own rows: the chosen presentation
+            // becomes one when the list does not hold it yet.
+            int row = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (row < 0) {
+                combo->addItem(text);
+                row = combo->count() - 1;
+            }
+            combo->setCurrentIndex(row);
+        }
     }
     unload();
 }

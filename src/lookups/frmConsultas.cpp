@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -50,45 +51,126 @@ struct Kind {
 const std::vector<Kind> &kinds()
 {
     static const std::vector<Kind> table{
-        {{1, 3, 14, 16, 19, 22, 35, 42}, u"Consulta de Proveedores"_s, {{u"CODIGO"_s, 1000}, {u"NOMBRE"_s, 5000}},
-         Source::Search, u"Exec vekGetProveedores @OPCION='B', @CONSULTA="_s, {u"IDPROVEEDOR"_s, u"NOMBRE"_s}},
-        {{2, 4, 28}, u"Tipo de Precio"_s, {{u"CODIGO"_s, 0}, {u"DESCRIPCION"_s, 3500}, {u"INICIALES"_s, 1000}},
-         Source::Search, u"Exec vekGetTCCompra @OPCION='B', @CONSULTA="_s,
-         {u"IDTC"_s, u"DESCRIPCION"_s, u"INICIALES"_s}, true},
-        {{5, 29, 36, 37}, u"Forma de Pago"_s, {{u"CODIGO"_s, 0}, {u"DESCRIPCION"_s, 3500}, {u"INICIALES"_s, 1000}},
-         Source::Search, u"Exec vekGetTPCompra @OPCION='B', @CONSULTA="_s,
-         {u"IDTP"_s, u"DESCRIPCION"_s, u"INICIALES"_s}, true},
-        {{6, 30}, u"Consulta de Paises"_s, {{u"CODIGO"_s, 0}, {u"PAIS"_s, 3500}}, Source::Search,
-         u"Exec vekGetPaises @OPCION='C', @CONSULTA="_s, {u"IDPAIS"_s, u"NOMBRE"_s}},
-        {{7, 24, 25}, u"Consulta de Familias"_s, {{u"CODIGO"_s, 1000}, {u"FAMILIA"_s, 5000}}, Source::Search,
-         u"Exec vekGetFamilias @OPCION = 'C', @CONSULTA = "_s, {u"IDFAMILIA"_s, u"DESCRIPCION"_s}},
-        {{8, 9}, u"Consulta de Bodegas"_s, {{u"CODIGO"_s, 1000}, {u"BODEGA"_s, 5000}}, Source::Search,
-         u"Exec vekGetBodegas @OPCION = 'F', @CONSULTA = "_s, {u"IDBODEGA"_s, u"NOMBRE"_s}, true},
-        {{10}, u"Consulta de Codigos sistema anterior"_s, {{u"CODIGO"_s, 1000}, {u"DESCRIPCION"_s, 5000}},
-         Source::Search, u"Exec vekGetArticulos @OPCION = 'Y', @CONSULTA="_s, {u"CODIGO"_s, u"DESCRIPCION"_s}},
-        {{11, 43}, u"Consulta de Documentos de Compra"_s, {{u"ID"_s, 0}, {u"DOCUMENTO"_s, 5000}}, Source::Search,
-         u"Exec vekGetDocumentosCompra @OPCION = 'B', @CONSULTA = "_s, {u"IDDOCUMENTO"_s, u"DESCRIPCION"_s}, true},
-        {{12}, u"Consulta Transportes"_s, {{u"ID"_s, 0}, {u"TRANSPORTE"_s, 5000}}, Source::Search,
-         u"Exec vekGetTransportesCompra @OPCION = 'C', @CONSULTA = "_s, {u"IDTRANSPORTE"_s, u"NOMBRE"_s}, true},
-        {{13, 39}, u"Consulta de Medidas"_s, {{u"ID"_s, 0}, {u"MEDIDA"_s, 5000}}, Source::Search,
-         u"Exec vekGetMedidas @OPCION = 'A', @CONSULTA = "_s, {u"IDMEDIDA"_s, u"DESCRIPCION"_s}},
-        {{15, 18, 21, 40}, u"Consulta de Gastos"_s, {{u"ID"_s, 0}, {u"GASTOS"_s, 5000}}, Source::Search,
-         u"Exec vekGetGastosCompra @OPCION = 'B', @CONSULTA = "_s, {u"IDGASTO"_s, u"DESCRIPCION"_s}, true},
-        {{17, 20, 23, 41}, u"Documento"_s, {{u"ID"_s, 0}, {u"Documento"_s, 5000}}, Source::Fixed,
-         u"SELECT * FROM DOCUMENTOS_GASTOS ORDER BY DESCRIPCION"_s, {u"IDDOCGASTO"_s, u"DESCRIPCION"_s}, true},
-        {{26, 27, 31, 33, 47, 48, 49}, u"Clientes"_s, {{u"CODIGO"_s, 1000}, {u"CLIENTE"_s, 5000}}, Source::Search,
-         u"Exec vekGetClientes @OPCION = 'E', @CONSULTA = "_s, {u"CODIGO"_s, u"NOMBRE"_s}},
-        {{32}, u"Presentaciones"_s, {{u"ID"_s, 0}, {u"Presentacion"_s, 3500}, {u"Proveedor"_s, 3500}}, Source::Search,
-         u"Exec vekGetArticulos @OPCION='T', @IDARTICULO="_s, {u"IDPRESENTACION"_s, u"DESCRIPCION"_s, u"Proveedor"_s},
-         true, true},
-        {{34}, u"Lotes"_s, {{u"ID"_s, 0}, {u"LOTE"_s, 5000}}, Source::Search,
-         u"Exec vekGetLotes @OPCION = 'D', @IDARTICULO = "_s, {u"IDLOTE"_s, u"NUMERO_LOTE"_s}, true, true},
-        {{38}, u"Consulta de Empaques"_s, {{u"ID"_s, 0}, {u"EMPAQUE"_s, 5000}}, Source::Search,
-         u"Exec vekGetEmpaques @OPCION = 'A', @CONSULTA = "_s, {u"IDEMPAQUE"_s, u"DESCRIPCION"_s}, true},
-        {{44}, u"Consulta de proveedores sistema contable"_s, {{u"Codigo"_s, 1000}, {u"Proveedor"_s, 5000}},
-         Source::Accounting, {}, {u"codigo_prv"_s, u"nombre_prv"_s}},
-        {{45, 46}, u"Consulta de Venedores"_s, {{u"Codigo"_s, 1000}, {u"Vendedor"_s, 4000}}, Source::Search,
-         u"Exec vekGetVendedores @OPCION='B', @CONSULTA = "_s, {u"IDVENDEDOR"_s, u"NOMBRE"_s}},
+        {{1, 3, 14, 16, 19, 22, 35, 42},
+         u"Consulta de Proveedores"_s,
+         {{u"CODIGO"_s, 1000}, {u"NOMBRE"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetProveedores @OPCION='B', @CONSULTA="_s,
+         {u"IDPROVEEDOR"_s, u"NOMBRE"_s}},
+        {{2, 4, 28},
+         u"Tipo de Precio"_s,
+         {{u"CODIGO"_s, 0}, {u"DESCRIPCION"_s, 3500}, {u"INICIALES"_s, 1000}},
+         Source::Search,
+         u"Exec vekGetTCCompra @OPCION='B', @CONSULTA="_s,
+         {u"IDTC"_s, u"DESCRIPCION"_s, u"INICIALES"_s},
+         true},
+        {{5, 29, 36, 37},
+         u"Forma de Pago"_s,
+         {{u"CODIGO"_s, 0}, {u"DESCRIPCION"_s, 3500}, {u"INICIALES"_s, 1000}},
+         Source::Search,
+         u"Exec vekGetTPCompra @OPCION='B', @CONSULTA="_s,
+         {u"IDTP"_s, u"DESCRIPCION"_s, u"INICIALES"_s},
+         true},
+        {{6, 30},
+         u"Consulta de Paises"_s,
+         {{u"CODIGO"_s, 0}, {u"PAIS"_s, 3500}},
+         Source::Search,
+         u"Exec vekGetPaises @OPCION='C', @CONSULTA="_s,
+         {u"IDPAIS"_s, u"NOMBRE"_s}},
+        {{7, 24, 25},
+         u"Consulta de Familias"_s,
+         {{u"CODIGO"_s, 1000}, {u"FAMILIA"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetFamilias @OPCION = 'C', @CONSULTA = "_s,
+         {u"IDFAMILIA"_s, u"DESCRIPCION"_s}},
+        {{8, 9},
+         u"Consulta de Bodegas"_s,
+         {{u"CODIGO"_s, 1000}, {u"BODEGA"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetBodegas @OPCION = 'F', @CONSULTA = "_s,
+         {u"IDBODEGA"_s, u"NOMBRE"_s},
+         true},
+        {{10},
+         u"Consulta de Codigos sistema anterior"_s,
+         {{u"CODIGO"_s, 1000}, {u"DESCRIPCION"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetArticulos @OPCION = 'Y', @CONSULTA="_s,
+         {u"CODIGO"_s, u"DESCRIPCION"_s}},
+        {{11, 43},
+         u"Consulta de Documentos de Compra"_s,
+         {{u"ID"_s, 0}, {u"DOCUMENTO"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetDocumentosCompra @OPCION = 'B', @CONSULTA = "_s,
+         {u"IDDOCUMENTO"_s, u"DESCRIPCION"_s},
+         true},
+        {{12},
+         u"Consulta Transportes"_s,
+         {{u"ID"_s, 0}, {u"TRANSPORTE"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetTransportesCompra @OPCION = 'C', @CONSULTA = "_s,
+         {u"IDTRANSPORTE"_s, u"NOMBRE"_s},
+         true},
+        {{13, 39},
+         u"Consulta de Medidas"_s,
+         {{u"ID"_s, 0}, {u"MEDIDA"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetMedidas @OPCION = 'A', @CONSULTA = "_s,
+         {u"IDMEDIDA"_s, u"DESCRIPCION"_s}},
+        {{15, 18, 21, 40},
+         u"Consulta de Gastos"_s,
+         {{u"ID"_s, 0}, {u"GASTOS"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetGastosCompra @OPCION = 'B', @CONSULTA = "_s,
+         {u"IDGASTO"_s, u"DESCRIPCION"_s},
+         true},
+        {{17, 20, 23, 41},
+         u"Documento"_s,
+         {{u"ID"_s, 0}, {u"Documento"_s, 5000}},
+         Source::Fixed,
+         u"SELECT * FROM DOCUMENTOS_GASTOS ORDER BY DESCRIPCION"_s,
+         {u"IDDOCGASTO"_s, u"DESCRIPCION"_s},
+         true},
+        {{26, 27, 31, 33, 47, 48, 49},
+         u"Clientes"_s,
+         {{u"CODIGO"_s, 1000}, {u"CLIENTE"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetClientes @OPCION = 'E', @CONSULTA = "_s,
+         {u"CODIGO"_s, u"NOMBRE"_s}},
+        {{32},
+         u"Presentaciones"_s,
+         {{u"ID"_s, 0}, {u"Presentacion"_s, 3500}, {u"Proveedor"_s, 3500}},
+         Source::Search,
+         u"Exec vekGetArticulos @OPCION='T', @IDARTICULO="_s,
+         {u"IDPRESENTACION"_s, u"DESCRIPCION"_s, u"Proveedor"_s},
+         true,
+         true},
+        {{34},
+         u"Lotes"_s,
+         {{u"ID"_s, 0}, {u"LOTE"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetLotes @OPCION = 'D', @IDARTICULO = "_s,
+         {u"IDLOTE"_s, u"NUMERO_LOTE"_s},
+         true,
+         true},
+        {{38},
+         u"Consulta de Empaques"_s,
+         {{u"ID"_s, 0}, {u"EMPAQUE"_s, 5000}},
+         Source::Search,
+         u"Exec vekGetEmpaques @OPCION = 'A', @CONSULTA = "_s,
+         {u"IDEMPAQUE"_s, u"DESCRIPCION"_s},
+         true},
+        {{44},
+         u"Consulta de proveedores sistema contable"_s,
+         {{u"Codigo"_s, 1000}, {u"Proveedor"_s, 5000}},
+         Source::Accounting,
+         {},
+         {u"codigo_prv"_s, u"nombre_prv"_s}},
+        {{45, 46},
+         u"Consulta de Venedores"_s,
+         {{u"Codigo"_s, 1000}, {u"Vendedor"_s, 4000}},
+         Source::Search,
+         u"Exec vekGetVendedores @OPCION='B', @CONSULTA = "_s,
+         {u"IDVENDEDOR"_s, u"NOMBRE"_s}},
     };
     return table;
 }
@@ -136,8 +218,7 @@ const std::vector<Return> &returns()
         {{11, 43}, {{"documento", Into::Tag, Part::Code}, {"documento", Into::Value, Part::Description}}},
         {{13}, {{"IdMedida", Into::Tag, Part::Code}, {"IdMedida", Into::Value, Part::Description}}},
         {{15, 18, 21, 40}, {{"IdGasto", Into::Tag, Part::Code}, {"IdGasto", Into::Value, Part::Description}}},
-        {{16, 19, 22, 42},
-         {{"IdProveedor", Into::Tag, Part::Code}, {"IdProveedor", Into::Value, Part::Description}}},
+        {{16, 19, 22, 42}, {{"IdProveedor", Into::Tag, Part::Code}, {"IdProveedor", Into::Value, Part::Description}}},
         {{17, 20, 23}, {{"IdDocGasto", Into::Tag, Part::Code}, {"IdDocGasto", Into::Value, Part::Description}}},
         {{24}, {{"FamIni", Into::Value, Part::Code}, {"FamIniN", Into::Value, Part::Description}}},
         {{25}, {{"FamFin", Into::Value, Part::Code}, {"FamFinN", Into::Value, Part::Description}}},
@@ -268,6 +349,27 @@ QStringList frmConsultas::answerColumns() const
     return kind ? kind->fields : QStringList();
 }
 
+namespace {
+
+// The accounting tables' LIKE: "%" stands for any run of characters, "_" for
+// one character, everything else for itself; the whole name must match.
+QRegularExpression likePattern(const QString &like)
+{
+    QString pattern;
+    for (const QChar c : like) {
+        if (c == u'%')
+            pattern += u".*"_s;
+        else if (c == u'_')
+            pattern += u'.';
+        else
+            pattern += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+} // namespace
+
 std::vector<QStringList> frmConsultas::fetchRows()
 {
     const Kind *kind = findKind(m_kind);
@@ -276,11 +378,11 @@ std::vector<QStringList> frmConsultas::fetchRows()
 
     if (!m_accounting)
         throw dbf::DbfError(u"La tabla de proveedores del sistema contable no está abierta."_s);
-    const QString wanted = searchText().toUpper();
+    const QRegularExpression wanted = likePattern(u'%' + searchText().toUpper() + u'%');
     std::vector<QStringList> rows;
     for (const QVariantList &r : m_accounting->rows(kind->fields)) {
         QStringList texts{r.value(0).toString(), r.value(1).toString()};
-        if (texts.at(1).toUpper().contains(wanted))
+        if (wanted.match(texts.at(1).toUpper()).hasMatch())
             rows.push_back(std::move(texts));
     }
     // By name, as the accounting system's own machine collation orders it.
@@ -334,7 +436,10 @@ void frmConsultas::onUnload()
     }
 }
 
-void frmConsultas::releaseAccounting() { m_accounting.reset(); }
+void frmConsultas::releaseAccounting()
+{
+    m_accounting.reset();
+}
 
 bool frmConsultas::eventFilter(QObject *watched, QEvent *event)
 {

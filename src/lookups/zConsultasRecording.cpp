@@ -66,8 +66,7 @@ template <class T> T &member(const char *name)
     QWidget &window = caller();
     T *control = window.findChild<T *>(QLatin1String(name));
     if (!control)
-        refuse(QStringLiteral("La ventana %1 no tiene el control %2.")
-                   .arg(window.objectName(), QLatin1String(name)));
+        refuse(QStringLiteral("La ventana %1 no tiene el control %2.").arg(window.objectName(), QLatin1String(name)));
     return *control;
 }
 
@@ -91,19 +90,26 @@ ConsultasCaller &methods()
 
 // ---- Purchase-order line modes ----
 
+// Warehouse ids are text keys ("B01"); the other chosen ids are numbers.
+enum class IdKind { Number, Text };
+
 struct OrderLineMode {
     const char *mode;
     const char *tagPart;
     const char *idPart;
-    int column;                // of the caller's grid, written with c2
+    int column; // of the caller's grid, written with c2
+    IdKind idKind = IdKind::Number;
     bool clearsLoadNow = false;
 };
 
 constexpr OrderLineMode kOrderLineModes[] = {
-    {"ESP1", ",@Tag='TR'", ",@IdTransporte=", 17},  {"ESP2", ",@Tag='BO'", ",@IdBodega=", 20},
-    {"ESP5", ",@Tag='AF'", ",@IdAFiscal=", 11},     {"ESP6", ",@Tag='PAF'", ",@IdPAF=", 21},
-    {"ESP8", ",@Tag='TRL'", ",@IdTransporte=", 22}, {"ESP9", ",@Tag='GA'", ",@IdAfiscal=", 23},
-    {"SEG37", ",@Tag='TVTA'", ",@TipoVenta=", 37, true},
+    {"ESP1", ",@Tag='TR'", ",@IdTransporte=", 17},
+    {"ESP2", ",@Tag='BO'", ",@IdBodega=", 20, IdKind::Text},
+    {"ESP5", ",@Tag='AF'", ",@IdAFiscal=", 11},
+    {"ESP6", ",@Tag='PAF'", ",@IdPAF=", 21},
+    {"ESP8", ",@Tag='TRL'", ",@IdTransporte=", 22},
+    {"ESP9", ",@Tag='GA'", ",@IdAfiscal=", 23},
+    {"SEG37", ",@Tag='TVTA'", ",@TipoVenta=", 37, IdKind::Number, true},
 };
 
 // The row of the caller's grid that the window's Tag names.
@@ -121,7 +127,8 @@ Outcome orderLine(const OrderLineMode &m, const Row &r, const zConsultas &window
     const int row = gridRow(grid, window.tag(), m.column);
     const QString sql = QStringLiteral("Exec vekSetOrdenesCompra @Opcion = 'Z'") + QStringLiteral(",@Numero=") +
                         bareInteger(grid.text(row, 1)) + QLatin1String(m.tagPart) + QLatin1String(m.idPart) +
-                        bareInteger(r[0]) + QStringLiteral(",@IdUsuario=") + user();
+                        (m.idKind == IdKind::Text ? quoted(r[0]) : bareInteger(r[0])) + QStringLiteral(",@IdUsuario=") +
+                        user();
     RunSql(sql);
     grid.setText(row, m.column, r[1]);
     if (m.clearsLoadNow)
@@ -161,8 +168,8 @@ Outcome esp4(const Row &r, const zConsultas &)
 Outcome esp7(const Row &r, const zConsultas &window)
 {
     RunSql(QStringLiteral("Exec vekSetAranceles @Opcion = '03', @IdArancel=") + wholeNumber(window.tag()) +
-           QStringLiteral(",@IdArticulo=") + quoted(r[0]) + QStringLiteral(", @IdTipoArticulo=") +
-           bareInteger(r[2]) + QStringLiteral(",@IdUSuario=") + user());
+           QStringLiteral(",@IdArticulo=") + quoted(r[0]) + QStringLiteral(", @IdTipoArticulo=") + bareInteger(r[2]) +
+           QStringLiteral(",@IdUSuario=") + user());
     return Outcome::Close;
 }
 
@@ -278,16 +285,12 @@ const std::map<QString, Mode> &recordingModes()
             {QStringLiteral("PRA"), pra},
             {QStringLiteral("ATP"), atp},
             {QStringLiteral("32"), dispatchSeries},
-            {QStringLiteral("35"),
-             [](const Row &r, const zConsultas &) { return store("03", "IdBodega", r); }},
-            {QStringLiteral("36"),
-             [](const Row &r, const zConsultas &) { return store("08", "IdOperario", r); }},
-            {QStringLiteral("37"),
-             [](const Row &r, const zConsultas &) { return store("09", "IdAdministrador", r); }},
+            {QStringLiteral("35"), [](const Row &r, const zConsultas &) { return store("03", "IdBodega", r); }},
+            {QStringLiteral("36"), [](const Row &r, const zConsultas &) { return store("08", "IdOperario", r); }},
+            {QStringLiteral("37"), [](const Row &r, const zConsultas &) { return store("09", "IdAdministrador", r); }},
         };
         for (const OrderLineMode &o : kOrderLineModes)
-            m.emplace(QLatin1String(o.mode),
-                      [&o](const Row &r, const zConsultas &w) { return orderLine(o, r, w); });
+            m.emplace(QLatin1String(o.mode), [&o](const Row &r, const zConsultas &w) { return orderLine(o, r, w); });
         return m;
     }();
     return modes;

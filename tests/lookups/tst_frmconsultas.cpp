@@ -13,9 +13,9 @@
 #include "lookups/frmConsultas.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/Sys.h"
+#include "platform/tst_dbf_fixture.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
-#include "platform/tst_dbf_fixture.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
 #include "support/WindowTest.h"
@@ -35,9 +35,8 @@ public:
         setObjectName(QStringLiteral("frmPrueba_Compra"));
         setCaption(QStringLiteral("Compra"));
         auto *layout = new QFormLayout(this);
-        for (const char *name : {"IdProveedor", "IdTc", "IdTp", "idPAIS", "IdFamilia", "BodegaSalida",
-                                 "cAnterior", "IdCliente", "Cliente", "IdPresentacion", "IdLote", "Codigo",
-                                 "vFinal"})
+        for (const char *name : {"IdProveedor", "IdTc", "IdTp", "idPAIS", "IdFamilia", "BodegaSalida", "cAnterior",
+                                 "IdCliente", "Cliente", "IdPresentacion", "IdLote", "Codigo", "vFinal"})
             ui::addNamedRow<QLineEdit>(layout, QLatin1String(name), name);
         for (const char *name : {"PROVEEDORNOMBRE", "cAntDesc", "Nombre"})
             ui::addNamedRow<QLabel>(layout, QLatin1String(name), name);
@@ -81,14 +80,17 @@ protected:
 struct KindCase {
     int kind;
     const char *caption;
-    QStringList titles;        // the columns that show
-    const char *procedure;     // empty for a plain statement
+    QStringList titles;    // the columns that show
+    const char *procedure; // empty for a plain statement
     QStringList fields;
     bool atOnce;
-    const char *sent;          // for the typed text "a'b"
+    const char *sent; // for the typed text "a'b"
 };
 
-void PrintTo(const KindCase &c, std::ostream *os) { *os << "kind " << c.kind; }
+void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << "kind " << c.kind;
+}
 
 class PurchaseKindTest : public PurchaseLookupTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -129,41 +131,113 @@ TEST_P(PurchaseKindTest, LaysOutAndQueriesAsItsKindSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, PurchaseKindTest,
-    ::testing::Values(
-        KindCase{3, "Consulta de Proveedores", {"CODIGO", "NOMBRE"}, "vekGetProveedores", {"IDPROVEEDOR", "NOMBRE"},
-                 false, "Exec vekGetProveedores @OPCION='B', @CONSULTA='A''B'"},
-        KindCase{28, "Tipo de Precio", {"DESCRIPCION", "INICIALES"}, "vekGetTCCompra",
-                 {"IDTC", "DESCRIPCION", "INICIALES"}, true, "Exec vekGetTCCompra @OPCION='B', @CONSULTA='A''B'"},
-        KindCase{37, "Forma de Pago", {"DESCRIPCION", "INICIALES"}, "vekGetTPCompra",
-                 {"IDTP", "DESCRIPCION", "INICIALES"}, true, "Exec vekGetTPCompra @OPCION='B', @CONSULTA='A''B'"},
-        KindCase{30, "Consulta de Paises", {"PAIS"}, "vekGetPaises", {"IDPAIS", "NOMBRE"}, false,
-                 "Exec vekGetPaises @OPCION='C', @CONSULTA='A''B'"},
-        KindCase{7, "Consulta de Familias", {"CODIGO", "FAMILIA"}, "vekGetFamilias", {"IDFAMILIA", "DESCRIPCION"},
-                 false, "Exec vekGetFamilias @OPCION = 'C', @CONSULTA = 'A''B'"},
-        KindCase{9, "Consulta de Bodegas", {"CODIGO", "BODEGA"}, "vekGetBodegas", {"IDBODEGA", "NOMBRE"}, true,
-                 "Exec vekGetBodegas @OPCION = 'F', @CONSULTA = 'A''B'"},
-        KindCase{10, "Consulta de Codigos sistema anterior", {"CODIGO", "DESCRIPCION"}, "vekGetArticulos",
-                 {"CODIGO", "DESCRIPCION"}, false, "Exec vekGetArticulos @OPCION = 'Y', @CONSULTA='A''B'"},
-        KindCase{43, "Consulta de Documentos de Compra", {"DOCUMENTO"}, "vekGetDocumentosCompra",
-                 {"IDDOCUMENTO", "DESCRIPCION"}, true,
-                 "Exec vekGetDocumentosCompra @OPCION = 'B', @CONSULTA = 'A''B'"},
-        KindCase{12, "Consulta Transportes", {"TRANSPORTE"}, "vekGetTransportesCompra", {"IDTRANSPORTE", "NOMBRE"},
-                 true, "Exec vekGetTransportesCompra @OPCION = 'C', @CONSULTA = 'A''B'"},
-        KindCase{39, "Consulta de Medidas", {"MEDIDA"}, "vekGetMedidas", {"IDMEDIDA", "DESCRIPCION"}, false,
-                 "Exec vekGetMedidas @OPCION = 'A', @CONSULTA = 'A''B'"},
-        KindCase{40, "Consulta de Gastos", {"GASTOS"}, "vekGetGastosCompra", {"IDGASTO", "DESCRIPCION"}, true,
-                 "Exec vekGetGastosCompra @OPCION = 'B', @CONSULTA = 'A''B'"},
-        KindCase{41, "Documento", {"Documento"}, "", {"IDDOCGASTO", "DESCRIPCION"}, true,
-                 "SELECT * FROM DOCUMENTOS_GASTOS ORDER BY DESCRIPCION"},
-        KindCase{49, "Clientes", {"CODIGO", "CLIENTE"}, "vekGetClientes", {"CODIGO", "NOMBRE"}, false,
-                 "Exec vekGetClientes @OPCION = 'E', @CONSULTA = 'A''B'"},
-        KindCase{38, "Consulta de Empaques", {"EMPAQUE"}, "vekGetEmpaques", {"IDEMPAQUE", "DESCRIPCION"}, true,
-                 "Exec vekGetEmpaques @OPCION = 'A', @CONSULTA = 'A''B'"},
-        KindCase{46, "Consulta de Venedores", {"Codigo", "Vendedor"}, "vekGetVendedores", {"IDVENDEDOR", "NOMBRE"},
-                 false, "Exec vekGetVendedores @OPCION='B', @CONSULTA = 'A''B'"}),
-    [](const auto &info) { return "Kind" + std::to_string(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(Kinds, PurchaseKindTest,
+                         ::testing::Values(KindCase{3,
+                                                    "Consulta de Proveedores",
+                                                    {"CODIGO", "NOMBRE"},
+                                                    "vekGetProveedores",
+                                                    {"IDPROVEEDOR", "NOMBRE"},
+                                                    false,
+                                                    "Exec vekGetProveedores @OPCION='B', @CONSULTA='A''B'"},
+                                           KindCase{28,
+                                                    "Tipo de Precio",
+                                                    {"DESCRIPCION", "INICIALES"},
+                                                    "vekGetTCCompra",
+                                                    {"IDTC", "DESCRIPCION", "INICIALES"},
+                                                    true,
+                                                    "Exec vekGetTCCompra @OPCION='B', @CONSULTA='A''B'"},
+                                           KindCase{37,
+                                                    "Forma de Pago",
+                                                    {"DESCRIPCION", "INICIALES"},
+                                                    "vekGetTPCompra",
+                                                    {"IDTP", "DESCRIPCION", "INICIALES"},
+                                                    true,
+                                                    "Exec vekGetTPCompra @OPCION='B', @CONSULTA='A''B'"},
+                                           KindCase{30,
+                                                    "Consulta de Paises",
+                                                    {"PAIS"},
+                                                    "vekGetPaises",
+                                                    {"IDPAIS", "NOMBRE"},
+                                                    false,
+                                                    "Exec vekGetPaises @OPCION='C', @CONSULTA='A''B'"},
+                                           KindCase{7,
+                                                    "Consulta de Familias",
+                                                    {"CODIGO", "FAMILIA"},
+                                                    "vekGetFamilias",
+                                                    {"IDFAMILIA", "DESCRIPCION"},
+                                                    false,
+                                                    "Exec vekGetFamilias @OPCION = 'C', @CONSULTA = 'A''B'"},
+                                           KindCase{9,
+                                                    "Consulta de Bodegas",
+                                                    {"CODIGO", "BODEGA"},
+                                                    "vekGetBodegas",
+                                                    {"IDBODEGA", "NOMBRE"},
+                                                    true,
+                                                    "Exec vekGetBodegas @OPCION = 'F', @CONSULTA = 'A''B'"},
+                                           KindCase{10,
+                                                    "Consulta de Codigos sistema anterior",
+                                                    {"CODIGO", "DESCRIPCION"},
+                                                    "vekGetArticulos",
+                                                    {"CODIGO", "DESCRIPCION"},
+                                                    false,
+                                                    "Exec vekGetArticulos @OPCION = 'Y', @CONSULTA='A''B'"},
+                                           KindCase{43,
+                                                    "Consulta de Documentos de Compra",
+                                                    {"DOCUMENTO"},
+                                                    "vekGetDocumentosCompra",
+                                                    {"IDDOCUMENTO", "DESCRIPCION"},
+                                                    true,
+                                                    "Exec vekGetDocumentosCompra @OPCION = 'B', @CONSULTA = 'A''B'"},
+                                           KindCase{12,
+                                                    "Consulta Transportes",
+                                                    {"TRANSPORTE"},
+                                                    "vekGetTransportesCompra",
+                                                    {"IDTRANSPORTE", "NOMBRE"},
+                                                    true,
+                                                    "Exec vekGetTransportesCompra @OPCION = 'C', @CONSULTA = 'A''B'"},
+                                           KindCase{39,
+                                                    "Consulta de Medidas",
+                                                    {"MEDIDA"},
+                                                    "vekGetMedidas",
+                                                    {"IDMEDIDA", "DESCRIPCION"},
+                                                    false,
+                                                    "Exec vekGetMedidas @OPCION = 'A', @CONSULTA = 'A''B'"},
+                                           KindCase{40,
+                                                    "Consulta de Gastos",
+                                                    {"GASTOS"},
+                                                    "vekGetGastosCompra",
+                                                    {"IDGASTO", "DESCRIPCION"},
+                                                    true,
+                                                    "Exec vekGetGastosCompra @OPCION = 'B', @CONSULTA = 'A''B'"},
+                                           KindCase{41,
+                                                    "Documento",
+                                                    {"Documento"},
+                                                    "",
+                                                    {"IDDOCGASTO", "DESCRIPCION"},
+                                                    true,
+                                                    "SELECT * FROM DOCUMENTOS_GASTOS ORDER BY DESCRIPCION"},
+                                           KindCase{49,
+                                                    "Clientes",
+                                                    {"CODIGO", "CLIENTE"},
+                                                    "vekGetClientes",
+                                                    {"CODIGO", "NOMBRE"},
+                                                    false,
+                                                    "Exec vekGetClientes @OPCION = 'E', @CONSULTA = 'A''B'"},
+                                           KindCase{38,
+                                                    "Consulta de Empaques",
+                                                    {"EMPAQUE"},
+                                                    "vekGetEmpaques",
+                                                    {"IDEMPAQUE", "DESCRIPCION"},
+                                                    true,
+                                                    "Exec vekGetEmpaques @OPCION = 'A', @CONSULTA = 'A''B'"},
+                                           KindCase{46,
+                                                    "Consulta de Venedores",
+                                                    {"Codigo", "Vendedor"},
+                                                    "vekGetVendedores",
+                                                    {"IDVENDEDOR", "NOMBRE"},
+                                                    false,
+                                                    "Exec vekGetVendedores @OPCION='B', @CONSULTA = 'A''B'"}),
+                         [](const auto &info) { return "Kind" + std::to_string(info.param.kind); });
 
 // ---------------------------------------------------------------------------
 
@@ -177,7 +251,9 @@ TEST_F(PurchaseLookupTest, EnterWritesTheKindsControlsOfTheReceivingWindow)
         std::vector<std::tuple<const char *, QString, QString>> expected;
     };
     const std::vector<Case> cases{
-        {1, "vekGetProveedores", {"IDPROVEEDOR", "NOMBRE"},
+        {1,
+         "vekGetProveedores",
+         {"IDPROVEEDOR", "NOMBRE"},
          {{"IdProveedor", "P1", "-"}, {"PROVEEDORNOMBRE", "ACME", "-"}}},
         {4, "vekGetTCCompra", {"IDTC", "DESCRIPCION", "INICIALES"}, {{"IdTc", "AC", "P1"}}},
         {36, "vekGetTPCompra", {"IDTP", "DESCRIPCION", "INICIALES"}, {{"IdTp", "ACME", "P1"}}},
@@ -274,10 +350,20 @@ TEST_F(PurchaseLookupTest, PresentationsAndLotsOfAnItemReturnIntoTheSecondCaller
         QStringList titles;
     };
     const Case cases[] = {
-        {32, "vekGetArticulos", {"IDPRESENTACION", "DESCRIPCION", "Proveedor"}, {"77", "CAJA X 12", "ACME"},
-         "Exec vekGetArticulos @OPCION='T', @IDARTICULO='A''10'", "IdPresentacion", {"Presentacion", "Proveedor"}},
-        {34, "vekGetLotes", {"IDLOTE", "NUMERO_LOTE"}, {"9", "L-2026"},
-         "Exec vekGetLotes @OPCION = 'D', @IDARTICULO = 'A''10'", "IdLote", {"LOTE"}},
+        {32,
+         "vekGetArticulos",
+         {"IDPRESENTACION", "DESCRIPCION", "Proveedor"},
+         {"77", "CAJA X 12", "ACME"},
+         "Exec vekGetArticulos @OPCION='T', @IDARTICULO='A''10'",
+         "IdPresentacion",
+         {"Presentacion", "Proveedor"}},
+        {34,
+         "vekGetLotes",
+         {"IDLOTE", "NUMERO_LOTE"},
+         {"9", "L-2026"},
+         "Exec vekGetLotes @OPCION = 'D', @IDARTICULO = 'A''10'",
+         "IdLote",
+         {"LOTE"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -350,6 +436,30 @@ TEST_F(AccountingSuppliersTest, NamesContainingTheTextInAnyCaseByNameWithoutTheS
     EXPECT_EQ(receiver->value("Codigo"), QStringLiteral("P004"));
     EXPECT_EQ(receiver->value("Nombre"), QStringLiteral("Cabrera y Cia"));
     EXPECT_FALSE(ui::FormRegistry::isLoaded<frmConsultas>());
+}
+
+TEST_F(AccountingSuppliersTest, TheSearchTextIsALikePattern)
+{
+    pointIniAt(dir.filePath(QStringLiteral("Conta")));
+    const std::pair<const char *, QStringList> cases[] = {
+        {"A_C", {"Distribuidora Abc"}},
+        {"AB%NORTE", {"ABASTOS DEL NORTE"}},
+        {"C_B%IA", {"Cabrera y Cia"}},
+        {"PEÑA", {"Zacarias Peña"}},
+        {"A.C", {}},
+        {"(", {}},
+        {"", {"ABASTOS DEL NORTE", "Cabrera y Cia", "Distribuidora Abc", "Zacarias Peña"}},
+    };
+    frmConsultas &w = openConsultasCompra(receiver, 44);
+    for (const auto &[typed, expected] : cases) {
+        SCOPED_TRACE(typed);
+        w.searchBox()->setText(QString::fromUtf8(typed));
+        QTest::keyClick(w.searchBox(), Qt::Key_Return);
+        QStringList names;
+        for (int r = 0; r < w.list()->count(); ++r)
+            names << w.list()->subItem(r, 1);
+        EXPECT_EQ(names, expected);
+    }
 }
 
 TEST_F(AccountingSuppliersTest, TheTableIsLetGoOnEveryCloseAndAMissingFolderIsSaid)

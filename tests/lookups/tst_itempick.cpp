@@ -937,30 +937,42 @@ TEST_F(TwoLevelTest, TheChoiceFillsCodeDescriptionAndThePaddedComboText)
         {"seven characters get no blanks", 0, 1, "B'20", "ARROZ BLANCO", "1234567 - QUINTAL"},
         {"blanks around the id are trimmed first", 1, 0, "A-10", "AZUCAR", "     42 - SACO"},
     };
-    for (const ComboCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!ui::FormRegistry::isLoaded<frmCon_Articulos>()) {
-            caller->setEnabled(false);
-            w = &open<frmCon_Articulos>();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        }
-        findItems(QStringLiteral("a"));
-        QTest::keyRelease(w->searchBox(), Qt::Key_Down);
-        for (int i = 0; i < c.itemDown; ++i)
-            QTest::keyClick(w->itemList(), Qt::Key_Down);
-        QTest::keyClick(w->itemList(), Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), w->presentationList());
-        for (int i = 0; i < c.presentationDown; ++i)
-            QTest::keyClick(w->presentationList(), Qt::Key_Down);
-        QTest::keyClick(w->presentationList(), Qt::Key_Return);
-        processEvents();
+    for (const bool dropDownList : {false, true})
+        for (const ComboCase &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dropDownList ? " (drop-down list)" : ""));
+            QComboBox *combo = caller->cPresentacion;
+            combo->clear();
+            combo->setEditable(!dropDownList);
+            if (dropDownList) // one row already there, one not
+                combo->addItems({QStringLiteral("OTRA"), QStringLiteral("      5 - BOLSA 1 LB")});
+            if (!ui::FormRegistry::isLoaded<frmCon_Articulos>()) {
+                caller->setEnabled(false);
+                w = &open<frmCon_Articulos>();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            }
+            findItems(QStringLiteral("a"));
+            QTest::keyRelease(w->searchBox(), Qt::Key_Down);
+            for (int i = 0; i < c.itemDown; ++i)
+                QTest::keyClick(w->itemList(), Qt::Key_Down);
+            QTest::keyClick(w->itemList(), Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), w->presentationList());
+            for (int i = 0; i < c.presentationDown; ++i)
+                QTest::keyClick(w->presentationList(), Qt::Key_Down);
+            QTest::keyClick(w->presentationList(), Qt::Key_Return);
+            processEvents();
 
-        EXPECT_EQ(caller->IdArticulo->text(), c.code);
-        EXPECT_EQ(caller->lDescripcion->text(), c.description);
-        EXPECT_EQ(caller->cPresentacion->currentText(), c.combo);
-        EXPECT_FALSE(ui::FormRegistry::isLoaded<frmCon_Articulos>());
-        EXPECT_TRUE(caller->isEnabled());
-    }
+            EXPECT_EQ(caller->IdArticulo->text(), c.code);
+            EXPECT_EQ(caller->lDescripcion->text(), c.description);
+            EXPECT_EQ(combo->currentText(), c.combo);
+            if (dropDownList) {
+                int rowsWithTheText = 0;
+                for (int i = 0; i < combo->count(); ++i)
+                    rowsWithTheText += combo->itemText(i) == c.combo;
+                EXPECT_EQ(rowsWithTheText, 1);
+            }
+            EXPECT_FALSE(ui::FormRegistry::isLoaded<frmCon_Articulos>());
+            EXPECT_TRUE(caller->isEnabled());
+        }
 }
 
 TEST_F(TwoLevelTest, EscAndDoubleClicksChooseNothing)

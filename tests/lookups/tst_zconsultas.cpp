@@ -813,7 +813,10 @@ std::vector<RecordCase> recordCases()
                                        "@IdTipoArticulo=2, @IdUsuario='ana', @IdCuota=%1");
     return {
         {.name = "ESP1", .mode = "ESP1", .statement = orderLine(",@Tag='TR',@IdTransporte="), .effect = gridCell(17)},
-        {.name = "ESP2", .mode = "ESP2", .statement = orderLine(",@Tag='BO',@IdBodega="), .effect = gridCell(20)},
+        {.name = "ESP2 warehouse id is a text key",
+         .mode = "ESP2",
+         .statement = "Exec vekSetOrdenesCompra @Opcion = 'Z',@Numero=1001,@Tag='BO',@IdBodega='15',@IdUsuario='ana'",
+         .effect = gridCell(20)},
         {.name = "ESP5", .mode = "ESP5", .statement = orderLine(",@Tag='AF',@IdAFiscal="), .effect = gridCell(11)},
         {.name = "ESP6", .mode = "ESP6", .statement = orderLine(",@Tag='PAF',@IdPAF="), .effect = gridCell(21)},
         {.name = "ESP8", .mode = "ESP8", .statement = orderLine(",@Tag='TRL',@IdTransporte="), .effect = gridCell(22)},
