@@ -325,13 +325,25 @@ TEST_F(ConexionesTest, DeletingEveryRowWritesCountZero)
     EXPECT_EQ(ui::form<fLogin>().IdConexion()->count(), 0);
 }
 
-TEST_F(ConexionesTest, DetailWindowShot)
+TEST_F(ConexionesTest, ModificarShowsEveryFieldOfTheChosenConnection)
 {
     Editor &editor = openEditor();
-    editor.vsData()->setRow(2);
+    editor.vsData()->setRow(3);
     press(editor, "M");
-    shot(detail());
-    child<QPushButton>(detail(), "btRegresar")->click();
+    Detail &d = detail();
+    EXPECT_EQ(d.pTag()->text(), QStringLiteral("M"));
+    EXPECT_EQ(d.Correlativo()->text(), QStringLiteral("3"));
+    EXPECT_EQ(d.Descripcion()->text(), kNorte[0]);
+    EXPECT_EQ(d.Servidor()->text(), kNorte[1]);
+    EXPECT_EQ(d.WS1()->text(), kNorte[2]);
+    EXPECT_EQ(d.WS2()->text(), kNorte[3]);
+    EXPECT_FALSE(d.WebService()->isChecked());
+    EXPECT_FALSE(editor.isEnabled()) << "the list waits for the detail window";
+    shot(d);
+    child<QPushButton>(d, "btRegresar")->click();
+    processEvents();
+    EXPECT_EQ(ui::FormRegistry::find<Detail>(), nullptr);
+    EXPECT_TRUE(editor.isEnabled());
 }
 
 } // namespace
