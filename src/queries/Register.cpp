@@ -1,11 +1,17 @@
 #include "queries/Register.h"
 
+#include "queries/frmCon_ArtTransito.h"
+#include "queries/frmCon_ArticulosConDetalle.h"
+#include "queries/frmCon_Reservas.h"
 #include "shell/Windows.h"
 
 namespace qinv {
 
 void RegisterQueryWindows()
 {
+    RegisterWindow<frmCon_ArticulosConDetalle>(QStringLiteral("frmCon_ArticulosConDetalle"));
+    RegisterWindow<frmCon_Reservas>(QStringLiteral("frmCon_Reservas"));
+    RegisterWindow<frmCon_ArtTransito>(QStringLiteral("frmCon_ArtTransito"));
 }
 
 } // namespace qinv

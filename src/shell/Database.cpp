@@ -57,6 +57,16 @@ void OpenDbWith(const QString &cursorMode, int timeout, const QString &connectio
     gDb.gConnection->open(connectionString);
 }
 
+DbScope::DbScope(const QString &cursorMode, int timeout, const QString &connectionString)
+{
+    try {
+        OpenDbWith(cursorMode, timeout, connectionString);
+    } catch (...) {
+        CloseDb();
+        throw;
+    }
+}
+
 void CloseDb() noexcept
 {
     if (gDb.gConnection)

@@ -37,6 +37,8 @@ void CloseCentralDb() noexcept;
 class DbScope {
 public:
     explicit DbScope(const QString &cursorMode = {}, int timeout = 0) { OpenDb(cursorMode, timeout); }
+    // OpenDbWith on another connection string; its failure reaches the caller.
+    DbScope(const QString &cursorMode, int timeout, const QString &connectionString);
     ~DbScope() { CloseDb(); }
     DbScope(const DbScope &) = delete;
     DbScope &operator=(const DbScope &) = delete;

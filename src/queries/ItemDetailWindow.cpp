@@ -1,0 +1,152 @@
+#include "queries/ItemDetailWindow.h"
+
+#include <vector>
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ListView.h"
+#include "shell/Database.h"
+#include "shell/Formato.h"
+#include "shell/Funciones.h"
+#include "shell/Session.h"
+
+namespace qinv {
+
+namespace {
+
+QString cellText(const db::Recordset &answer, const DetailColumn &column)
+{
+    if (!column.source)
+        return {};
+    const db::Field field = answer[QLatin1String(column.source)];
+    const QString whenNull = QString::fromUtf8(column.whenNull);
+    if (!column.pattern)
+        return field.textOr(whenNull);
+    return FormatOr(field.value(), QString::fromUtf8(column.pattern), whenNull);
+}
+
+} // namespace
+
+QString WholeNumberKey(const QString &text)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
+    return wholeNumber.match(text).hasMatch() ? text : QString();
+}
+
+ItemDetailWindow::ItemDetailWindow(Opening opening) : m_opening(opening)
+{
+    setKeyPreview(true);
+    if (m_opening == Opening::FromCaller) {
+        m_cString = ui::named<QLabel>("cString");
+        m_cString->setParent(this);
+        m_cString->hide();
+    }
+}
+
+ui::Grid *ItemDetailWindow::addGrid(QBoxLayout *layout, const char *name, int fixedColTwips,
+                                    std::span<const DetailColumn> columns)
+{
+    m_columns = columns;
+    m_grid = ui::addNamed<ui::Grid>(layout, name);
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(1);
+    m_grid->setCols(int(columns.size()) + 1);
+    m_grid->setColWidthTwips(0, fixedColTwips);
+    for (int c = 1; c <= int(columns.size()); ++c) {
+        const DetailColumn &column = columns[c - 1];
+        m_grid->setText(0, c, QString::fromUtf8(column.header));
+        m_grid->setColWidthTwips(c, column.widthTwips);
+        m_grid->setColAlignment(c, column.alignment | Qt::AlignVCenter);
+        m_grid->setColHidden(c, column.hidden);
+    }
+    return m_grid;
+}
+
+ui::ListView *ItemDetailWindow::addList(QBoxLayout *layout, const char *name, std::span<const DetailColumn> columns)
+{
+    m_columns = columns;
+    m_list = ui::addNamed<ui::ListView>(layout, name);
+    for (const DetailColumn &column : columns)
+        m_list->addColumn(QString::fromUtf8(column.header), column.widthTwips, column.alignment);
+    return m_list;
+}
+
+void ItemDetailWindow::onActivate()
+{
+    load();
+}
+
+void ItemDetailWindow::load()
+{
+    if (m_cString && m_cString->text().isEmpty())
+        m_cString->setText(gLogin.gConnectionString);
+    const QString sql = statement();
+    clearRows();
+    if (sql.isEmpty())
+        return;
+    Guarded([&] {
+        if (m_opening == Opening::FromCaller) {
+            DbScope scope(QString(), 0, m_cString->text());
+            fill(Execute(sql));
+        } else {
+            DbScope scope;
+            fill(Execute(sql));
+        }
+    });
+}
+
+void ItemDetailWindow::fill(db::Recordset answer)
+{
+    std::vector<QStringList> rows;
+    for (; !answer.eof(); answer.moveNext()) {
+        QStringList cells;
+        if (m_grid)
+            cells << QString(); // the fixed column
+        for (const DetailColumn &column : m_columns)
+            cells << cellText(answer, column);
+        rows.push_back(std::move(cells));
+    }
+    if (m_list) {
+        m_list->addItems(rows);
+        m_list->autoSize();
+        return;
+    }
+    for (const QStringList &cells : rows)
+        m_grid->addRow(cells);
+    m_grid->autoSizeCols(1);
+}
+
+void ItemDetailWindow::clearRows()
+{
+    if (m_list)
+        m_list->clear();
+    else
+        m_grid->clearRows();
+}
+
+bool ItemDetailWindow::onKeyPreview(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    unload();
+    return true;
+}
+
+void ItemDetailWindow::onUnload()
+{
+    if (m_opening != Opening::FromCaller)
+        return;
+    if (QWidget *caller = gHand.gCallerForm.data()) {
+        caller->setEnabled(true);
+        ui::activate(caller);
+    }
+}
+
+} // namespace qinv
