@@ -2,6 +2,7 @@
 
 #include "queries/frmCon_ArtTransito.h"
 #include "queries/frmCon_ArticulosConDetalle.h"
+#include "queries/frmCon_ArticulosPreciosExistencias.h"
 #include "queries/frmCon_Reservas.h"
 #include "shell/Windows.h"
 
@@ -12,6 +13,7 @@ void RegisterQueryWindows()
     RegisterWindow<frmCon_ArticulosConDetalle>(QStringLiteral("frmCon_ArticulosConDetalle"));
     RegisterWindow<frmCon_Reservas>(QStringLiteral("frmCon_Reservas"));
     RegisterWindow<frmCon_ArtTransito>(QStringLiteral("frmCon_ArtTransito"));
+    RegisterWindow<frmCon_ArticulosPreciosExistencias>(QStringLiteral("frmCon_ArticulosPreciosExistencias"));
 }
 
 } // namespace qinv
