@@ -50,22 +50,64 @@ ItemDetailWindow::ItemDetailWindow(Opening opening) : m_opening(opening)
     }
 }
 
+ui::Grid *AddDetailGrid(QBoxLayout *layout, const char *name, int fixedColTwips, std::span<const DetailColumn> columns)
+{
+    auto *grid = ui::addNamed<ui::Grid>(layout, name);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    grid->setCols(int(columns.size()) + 1);
+    grid->setColWidthTwips(0, fixedColTwips);
+    for (int c = 1; c <= int(columns.size()); ++c) {
+        const DetailColumn &column = columns[size_t(c - 1)];
+        grid->setText(0, c, QString::fromUtf8(column.header));
+        grid->setColWidthTwips(c, column.widthTwips);
+        grid->setColAlignment(c, column.alignment | Qt::AlignVCenter);
+        grid->setColHidden(c, column.hidden);
+    }
+    return grid;
+}
+
+std::span<const DetailColumn> StockGridColumns()
+{
+    static const DetailColumn columns[] = {
+        {.header = "IdBodega", .widthTwips = 1080, .source = "IdBodega", .hidden = true},
+        {.header = "Bodega", .widthTwips = 3570, .source = "Nombre"},
+        {.header = "IdLote", .widthTwips = 1080, .source = "IdLote", .hidden = true},
+        {.header = "Lote", .widthTwips = 1845, .source = "Numero_Lote", .hidden = true},
+        {.header = "F. Produccion",
+         .widthTwips = 1095,
+         .source = "FECHA_PRODUCCION",
+         .pattern = "dd-MMM-yyyy",
+         .whenNull = "N/A",
+         .hidden = true},
+        {.header = "F. Vencimiento",
+         .widthTwips = 1095,
+         .source = "FECHA_VENCIMIENTO",
+         .pattern = "dd-MMM-yyyy",
+         .whenNull = "N/A",
+         .hidden = true},
+        {.header = "Reservado",
+         .widthTwips = 1005,
+         .source = "Reservado",
+         .pattern = kStockQuantityPattern,
+         .alignment = Qt::AlignRight},
+        {.header = "Disponible",
+         .widthTwips = 1005,
+         .source = "Disponible",
+         .pattern = kStockQuantityPattern,
+         .alignment = Qt::AlignRight},
+        {.header = "Dua", .widthTwips = 1080, .hidden = true},
+        {.header = "Fecha Emision", .widthTwips = 1080, .hidden = true},
+        {.header = "Fecha Vence", .widthTwips = 1080, .hidden = true},
+    };
+    return columns;
+}
+
 ui::Grid *ItemDetailWindow::addGrid(QBoxLayout *layout, const char *name, int fixedColTwips,
                                     std::span<const DetailColumn> columns)
 {
     m_columns = columns;
-    m_grid = ui::addNamed<ui::Grid>(layout, name);
-    m_grid->setFixedRows(1);
-    m_grid->setFixedCols(1);
-    m_grid->setCols(int(columns.size()) + 1);
-    m_grid->setColWidthTwips(0, fixedColTwips);
-    for (int c = 1; c <= int(columns.size()); ++c) {
-        const DetailColumn &column = columns[c - 1];
-        m_grid->setText(0, c, QString::fromUtf8(column.header));
-        m_grid->setColWidthTwips(c, column.widthTwips);
-        m_grid->setColAlignment(c, column.alignment | Qt::AlignVCenter);
-        m_grid->setColHidden(c, column.hidden);
-    }
+    m_grid = AddDetailGrid(layout, name, fixedColTwips, columns);
     return m_grid;
 }
 

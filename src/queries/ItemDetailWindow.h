@@ -76,6 +76,32 @@ private:
     QLabel *m_cString = nullptr;
 };
 
+// A grid of the item queries: a fixed heading row, a fixed column 0 of
+// `fixedColTwips`, then `columns` with their headings, widths, alignment and
+// hidden flags.
+ui::Grid *AddDetailGrid(QBoxLayout *layout, const char *name, int fixedColTwips, std::span<const DetailColumn> columns);
+
+// The stock grid every item query shows, a row per warehouse and lot: the
+// warehouse name and the reserved and available quantities shown, the lot, its
+// dates and its customs columns hidden. The sources are those of the stock
+// detail window; the queries that read other answers fill it themselves.
+std::span<const DetailColumn> StockGridColumns();
+enum StockGridCol {
+    ColIdBodega = 1,
+    ColBodega,
+    ColIdLote,
+    ColLote,
+    ColFechaProduccion,
+    ColFechaVencimiento,
+    ColReservado,
+    ColDisponible,
+    ColDua,
+    ColFechaEmision,
+    ColFechaVence
+};
+// The display of the stock quantities.
+inline constexpr const char *kStockQuantityPattern = "#,###.##";
+
 // The text of a key that goes into a statement without quotes: only a whole
 // number may, as it stands; anything else gives the empty text.
 QString WholeNumberKey(const QString &text);

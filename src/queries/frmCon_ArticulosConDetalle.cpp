@@ -12,44 +12,6 @@
 
 namespace qinv {
 
-namespace {
-
-// The lot, its dates and the customs columns stay hidden: a warehouse with
-// several lots shows several rows told apart by their quantities.
-const DetailColumn kColumns[] = {
-    {.header = "IdBodega", .widthTwips = 1080, .source = "IdBodega", .hidden = true},
-    {.header = "Bodega", .widthTwips = 3570, .source = "Nombre"},
-    {.header = "IdLote", .widthTwips = 1080, .source = "IdLote", .hidden = true},
-    {.header = "Lote", .widthTwips = 1845, .source = "Numero_Lote", .hidden = true},
-    {.header = "F. Produccion",
-     .widthTwips = 1095,
-     .source = "FECHA_PRODUCCION",
-     .pattern = "dd-MMM-yyyy",
-     .whenNull = "N/A",
-     .hidden = true},
-    {.header = "F. Vencimiento",
-     .widthTwips = 1095,
-     .source = "FECHA_VENCIMIENTO",
-     .pattern = "dd-MMM-yyyy",
-     .whenNull = "N/A",
-     .hidden = true},
-    {.header = "Reservado",
-     .widthTwips = 1005,
-     .source = "Reservado",
-     .pattern = "#,###.##",
-     .alignment = Qt::AlignRight},
-    {.header = "Disponible",
-     .widthTwips = 1005,
-     .source = "Disponible",
-     .pattern = "#,###.##",
-     .alignment = Qt::AlignRight},
-    {.header = "Dua", .widthTwips = 1080, .hidden = true},
-    {.header = "Fecha Emision", .widthTwips = 1080, .hidden = true},
-    {.header = "Fecha Vence", .widthTwips = 1080, .hidden = true},
-};
-
-} // namespace
-
 frmCon_ArticulosConDetalle::frmCon_ArticulosConDetalle() : ItemDetailWindow(Opening::Beside)
 {
     setObjectName(QStringLiteral("frmCon_ArticulosConDetalle"));
@@ -64,7 +26,7 @@ frmCon_ArticulosConDetalle::frmCon_ArticulosConDetalle() : ItemDetailWindow(Open
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    m_vsData = addGrid(layout, "vsData", 360, kColumns);
+    m_vsData = addGrid(layout, "vsData", 360, StockGridColumns());
     resize(ui::twips(7200), ui::twips(4200));
 }
 

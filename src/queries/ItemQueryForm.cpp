@@ -1,0 +1,73 @@
+#include "queries/ItemQueryForm.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "lookups/frmCon_ArtInfo.h"
+#include "platform/ui/Grid.h"
+#include "shell/Teclas.h"
+
+namespace qinv {
+
+ItemQueryForm::ItemQueryForm()
+{
+    setMouseTracking(true);
+}
+
+void ItemQueryForm::setControls(QLineEdit *consulta, ui::Grid *vsArticulos, ui::Grid *vsData, QLabel *lTransito,
+                                QLabel *label5)
+{
+    m_consulta = consulta;
+    m_vsArticulos = vsArticulos;
+    m_vsData = vsData;
+    m_lTransito = lTransito;
+    m_label5 = label5;
+    m_consulta->setMaxLength(100);
+    InstallSelectOnFocus(m_consulta);
+    m_lTransito->setToolTip(QStringLiteral("Doble click para desplegar el transito"));
+    for (QObject *watched :
+         {static_cast<QObject *>(m_consulta), static_cast<QObject *>(m_lTransito), static_cast<QObject *>(m_label5)})
+        watched->installEventFilter(this);
+}
+
+int ItemQueryForm::selectedRow() const
+{
+    const int row = m_vsArticulos->row();
+    return row >= m_vsArticulos->fixedRows() && m_vsArticulos->dataRows() >= 1 ? row : -1;
+}
+
+QString ItemQueryForm::itemCell(int col) const
+{
+    return m_vsArticulos->text(selectedRow(), col);
+}
+
+bool ItemQueryForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_consulta && (type == QEvent::KeyPress || type == QEvent::KeyRelease))
+        return onSearchKey(static_cast<QKeyEvent *>(event));
+    if (watched == m_lTransito && type == QEvent::MouseButtonDblClick) {
+        showTransit();
+        return true;
+    }
+    if (watched == m_label5 && (type == QEvent::Enter || type == QEvent::MouseMove)) {
+        // The legend shows beside this window, which stays usable.
+        ui::form<frmCon_ArtInfo>().showBelow(m_label5);
+        return false;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void ItemQueryForm::mouseMoveEvent(QMouseEvent *event)
+{
+    auto *legend = ui::FormRegistry::find<frmCon_ArtInfo>();
+    if (legend && legend->isVisible()) {
+        legend->hide();
+        ui::activate(this);
+    }
+    ui::Form::mouseMoveEvent(event);
+}
+
+} // namespace qinv
