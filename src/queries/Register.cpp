@@ -1,6 +1,7 @@
 #include "queries/Register.h"
 
 #include "queries/frmCon_ArtTransito.h"
+#include "queries/frmCon_ArticulosCon.h"
 #include "queries/frmCon_ArticulosConDetalle.h"
 #include "queries/frmCon_ArticulosPreciosExistencias.h"
 #include "queries/frmCon_Reservas.h"
@@ -13,6 +14,7 @@ void RegisterQueryWindows()
     RegisterWindow<frmCon_ArticulosConDetalle>(QStringLiteral("frmCon_ArticulosConDetalle"));
     RegisterWindow<frmCon_Reservas>(QStringLiteral("frmCon_Reservas"));
     RegisterWindow<frmCon_ArtTransito>(QStringLiteral("frmCon_ArtTransito"));
+    RegisterWindow<frmCon_ArticulosCon>(QStringLiteral("frmCon_ArticulosCon"));
     RegisterWindow<frmCon_ArticulosPreciosExistencias>(QStringLiteral("frmCon_ArticulosPreciosExistencias"));
 }
 

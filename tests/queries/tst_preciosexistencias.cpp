@@ -18,6 +18,7 @@
 #include "shell/Windows.h"
 #include "support/StandIn.h"
 #include "support/WindowTest.h"
+#include "tst_standins.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -33,40 +34,6 @@ const std::vector<QVariantList> kItems{
 const QStringList kPriceColumns{"NombreZona", "Precio_Sistema", "Precio_Local", "Descripcion"};
 const QStringList kStockColumns{"IdBodega",          "Nombre",  "IdLote",     "Numero_Lote", "FECHA_PRODUCCION",
                                 "FECHA_VENCIMIENTO", "Reserva", "Disponible", "DUA"};
-
-// The windows of other folders the query opens, with the labels their owners read.
-class Owned : public ui::Form {
-public:
-    Owned(const char *name, const QStringList &labels)
-    {
-        setObjectName(QLatin1String(name));
-        setCaption(QLatin1String(name));
-        auto *layout = new QFormLayout(this);
-        for (const QString &l : labels)
-            ui::addNamedRow<QLabel>(layout, l + u':', l.toLatin1().constData());
-    }
-    QString label(const char *name) { return child<QLabel>(*this, name)->text(); }
-    QString labelTag(const char *name) { return ControlTag(child<QLabel>(*this, name)); }
-};
-class Documentos final : public Owned {
-public:
-    Documentos() : Owned("frmCat_LotesDocumentos", {}) {}
-    void onUnload() override
-    {
-        if (QWidget *caller = gHand.gCallerForm.data()) {
-            caller->setEnabled(true);
-            ui::activate(caller);
-        }
-    }
-};
-class Fotos final : public Owned {
-public:
-    Fotos() : Owned("frmCat_ArticulosFotos", {"IDArticulo", "Articulo", "Presentacion"}) {}
-};
-class Usos final : public Owned {
-public:
-    Usos() : Owned("zUsosArticulos", {"Articulo", "Presentacion"}) {}
-};
 
 class PreciosExistenciasTest : public WindowTest {
 protected:
