@@ -16,37 +16,37 @@ ItemQueryForm::ItemQueryForm()
     setMouseTracking(true);
 }
 
-void ItemQueryForm::setControls(QLineEdit *consulta, ui::Grid *vsArticulos, ui::Grid *vsData, QLabel *lTransito,
-                                QLabel *label5)
+void ItemQueryForm::setControls(QLineEdit *search, ui::Grid *vsData, QLabel *lTransito, QLabel *label5)
 {
-    m_consulta = consulta;
-    m_vsArticulos = vsArticulos;
+    m_search = search;
     m_vsData = vsData;
     m_lTransito = lTransito;
     m_label5 = label5;
-    m_consulta->setMaxLength(100);
-    InstallSelectOnFocus(m_consulta);
+    m_search->setMaxLength(100);
+    InstallSelectOnFocus(m_search);
     m_lTransito->setToolTip(QStringLiteral("Doble click para desplegar el transito"));
     for (QObject *watched :
-         {static_cast<QObject *>(m_consulta), static_cast<QObject *>(m_lTransito), static_cast<QObject *>(m_label5)})
+         {static_cast<QObject *>(m_search), static_cast<QObject *>(m_lTransito), static_cast<QObject *>(m_label5)})
         watched->installEventFilter(this);
 }
 
 int ItemQueryForm::selectedRow() const
 {
-    const int row = m_vsArticulos->row();
-    return row >= m_vsArticulos->fixedRows() && m_vsArticulos->dataRows() >= 1 ? row : -1;
+    if (!m_items)
+        return -1;
+    const int row = m_items->row();
+    return row >= m_items->fixedRows() && m_items->dataRows() >= 1 ? row : -1;
 }
 
 QString ItemQueryForm::itemCell(int col) const
 {
-    return m_vsArticulos->text(selectedRow(), col);
+    return m_items->text(selectedRow(), col);
 }
 
 bool ItemQueryForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_consulta && (type == QEvent::KeyPress || type == QEvent::KeyRelease))
+    if (watched == m_search && (type == QEvent::KeyPress || type == QEvent::KeyRelease))
         return onSearchKey(static_cast<QKeyEvent *>(event));
     if (watched == m_lTransito && type == QEvent::MouseButtonDblClick) {
         showTransit();

@@ -19,8 +19,7 @@ class Grid;
 class ItemQueryForm : public ui::Form {
     Q_OBJECT
 public:
-    QLineEdit *Consulta() const { return m_consulta; }
-    ui::Grid *vsArticulos() const { return m_vsArticulos; }
+    QLineEdit *searchBox() const { return m_search; }
     ui::Grid *vsData() const { return m_vsData; }
     QLabel *lTransito() const { return m_lTransito; }
     QLabel *Label5() const { return m_label5; }
@@ -28,10 +27,13 @@ public:
 protected:
     ItemQueryForm();
 
-    // The controls the subclass built, handed over once.
-    void setControls(QLineEdit *consulta, ui::Grid *vsArticulos, ui::Grid *vsData, QLabel *lTransito, QLabel *label5);
+    // The controls the subclass built, handed over once: the search box, the
+    // stock grid, the transit figure and the legend's label.
+    void setControls(QLineEdit *search, ui::Grid *vsData, QLabel *lTransito, QLabel *label5);
+    // The found list, where it is a grid.
+    void setItemGrid(ui::Grid *items) { m_items = items; }
 
-    // The current data row of the found list, or -1.
+    // The current data row of the found grid, or -1.
     int selectedRow() const;
     // A cell of that row.
     QString itemCell(int col) const;
@@ -44,8 +46,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    QLineEdit *m_consulta = nullptr;
-    ui::Grid *m_vsArticulos = nullptr;
+    QLineEdit *m_search = nullptr;
+    ui::Grid *m_items = nullptr;
     ui::Grid *m_vsData = nullptr;
     QLabel *m_lTransito = nullptr;
     QLabel *m_label5 = nullptr;

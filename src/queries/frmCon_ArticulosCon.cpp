@@ -73,7 +73,9 @@ frmCon_ArticulosCon::frmCon_ArticulosCon()
         label->setFont(bold);
     layout->addLayout(figures);
 
-    setControls(consulta, items, stock, lTransito, label5);
+    setControls(consulta, stock, lTransito, label5);
+    setItemGrid(items);
+    m_vsArticulos = items;
     m_label8->installEventFilter(this);
     connect(items, &ui::Grid::rowColChanged, this, &frmCon_ArticulosCon::LoadDisponible);
     connect(items, &ui::Grid::keyDown, this, &frmCon_ArticulosCon::onItemKeyDown);

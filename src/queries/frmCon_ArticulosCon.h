@@ -14,6 +14,9 @@ class frmCon_ArticulosCon final : public ItemQueryForm {
 public:
     frmCon_ArticulosCon();
 
+    QLineEdit *Consulta() const { return searchBox(); }
+    ui::Grid *vsArticulos() const { return m_vsArticulos; }
+
 protected:
     void onLoad() override;
     bool onSearchKey(QKeyEvent *event) override;
@@ -33,6 +36,7 @@ private:
     // F10, F5, F8 and F3 of the found list; true when the key was one of them.
     bool onFunctionKey(int key);
 
+    ui::Grid *m_vsArticulos;
     QLabel *m_label8;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Twips.h"
 #include "queries/ItemChildren.h"
 #include "queries/ItemDetailWindow.h"
+#include "queries/StockGrid.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
@@ -50,8 +51,6 @@ enum ItemCol { ColSku = 1, ColCodigo, ColArticulo, ColPresentacion, ColDescripci
 const QString kQuantityPattern = QString::fromLatin1(kStockQuantityPattern);
 const QColor kWindowColor(192, 192, 255);
 const QColor kDiscontinuedColor(255, 192, 192);
-const QColor kGrandTotalColor(192, 255, 192);
-const QColor kWarehouseTotalColor(255, 255, 192);
 
 struct SearchMode {
     const char *mode;
@@ -71,11 +70,6 @@ ui::Grid *addList(QBoxLayout *layout, const char *name, int fixedColTwips, std::
     ui::Grid *grid = AddDetailGrid(layout, name, fixedColTwips, columns);
     grid->setFont(QFont(QStringLiteral("Arial Narrow")));
     return grid;
-}
-
-QString dateOrNa(const db::Field &field)
-{
-    return FormatOr(field.value(), format::patterns::ShownDate, QStringLiteral("N/A"));
 }
 
 } // namespace
@@ -127,16 +121,12 @@ frmCon_ArticulosPreciosExistencias::frmCon_ArticulosPreciosExistencias()
     auto *right = new QVBoxLayout;
     ui::addNamed<QLabel>(right, "Label3", QStringLiteral("EXISTENCIA"))->setFont(bold);
     ui::Grid *stock = addList(right, "vsData", 360, StockGridColumns());
-    for (const int c : {int(ColLote), int(ColFechaProduccion), int(ColFechaVencimiento)})
-        stock->setColHidden(c, false);
-    for (const int c : {int(ColReservado), int(ColDisponible)}) {
-        stock->setColDataType(c, ui::Grid::DataType::Number);
-        stock->setColFormat(c, kQuantityPattern);
-    }
     details->addLayout(right, 3);
     layout->addLayout(details, 2);
 
-    setControls(consulta, items, stock, lTransito, label5);
+    setControls(consulta, stock, lTransito, label5);
+    setItemGrid(items);
+    m_vsArticulos = items;
     connect(items, &ui::Grid::rowColChanged, this, [this](int row, int) { onCellMoved(row); });
     connect(items, &ui::Grid::keyDown, this, &frmCon_ArticulosPreciosExistencias::onItemKeyDown);
     connect(items, &ui::Grid::keyUp, this, &frmCon_ArticulosPreciosExistencias::onItemKeyUp);
@@ -148,9 +138,7 @@ frmCon_ArticulosPreciosExistencias::frmCon_ArticulosPreciosExistencias()
 
 void frmCon_ArticulosPreciosExistencias::onLoad()
 {
-    const bool customs = gSys.gFMode == QLatin1String("F");
-    for (const int c : {int(ColDua), int(ColFechaEmision), int(ColFechaVence)})
-        vsData()->setColHidden(c, !customs);
+    ShowLotColumns(vsData());
     for (ui::Grid *grid : {vsArticulos(), m_vsPrecios, vsData()}) {
         grid->clearRows();
         grid->autoSizeCols(1);
@@ -232,45 +220,12 @@ void frmCon_ArticulosPreciosExistencias::LoadExistencias(const QString &sku)
     if (id.isEmpty())
         return;
     const QString key = QStringLiteral("@IdPresentacion=") + id;
-    fillStock(RunSql(statement("03", key)));
+    FillStockGrid(vsData(), RunSql(statement("03", key)), {"Reserva", "FECHA_PRODUCCION", "FECHA_VENCIMIENTO", "N/A"});
     lTransito()->setText(QStringLiteral("0.00"));
 
     db::Recordset transit = RunSql(statement("04", key));
     if (!transit.eof())
         lTransito()->setText(FormatOr(transit[QStringLiteral("TRANSITO")].value(), format::patterns::Amount, {}));
-}
-
-void frmCon_ArticulosPreciosExistencias::fillStock(db::Recordset answer)
-{
-    const bool customs = gSys.gFMode == QLatin1String("F");
-    std::vector<QVariantList> rows;
-    for (; !answer.eof(); answer.moveNext()) {
-        const db::Field produced = answer[QStringLiteral("FECHA_PRODUCCION")];
-        const db::Field expires = answer[QStringLiteral("FECHA_VENCIMIENTO")];
-        QVariantList cells{QVariant(),
-                           answer[QStringLiteral("IdBodega")].value(),
-                           answer[QStringLiteral("Nombre")].value(),
-                           answer[QStringLiteral("IdLote")].value(),
-                           answer[QStringLiteral("Numero_Lote")].value(),
-                           dateOrNa(produced),
-                           dateOrNa(expires),
-                           answer[QStringLiteral("Reserva")].value(),
-                           answer[QStringLiteral("Disponible")].value()};
-        if (customs)
-            cells << ReplaceNull(answer[QStringLiteral("DUA")], QString()) << dateOrNa(produced) << dateOrNa(expires);
-        rows.push_back(std::move(cells));
-    }
-    vsData()->clearRows();
-    for (const QVariantList &row : rows)
-        vsData()->addRow(row);
-    // Totals over the whole list, then per warehouse (a run of rows of the
-    // same warehouse, in the server's order).
-    vsData()->removeSubtotals();
-    for (int col : {ColReservado, ColDisponible})
-        vsData()->subtotal(-1, col, kGrandTotalColor, Qt::black, false, kQuantityPattern);
-    for (int col : {ColReservado, ColDisponible})
-        vsData()->subtotal(2, col, kWarehouseTotalColor, Qt::black, false, kQuantityPattern);
-    vsData()->autoSizeCols(1);
 }
 
 void frmCon_ArticulosPreciosExistencias::ShowFotos()
@@ -323,11 +278,7 @@ void frmCon_ArticulosPreciosExistencias::showItemDocuments()
 
 void frmCon_ArticulosPreciosExistencias::showLotDocuments()
 {
-    const int row = vsData()->row();
-    // Total rows carry no lot id.
-    if (row < vsData()->fixedRows() || vsData()->isSubtotal(row))
-        return;
-    const QString lote = vsData()->text(row, ColIdLote);
+    const QString lote = LotOfRow(vsData(), vsData()->row());
     if (lote.isEmpty())
         return;
     Guarded([&] { OpenLotDocuments(*this, lote); });

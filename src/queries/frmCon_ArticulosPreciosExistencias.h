@@ -18,6 +18,8 @@ class frmCon_ArticulosPreciosExistencias final : public ItemQueryForm {
 public:
     frmCon_ArticulosPreciosExistencias();
 
+    QLineEdit *Consulta() const { return searchBox(); }
+    ui::Grid *vsArticulos() const { return m_vsArticulos; }
     ui::Grid *vsPrecios() const { return m_vsPrecios; }
 
 protected:
@@ -31,7 +33,6 @@ private:
     void onCellMoved(int row);
     void LoadPrecios(const QString &sku);
     void LoadExistencias(const QString &sku);
-    void fillStock(db::Recordset answer);
 
     void ShowFotos();
     void ShowUsos();
@@ -41,6 +42,7 @@ private:
     void onItemKeyDown(QKeyEvent *event);
     void onItemKeyUp(QKeyEvent *event);
 
+    ui::Grid *m_vsArticulos;
     ui::Grid *m_vsPrecios;
 };
 
