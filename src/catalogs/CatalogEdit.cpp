@@ -82,7 +82,9 @@ QLineEdit *CatalogEdit::addBox(const QString &label, const char *name, int maxLe
 QLineEdit *CatalogEdit::addCodeBox(const QString &label, const char *name)
 {
     QLineEdit *box = addBox(label, name, 5, codeBoxTwips);
-    // Never typed: the opener or the server fills it.
+    // Never typed: the opener or the server fills it, and its placeholders
+    // ("Auto...") are longer than a code.
+    box->setMaxLength(32767);
     box->setEnabled(false);
     return box;
 }
