@@ -100,6 +100,14 @@ QPushButton *CatalogList::addRowButton(const char *name, const QString &caption,
     return button;
 }
 
+void CatalogList::handOver(bool newRecord, bool disableList)
+{
+    gHand.gNewRecord = newRecord;
+    gHand.gCallerForm = this;
+    if (disableList)
+        setEnabled(false);
+}
+
 QString CatalogList::searchText() const
 {
     return m_search ? m_search->text() : QString();

@@ -104,6 +104,10 @@ protected:
 
     // Where a catalog puts its own labels above the list.
     QVBoxLayout *headerLayout() const { return m_header; }
+    // The hand-over before the edit window is touched: gNewRecord, gCallerForm
+    // (this list) and, when the catalog says so, this list disabled until the
+    // edit window closes.
+    void handOver(bool newRecord, bool disableList);
     // A further button, placed before "Salida", that acts on the selected row.
     QPushButton *addRowButton(const char *name, const QString &caption, std::function<void(int row)> action);
 

@@ -6,7 +6,6 @@
 #include "catalogs/frmCat_EmpaquesData.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/ListView.h"
-#include "shell/Session.h"
 
 namespace qinv {
 
@@ -42,18 +41,15 @@ QString frmCat_EmpaquesCon::deleteStatement(int row)
 
 void frmCat_EmpaquesCon::openNew()
 {
-    gHand.gNewRecord = true;
-    setEnabled(false);
+    handOver(true, true);
     auto &edit = ui::form<frmCat_EmpaquesData>();
     edit.IdEmpaque()->setText(QStringLiteral("Auto.."));
-    gHand.gCallerForm = this;
     edit.showForm();
 }
 
 void frmCat_EmpaquesCon::openSelected(int row)
 {
-    gHand.gNewRecord = false;
-    gHand.gCallerForm = this;
+    handOver(false, false);
     auto &edit = ui::form<frmCat_EmpaquesData>();
     edit.IdEmpaque()->setText(list()->text(row));
     edit.Descripcion()->setText(list()->subItem(row, 1));

@@ -6,7 +6,6 @@
 #include "catalogs/frmCat_MedidasData.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/ListView.h"
-#include "shell/Session.h"
 
 namespace qinv {
 
@@ -54,11 +53,9 @@ QString frmCat_MedidasCon::deleteStatement(int row)
 
 void frmCat_MedidasCon::openNew()
 {
-    gHand.gNewRecord = true;
-    setEnabled(false);
+    handOver(true, true);
     auto &edit = ui::form<frmCat_MedidasData>();
     edit.IdMedida()->setText(QStringLiteral("Auto.."));
-    gHand.gCallerForm = this;
     edit.showForm();
 }
 
@@ -69,8 +66,7 @@ void frmCat_MedidasCon::openSelected(int)
         open->showForm();
         return;
     }
-    gHand.gNewRecord = false;
-    gHand.gCallerForm = this;
+    handOver(false, false);
     auto &edit = ui::form<frmCat_MedidasData>();
     // A unit that could not be read closed its window while loading.
     if (!edit.isUnloading())
