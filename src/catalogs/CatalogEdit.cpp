@@ -65,7 +65,8 @@ void CatalogEdit::addRow(const QString &label, QWidget *field, QWidget *beside)
     m_fields->addWidget(field, row, 1, 1, beside ? 1 : 2, Qt::AlignLeft);
     if (beside)
         m_fields->addWidget(beside, row, 2);
-    chainFocus(field);
+    if (field->focusPolicy() != Qt::NoFocus)
+        chainFocus(field);
 }
 
 QLineEdit *CatalogEdit::addBox(const QString &label, const char *name, int maxLength, int widthTwips)

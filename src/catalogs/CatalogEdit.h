@@ -80,7 +80,8 @@ protected:
     bool onKeyPreview(QKeyEvent *event) override;
 
     // A labelled row of the fields: the control and, when given, another
-    // control beside it. The focus visits the rows in the order they are added.
+    // control beside it. The focus visits the rows that take it in the order
+    // they are added.
     void addRow(const QString &label, QWidget *field, QWidget *beside = nullptr);
     // A labelled text box of at most `maxLength` characters.
     QLineEdit *addBox(const QString &label, const char *name, int maxLength, int widthTwips = 0);

@@ -62,8 +62,11 @@ CatalogList::CatalogList(const Design &design) : m_design(design)
 
     m_lvData = ui::addNamed<ui::ListView>(layout, "lvData");
     m_lvData->header()->setStretchLastSection(true);
-    for (const Column &c : design.columns)
-        m_lvData->addColumn(c.title, c.widthTwips);
+    for (const Column &c : design.columns) {
+        const int column = m_lvData->addColumn(c.title, c.widthTwips);
+        // A column of no width holds what the window needs but the user never sees.
+        m_lvData->setColumnHidden(column, c.widthTwips == 0);
+    }
     layout->setStretchFactor(m_lvData, 1);
 
     // Nuevo, Modificar and Eliminar on the left, Salida alone on the right.

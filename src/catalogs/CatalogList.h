@@ -49,8 +49,8 @@ class CatalogList : public ui::Form {
 public:
     struct Column {
         QString title;
-        QString field; // the answer column shown in it
-        int widthTwips = 1500;
+        QString field;         // the answer column shown in it
+        int widthTwips = 1500; // 0: kept but never seen
     };
     struct SearchBox {
         const char *name = nullptr; // none when null

@@ -33,6 +33,18 @@ public:
     QString text(const char *box) const { return findChild<QLineEdit *>(QLatin1String(box))->text(); }
 };
 
+// The item list, as far as the per-item catalogs meet it: a window of that
+// name that they enable again when they close.
+class ItemListStandIn final : public ui::Form {
+public:
+    ItemListStandIn()
+    {
+        setObjectName(QStringLiteral("frmCat_ArticulosCon"));
+        setCaption(QStringLiteral("Articulos"));
+        resize(200, 80);
+    }
+};
+
 class CatalogTest : public WindowTest {
 protected:
     void SetUp() override
@@ -44,12 +56,14 @@ protected:
 
     // Opens the window the way the caller of a quick add does: new mode,
     // the placeholder in the code box, the caller disabled.
-    template <class T> T &quickAdd(QuickAddCaller &caller, QLineEdit *(T::*codeBox)() const)
+    template <class T>
+    T &quickAdd(QuickAddCaller &caller, QLineEdit *(T::*codeBox)() const,
+                const QString &placeholder = QStringLiteral("Auto..."))
     {
         gHand.gNewRecord = true;
         caller.setEnabled(false);
         T &edit = ui::form<T>();
-        (edit.*codeBox)()->setText(QStringLiteral("Auto..."));
+        (edit.*codeBox)()->setText(placeholder);
         gHand.gCallerForm = &caller;
         edit.showForm();
         return edit;

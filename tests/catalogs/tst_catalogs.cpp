@@ -2,10 +2,13 @@
 // them, the quick add from the presentation window, and the windows reached
 // by name from the main window.
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 
 #include "CatalogTest.h"
+#include "catalogs/frmCat_ArticulosMarcasData.h"
+#include "catalogs/frmCat_ArticulosTiposData.h"
 #include "catalogs/frmCat_EmpaquesCon.h"
 #include "catalogs/frmCat_EmpaquesData.h"
 #include "catalogs/frmCat_MedidasCon.h"
@@ -38,6 +41,19 @@ protected:
             .row({"ERRNUM", "ERRDESC", "IDMEDIDA", "DESCRIPCION"}, {0, "", 5, "KILO"});
         server.on(QStringLiteral("vekSetMedidas"), {{"OPCION", "M"}}).row(errColumns, {0, ""});
         server.on(QStringLiteral("vekSetMedidas"), {{"OPCION", "E"}}).row(errColumns, {0, ""});
+        server.on(QStringLiteral("vekSetArticulos"), {{"OPCION", "A"}})
+            .row({"ERRNUM", "ERRDESC", "IDTIPOARTICULO", "DESCRIPCION"}, {0, "", 21, "NATURAL"});
+        server.on(QStringLiteral("vekSetArticulos"), {{"OPCION", "F"}})
+            .row({"ERRNUM", "ERRDESC", "IDMARCAARTICULO", "DESCRIPCION"}, {0, "", 31, "NORTE"});
+    }
+
+    // The "+" of the presentation window for a record of its item.
+    template <class T> T &quickAddForItem(QuickAddCaller &caller, QLineEdit *(T::*codeBox)() const)
+    {
+        T &edit = quickAdd(caller, codeBox, QStringLiteral("Auto.."));
+        edit.IDARTICULOSRC()->setText(QStringLiteral("A1"));
+        edit.DescripcionSrc()->setText(QStringLiteral("JUGO DE NARANJA"));
+        return edit;
     }
 
     frmCat_EmpaquesData &newPackage(const QString &description, const QString &english)
@@ -150,6 +166,7 @@ TEST_F(CatalogsTest, QuickAddWritesTheNewRecordIntoThePresentationWindowThatAske
         const char *textBox;
         QString code;
         QString description;
+        QString placeholder = QStringLiteral("Auto...");
     } cases[] = {
         {"packages",
          [&](QuickAddCaller &c) -> CatalogEdit & {
@@ -166,6 +183,20 @@ TEST_F(CatalogsTest, QuickAddWritesTheNewRecordIntoThePresentationWindowThatAske
              return edit;
          },
          "IdMedida", "MedidaDescripcion", "5", "KILO"},
+        {"item types",
+         [&](QuickAddCaller &c) -> CatalogEdit & {
+             auto &edit = quickAddForItem(c, &frmCat_ArticulosTiposData::IdTipoArticulo);
+             type(edit.Descripcion(), QStringLiteral("natural"));
+             return edit;
+         },
+         "IdTipoArticulo", "TipoDescripcion", "21", "NATURAL", "Auto.."},
+        {"brands",
+         [&](QuickAddCaller &c) -> CatalogEdit & {
+             auto &edit = quickAddForItem(c, &frmCat_ArticulosMarcasData::idMarcaArticulo);
+             type(edit.Descripcion(), QStringLiteral("norte"));
+             return edit;
+         },
+         "idMarcaArticulo", "MarcaDescripcion", "31", "NORTE", "Auto.."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
@@ -173,14 +204,13 @@ TEST_F(CatalogsTest, QuickAddWritesTheNewRecordIntoThePresentationWindowThatAske
         // generator: only the one that asked receives the record.
         QuickAddCaller &shared = caller();
         QuickAddCaller &asking = caller();
-        CatalogEdit &edit = c.open(asking);
+        QPointer<CatalogEdit> edit = &c.open(asking);
         const size_t boxes = dialogs.shown().size();
-        EXPECT_EQ(child<QLineEdit>(edit, c.codeBox)->text(), QStringLiteral("Auto..."));
-        click(edit, "btActualizar");
+        EXPECT_EQ(child<QLineEdit>(*edit, c.codeBox)->text(), c.placeholder);
+        click(*edit, "btActualizar");
         EXPECT_EQ(dialogs.shown().size(), boxes) << "closes without a question";
         processEvents();
-        EXPECT_FALSE(ui::FormRegistry::isLoaded<frmCat_EmpaquesData>() ||
-                     ui::FormRegistry::isLoaded<frmCat_MedidasData>());
+        EXPECT_TRUE(edit.isNull()) << "the edit window closed";
         EXPECT_EQ(asking.text(c.codeBox), c.code);
         EXPECT_EQ(asking.text(c.textBox), c.description);
         EXPECT_EQ(shared.text(c.codeBox), QString());
