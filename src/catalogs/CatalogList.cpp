@@ -82,7 +82,7 @@ CatalogList::CatalogList(const Design &design) : m_design(design)
     setFocusProxy(m_search ? static_cast<QWidget *>(m_search) : m_lvData);
     resize(ui::twips(design.widthTwips), ui::twips(design.heightTwips));
 
-    connect(nuevo, &QPushButton::clicked, this, &CatalogList::openNew);
+    connect(nuevo, &QPushButton::clicked, this, [this] { Guarded([this] { openNew(); }); });
     connect(modificar, &QPushButton::clicked, this, &CatalogList::modificar);
     connect(eliminar, &QPushButton::clicked, this, &CatalogList::eliminar);
     connect(salida, &QPushButton::clicked, this, &ui::Form::unload);
@@ -98,7 +98,7 @@ QPushButton *CatalogList::addRowButton(const char *name, const QString &caption,
     m_buttons->insertWidget(m_buttons->count() - 2, button);
     connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
         if (const int row = selectedRow(); row >= 0)
-            action(row);
+            Guarded([&] { action(row); });
     });
     return button;
 }
@@ -158,7 +158,7 @@ bool CatalogList::mayDelete(int)
 void CatalogList::modificar()
 {
     if (const int row = selectedRow(); row >= 0)
-        openSelected(row);
+        Guarded([&] { openSelected(row); });
 }
 
 void CatalogList::eliminar()

@@ -89,7 +89,8 @@ protected:
 
     virtual QString listStatement() = 0;
     virtual QString deleteStatement(int row) = 0;
-    // The edit window for a new record, and for the record of `row`.
+    // The edit window for a new record, and for the record of `row`. A failure
+    // (a window that is not there, a statement) is shown and abandons the step.
     virtual void openNew() = 0;
     virtual void openSelected(int row) = 0;
     // A catalog that protects some records refuses here, with its own message.

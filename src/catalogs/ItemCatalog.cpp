@@ -55,12 +55,18 @@ void ItemCatalogList::openSelected(int row)
 void ItemCatalogList::openEdit(bool newRecord, const QString &code, const QString &description)
 {
     handOver(newRecord, true);
-    ui::Form &edit = Window(m_editWindow);
-    WindowControl<QLineEdit>(edit, m_codeBox).setText(code);
-    WindowControl<QLineEdit>(edit, QStringLiteral("Descripcion")).setText(description);
-    WindowControl<QLabel>(edit, QStringLiteral("IDARTICULOSRC")).setText(m_IDARTICULO->text());
-    WindowControl<QLabel>(edit, QStringLiteral("DescripcionSrc")).setText(m_DESCRIPCION->text());
-    edit.showForm();
+    try {
+        ui::Form &edit = Window(m_editWindow);
+        WindowControl<QLineEdit>(edit, m_codeBox).setText(code);
+        WindowControl<QLineEdit>(edit, QStringLiteral("Descripcion")).setText(description);
+        WindowControl<QLabel>(edit, QStringLiteral("IDARTICULOSRC")).setText(m_IDARTICULO->text());
+        WindowControl<QLabel>(edit, QStringLiteral("DescripcionSrc")).setText(m_DESCRIPCION->text());
+        edit.showForm();
+    } catch (...) {
+        // No edit window will give this list back: it stays usable.
+        setEnabled(true);
+        throw;
+    }
 }
 
 void ItemCatalogList::onUnload()

@@ -10,6 +10,7 @@
 #include "catalogs/frmCat_ArticulosMarcasData.h"
 #include "catalogs/frmCat_ArticulosTiposCon.h"
 #include "catalogs/frmCat_ArticulosTiposData.h"
+#include "shell/Windows.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -176,6 +177,17 @@ TEST_F(ArticulosTest, ListsReloadAtActivationAndGiveTheItemListBackWhenClosed)
         EXPECT_TRUE(items->isEnabled());
         EXPECT_TRUE(items->isVisible());
     }
+}
+
+TEST_F(ArticulosTest, MissingEditWindowIsShownAndTheListStaysUsable)
+{
+    UnregisterWindow(QStringLiteral("frmCat_ArticulosMarcasData"));
+    auto &list = openFor(catalogs()[1], {{5, "NORTE"}});
+    click(list, "cNuevo");
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.title, QStringLiteral("Error"));
+    EXPECT_TRUE(box.text.contains(QLatin1String("frmCat_ArticulosMarcasData"))) << box.text.toStdString();
+    EXPECT_TRUE(list.isEnabled());
 }
 
 TEST_F(ArticulosTest, BrandKeysAreNeverSeen)
