@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QGridLayout;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace qinv {
+
+// The edit window of a master catalog (a window whose name ends in "Data"):
+// labelled boxes above the buttons "Grabar" (`btActualizar`) and "Salir"
+// (`btRegresar`). It creates a record or changes one, as its opener says
+// through the hand-over values: gNewRecord (true = new) and gCallerForm (the
+// window that opened it, enabled and given the focus again when this window
+// closes, for whatever reason).
+//
+// The save ("Grabar") as the catalogs share it:
+//   1. The description box loses its leading and trailing blanks, then the
+//      catalog's own preparation runs (prepareSave), before any check.
+//   2. An empty description: "DEBE INGRESAR UNA DESCRIPCION VALIDA" (title
+//      "ERROR"); then the catalog's own checks (checkSave). Nothing is sent.
+//   3. The insert or modify statement; the ERRNUM answer (a refusal shows
+//      ERRDESC and leaves every field as it was).
+//   4. After an insert: the quick-add write-back into the presentation edit
+//      window and a silent close, or, for any other caller, the question
+//      `insertedQuestion` titled "INGRESAR?": Yes clears the window for
+//      another record (clearForAnother) and puts the focus in the
+//      description, No closes.
+//   5. After a change: `modifiedInfo` titled "INFO", then the window closes.
+//
+// Keys (the window sees them first): Enter moves to the next control and is
+// discarded (a focused button is pressed instead); Esc closes the window from
+// the boxes given to closeOnEsc. Where gIdAgencia differs from gIdCentral
+// (compared as texts), "Grabar" is disabled, without a message, for catalogs
+// kept at the central agency only.
+class CatalogEdit : public ui::Form {
+    Q_OBJECT
+public:
+    struct QuickAdd {
+        QString keyColumn; // the insert answer's key column; none when empty
+        QString codeBox;   // the presentation window's boxes that receive it
+        QString textBox;
+    };
+    struct Design {
+        const char *name = nullptr;
+        QString caption;
+        QString insertedQuestion;
+        QString modifiedInfo;
+        QuickAdd quickAdd;
+        bool centralOnly = true;
+        bool enterMovesOn = true;
+        int widthTwips = 6600;
+        int heightTwips = 2400;
+    };
+
+    QPushButton *btActualizar() const { return m_btActualizar; }
+
+protected:
+    explicit CatalogEdit(const Design &design);
+
+    virtual QString insertStatement() = 0;
+    virtual QString modifyStatement() = 0;
+    // After Yes to the question that follows an insert.
+    virtual void clearForAnother() = 0;
+    virtual void prepareSave() {}
+    // Further checks after the description's; each shows its own message.
+    virtual bool checkSave() { return true; }
+    // The whole save; a catalog whose save differs replaces it.
+    virtual void grabar();
+
+    void onLoad() override;
+    void onUnload() override;
+    bool onKeyPreview(QKeyEvent *event) override;
+
+    // A labelled row of the fields: the control and, when given, another
+    // control beside it. The focus visits the rows that take it in the order
+    // they are added.
+    void addRow(const QString &label, QWidget *field, QWidget *beside = nullptr);
+    // A labelled text box of at most `maxLength` characters.
+    QLineEdit *addBox(const QString &label, const char *name, int maxLength, int widthTwips = 0);
+    // The record's code: never typed, it shows the key or the placeholder.
+    QLineEdit *addCodeBox(const QString &label, const char *name);
+    // The box trimmed and required by the save; the focus starts in it.
+    void setDescriptionBox(QLineEdit *box);
+    QLineEdit *descriptionBox() const { return m_descripcion; }
+    // Esc in `box` closes the window without saving; with no box, Esc closes
+    // it from anywhere.
+    void closeOnEsc(QWidget *box = nullptr);
+    // Where a catalog puts further content under the fields.
+    QVBoxLayout *bodyLayout() const { return m_body; }
+
+private:
+    void chainFocus(QWidget *field);
+
+    Design m_design;
+    QVBoxLayout *m_body;
+    QGridLayout *m_fields;
+    QPushButton *m_btActualizar;
+    QPushButton *m_btRegresar;
+    QLineEdit *m_descripcion = nullptr;
+    QWidget *m_lastField = nullptr;
+    QList<QPointer<QWidget>> m_escCloses;
+    bool m_escAnywhere = false;
+};
+
+} // namespace qinv
