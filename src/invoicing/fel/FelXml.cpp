@@ -69,7 +69,7 @@ Attrs complementNamespace(const Complement &c, const QString &version)
     return {{L1(c.prefix), ns}, {L1("Version"), version}, {L1("xsi:schemaLocation"), ns}};
 }
 
-const QString AdjustmentReason = QStringLiteral("Devoluciones y Rebajas sobre ventas");
+constexpr const char *AdjustmentReason = "Devoluciones y Rebajas sobre ventas";
 
 // ---------------------------------------------------------------- values
 
@@ -290,7 +290,7 @@ constexpr Child CreditNoteAddenda[] = {
 // A credit note without the notes complement carries its invoice here.
 constexpr Child CreditNoteReferences[] = {
     {"FechaEmisionDocumentoOrigen", "FechaFac", Source::Date},
-    {"MotivoAjuste", "Devoluciones y Rebajas sobre ventas", Source::Fixed},
+    {"MotivoAjuste", AdjustmentReason, Source::Fixed},
     {"NumeroAutorizacionDocumentoOrigen", "Cae", Source::Column},
     {"NumeroDocumentoOrigen", "FelNumero", Source::Column},
     {"SerieDocumentoOrigen", "FelSerie", Source::Column},
@@ -335,7 +335,7 @@ QString notesComplement(const db::Recordset &h)
     const QString references =
         fel::emptyElement(L1("cno:ReferenciasNota"), {{L1("xmlns:cno"), ns},
                                                       {L1("FechaEmisionDocumentoOrigen"), date(h, "FechaFac")},
-                                                      {L1("MotivoAjuste"), AdjustmentReason},
+                                                      {L1("MotivoAjuste"), QString::fromLatin1(AdjustmentReason)},
                                                       {L1("NumeroAutorizacionDocumentoOrigen"), text(h, "Cae")},
                                                       {L1("NumeroDocumentoOrigen"), text(h, "FelNumero")},
                                                       {L1("SerieDocumentoOrigen"), text(h, "FelSerie")},
