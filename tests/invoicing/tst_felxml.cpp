@@ -1,8 +1,6 @@
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTimeZone>
 
 #include <pugixml.hpp>
@@ -140,7 +138,8 @@ Cols line(const QVariant &qty, const QString &description, double price, double 
 
 QString goldenText(const QString &name)
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("data/fel/") + name));
+    // The source folder as the build names it: __FILE__ may be relative to the build.
+    QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/fel/") + name);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("(missing golden file ") + name + QLatin1Char(')');
     return QString::fromLatin1(f.readAll());
