@@ -7,6 +7,7 @@
 
 #include "lookups/frmCon_ArtInfo.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 #include "shell/Teclas.h"
 
 namespace qinv {
@@ -25,6 +26,8 @@ void ItemQueryForm::setControls(QLineEdit *search, ui::Grid *vsData, QLabel *lTr
     m_search->setMaxLength(100);
     InstallSelectOnFocus(m_search);
     m_lTransito->setToolTip(QStringLiteral("Doble click para desplegar el transito"));
+    // Room for a large figure, so the line does not shift as it changes.
+    m_lTransito->setMinimumWidth(ui::twips(1400));
     for (QObject *watched :
          {static_cast<QObject *>(m_search), static_cast<QObject *>(m_lTransito), static_cast<QObject *>(m_label5)})
         watched->installEventFilter(this);

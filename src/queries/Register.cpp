@@ -1,5 +1,6 @@
 #include "queries/Register.h"
 
+#include "queries/frmCon_ArtCon.h"
 #include "queries/frmCon_ArtTransito.h"
 #include "queries/frmCon_ArticulosCon.h"
 #include "queries/frmCon_ArticulosConDetalle.h"
@@ -14,6 +15,8 @@ void RegisterQueryWindows()
     RegisterWindow<frmCon_ArticulosConDetalle>(QStringLiteral("frmCon_ArticulosConDetalle"));
     RegisterWindow<frmCon_Reservas>(QStringLiteral("frmCon_Reservas"));
     RegisterWindow<frmCon_ArtTransito>(QStringLiteral("frmCon_ArtTransito"));
+    // Nothing of the program opens the older item query; it is reachable by name.
+    RegisterWindow<frmCon_ArtCon>(QStringLiteral("frmCon_ArtCon"));
     RegisterWindow<frmCon_ArticulosCon>(QStringLiteral("frmCon_ArticulosCon"));
     RegisterWindow<frmCon_ArticulosPreciosExistencias>(QStringLiteral("frmCon_ArticulosPreciosExistencias"));
 }

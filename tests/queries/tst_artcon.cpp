@@ -1,0 +1,344 @@
+// The older item query: searches, prices by profile, lots with totals, and
+// the windows it opens.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/sys/Sys.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/KeyCombo.h"
+#include "platform/ui/ListView.h"
+#include "queries/frmCon_ArtCon.h"
+#include "queries/frmCon_ArtTransito.h"
+#include "queries/frmCon_Reservas.h"
+#include "shell/Session.h"
+#include "support/StandIn.h"
+#include "support/WindowTest.h"
+#include "tst_standins.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+// The competitors' prices: Tag = item code; on closing it gives the query back by name.
+class Competencia final : public Owned {
+public:
+    Competencia() : Owned("frmCon_CompetenciaCon", {}) {}
+    void onUnload() override
+    {
+        if (ui::Form *query = FindOpenWindow(QStringLiteral("frmCon_ArtCon"))) {
+            query->setEnabled(true);
+            ui::activate(query);
+        }
+    }
+};
+
+const QStringList kPriceColumns{"IDPRESENTACION", "DESCRIPCION", "PRECIO", "PRECIOL", "PRECIO2", "PROVEEDOR", "EAN"};
+const QStringList kLotColumns{
+    "IdBodega",   "Nombre", "IdLote", "Numero_Lote", "FECHA_PRODUCCION", "FECHA_VENCIMIENTO", "Reservado",
+    "Disponible", "DUA",    "Fecha",  "Vence"};
+
+class ArtConTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        signIn(QStringLiteral("ana"));
+        server.on(QStringLiteral("vekGetArticulos"))
+            .rows({"IDARTICULO", "DESCRIPCION", "DESCRIPCION_PROVEEDOR"},
+                  {{"B'20", "ARROZ BLANCO", "RICE"}, {"C-30", "FRIJOL NEGRO", "BEANS"}});
+        server.on(QStringLiteral("vekGetPrecios01"))
+            .rows(kPriceColumns, {{205, "BOLSA 1 LB  ", 1.5, 11.25, 1.75, "DISTRIBUIDORA", "7402000000205"},
+                                  {206, "BOLSA 5 LB", 7, 52.5, 7.5, "DISTRIBUIDORA", "7402000000212"}});
+        server.on(QStringLiteral("vekGetLotes"))
+            .rows(
+                kLotColumns,
+                {{"B01", "CENTRAL", 9001, "L-1", QDate(2025, 1, 5), {}, 2, 10, "DUA-1", QDate(2025, 2, 1), QVariant()},
+                 {"B02", "NORTE", 9002, "L-2", {}, {}, 1, 4.5, {}, {}, {}}});
+        server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "21"}}).rows({"TRANSITO"}, {{250}});
+    }
+
+    frmCon_ArtCon &openQuery()
+    {
+        auto &w = open<frmCon_ArtCon>();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        ui::activate(w.Articulo());
+        return w;
+    }
+    static QStringList titles(const ui::ListView *list)
+    {
+        QStringList t;
+        for (int c = 0; c < list->columnCount(); ++c)
+            t << list->columnTitle(c);
+        return t;
+    }
+    static QStringList item(const ui::ListView *list, int row)
+    {
+        QStringList t;
+        for (int c = 0; c < list->columnCount(); ++c)
+            t << list->subItem(row, c);
+        return t;
+    }
+    // Down from the search box to the first item, then Enter to its first presentation.
+    static void walkToLots(frmCon_ArtCon &w)
+    {
+        QTest::keyClick(w.Articulo(), Qt::Key_Down);
+        QTest::keyClick(w.lvArticulos(), Qt::Key_Return);
+    }
+};
+
+TEST_F(ArtConTest, SearchesByTextAndBySupplierSendTheCapitalsTyped)
+{
+    auto &w = openQuery();
+    type(w.Articulo(), QStringLiteral("o'neil"));
+    QTest::keyClick(w.Articulo(), Qt::Key_Return);
+    EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetArticulos @OPCION='Q', @CONSULTA='O''NEIL'"));
+    EXPECT_EQ(w.lvArticulos()->count(), 2);
+    EXPECT_EQ(w.lvArticulos()->columnWidthTwips(2), 0);
+    EXPECT_EQ(w.lvArticulos()->columnWidthTwips(1), 7500);
+    EXPECT_EQ(item(w.lvArticulos(), 0), QStringList({"B'20", "ARROZ BLANCO", ""}));
+
+    QTest::keyClick(w.Articulo(), Qt::Key_F2);
+    EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetArticulos @OPCION='6', @CONSULTA='O''NEIL'"));
+    EXPECT_EQ(w.lvArticulos()->columnWidthTwips(1), 4500);
+    EXPECT_EQ(w.lvArticulos()->columnWidthTwips(2), 4500);
+    EXPECT_EQ(item(w.lvArticulos(), 1), QStringList({"C-30", "FRIJOL NEGRO", "BEANS"}));
+    EXPECT_EQ(w.lvPresentaciones()->count(), 0) << "a search chooses no item";
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ArtConTest, PriceColumnsFollowTheAgencyAndTheProfile)
+{
+    struct Case {
+        const char *name;
+        const char *agency;
+        qint16 profile;
+        QStringList titles;
+        QStringList firstRow;
+    };
+    const Case cases[] = {
+        {"standard",
+         "01",
+         0,
+         {"IdPresentacion", "Descripcion", "Precio US. $.", "Precio (Q)", "Proveedor"},
+         {"205", "BOLSA 1 LB  ", "1.50", "11.25", "DISTRIBUIDORA"}},
+        {"agency hn",
+         "hn",
+         0,
+         {"IdPresentacion", "Descripcion", "San Pedro US.$.", "Precio (Q)", "Tegucigalpa US. $.", "Proveedor"},
+         {"205", "BOLSA 1 LB  ", "1.50", "11.25", "1.75", "DISTRIBUIDORA"}},
+        {"agency HN is not hn",
+         "HN",
+         0,
+         {"IdPresentacion", "Descripcion", "Precio US. $.", "Precio (Q)", "Proveedor"},
+         {"205", "BOLSA 1 LB  ", "1.50", "11.25", "DISTRIBUIDORA"}},
+        {"profile 23",
+         "01",
+         23,
+         {"IdPresentacion", "Descripcion", "Precio Q.", "Barra"},
+         {"205", "BOLSA 1 LB  ", "1.50", "7402000000205"}},
+        {"profile 23 and hn",
+         "hn",
+         23,
+         {"IdPresentacion", "Descripcion", "Precio Q.", "Barra", "Proveedor"},
+         {"205", "BOLSA 1 LB  ", "1.50", "7402000000205", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gSys.gIdAgencia = QLatin1String(c.agency);
+        gSys.gIdCliente = c.profile;
+        server.on(QStringLiteral("vekGetArticulos"), {{"Opcion", "37"}})
+            .rows({"IDARTICULO", "DESCRIPCION"}, {{"B'20", "ARROZ BLANCO"}});
+        auto &w = openQuery();
+        EXPECT_EQ(titles(w.lvPresentaciones()), c.titles);
+        EXPECT_EQ(w.IdCampoBusca()->isVisible(), c.profile == 23);
+        EXPECT_EQ(child<QLabel>(w, "lblBuscar")->text(),
+                  c.profile == 23 ? QStringLiteral("Seleccione Campo de Busqueda:")
+                                  : QStringLiteral("Ingrese una parte del codigo o de la descripcion del producto y "
+                                                   "presione [Enter] ó [F2]  para buscar por Descripcion de "
+                                                   "Proveedor"));
+        w.Articulo()->setText(QStringLiteral("ARROZ"));
+        QTest::keyClick(w.Articulo(), Qt::Key_Return);
+        QTest::keyClick(w.Articulo(), Qt::Key_Down);
+        ASSERT_EQ(w.lvPresentaciones()->count(), 2);
+        EXPECT_EQ(item(w.lvPresentaciones(), 0), c.firstRow);
+        w.unload();
+        processEvents();
+    }
+}
+
+TEST_F(ArtConTest, TheFieldSearchOfProfile23AndItsBarcode)
+{
+    gSys.gIdCliente = 23;
+    struct Case {
+        const char *field; // the combo's text
+        const char *option;
+        int found;
+        const char *ean; // sent when the presentations load
+        bool loadsAtOnce;
+    };
+    const Case cases[] = {
+        {"Codigo", "37", 1, "", false},
+        {"Descripción", "39", 1, "", false},
+        {"Barra Presentación", "40", 1, "7402000000205", true},
+        {"Barra Presentación", "40", 2, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.found));
+        std::vector<QVariantList> rows{{"B'20", "ARROZ BLANCO"}, {"C-30", "FRIJOL"}};
+        rows.resize(size_t(c.found));
+        server.on(QStringLiteral("vekGetArticulos"), {{"Opcion", QLatin1String(c.option)}})
+            .rows({"IDARTICULO", "DESCRIPCION"}, rows);
+        auto &w = openQuery();
+        w.IdCampoBusca()->setCurrentIndex(w.IdCampoBusca()->findText(QString::fromUtf8(c.field)));
+        w.Articulo()->setText(QStringLiteral("7402000000205"));
+        const size_t before = server.statements().size();
+        QTest::keyClick(w.Articulo(), Qt::Key_Return);
+        const auto sent = server.textsSince(before);
+        ASSERT_FALSE(sent.isEmpty());
+        const Statement &search = server.statements()[before];
+        EXPECT_EQ(search.procedure, QStringLiteral("vekGetArticulos"));
+        EXPECT_EQ(search.param(QStringLiteral("Opcion")), QLatin1String(c.option));
+        EXPECT_EQ(search.param(QStringLiteral("Consulta")), QStringLiteral("7402000000205"));
+        EXPECT_EQ(w.lvPresentaciones()->count() > 0, c.loadsAtOnce);
+        if (!c.loadsAtOnce) {
+            QTest::keyClick(w.Articulo(), Qt::Key_Down);
+        }
+        EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetPrecios01 @IdArticulo='B''20', @Ean='") +
+                                          QLatin1String(c.ean) + QStringLiteral("', @IdEquipo='") +
+                                          GetLocalComputerName() + u'\'');
+        w.unload();
+        processEvents();
+    }
+}
+
+TEST_F(ArtConTest, LotsWithTotalsAndTransitAlongTheFocusChain)
+{
+    gSys.gFMode = QStringLiteral("F");
+    auto &w = openQuery();
+    w.Articulo()->setText(QStringLiteral("ARROZ"));
+    QTest::keyClick(w.Articulo(), Qt::Key_Return);
+    walkToLots(w);
+    EXPECT_EQ(QApplication::focusWidget(), w.lvPresentaciones());
+    EXPECT_EQ(server.textsSince(server.statements().size() - 2),
+              QStringList({"Exec vekGetLotes @OPCION='I', @DETRES='V', @TRANSITO = 'T', @IDARTICULO='B''20', "
+                           "@IDPRESENTACION=205,@IDUSUARIO='ana'",
+                           "Exec vekGetArticulos @OPCION='21', @IDPRESENTACION = 205"}));
+    ui::Grid *lots = w.vsData();
+    ASSERT_EQ(lots->rows(), 6); // two lots, two warehouse totals, the grand total
+    EXPECT_EQ(lots->text(1, 5), QStringLiteral("05-ene-2025"));
+    EXPECT_EQ(lots->text(1, 6), QStringLiteral("N/A"));
+    EXPECT_EQ(lots->text(1, 9), QStringLiteral("DUA-1"));
+    EXPECT_EQ(lots->text(1, 10), QStringLiteral("01-feb-2025"));
+    EXPECT_EQ(lots->text(1, 11), QString());
+    EXPECT_TRUE(lots->isSubtotal(2));
+    EXPECT_EQ(lots->text(5, 8), QStringLiteral("14.5"));
+    EXPECT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
+    EXPECT_EQ(w.lDisponible()->text(), QStringLiteral("0.00"));
+    shot(w, QStringLiteral("lotes"));
+
+    QTest::keyClick(w.lvPresentaciones(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.vsData());
+    QTest::keyClick(w.vsData(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), w.lvPresentaciones());
+    QTest::keyClick(w.lvPresentaciones(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), w.lvArticulos());
+    QTest::keyClick(w.lvArticulos(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), w.Articulo());
+
+    // A new search keeps the transit figure of the last lots read.
+    QTest::keyClick(w.Articulo(), Qt::Key_Return);
+    EXPECT_EQ(w.vsData()->dataRows(), 0);
+    EXPECT_EQ(w.lvPresentaciones()->count(), 0);
+    EXPECT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
+}
+
+TEST_F(ArtConTest, AnItemWithoutPresentationsIsSaid)
+{
+    server.on(QStringLiteral("vekGetPrecios01")).rows(kPriceColumns);
+    auto &w = openQuery();
+    QTest::keyClick(w.Articulo(), Qt::Key_Return);
+    walkToLots(w);
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.text, QStringLiteral("NO HAY PRESENTACIONES CREADAS PARA ESTE ARTICULO"));
+    EXPECT_EQ(box.title, QStringLiteral("ERROR"));
+    EXPECT_EQ(QApplication::focusWidget(), w.lvArticulos());
+}
+
+TEST_F(ArtConTest, TheWindowsOfTheItemAndOfItsPresentation)
+{
+    const WindowStandIn documents = WindowStandIn::of<Documentos>(QStringLiteral("frmCat_LotesDocumentos"));
+    const WindowStandIn fotos = WindowStandIn::of<Fotos>(QStringLiteral("frmCat_ArticulosFotos"));
+    const WindowStandIn usos = WindowStandIn::of<Usos>(QStringLiteral("zUsosArticulos"));
+    const WindowStandIn competencia = WindowStandIn::of<Competencia>(QStringLiteral("frmCon_CompetenciaCon"));
+    server.on(QStringLiteral("vekGetReservas")).rows({"TIPO"});
+    server.on(QStringLiteral("vekGetArt")).rows({"OC"});
+    auto &w = openQuery();
+
+    // F9 with no item does nothing; then from any control the competitors of the item.
+    QTest::keyClick(w.Articulo(), Qt::Key_F9);
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("frmCon_CompetenciaCon")), nullptr);
+    QTest::keyClick(w.Articulo(), Qt::Key_Return);
+    walkToLots(w);
+    QTest::keyClick(w.vsData(), Qt::Key_F9);
+    auto &c = ui::form<Competencia>();
+    EXPECT_EQ(c.tag(), QStringLiteral("B'20"));
+    EXPECT_FALSE(w.isEnabled());
+    c.unload();
+    processEvents();
+    ASSERT_TRUE(w.isEnabled());
+
+    ui::activate(w.lvPresentaciones());
+    QTest::keyClick(w.lvPresentaciones(), Qt::Key_F10);
+    auto *reservas = ui::FormRegistry::find<frmCon_Reservas>();
+    ASSERT_NE(reservas, nullptr);
+    EXPECT_EQ(reservas->tag(), QStringLiteral("205"));
+    EXPECT_EQ(reservas->Producto()->text(), QStringLiteral("B'20 - ARROZ BLANCO BOLSA 1 LB"));
+    reservas->unload();
+    processEvents();
+
+    QTest::mouseClick(child<QLabel>(w, "Label8"), Qt::LeftButton);
+    auto *transito = ui::FormRegistry::find<frmCon_ArtTransito>();
+    ASSERT_NE(transito, nullptr);
+    EXPECT_EQ(transito->windowTitle(), QStringLiteral("Transitos de: ARROZ BLANCO"));
+    EXPECT_EQ(transito->tag(), QStringLiteral("205"));
+    transito->unload();
+    processEvents();
+
+    ui::activate(w.lvPresentaciones());
+    QTest::keyClick(w.lvPresentaciones(), Qt::Key_F8);
+    auto &u = ui::form<Usos>();
+    EXPECT_EQ(u.label("Articulo"), QStringLiteral("ARROZ BLANCO"));
+    EXPECT_EQ(u.label("Presentacion"), QStringLiteral("BOLSA 1 LB  "));
+    EXPECT_EQ(u.tag(), QStringLiteral("205"));
+
+    ui::activate(w.lvPresentaciones());
+    QTest::keyClick(w.lvPresentaciones(), Qt::Key_F3);
+    auto &f = ui::form<Fotos>();
+    EXPECT_EQ(f.label("IDArticulo"), QStringLiteral("B'20"));
+    EXPECT_EQ(f.labelTag("Presentacion"), QStringLiteral("205"));
+    EXPECT_TRUE(w.isEnabled());
+
+    emit w.vsData()->cellDoubleClicked(2, 2); // a warehouse total
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("frmCat_LotesDocumentos")), nullptr);
+    w.vsData()->setCurrentCell(1, 2);
+    emit w.vsData()->cellDoubleClicked(1, 2);
+    auto *lotDocs = ui::FormRegistry::find<Documentos>();
+    ASSERT_NE(lotDocs, nullptr);
+    EXPECT_EQ(lotDocs->tag(), QStringLiteral("9001"));
+    EXPECT_EQ(gHand.gIdOpcionDoc, QStringLiteral("1"));
+    lotDocs->unload();
+    processEvents();
+
+    QTest::mouseDClick(w.lvArticulos()->viewport(), Qt::LeftButton, {},
+                       w.lvArticulos()->visualRect(w.lvArticulos()->model()->index(0, 0)).center());
+    auto *itemDocs = ui::FormRegistry::find<Documentos>();
+    ASSERT_NE(itemDocs, nullptr);
+    EXPECT_EQ(itemDocs->windowTitle(), QStringLiteral("Documentos del Articulo: B'20 - ARROZ BLANCO"));
+    EXPECT_EQ(itemDocs->tag(), QStringLiteral("B'20"));
+    EXPECT_EQ(gHand.gIdOpcionDoc, QStringLiteral("2"));
+}
+
+} // namespace
