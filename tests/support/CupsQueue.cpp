@@ -37,7 +37,6 @@ struct Job {
     int id = 0;
     QString name;
     ipp_jstate_t state = IPP_JSTATE_PENDING;
-    int copies = 1;
     int impressions = 0;
     QStringList reasons;
     QString message;
@@ -87,7 +86,6 @@ std::vector<Job> queueJobs(QString &error)
     static const char *const wanted[] = {"job-id",
                                          "job-name",
                                          "job-state",
-                                         "copies",
                                          "job-state-reasons",
                                          "job-impressions-completed",
                                          "job-printer-state-message"};
@@ -118,8 +116,6 @@ std::vector<Job> queueJobs(QString &error)
             job.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
         else if (key == "job-state")
             job.state = ipp_jstate_t(ippGetInteger(a, 0));
-        else if (key == "copies")
-            job.copies = ippGetInteger(a, 0);
         else if (key == "job-impressions-completed")
             job.impressions = ippGetInteger(a, 0);
         else if (key == "job-state-reasons")
@@ -371,8 +367,6 @@ std::unique_ptr<PrintedJob> printOnPdfQueue(report::Report &report)
     }
     auto printed = std::make_unique<PrintedJob>();
     printed->id = ours->id;
-    printed->title = ours->name;
-    printed->copies = ours->copies;
     printed->impressions = ours->impressions;
     printed->pdf = pdf;
     return printed;

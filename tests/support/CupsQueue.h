@@ -57,8 +57,6 @@ class PrintedJob {
 public:
     ~PrintedJob();
     int id = 0;
-    QString title;
-    int copies = 0;      // as the scheduler took the job
     int impressions = 0; // pages the scheduler counted, copies included
     QString pdf;
 };
