@@ -188,6 +188,11 @@ QString pdfQueueName()
     return QStringLiteral("QINV_PDF");
 }
 
+QString otherQueueName()
+{
+    return QStringLiteral("QINV_OTRA");
+}
+
 void useInstalledPrinters(FakeDialogs &dialogs)
 {
     ui::QtDialogs system;

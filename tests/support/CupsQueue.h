@@ -19,6 +19,9 @@ namespace qinv::test {
 class FakeDialogs;
 
 QString pdfQueueName();
+// The second PDF queue, listed before the first: a job sent to the first
+// printer instead of the one named lands there.
+QString otherQueueName();
 
 // The fake user's printer list becomes the machine's installed printers, as
 // the program lists them.
