@@ -8,15 +8,14 @@
 #include <limits>
 #include <optional>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
-#include <QThread>
 #include <QXmlStreamReader>
 
 #include "platform/report/PrintSink.h"
@@ -31,7 +30,6 @@ namespace {
 // cups-pdf turns a job into a PDF in well under a second; a job still there
 // after this long is stuck.
 constexpr int jobDeadlineMs = 10000;
-constexpr int pollMs = 50;
 
 struct Job {
     int id = 0;
@@ -336,39 +334,42 @@ std::unique_ptr<PrintedJob> printOnPdfQueue(report::Report &report)
     report::setPrintSink(nullptr);
     report.printDirect();
 
-    QDeadlineTimer deadline(jobDeadlineMs);
     std::optional<Job> ours;
     QString pdf;
-    for (;;) {
-        ours.reset();
-        for (const Job &job : queueJobs(error))
-            if (job.id > last && job.name == report.name())
-                ours = job;
-        if (!error.isEmpty()) {
-            ADD_FAILURE() << error.toStdString();
-            return nullptr;
-        }
-        if (ours && (ours->state == IPP_JSTATE_CANCELED || ours->state == IPP_JSTATE_ABORTED)) {
-            ADD_FAILURE() << describe(*ours).toStdString();
-            return nullptr;
-        }
-        if (ours && ours->state == IPP_JSTATE_COMPLETED && !(pdf = pdfOf(ours->id)).isEmpty())
-            break;
-        if (deadline.hasExpired()) {
-            if (!ours) {
-                ADD_FAILURE() << "no job of " << report.name().toStdString() << " reached "
-                              << pdfQueueName().toStdString() << " within " << jobDeadlineMs << " ms";
-            } else if (ours->state != IPP_JSTATE_COMPLETED) {
-                ADD_FAILURE() << describe(*ours).toStdString() << " after " << jobDeadlineMs << " ms";
-                cupsCancelJob2(CUPS_HTTP_DEFAULT, pdfQueueName().toUtf8().constData(), ours->id, 1);
-            } else {
-                ADD_FAILURE() << "job " << ours->id << " completed but no PDF labelled job_" << ours->id
-                              << " appeared in " << pdfQueueOutputFolder().toStdString() << " (read from "
-                              << configFile().toStdString() << ")";
-            }
-            return nullptr;
-        }
-        QThread::msleep(pollMs);
+    auto ended = [&] {
+        if (ours && (ours->state == IPP_JSTATE_CANCELED || ours->state == IPP_JSTATE_ABORTED))
+            return true;
+        return ours && ours->state == IPP_JSTATE_COMPLETED && !(pdf = pdfOf(ours->id)).isEmpty();
+    };
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            ours.reset();
+            for (const Job &job : queueJobs(error))
+                if (job.id > last && job.name == report.name())
+                    ours = job;
+            return !error.isEmpty() || ended();
+        },
+        jobDeadlineMs);
+    if (!error.isEmpty()) {
+        ADD_FAILURE() << error.toStdString();
+        return nullptr;
+    }
+    if (!ours) {
+        ADD_FAILURE() << "no job of " << report.name().toStdString() << " reached " << pdfQueueName().toStdString()
+                      << " within " << jobDeadlineMs << " ms";
+        return nullptr;
+    }
+    if (ours->state != IPP_JSTATE_COMPLETED) {
+        ADD_FAILURE() << describe(*ours).toStdString() << (settled ? "" : " at the end of the wait");
+        // A job stuck in the queue would hold up the ones after it.
+        if (ours->state < IPP_JSTATE_CANCELED)
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, pdfQueueName().toUtf8().constData(), ours->id, 1);
+        return nullptr;
+    }
+    if (pdf.isEmpty()) {
+        ADD_FAILURE() << "job " << ours->id << " completed but no PDF labelled job_" << ours->id << " appeared in "
+                      << pdfQueueOutputFolder().toStdString() << " (read from " << configFile().toStdString() << ")";
+        return nullptr;
     }
     auto printed = std::make_unique<PrintedJob>();
     printed->id = ours->id;
