@@ -19,6 +19,7 @@
 #include "platform/report/Shading.h"
 #include "platform/sheet/Workbook.h"
 #include "shell/Session.h"
+#include "support/CupsQueue.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -219,9 +220,9 @@ protected:
         WindowTest::SetUp();
         signIn();
         setPrintSink(&printer);
-        dialogs.printers = {QStringLiteral("Etiquetas  "), QStringLiteral("Bodega Central"),
-                            QStringLiteral("PDF Virtual")};
-        dialogs.defaultPrinter = QStringLiteral("PDF Virtual");
+        // The default is a printer the machine has: the print dialog starts on it.
+        dialogs.printers = {QStringLiteral("Etiquetas  "), QStringLiteral("Bodega Central"), pdfQueueName()};
+        dialogs.defaultPrinter = pdfQueueName();
     }
     void TearDown() override
     {
@@ -727,7 +728,7 @@ TEST_F(ReportTest, PreviewShowsTheRunAndPassesItsButtonsToTheLayout)
     preview->click(QStringLiteral("Imprimir"));
     EXPECT_EQ(dialogs.takeOne().kind, Box::Kind::Print);
     ASSERT_EQ(printer.jobs.size(), 1U);
-    EXPECT_EQ(printer.jobs[0].request.printerName, QStringLiteral("PDF Virtual"));
+    EXPECT_EQ(printer.jobs[0].request.printerName, pdfQueueName());
     EXPECT_EQ(printer.jobs[0].pageCount, 3);
 
     // Closing the window closes the layout.
@@ -779,8 +780,8 @@ TEST_F(ReportTest, DirectPrintGoesToTheNamedPrinterWithItsCopies)
     const Case cases[] = {
         {"Etiquetas", true, "Etiquetas  "}, // trimmed on both sides
         {" Bodega Central ", true, "Bodega Central"},
-        {"bodega central", false, "PDF Virtual"}, // exact case; the current printer stays
-        {"", false, "PDF Virtual"},
+        {"bodega central", false, "QINV_PDF"}, // exact case; the current printer stays
+        {"", false, "QINV_PDF"},
     };
     for (const Case &c : cases) {
         arEtiqueta r;

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "shell/CDlg.h"
+#include "support/CupsQueue.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -101,8 +102,10 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        dialogs.defaultPrinter = QStringLiteral("EPSON FX-890");
-        dialogs.printers = {QStringLiteral("HP LaserJet 1020"), QStringLiteral("EPSON FX-890")};
+        // Printers the machine has: a printer object keeps no name the print
+        // system does not know, it takes the first printer instead.
+        dialogs.defaultPrinter = pdfQueueName();
+        dialogs.printers = {otherQueueName(), pdfQueueName()};
     }
 };
 
@@ -206,7 +209,7 @@ TEST_F(CDlgTest, UnitsConvertEveryMarginAndMinimumsHoldTheMargins)
 TEST_F(CDlgTest, PrinterPropertiesLoadTheDefaultPrinterSilently)
 {
     CDlg fresh;
-    EXPECT_EQ(fresh.DeviceName(), QStringLiteral("EPSON FX-890"));
+    EXPECT_EQ(fresh.DeviceName(), pdfQueueName());
     EXPECT_FALSE(fresh.Canceled());
     EXPECT_NE(fresh.DevModePtr(), nullptr);
     EXPECT_EQ(fresh.Orientation(), 1);
@@ -238,20 +241,20 @@ TEST_F(CDlgTest, ShowPrinterGivesTheChosenDeviceAndKeepsItForTheNextDialog)
     d.ShowPrinter();
     EXPECT_EQ(dialogs.takeOne().kind, Box::Kind::Print);
     EXPECT_FALSE(d.Canceled());
-    EXPECT_EQ(d.DeviceName(), QStringLiteral("EPSON FX-890"));
+    EXPECT_EQ(d.DeviceName(), pdfQueueName());
     EXPECT_EQ(d.Copies(), 1) << "no copies count as one";
     EXPECT_EQ(d.Flags(), cdlg::PrintPageNums | 0x10000);
     EXPECT_EQ(d.FromPage(), 2);
     EXPECT_EQ(d.ToPage(), 5);
 
     // The settings chosen stay with the object, not with the default printer.
-    dialogs.defaultPrinter = QStringLiteral("HP LaserJet 1020");
+    dialogs.defaultPrinter = otherQueueName();
     d.setPaperSize(5);
     d.setOrientation(2);
     dialogs.answerDialog(true);
     d.ShowPrinter();
     dialogs.takeOne();
-    EXPECT_EQ(d.DeviceName(), QStringLiteral("EPSON FX-890"));
+    EXPECT_EQ(d.DeviceName(), pdfQueueName());
     EXPECT_EQ(d.PaperSize(), 5);
     EXPECT_EQ(d.Orientation(), 2);
     EXPECT_FLOAT_EQ(d.PaperWidth(), 215.9f);
@@ -263,7 +266,7 @@ TEST_F(CDlgTest, ShowPrinterGivesTheChosenDeviceAndKeepsItForTheNextDialog)
     dialogs.answerDialog(true);
     fresh.ShowPrinter();
     dialogs.takeOne();
-    EXPECT_EQ(fresh.DeviceName(), QStringLiteral("HP LaserJet 1020")) << "a fresh object knows nothing of others";
+    EXPECT_EQ(fresh.DeviceName(), otherQueueName()) << "a fresh object knows nothing of others";
 }
 
 TEST_F(CDlgTest, CancelledPrintDialogThenDeviceNameLoadsTheDefault)
@@ -273,7 +276,7 @@ TEST_F(CDlgTest, CancelledPrintDialogThenDeviceNameLoadsTheDefault)
     d.ShowPrinter();
     dialogs.takeOne();
     EXPECT_TRUE(d.Canceled());
-    EXPECT_EQ(d.DeviceName(), QStringLiteral("EPSON FX-890"));
+    EXPECT_EQ(d.DeviceName(), pdfQueueName());
     EXPECT_FALSE(d.Canceled());
     EXPECT_EQ(dialogs.shown().size(), 1U) << "no second dialog";
 }

@@ -9,6 +9,7 @@
 #include "platform/ini/Ini.h"
 #include "shell/Session.h"
 #include "shell/frmAdm_Impresora.h"
+#include "support/CupsQueue.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -149,6 +150,19 @@ TEST_F(ImpresoraTest, WithoutPrintersTheBoxStillShowsAndWritesTheName)
     EXPECT_EQ(box->currentText(), QStringLiteral("EPSON FX-890"));
     child<QPushButton>(w, "btActualizar")->click();
     EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
+}
+
+TEST_F(ImpresoraTest, TheQueuesOfThePrintSystemCanBeChosenAndStored)
+{
+    ASSERT_EQ(pdfQueueProblem(), QString());
+    useInstalledPrinters(dialogs);
+    auto &w = openFromMenu();
+    auto *box = child<QComboBox>(w, "prnDefault");
+    const int queue = box->findText(pdfQueueName());
+    ASSERT_GE(queue, 0) << "among " << box->count() << " printers";
+    box->setCurrentIndex(queue);
+    child<QPushButton>(w, "btActualizar")->click();
+    EXPECT_EQ(stored(QStringLiteral("ana")), pdfQueueName());
 }
 
 } // namespace

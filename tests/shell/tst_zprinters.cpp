@@ -2,6 +2,7 @@
 #include <QPushButton>
 
 #include "shell/zPrinters.h"
+#include "support/CupsQueue.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -28,6 +29,16 @@ TEST_F(ZPrintersTest, ListsThePrintersImprimirDoesNothingSalidaCloses)
     child<QPushButton>(w, "cSalida")->click();
     EXPECT_FALSE(ui::FormRegistry::isLoaded<zPrinters>());
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ZPrintersTest, ListsTheQueuesOfThePrintSystem)
+{
+    ASSERT_EQ(pdfQueueProblem(), QString());
+    useInstalledPrinters(dialogs);
+    auto &w = open<zPrinters>();
+    auto *list = child<QComboBox>(w, "Impresoras");
+    EXPECT_GE(list->findText(pdfQueueName()), 0) << "among " << list->count() << " printers";
+    EXPECT_EQ(list->count(), dialogs.printers.size());
 }
 
 } // namespace
