@@ -20,7 +20,8 @@ namespace sheettest {
 
 inline QString dataFile(const char *name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("data/") + QLatin1String(name));
+    // The source folder as the build names it: __FILE__ may be relative to the build.
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/") + QLatin1String(name);
 }
 
 inline QByteArray bytesOf(const QString &path)
