@@ -1,5 +1,6 @@
 #include "movements/Register.h"
 
+#include "movements/frmMov_ArtData.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
 #include "movements/frmMov_Seleccion.h"
@@ -9,6 +10,7 @@ namespace qinv {
 
 void RegisterMovementWindows()
 {
+    RegisterWindow<frmMov_ArtData>(QStringLiteral("frmMov_ArtData"));
     RegisterWindow<frmMov_Con>(QStringLiteral("frmMov_Con"));
     RegisterWindow<frmMov_Data>(QStringLiteral("frmMov_Data"));
     RegisterWindow<frmMov_Seleccion>(QStringLiteral("frmMov_Seleccion"));

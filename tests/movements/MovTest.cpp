@@ -13,14 +13,36 @@ namespace qinv::test {
 const QStringList MovTest::documentColumns = {"IdMovimiento", "IdBodega", "Numero",  "Fecha_documento",
                                               "Bodega",       "Estado",   "Usuario", "Notas"};
 
+const QStringList MovTest::lineColumns = {"IDTABLA",  "IDARTICULO", "DESCRIPCIONPROD", "DESCRIPCIONPRE", "NUMERO_LOTE",
+                                          "CANTIDAD", "IdDua",      "LineaDua",        "IdPresentacion", "IdLote"};
+
 void MovTest::SetUp()
 {
     WindowTest::SetUp();
     signIn(QStringLiteral("ana"));
     RegisterMovementWindows();
+    scriptBasics();
+}
+
+void MovTest::scriptBasics()
+{
     server.on(QStringLiteral("vekGetMovInvTipos"), {{"Opcion", "M"}})
         .rows({"Descripcion", "IdMovimiento"}, {{"ENTRADA POR COMPRA", 5}, {"SALIDA POR AJUSTE", 6}});
     scriptDocuments({});
+    scriptHeader(QStringLiteral("P"));
+    scriptLines({});
+}
+
+void MovTest::scriptHeader(const QString &estado)
+{
+    server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "E"}})
+        .row({"FECHA_DOCUMENTO", "NOMBRE", "USUARIO", "ESTADO", "NOTAS"},
+             {QDateTime(QDate(2025, 6, 5), QTime(8, 30)), "CENTRAL", "ana", estado, QVariant()});
+}
+
+void MovTest::scriptLines(const std::vector<QVariantList> &rows)
+{
+    server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "P"}}).rows(lineColumns, rows);
 }
 
 frmMov_Con &MovTest::openList(const QString &mode)

@@ -26,13 +26,20 @@ protected:
     frmMov_Con &openList(const QString &mode = QStringLiteral("M"));
     // Chooses the type in the list's type combo by its description.
     void chooseType(frmMov_Con &list, const QString &description);
+    // The user's types, no documents, a pending header, no lines.
+    void scriptBasics();
     // Scripts the documents the list statement answers.
     void scriptDocuments(const std::vector<QVariantList> &rows);
+    // The header read of the document window, with its state.
+    void scriptHeader(const QString &estado);
+    // The lines of the document window, rows of lineColumns.
+    void scriptLines(const std::vector<QVariantList> &rows);
 
     // The window becomes the active one again, as after one of its children closed.
     void reactivate(ui::Form &window);
 
     static const QStringList documentColumns;
+    static const QStringList lineColumns;
 };
 
 // The desktop makes the window the active one, so that focus moves as the

@@ -161,7 +161,7 @@ TEST_F(MovConTest, ConsultModeHidesTheWorkingButtonsAndListsTheTypesOfTheFixedLo
     for (const ModeCase &c : {ModeCase{"M", true, "'ana'"}, ModeCase{"C", false, "'#CONSULTA'"}}) {
         SCOPED_TRACE(c.mode);
         server.clear();
-        scriptDocuments({});
+        scriptBasics();
         server.on(QStringLiteral("vekGetMovInvTipos")).rows({"Descripcion", "IdMovimiento"}, {{"ENTRADA", 5}});
         auto &w = openList(QString::fromLatin1(c.mode));
         EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetMovInvTipos @Opcion='M', @IdUsuario=") + c.user);
@@ -285,9 +285,8 @@ TEST_F(MovConTest, OpeningADocumentAsksTheServerFirst)
         SCOPED_TRACE(c.how);
         SCOPED_TRACE(c.error);
         server.clear();
+        scriptBasics();
         scriptTwoDocuments();
-        server.on(QStringLiteral("vekGetMovInvTipos"))
-            .rows({"Descripcion", "IdMovimiento"}, {{"ENTRADA POR COMPRA", 5}});
         server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "N"}})
             .row({"ERROR", "ERRDESC"}, {c.error, c.error ? QStringLiteral("DOCUMENTO EN USO POR luis") : QString()});
         auto &w = openList();
@@ -320,7 +319,10 @@ TEST_F(MovConTest, OpeningADocumentAsksTheServerFirst)
             EXPECT_EQ(child<QLabel>(*lines, "IdBodega")->text(), QStringLiteral("01"));
             EXPECT_EQ(child<QLabel>(*lines, "Numero")->text(), QStringLiteral("121"));
             EXPECT_FALSE(lines->consultOnly());
-            EXPECT_TRUE(gHand.gNewRecord);
+            EXPECT_EQ(sentWithOption(QStringLiteral("E")),
+                      QStringList{"Exec vekGetMovInv @OPCION = 'E', @IDMOVIMIENTO='5', @NUMERO=121, @IDBODEGA='01'"})
+                << "the flag set by the list makes the lines window read the header";
+            EXPECT_FALSE(gHand.gNewRecord);
             EXPECT_FALSE(w.isEnabled());
             lines->unload();
         }

@@ -62,9 +62,7 @@ TEST_F(MovNewTest, LoadTakesTheServersDateAndTheTypesNumbering)
     for (const char *numbering : {"A", "M"}) {
         SCOPED_TRACE(numbering);
         server.clear();
-        scriptDocuments({});
-        server.on(QStringLiteral("vekGetMovInvTipos"))
-            .rows({"Descripcion", "IdMovimiento"}, {{"ENTRADA POR COMPRA", 5}});
+        scriptBasics();
         const bool automatic = QLatin1String(numbering) == QLatin1String("A");
         auto &w = openHeader(QString::fromLatin1(numbering));
         const QStringList sent = server.textsSince(2);
@@ -151,9 +149,7 @@ TEST_F(MovNewTest, GrabarChecksNumbersAndStoresTheHeader)
     for (const SaveCase &c : cases) {
         SCOPED_TRACE(c.name);
         server.clear();
-        scriptDocuments({});
-        server.on(QStringLiteral("vekGetMovInvTipos"))
-            .rows({"Descripcion", "IdMovimiento"}, {{"ENTRADA POR COMPRA", 5}});
+        scriptBasics();
         server.on(QStringLiteral("vekGetCorrInv")).row({"CORRELATIVO"}, {77});
         scriptSave(c.errnum, c.errnum ? QStringLiteral("EL DOCUMENTO 120 YA EXISTE") : QString());
         gHand.gNewRecord = false;
@@ -170,7 +166,13 @@ TEST_F(MovNewTest, GrabarChecksNumbersAndStoresTheHeader)
         child<QPushButton>(w, "btActualizar")->click();
         processEvents();
 
-        EXPECT_EQ(server.textsSince(before), c.sent);
+        QStringList sent = c.sent;
+        if (c.handedOver)
+            sent << QStringLiteral("Exec vekGetMovInv @OPCION = 'E', @IDMOVIMIENTO='5', @NUMERO=%1, @IDBODEGA='01'")
+                        .arg(c.numeroSaved)
+                 << QStringLiteral("Exec vekGetMovInv @OPCION='P', @IDMOVIMIENTO=5, @NUMERO=%1,@IDBODEGA='01'")
+                        .arg(c.numeroSaved);
+        EXPECT_EQ(server.textsSince(before), sent);
         const std::vector<Box> &shown = dialogs.shown();
         QStringList texts;
         for (size_t i = boxesBefore; i < shown.size(); ++i) {
@@ -190,7 +192,8 @@ TEST_F(MovNewTest, GrabarChecksNumbersAndStoresTheHeader)
             EXPECT_EQ(child<QLabel>(*lines, "Descripcion")->text(), QStringLiteral("ENTRADA POR COMPRA"));
             EXPECT_EQ(child<QLabel>(*lines, "IdBodega")->text(), QStringLiteral("01"));
             EXPECT_EQ(child<QLabel>(*lines, "Numero")->text(), c.numeroSaved);
-            EXPECT_TRUE(gHand.gNewRecord) << "the lines window reads the new header";
+            EXPECT_EQ(child<QLabel>(*lines, "Nombre")->text(), QStringLiteral("CENTRAL"))
+                << "the lines window reads the new header";
             lines->unload();
         } else {
             EXPECT_EQ(lines, nullptr);
