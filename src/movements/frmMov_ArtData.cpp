@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "lookups/zConsultas.h"
-#include "movements/Answers.h"
+#include "movements/MovCommon.h"
 #include "movements/frmMov_Data.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
@@ -194,14 +194,11 @@ QString frmMov_ArtData::returnTarget() const
 
 void frmMov_ArtData::goBack()
 {
+    m_wentBack = true;
     QString target;
     Guarded([&] { target = returnTarget(); });
-    m_wentBack = true;
     unload();
-    if (ui::Form *opener = FindOpenWindow(target)) {
-        opener->setEnabled(true);
-        ui::activate(opener);
-    }
+    GiveBackTo(target);
 }
 
 void frmMov_ArtData::onUnload()
@@ -209,12 +206,10 @@ void frmMov_ArtData::onUnload()
     // The close box leaves as Esc does, so the opener is never left disabled.
     if (m_wentBack)
         return;
+    m_wentBack = true;
     QString target;
     Guarded([&] { target = returnTarget(); });
-    if (ui::Form *opener = FindOpenWindow(target)) {
-        opener->setEnabled(true);
-        ui::activate(opener);
-    }
+    GiveBackTo(target);
 }
 
 } // namespace qinv

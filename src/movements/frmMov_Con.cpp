@@ -1,5 +1,6 @@
 #include "movements/frmMov_Con.h"
 
+#include <utility>
 #include <vector>
 
 #include <QComboBox>
@@ -56,6 +57,14 @@ const std::vector<GridColumn> &listColumns()
 
 const QString kFechaDelInvalid = QStringLiteral("Debe ingresar una fecha valida");
 const QString kFechaAlInvalid = QStringLiteral("Debe ingresar una fecha Valida");
+
+bool requireDate(const DateBox *box, const QString &message)
+{
+    if (box->date())
+        return true;
+    ShowError(message);
+    return false;
+}
 
 void sizeColumns(ui::Grid *grid)
 {
@@ -139,22 +148,8 @@ frmMov_Con::frmMov_Con()
     resize(ui::twips(11400), ui::twips(7200));
 
     onPickRequest(m_IdBodega, PickKeys::DoubleClickOrF1, [this] { openWarehouseLookup(); });
-    CheckOnLeave(m_FechaDel,
-                 [this] {
-                     if (m_FechaDel->date())
-                         return true;
-                     ShowError(kFechaDelInvalid);
-                     return false;
-                 },
-                 {m_cSalida});
-    CheckOnLeave(m_FechaAl,
-                 [this] {
-                     if (m_FechaAl->date())
-                         return true;
-                     ShowError(kFechaAlInvalid);
-                     return false;
-                 },
-                 {m_cSalida});
+    for (const auto &[box, message] : {std::pair{m_FechaDel, kFechaDelInvalid}, std::pair{m_FechaAl, kFechaAlInvalid}})
+        CheckOnLeave(box, [box, message] { return requireDate(box, message); }, {m_cSalida});
 
     connect(m_cConsultar, &QPushButton::clicked, this, [this] { Guarded([this] { LoadMovimientos(); }); });
     connect(m_cNuevo, &QPushButton::clicked, this, &frmMov_Con::newDocument);

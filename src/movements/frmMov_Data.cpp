@@ -16,7 +16,7 @@
 #include "lookups/ItemSearch.h"
 #include "lookups/frmMov_ArticulosCon.h"
 #include "lookups/zConsultas.h"
-#include "movements/Answers.h"
+#include "movements/MovCommon.h"
 #include "movements/frmMov_ArtData.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
@@ -439,10 +439,7 @@ void frmMov_Data::postDocument()
 void frmMov_Data::onUnload()
 {
     // Whoever opened the document, the list takes over again.
-    if (ui::Form *list = FindOpenWindow(QStringLiteral("frmMov_Con"))) {
-        list->setEnabled(true);
-        ui::activate(list);
-    }
+    GiveBackTo(QStringLiteral("frmMov_Con"));
 }
 
 } // namespace qinv

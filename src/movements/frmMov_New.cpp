@@ -14,6 +14,7 @@
 #include "lookups/frmConsultasCortas.h"
 #include "lookups/zConsultas.h"
 #include "movements/DateBox.h"
+#include "movements/MovCommon.h"
 #include "movements/frmMov_Data.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -32,11 +33,6 @@ namespace {
 
 const QString kAuto = QStringLiteral("Auto...");
 constexpr int kNotasLength = 255;
-
-void showRefusal(const QString &text)
-{
-    ui::MsgBox(text, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
-}
 
 // Notes: typed letters in capitals, at most 255 characters however they come in.
 class NotesKeys final : public QObject {
@@ -218,7 +214,7 @@ bool frmMov_New::checkFecha()
 {
     if (m_Fecha->date())
         return true;
-    showRefusal(QStringLiteral("INGRESE UNA FECHA VALIDA"));
+    ShowRefusal(QStringLiteral("INGRESE UNA FECHA VALIDA"));
     return false;
 }
 
@@ -226,7 +222,7 @@ bool frmMov_New::checkBodega()
 {
     if (!TrimBlanks(m_IdBodega->text()).isEmpty())
         return true;
-    showRefusal(QStringLiteral("DEBE DE SELECCIONAR UNA BODEGA"));
+    ShowRefusal(QStringLiteral("DEBE DE SELECCIONAR UNA BODEGA"));
     return false;
 }
 
@@ -259,7 +255,7 @@ void frmMov_New::save()
         }
         const qint64 numero = typedNumber(m_Numero->text());
         if (numero == 0) {
-            showRefusal(QStringLiteral("DEBE INGRESAR UN NUMERO VALIDO"));
+            ShowRefusal(QStringLiteral("DEBE INGRESAR UN NUMERO VALIDO"));
             m_Numero->setFocus();
             return;
         }
@@ -273,7 +269,7 @@ void frmMov_New::save()
                             QStringLiteral(",@REFNUMERO=") + db::sqlNum(ParseAmount(m_RefNumero->text()));
         const db::Recordset answer = RunSql(sql);
         if (answer[QStringLiteral("ERRNUM")].toInt() != 0) {
-            showRefusal(answer[QStringLiteral("ERRDESC")].textOr(QString()));
+            ShowRefusal(answer[QStringLiteral("ERRDESC")].textOr(QString()));
             return;
         }
         handOver(QString::number(numero));
@@ -292,12 +288,8 @@ void frmMov_New::handOver(const QString &numero)
 
 void frmMov_New::onUnload()
 {
-    if (m_handedOver)
-        return;
-    if (ui::Form *list = FindOpenWindow(QStringLiteral("frmMov_Con"))) {
-        list->setEnabled(true);
-        ui::activate(list);
-    }
+    if (!m_handedOver)
+        GiveBackTo(QStringLiteral("frmMov_Con"));
 }
 
 } // namespace qinv

@@ -1,7 +1,8 @@
-#include "movements/Answers.h"
+#include "movements/MovCommon.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Windows.h"
 
 namespace qinv {
 
@@ -26,6 +27,14 @@ std::optional<QString> AnswerRefusal(const db::Recordset &answer)
 void ShowRefusal(const QString &text)
 {
     ui::MsgBox(text, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
+}
+
+void GiveBackTo(const QString &windowName)
+{
+    if (ui::Form *window = FindOpenWindow(windowName)) {
+        window->setEnabled(true);
+        ui::activate(window);
+    }
 }
 
 } // namespace qinv

@@ -18,4 +18,9 @@ std::optional<QString> AnswerRefusal(const db::Recordset &answer);
 // Shows a refusal of the server: information icon, title "ERROR".
 void ShowRefusal(const QString &text);
 
+// A window that waited for its child gets the user back: the open window of
+// that name is enabled and activated (its activation reads its data again).
+// Nothing happens when it is not open.
+void GiveBackTo(const QString &windowName);
+
 } // namespace qinv
