@@ -1,11 +1,19 @@
 #include "movements/Register.h"
 
+#include "movements/frmMov_ArtData.h"
+#include "movements/frmMov_Con.h"
+#include "movements/frmMov_Data.h"
+#include "movements/frmMov_Seleccion.h"
 #include "shell/Windows.h"
 
 namespace qinv {
 
 void RegisterMovementWindows()
 {
+    RegisterWindow<frmMov_ArtData>(QStringLiteral("frmMov_ArtData"));
+    RegisterWindow<frmMov_Con>(QStringLiteral("frmMov_Con"));
+    RegisterWindow<frmMov_Data>(QStringLiteral("frmMov_Data"));
+    RegisterWindow<frmMov_Seleccion>(QStringLiteral("frmMov_Seleccion"));
 }
 
 } // namespace qinv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace qinv {
+
+namespace db {
+class Recordset;
+}
+
+// The refusal an answer row of a writing statement carries, if any: a text in
+// its column Error (other than "0"), or an ERRNUM other than 0 with its
+// ERRDESC. An answer without rows, or without those columns, refuses nothing.
+std::optional<QString> AnswerRefusal(const db::Recordset &answer);
+
+// Shows a refusal of the server: information icon, title "ERROR".
+void ShowRefusal(const QString &text);
+
+// A window that waited for its child gets the user back: the open window of
+// that name is enabled and activated (its activation reads its data again).
+// Nothing happens when it is not open.
+void GiveBackTo(const QString &windowName);
+
+} // namespace qinv

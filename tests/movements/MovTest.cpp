@@ -1,0 +1,96 @@
+#include "MovTest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include "movements/Register.h"
+#include "movements/frmMov_Con.h"
+#include "platform/ui/KeyCombo.h"
+
+namespace qinv::test {
+
+const QStringList MovTest::documentColumns = {"IdMovimiento", "IdBodega", "Numero",  "Fecha_documento",
+                                              "Bodega",       "Estado",   "Usuario", "Notas"};
+
+const QStringList MovTest::lineColumns = {"IDTABLA",  "IDARTICULO", "DESCRIPCIONPROD", "DESCRIPCIONPRE", "NUMERO_LOTE",
+                                          "CANTIDAD", "IdDua",      "LineaDua",        "IdPresentacion", "IdLote"};
+
+void MovTest::SetUp()
+{
+    WindowTest::SetUp();
+    signIn(QStringLiteral("ana"));
+    RegisterMovementWindows();
+    scriptBasics();
+}
+
+void MovTest::scriptBasics()
+{
+    server.on(QStringLiteral("vekGetMovInvTipos"), {{"Opcion", "M"}})
+        .rows({"Descripcion", "IdMovimiento"}, {{"ENTRADA POR COMPRA", 5}, {"SALIDA POR AJUSTE", 6}});
+    scriptDocuments({});
+    scriptHeader(QStringLiteral("P"));
+    scriptLines({});
+}
+
+void MovTest::scriptHeader(const QString &estado)
+{
+    server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "E"}})
+        .row({"FECHA_DOCUMENTO", "NOMBRE", "USUARIO", "ESTADO", "NOTAS"},
+             {QDateTime(QDate(2025, 6, 5), QTime(8, 30)), "CENTRAL", "ana", estado, QVariant()});
+}
+
+void MovTest::scriptLines(const std::vector<QVariantList> &rows)
+{
+    server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "P"}}).rows(lineColumns, rows);
+}
+
+frmMov_Con &MovTest::openList(const QString &mode)
+{
+    auto &list = ui::form<frmMov_Con>();
+    child<QLabel>(list, "ConMov")->setText(mode);
+    list.showForm();
+    // The desktop's own word that the window is active comes after the
+    // program's; it must not arrive later, when another window is active.
+    processEvents();
+    return list;
+}
+
+void MovTest::chooseType(frmMov_Con &list, const QString &description)
+{
+    auto *combo = child<ui::KeyCombo>(list, "IDMovimiento");
+    combo->setCurrentIndex(combo->findText(description));
+}
+
+void MovTest::scriptDocuments(const std::vector<QVariantList> &rows)
+{
+    server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "02"}}).rows(documentColumns, rows);
+}
+
+void MovTest::reactivate(ui::Form &window)
+{
+    // Another window of the program takes the activation, then gives it back.
+    auto *other = new ui::Form;
+    other->setObjectName(QStringLiteral("frmPrueba_Otra"));
+    other->show();
+    ui::activate(other);
+    ui::activate(&window);
+    other->close();
+    processEvents();
+}
+
+void makeActive(QWidget &window)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void doubleClickCell(ui::Grid *grid, int row, int col)
+{
+    const QPoint at = grid->visualRect(grid->model()->index(row - grid->fixedRows(), col)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    processEvents();
+}
+
+} // namespace qinv::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+#include "platform/ui/Grid.h"
+#include "support/WindowTest.h"
+
+namespace qinv {
+class frmMov_Con;
+}
+
+namespace qinv::test {
+
+// The movement windows as the main window opens them: signed in as "ana",
+// the folder's windows registered, the user's movement types scripted.
+class MovTest : public WindowTest {
+protected:
+    void SetUp() override;
+
+    // The list, loaded, its mode written as the main window writes it, shown.
+    frmMov_Con &openList(const QString &mode = QStringLiteral("M"));
+    // Chooses the type in the list's type combo by its description.
+    void chooseType(frmMov_Con &list, const QString &description);
+    // The user's types, no documents, a pending header, no lines.
+    void scriptBasics();
+    // Scripts the documents the list statement answers.
+    void scriptDocuments(const std::vector<QVariantList> &rows);
+    // The header read of the document window, with its state.
+    void scriptHeader(const QString &estado);
+    // The lines of the document window, rows of lineColumns.
+    void scriptLines(const std::vector<QVariantList> &rows);
+
+    // The window becomes the active one again, as after one of its children closed.
+    void reactivate(ui::Form &window);
+
+    static const QStringList documentColumns;
+    static const QStringList lineColumns;
+};
+
+// The desktop makes the window the active one, so that focus moves as the
+// user's keys and clicks move it.
+void makeActive(QWidget &window);
+
+// Clicks, then double-clicks a cell of a grid (grid row and column numbers).
+void doubleClickCell(ui::Grid *grid, int row, int col);
+
+} // namespace qinv::test
