@@ -1,11 +1,13 @@
 #include "queries/ItemQueryForm.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "lookups/frmCon_ArtInfo.h"
+#include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "shell/Teclas.h"
@@ -17,19 +19,37 @@ ItemQueryForm::ItemQueryForm()
     setMouseTracking(true);
 }
 
-void ItemQueryForm::setControls(QLineEdit *search, ui::Grid *vsData, QLabel *lTransito, QLabel *label5)
+void ItemQueryForm::setControls(QLineEdit *search, ui::Grid *vsData)
 {
     m_search = search;
     m_vsData = vsData;
-    m_lTransito = lTransito;
-    m_label5 = label5;
     m_search->setMaxLength(100);
     InstallSelectOnFocus(m_search);
+    m_search->installEventFilter(this);
+}
+
+void ItemQueryForm::addFigureLine(QBoxLayout *layout, const QFont &font, bool withAvailable, bool captionOpensTransit)
+{
+    auto *line = new QHBoxLayout;
+    m_label8 = ui::addNamed<QLabel>(line, "Label8", QStringLiteral("TRANSITO:"));
+    m_lTransito = ui::addNamed<QLabel>(line, "lTransito", QStringLiteral("0.00"));
     m_lTransito->setToolTip(QStringLiteral("Doble click para desplegar el transito"));
     // Room for a large figure, so the line does not shift as it changes.
     m_lTransito->setMinimumWidth(ui::twips(1400));
-    for (QObject *watched :
-         {static_cast<QObject *>(m_search), static_cast<QObject *>(m_lTransito), static_cast<QObject *>(m_label5)})
+    QList<QLabel *> labels{m_label8, m_lTransito};
+    if (withAvailable) {
+        labels << ui::addNamed<QLabel>(line, "Label4", QStringLiteral("DISPONIBLE: "));
+        m_lDisponible = ui::addNamed<QLabel>(line, "lDisponible", QStringLiteral("0.00"));
+        labels << m_lDisponible;
+    }
+    line->addStretch();
+    m_label5 = ui::addNamed<QLabel>(line, "Label5", QStringLiteral("Opciones Disponibles"));
+    labels << m_label5;
+    for (QLabel *label : labels)
+        label->setFont(font);
+    layout->addLayout(line);
+    m_captionOpensTransit = captionOpensTransit;
+    for (QLabel *watched : {m_label8, m_lTransito, m_label5})
         watched->installEventFilter(this);
 }
 
@@ -51,7 +71,8 @@ bool ItemQueryForm::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == m_search && (type == QEvent::KeyPress || type == QEvent::KeyRelease))
         return onSearchKey(static_cast<QKeyEvent *>(event));
-    if (watched == m_lTransito && type == QEvent::MouseButtonDblClick) {
+    if ((watched == m_lTransito && type == QEvent::MouseButtonDblClick) ||
+        (watched == m_label8 && m_captionOpensTransit && type == QEvent::MouseButtonRelease)) {
         showTransit();
         return true;
     }

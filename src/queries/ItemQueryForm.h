@@ -2,6 +2,8 @@
 
 #include "platform/ui/Form.h"
 
+class QBoxLayout;
+class QFont;
 class QLabel;
 class QLineEdit;
 
@@ -23,13 +25,19 @@ public:
     ui::Grid *vsData() const { return m_vsData; }
     QLabel *lTransito() const { return m_lTransito; }
     QLabel *Label5() const { return m_label5; }
+    QLabel *lDisponible() const { return m_lDisponible; }
 
 protected:
     ItemQueryForm();
 
-    // The controls the subclass built, handed over once: the search box, the
-    // stock grid, the transit figure and the legend's label.
-    void setControls(QLineEdit *search, ui::Grid *vsData, QLabel *lTransito, QLabel *label5);
+    // The controls the subclass built, handed over once: the search box and
+    // the stock grid.
+    void setControls(QLineEdit *search, ui::Grid *vsData);
+    // The line under the lists: "TRANSITO:" with the transit figure, the
+    // available figure where the window has one, and the legend's label at
+    // the right. Where `captionOpensTransit`, a click on the caption acts as
+    // a double-click on the figure.
+    void addFigureLine(QBoxLayout *layout, const QFont &font, bool withAvailable, bool captionOpensTransit);
     // The found list, where it is a grid.
     void setItemGrid(ui::Grid *items) { m_items = items; }
 
@@ -51,6 +59,9 @@ private:
     ui::Grid *m_vsData = nullptr;
     QLabel *m_lTransito = nullptr;
     QLabel *m_label5 = nullptr;
+    QLabel *m_label8 = nullptr;
+    QLabel *m_lDisponible = nullptr;
+    bool m_captionOpensTransit = false;
 };
 
 } // namespace qinv

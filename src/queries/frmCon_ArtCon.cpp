@@ -114,23 +114,12 @@ frmCon_ArtCon::frmCon_ArtCon()
     lots->setFont(narrow);
     layout->setStretchFactor(lots, 2);
 
-    auto *figures = new QHBoxLayout;
-    m_label8 = ui::addNamed<QLabel>(figures, "Label8", QStringLiteral("TRANSITO:"));
-    auto *lTransito = ui::addNamed<QLabel>(figures, "lTransito", QStringLiteral("0.00"));
-    figures->addSpacing(ui::twips(600));
-    auto *label4 = ui::addNamed<QLabel>(figures, "Label4", QStringLiteral("DISPONIBLE: "));
-    m_lDisponible = ui::addNamed<QLabel>(figures, "lDisponible", QStringLiteral("0.00"));
-    figures->addStretch();
-    auto *label5 = ui::addNamed<QLabel>(figures, "Label5", QStringLiteral("Opciones Disponibles"));
-    for (QLabel *label : {m_label8, lTransito, label4, m_lDisponible, label5})
-        label->setFont(bold);
-    layout->addLayout(figures);
+    addFigureLine(layout, bold, true, true);
     ui::addNamed<QLabel>(layout, "Label1",
                          QStringLiteral("El precio en moneda local esta basado en Tasa de Contado  "
                                         "Efectivo/Cheque/Deposito"));
 
-    setControls(articulo, lots, lTransito, label5);
-    m_label8->installEventFilter(this);
+    setControls(articulo, lots);
     connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this, &frmCon_ArtCon::LoadPresentaciones);
     connect(m_lvArticulos, &ui::ListView::keyDown, this, &frmCon_ArtCon::onItemKeyDown);
     connect(m_lvArticulos, &ui::ListView::itemActivated, this, &frmCon_ArtCon::showItemDocuments);
@@ -200,7 +189,7 @@ void frmCon_ArtCon::search(Search kind)
         }
         m_lvPresentaciones->clear();
         clearLots();
-        m_lDisponible->setText(QStringLiteral("0.00"));
+        lDisponible()->setText(QStringLiteral("0.00"));
         fillItems(std::move(answer), kind == Search::Supplier);
         if (kind == Search::Supplier) {
             m_lvArticulos->setColumnWidthTwips(1, 4500);
@@ -265,7 +254,7 @@ void frmCon_ArtCon::clearLots()
 void frmCon_ArtCon::LoadPresentaciones()
 {
     clearLots();
-    m_lDisponible->setText(QStringLiteral("0.00"));
+    lDisponible()->setText(QStringLiteral("0.00"));
     if (m_lvArticulos->count() == 0 || m_lvArticulos->selectedRow() < 0)
         return;
     // A barcode search that found one item names its presentation by the text.
@@ -470,15 +459,6 @@ void frmCon_ArtCon::onLotKeyDown(QKeyEvent *event)
     else
         return;
     event->accept();
-}
-
-bool frmCon_ArtCon::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_label8 && event->type() == QEvent::MouseButtonRelease) {
-        showTransit();
-        return true;
-    }
-    return ItemQueryForm::eventFilter(watched, event);
 }
 
 } // namespace qinv

@@ -27,14 +27,12 @@ public:
     ui::KeyCombo *IdCampoBusca() const { return m_idCampoBusca; }
     ui::ListView *lvArticulos() const { return m_lvArticulos; }
     ui::ListView *lvPresentaciones() const { return m_lvPresentaciones; }
-    QLabel *lDisponible() const { return m_lDisponible; }
 
 protected:
     void onLoad() override;
     bool onSearchKey(QKeyEvent *event) override;
     bool onKeyPreview(QKeyEvent *event) override;
     void showTransit() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Search { Text, Supplier, Field };
@@ -65,8 +63,6 @@ private:
     QLabel *m_lblBuscar;
     ui::ListView *m_lvArticulos;
     ui::ListView *m_lvPresentaciones;
-    QLabel *m_label8;
-    QLabel *m_lDisponible;
 };
 
 } // namespace qinv

@@ -61,22 +61,11 @@ frmCon_ArticulosCon::frmCon_ArticulosCon()
     ui::Grid *stock = AddDetailGrid(layout, "vsData", 360, StockGridColumns());
     layout->setStretchFactor(stock, 2);
 
-    auto *figures = new QHBoxLayout;
-    m_label8 = ui::addNamed<QLabel>(figures, "Label8", QStringLiteral("TRANSITO:"));
-    auto *lTransito = ui::addNamed<QLabel>(figures, "lTransito", QStringLiteral("0.00"));
-    figures->addSpacing(ui::twips(600));
-    auto *label4 = ui::addNamed<QLabel>(figures, "Label4", QStringLiteral("DISPONIBLE: "));
-    auto *lDisponible = ui::addNamed<QLabel>(figures, "lDisponible", QStringLiteral("0.00"));
-    figures->addStretch();
-    auto *label5 = ui::addNamed<QLabel>(figures, "Label5", QStringLiteral("Opciones Disponibles"));
-    for (QLabel *label : {m_label8, lTransito, label4, lDisponible, label5})
-        label->setFont(bold);
-    layout->addLayout(figures);
+    addFigureLine(layout, bold, true, true);
 
-    setControls(consulta, stock, lTransito, label5);
+    setControls(consulta, stock);
     setItemGrid(items);
     m_vsArticulos = items;
-    m_label8->installEventFilter(this);
     connect(items, &ui::Grid::rowColChanged, this, &frmCon_ArticulosCon::LoadDisponible);
     connect(items, &ui::Grid::keyDown, this, &frmCon_ArticulosCon::onItemKeyDown);
     connect(items, &ui::Grid::cellDoubleClicked, this, &frmCon_ArticulosCon::showItemDocuments);
@@ -259,10 +248,6 @@ void frmCon_ArticulosCon::onStockKeyDown(QKeyEvent *event)
 
 bool frmCon_ArticulosCon::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_label8 && event->type() == QEvent::MouseButtonRelease) {
-        showTransit();
-        return true;
-    }
     // The search box empties the availability each time it gets the focus.
     if (watched == Consulta() && event->type() == QEvent::FocusIn)
         vsData()->clearRows();

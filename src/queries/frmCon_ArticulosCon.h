@@ -37,7 +37,6 @@ private:
     bool onFunctionKey(int key);
 
     ui::Grid *m_vsArticulos;
-    QLabel *m_label8;
 };
 
 } // namespace qinv

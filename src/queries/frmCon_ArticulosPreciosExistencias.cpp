@@ -108,14 +108,7 @@ frmCon_ArticulosPreciosExistencias::frmCon_ArticulosPreciosExistencias()
     m_vsPrecios = addList(left, "vsPrecios", 75, kPriceGridColumns);
     m_vsPrecios->setColFormat(2, kQuantityPattern);
     m_vsPrecios->setColFormat(3, kQuantityPattern);
-    auto *transit = new QHBoxLayout;
-    ui::addNamed<QLabel>(transit, "Label8", QStringLiteral("TRANSITO:"))->setFont(bold);
-    auto *lTransito = ui::addNamed<QLabel>(transit, "lTransito", QStringLiteral("0.00"));
-    lTransito->setFont(bold);
-    transit->addStretch();
-    auto *label5 = ui::addNamed<QLabel>(transit, "Label5", QStringLiteral("Opciones Disponibles"));
-    label5->setFont(bold);
-    left->addLayout(transit);
+    addFigureLine(left, bold, false, false);
     details->addLayout(left, 2);
 
     auto *right = new QVBoxLayout;
@@ -124,7 +117,7 @@ frmCon_ArticulosPreciosExistencias::frmCon_ArticulosPreciosExistencias()
     details->addLayout(right, 3);
     layout->addLayout(details, 2);
 
-    setControls(consulta, stock, lTransito, label5);
+    setControls(consulta, stock);
     setItemGrid(items);
     m_vsArticulos = items;
     connect(items, &ui::Grid::rowColChanged, this, [this](int row, int) { onCellMoved(row); });

@@ -269,9 +269,7 @@ TEST_F(ArtConTest, AnItemWithoutPresentationsIsSaid)
 
 TEST_F(ArtConTest, TheWindowsOfTheItemAndOfItsPresentation)
 {
-    const WindowStandIn documents = WindowStandIn::of<Documentos>(QStringLiteral("frmCat_LotesDocumentos"));
-    const WindowStandIn fotos = WindowStandIn::of<Fotos>(QStringLiteral("frmCat_ArticulosFotos"));
-    const WindowStandIn usos = WindowStandIn::of<Usos>(QStringLiteral("zUsosArticulos"));
+    const ItemQueryChildren children;
     const WindowStandIn competencia = WindowStandIn::of<Competencia>(QStringLiteral("frmCon_CompetenciaCon"));
     server.on(QStringLiteral("vekGetReservas")).rows({"TIPO"});
     server.on(QStringLiteral("vekGetArt")).rows({"OC"});

@@ -96,9 +96,7 @@ TEST_F(ArticulosConTest, TheSearchIsACommandAndEveryMoveReadsTheAvailability)
 
 TEST_F(ArticulosConTest, TheRowOpensItsWindowsWithTheirHandOvers)
 {
-    const WindowStandIn documents = WindowStandIn::of<Documentos>(QStringLiteral("frmCat_LotesDocumentos"));
-    const WindowStandIn fotos = WindowStandIn::of<Fotos>(QStringLiteral("frmCat_ArticulosFotos"));
-    const WindowStandIn usos = WindowStandIn::of<Usos>(QStringLiteral("zUsosArticulos"));
+    const ItemQueryChildren children;
     server.on(QStringLiteral("vekGetReservas")).rows({"TIPO"});
     server.on(QStringLiteral("vekGetArt")).rows({"OC"});
     auto &w = openQuery();
@@ -189,9 +187,7 @@ TEST_F(ArticulosConTest, CostAndSalePriceHistoryNeedsPermissionX12)
 TEST_F(ArticulosConTest, WithoutARowNothingOpens)
 {
     server.on(QStringLiteral("vekGetArticulos")).rows(kItemColumns);
-    const WindowStandIn documents = WindowStandIn::of<Documentos>(QStringLiteral("frmCat_LotesDocumentos"));
-    const WindowStandIn fotos = WindowStandIn::of<Fotos>(QStringLiteral("frmCat_ArticulosFotos"));
-    const WindowStandIn usos = WindowStandIn::of<Usos>(QStringLiteral("zUsosArticulos"));
+    const ItemQueryChildren children;
     auto &w = openQuery();
     search(w, QStringLiteral("nada"));
     const size_t before = server.statements().size();

@@ -209,9 +209,7 @@ TEST_F(PreciosExistenciasTest, DiscontinuedRowsAreColouredOnTheirSevenColumns)
 
 TEST_F(PreciosExistenciasTest, TheRowOpensItsWindowsWithTheirHandOvers)
 {
-    const WindowStandIn documents = WindowStandIn::of<Documentos>(QStringLiteral("frmCat_LotesDocumentos"));
-    const WindowStandIn fotos = WindowStandIn::of<Fotos>(QStringLiteral("frmCat_ArticulosFotos"));
-    const WindowStandIn usos = WindowStandIn::of<Usos>(QStringLiteral("zUsosArticulos"));
+    const ItemQueryChildren children;
     server.on(QStringLiteral("vekGetReservas")).rows({"TIPO"});
     server.on(QStringLiteral("vekGetArt")).rows({"OC"});
     auto &w = openQuery();
@@ -271,9 +269,7 @@ TEST_F(PreciosExistenciasTest, TheRowOpensItsWindowsWithTheirHandOvers)
 TEST_F(PreciosExistenciasTest, WithoutADataRowNothingOpensAndNothingIsRead)
 {
     server.on(QStringLiteral("vekGetArticulosPrecios")).rows(kItemColumns);
-    const WindowStandIn documents = WindowStandIn::of<Documentos>(QStringLiteral("frmCat_LotesDocumentos"));
-    const WindowStandIn fotos = WindowStandIn::of<Fotos>(QStringLiteral("frmCat_ArticulosFotos"));
-    const WindowStandIn usos = WindowStandIn::of<Usos>(QStringLiteral("zUsosArticulos"));
+    const ItemQueryChildren children;
     auto &w = openQuery();
     searchWith(w, QStringLiteral("nada"));
     const size_t before = server.statements().size();

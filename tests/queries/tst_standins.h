@@ -8,6 +8,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
+#include "support/StandIn.h"
 #include "support/WindowTest.h"
 
 namespace qinv::test {
@@ -43,6 +44,13 @@ public:
 class Usos final : public Owned {
 public:
     Usos() : Owned("zUsosArticulos", {"Articulo", "Presentacion"}) {}
+};
+
+// The three of them under their names for the life of the object.
+struct ItemQueryChildren {
+    WindowStandIn documents = WindowStandIn::of<Documentos>(QStringLiteral("frmCat_LotesDocumentos"));
+    WindowStandIn pictures = WindowStandIn::of<Fotos>(QStringLiteral("frmCat_ArticulosFotos"));
+    WindowStandIn uses = WindowStandIn::of<Usos>(QStringLiteral("zUsosArticulos"));
 };
 
 } // namespace qinv::test
