@@ -54,8 +54,9 @@ protected:
         server = std::make_unique<QProcess>();
         server->setStandardErrorFile(log());
         // The system's interpreter carries the packaged pyftpdlib; a user's own may not.
-        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                     : QStringLiteral("python3");
+        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStringLiteral("python3");
         server->start(python, {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
                                QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QStringLiteral("0"),
                                QStringLiteral("-w"), QStringLiteral("-d"), root(), QStringLiteral("-u"),
@@ -79,10 +80,7 @@ protected:
         dir.reset();
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(ready) << "pyftpdlib did not start: " << readAll(log()).toStdString();
-    }
+    void SetUp() override { ASSERT_TRUE(ready) << "pyftpdlib did not start: " << readAll(log()).toStdString(); }
 
     static QString log() { return dir->filePath(QStringLiteral("ftp.log")); }
     static QString root() { return dir->filePath(QStringLiteral("raiz")); }
@@ -174,7 +172,8 @@ TEST_F(FtpServerTest, BadLocalFileOrNamesFailBeforeConnecting)
         QString local, folder, name;
         const char *inError;
     } cases[] = {
-        {dir->filePath(QStringLiteral("no-existe.pdf")), QStringLiteral("F1"), QStringLiteral("1.pdf"), "no-existe.pdf"},
+        {dir->filePath(QStringLiteral("no-existe.pdf")), QStringLiteral("F1"), QStringLiteral("1.pdf"),
+         "no-existe.pdf"},
         {dir->path(), QStringLiteral("F1"), QStringLiteral("1.pdf"), "No se puede leer"},
         {file, QStringLiteral(".."), QStringLiteral("1.pdf"), "\"..\""},
         {file, QStringLiteral("F1/../.."), QStringLiteral("1.pdf"), "F1/../.."},

@@ -124,8 +124,8 @@ TEST(JsonTest, PathsReadTextsAndCountEntries)
 
 TEST(JsonTest, FailedParseGivesAnEmptyObjectThatReadsEmpty)
 {
-    for (const QByteArray &bad : {QByteArray(), QByteArray("<html>502</html>"), QByteArray("{\"a\":"),
-                                  QByteArray("{\"a\":\"\xff\"}")}) {
+    for (const QByteArray &bad :
+         {QByteArray(), QByteArray("<html>502</html>"), QByteArray("{\"a\":"), QByteArray("{\"a\":\"\xff\"}")}) {
         const Json doc = parse(bad);
         EXPECT_EQ(toText(doc), QLatin1String("{}")) << bad.toStdString();
         EXPECT_EQ(text(doc, "resultado"), QString());
@@ -138,9 +138,10 @@ TEST(JsonTest, ReEmittedAnswerKeepsItsMemberOrder)
     const QByteArray received = R"({ "version" : 2, "ambiente":"00", "estado":"RECHAZADO",
         "observaciones":["b","a"], "fhProcesamiento":"05/06/2025 14:30:25", "clasificaMsg":"10",
         "montoTotal": 1.10 })";
-    EXPECT_EQ(toText(parse(received)),
-              QStringLiteral("{\"version\":2,\"ambiente\":\"00\",\"estado\":\"RECHAZADO\",\"observaciones\":[\"b\",\"a\"],"
-                             "\"fhProcesamiento\":\"05/06/2025 14:30:25\",\"clasificaMsg\":\"10\",\"montoTotal\":1.1}"));
+    EXPECT_EQ(
+        toText(parse(received)),
+        QStringLiteral("{\"version\":2,\"ambiente\":\"00\",\"estado\":\"RECHAZADO\",\"observaciones\":[\"b\",\"a\"],"
+                       "\"fhProcesamiento\":\"05/06/2025 14:30:25\",\"clasificaMsg\":\"10\",\"montoTotal\":1.1}"));
     EXPECT_EQ(toText(parse(QStringLiteral("[3,\"x\"]"))), QLatin1String("[3,\"x\"]"));
 }
 

@@ -29,9 +29,9 @@ public:
         QByteArray bytes;
     };
 
-    std::set<QString> folders;              // folders under the root; uploads and makeFolder add to them
-    std::optional<QString> refuseLogin;     // every login is refused with this text
-    std::optional<QString> failTransfer;    // the next upload fails with this text
+    std::set<QString> folders;           // folders under the root; uploads and makeFolder add to them
+    std::optional<QString> refuseLogin;  // every login is refused with this text
+    std::optional<QString> failTransfer; // the next upload fails with this text
     std::vector<int> progressSteps{0, 50, 100};
 
     // Calls in order: "login certis@srv:21", "exists 12", "mkdir 12", "upload 12/1234.pdf", "close".

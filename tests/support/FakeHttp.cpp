@@ -60,7 +60,8 @@ net::HttpAnswer FakeHttp::send(const net::HttpRequest &request)
     m_requests.push_back(request);
     if (m_script.empty()) {
         ADD_FAILURE() << "Unscripted request: " << request.method.toStdString() << ' ' << request.url.toStdString()
-                      << "\n" << request.body.left(500).toStdString();
+                      << "\n"
+                      << request.body.left(500).toStdString();
         return net::HttpAnswer::none(QStringLiteral("Unscripted request"));
     }
     Scripted next = std::move(m_script.front());
