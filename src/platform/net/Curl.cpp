@@ -2,7 +2,6 @@
 
 #include <mutex>
 #include <new>
-#include <stdexcept>
 
 #include <QUrl>
 
@@ -17,10 +16,7 @@ void initialize()
 Easy makeEasy()
 {
     initialize();
-    Easy handle(curl_easy_init());
-    if (!handle)
-        throw std::runtime_error("libcurl could not create a handle");
-    return handle;
+    return Easy(curl_easy_init());
 }
 
 void append(List &list, const QByteArray &line)

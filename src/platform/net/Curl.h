@@ -17,7 +17,7 @@ struct EasyDeleter {
     void operator()(CURL *handle) const { curl_easy_cleanup(handle); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
-// A fresh handle; raises std::runtime_error when libcurl cannot make one.
+// A fresh handle; null when libcurl cannot make one.
 Easy makeEasy();
 
 struct ListDeleter {

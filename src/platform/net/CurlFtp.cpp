@@ -95,6 +95,8 @@ private:
     {
         if (!m_easy)
             m_easy = curl::makeEasy();
+        if (!m_easy)
+            return FtpResult::failed(FtpStatus::Failed, QStringLiteral("libcurl no pudo iniciar la sesión."));
         CURL *h = m_easy.get();
         curl_easy_reset(h);
         char errorBuffer[CURL_ERROR_SIZE] = {};

@@ -1,6 +1,8 @@
 #include "platform/net/Curl.h"
 #include "platform/net/Http.h"
 
+#include <stdexcept>
+
 namespace qinv::net {
 
 namespace {
@@ -15,7 +17,20 @@ class CurlHttpTransport final : public HttpTransport {
 public:
     HttpAnswer send(const HttpRequest &request) override
     {
+        try {
+            return perform(request);
+        } catch (const std::exception &e) {
+            return HttpAnswer::none(QStringLiteral("No hubo respuesta de %1: %2")
+                                        .arg(shownAddress(request.url), QString::fromUtf8(e.what())));
+        }
+    }
+
+private:
+    static HttpAnswer perform(const HttpRequest &request)
+    {
         curl::Easy easy = curl::makeEasy();
+        if (!easy)
+            throw std::runtime_error("libcurl could not start a request");
         CURL *h = easy.get();
         char errorBuffer[CURL_ERROR_SIZE] = {};
         QByteArray received;
