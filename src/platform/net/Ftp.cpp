@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "platform/net/Installed.h"
 #include "platform/net/Wait.h"
 
 namespace qinv::net {
@@ -11,12 +12,6 @@ namespace qinv::net {
 FtpTransport &curlFtpTransport();
 
 namespace {
-
-FtpTransport *&currentTransport()
-{
-    static FtpTransport *transport = nullptr;
-    return transport;
-}
 
 // One plain name: it goes into a path and into a server command, so it may
 // neither climb nor step into another folder nor end a command line.
@@ -40,12 +35,13 @@ FtpResult badName(const QString &name)
 
 FtpTransport &ftpTransport()
 {
-    return currentTransport() ? *currentTransport() : curlFtpTransport();
+    FtpTransport *installed = Installed<FtpTransport>::get();
+    return installed ? *installed : curlFtpTransport();
 }
 
 void setFtpTransport(FtpTransport *transport)
 {
-    currentTransport() = transport;
+    Installed<FtpTransport>::set(transport);
 }
 
 FtpSession::FtpSession(const FtpAccount &account, FtpTimeouts timeouts)
@@ -60,27 +56,21 @@ FtpSession::~FtpSession()
 
 FtpResult FtpSession::login()
 {
-    m_open = true;
-    WaitScope wait;
-    return m_connection->login();
+    return onServer([&](WaitScope &) { return m_connection->login(); });
 }
 
 FtpResult FtpSession::folderExists(const QString &folder)
 {
     if (!isPlainName(folder))
         return badName(folder);
-    m_open = true;
-    WaitScope wait;
-    return m_connection->folderExists(folder);
+    return onServer([&](WaitScope &) { return m_connection->folderExists(folder); });
 }
 
 FtpResult FtpSession::makeFolder(const QString &folder)
 {
     if (!isPlainName(folder))
         return badName(folder);
-    m_open = true;
-    WaitScope wait;
-    return m_connection->makeFolder(folder);
+    return onServer([&](WaitScope &) { return m_connection->makeFolder(folder); });
 }
 
 FtpResult FtpSession::upload(const QString &localPath, const QString &folder, const QString &name,
@@ -89,26 +79,32 @@ FtpResult FtpSession::upload(const QString &localPath, const QString &folder, co
     const QFileInfo file(localPath);
     if (!file.isFile() || !file.isReadable())
         return FtpResult::failed(FtpStatus::Failed, QStringLiteral("No se puede leer el archivo %1.").arg(localPath));
-    if (!isPlainName(folder))
-        return badName(folder);
-    if (!isPlainName(name))
-        return badName(name);
+    for (const QString &part : {folder, name})
+        if (!isPlainName(part))
+            return badName(part);
+    return onServer([&](WaitScope &wait) {
+        int shown = -1;
+        auto report = [&](int percent) {
+            percent = std::clamp(percent, 0, 100);
+            if (percent <= shown)
+                return;
+            shown = percent;
+            if (progress)
+                progress(percent);
+            wait.progress();
+        };
+        FtpResult result = m_connection->upload(localPath, folder, name, report);
+        if (result.ok())
+            report(100);
+        return result;
+    });
+}
+
+FtpResult FtpSession::onServer(const std::function<FtpResult(WaitScope &)> &call)
+{
     m_open = true;
     WaitScope wait;
-    int shown = -1;
-    auto report = [&](int percent) {
-        percent = std::clamp(percent, 0, 100);
-        if (percent <= shown)
-            return;
-        shown = percent;
-        if (progress)
-            progress(percent);
-        wait.progress();
-    };
-    FtpResult result = m_connection->upload(localPath, folder, name, report);
-    if (result.ok())
-        report(100);
-    return result;
+    return call(wait);
 }
 
 void FtpSession::close()

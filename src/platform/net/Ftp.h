@@ -9,6 +9,8 @@
 
 namespace qinv::net {
 
+class WaitScope;
+
 // An account on an FTP server; folders are named under the account's root.
 struct FtpAccount {
     QString host;
@@ -84,6 +86,9 @@ public:
     void close();
 
 private:
+    // One exchange with the server, the user waiting.
+    FtpResult onServer(const std::function<FtpResult(WaitScope &)> &call);
+
     std::unique_ptr<FtpConnection> m_connection;
     bool m_open = false; // a call went to the server since the last close
 };

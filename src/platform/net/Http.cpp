@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/net/Curl.h"
+#include "platform/net/Installed.h"
 #include "platform/net/Wait.h"
 
 namespace qinv::net {
@@ -10,12 +11,6 @@ namespace qinv::net {
 HttpTransport &curlHttpTransport();
 
 namespace {
-
-HttpTransport *&currentTransport()
-{
-    static HttpTransport *transport = nullptr;
-    return transport;
-}
 
 bool sameName(const QByteArray &a, const QByteArray &b)
 {
@@ -38,12 +33,13 @@ bool isValidHeader(const QByteArray &name, const QByteArray &value)
 
 HttpTransport &httpTransport()
 {
-    return currentTransport() ? *currentTransport() : curlHttpTransport();
+    HttpTransport *installed = Installed<HttpTransport>::get();
+    return installed ? *installed : curlHttpTransport();
 }
 
 void setHttpTransport(HttpTransport *transport)
 {
-    currentTransport() = transport;
+    Installed<HttpTransport>::set(transport);
 }
 
 void HttpClient::setHeader(const QString &name, const QString &value)

@@ -1,14 +1,10 @@
 #include "platform/net/Wait.h"
 
+#include "platform/net/Installed.h"
+
 namespace qinv::net {
 
 namespace {
-
-WaitHook *&currentHook()
-{
-    static WaitHook *hook = nullptr;
-    return hook;
-}
 
 int &depth()
 {
@@ -20,15 +16,15 @@ int &depth()
 
 WaitHook *waitHook()
 {
-    return currentHook();
+    return Installed<WaitHook>::get();
 }
 
 void setWaitHook(WaitHook *hook)
 {
-    currentHook() = hook;
+    Installed<WaitHook>::set(hook);
 }
 
-WaitScope::WaitScope() : m_hook(currentHook())
+WaitScope::WaitScope() : m_hook(waitHook())
 {
     if (depth()++ == 0 && m_hook)
         m_hook->begin();
