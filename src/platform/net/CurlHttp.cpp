@@ -62,8 +62,11 @@ private:
         }
 
         curl::List headers;
-        for (const auto &[name, value] : request.headers)
-            curl::append(headers, name + ": " + value);
+        for (const auto &[name, value] : request.headers) {
+            // "Name:" alone would tell libcurl to leave the header out; an empty
+            // token still goes as an empty header.
+            curl::append(headers, value.isEmpty() ? QByteArray(name + ';') : QByteArray(name + ": " + value));
+        }
         if (request.contentType)
             curl::append(headers, "Content-Type: " + *request.contentType);
         else if (request.method != "GET")
