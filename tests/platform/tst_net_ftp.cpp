@@ -108,7 +108,7 @@ protected:
 };
 
 // A PDF-like file with every byte value and both line ends, large enough to
-// travel in many pieces.
+// travel in many chunks.
 QByteArray binaryDocument()
 {
     QByteArray bytes = "%PDF-1.4\r\n";
