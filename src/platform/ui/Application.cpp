@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "platform/ui/BusyWait.h"
 #include "platform/ui/Form.h"
 
 namespace qinv::ui {
@@ -9,6 +10,7 @@ namespace qinv::ui {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("QuorvantelaInventario"));
+    installBusyWait();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
