@@ -88,14 +88,16 @@ private:
     bool m_loggedIn = false;
 };
 
-FakeFtp::FakeFtp()
+FakeFtp::FakeFtp() : m_previous(&net::ftpTransport())
 {
     net::setFtpTransport(this);
 }
 
 FakeFtp::~FakeFtp()
 {
-    net::setFtpTransport(nullptr);
+    // The one in place before comes back: a test's own fake may stand in
+    // front of the fixture's.
+    net::setFtpTransport(m_previous);
 }
 
 std::unique_ptr<net::FtpConnection> FakeFtp::open(const net::FtpAccount &account, const net::FtpTimeouts &)

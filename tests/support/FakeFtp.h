@@ -42,6 +42,7 @@ public:
 
 private:
     class Connection;
+    net::FtpTransport *m_previous;
 };
 
 } // namespace qinv::test

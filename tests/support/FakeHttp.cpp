@@ -4,14 +4,16 @@
 
 namespace qinv::test {
 
-FakeHttp::FakeHttp()
+FakeHttp::FakeHttp() : m_previous(&net::httpTransport())
 {
     net::setHttpTransport(this);
 }
 
 FakeHttp::~FakeHttp()
 {
-    net::setHttpTransport(nullptr);
+    // The one in place before comes back: a test's own fake may stand in
+    // front of the fixture's.
+    net::setHttpTransport(m_previous);
     if (!m_script.empty())
         ADD_FAILURE() << m_script.size() << " scripted answer(s) left unused: the program sent fewer requests";
 }

@@ -44,6 +44,7 @@ private:
     };
     std::deque<Scripted> m_script;
     std::vector<net::HttpRequest> m_requests;
+    net::HttpTransport *m_previous;
 };
 
 } // namespace qinv::test

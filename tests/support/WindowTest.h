@@ -11,6 +11,8 @@
 
 #include "platform/ui/Form.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeFtp.h"
+#include "support/FakeHttp.h"
 #include "support/FakeServer.h"
 #include "support/Printers.h"
 
@@ -43,6 +45,9 @@ protected:
     std::shared_ptr<FakeServer> serverPtr = std::make_shared<FakeServer>();
     FakeServer &server = *serverPtr;
     FakeDialogs dialogs;
+    // No window test reaches the network: a request nobody scripted fails the test.
+    FakeHttp http;
+    FakeFtp ftp;
 };
 
 // A control by its design name; fails the test loudly when it is missing.
