@@ -123,8 +123,7 @@ ui::Answer FakeDialogs::message(const QString &text, const QString &title, ui::I
         return *a;
     if (buttons != ui::Buttons::Ok)
         ADD_FAILURE() << "A question nobody answered: " << describe(box);
-    return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel ? ui::Answer::No
-                                                                                : ui::Answer::Ok;
+    return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel ? ui::Answer::No : ui::Answer::Ok;
 }
 
 std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &title, const QString &value)
@@ -198,6 +197,12 @@ std::optional<QFont> FakeDialogs::font(const QFont &initial)
 bool FakeDialogs::openWithApplication(const QString &path)
 {
     m_opened << path;
+    return true;
+}
+
+bool FakeDialogs::openUrl(const QUrl &url)
+{
+    m_openedUrls << url;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <optional>
@@ -18,11 +19,11 @@ namespace qinv::test {
 struct Box {
     enum class Kind { Message, Input, OpenFile, SaveFile, Print, PageSetup, Color, Font };
     Kind kind = Kind::Message;
-    QString text;          // message text, input prompt, dialog title
-    QString title;         // as given; "" means the application title
+    QString text;  // message text, input prompt, dialog title
+    QString title; // as given; "" means the application title
     ui::Icon icon = ui::Icon::None;
     ui::Buttons buttons = ui::Buttons::Ok;
-    QString value;         // pre-filled input text, proposed file name
+    QString value; // pre-filled input text, proposed file name
     QString shownTitle() const { return title.isEmpty() ? ui::applicationTitle() : title; }
 };
 
@@ -34,8 +35,8 @@ public:
     // Queue answers, in the order the boxes will come.
     FakeDialogs &answer(ui::Answer answer);
     FakeDialogs &answerInput(std::optional<QString> text);
-    FakeDialogs &answerFile(QString path);          // "" = cancelled
-    FakeDialogs &answerDialog(bool accepted);       // print, page set-up, colour, font
+    FakeDialogs &answerFile(QString path);    // "" = cancelled
+    FakeDialogs &answerDialog(bool accepted); // print, page set-up, colour, font
     // The next box stays open, with events running, until the program ends or
     // `ms` pass; then it answers Ok.
     FakeDialogs &holdNextBox(int ms);
@@ -46,6 +47,8 @@ public:
     Box takeOne();
     bool programEnded() const { return m_ended; }
     const QStringList &openedFiles() const { return m_opened; }
+    // The web addresses handed to the browser, in order.
+    const QList<QUrl> &openedUrls() const { return m_openedUrls; }
 
     QStringList printers;
     QString defaultPrinter;
@@ -62,14 +65,21 @@ public:
     std::optional<QColor> color(const QColor &initial) override;
     std::optional<QFont> font(const QFont &initial) override;
     bool openWithApplication(const QString &path) override;
+    bool openUrl(const QUrl &url) override;
     QStringList printerNames() override { return printers; }
     QString defaultPrinterName() override { return defaultPrinter; }
     void endProgram() override;
 
 private:
-    struct Hold { int ms; };
-    struct FileAnswer { QString path; };
-    struct DialogAnswer { bool accepted; };
+    struct Hold {
+        int ms;
+    };
+    struct FileAnswer {
+        QString path;
+    };
+    struct DialogAnswer {
+        bool accepted;
+    };
     using Queued = std::variant<ui::Answer, std::optional<QString>, FileAnswer, DialogAnswer, Hold>;
 
     void record(Box box);
@@ -81,6 +91,7 @@ private:
     size_t m_seen = 0;
     bool m_ended = false;
     QStringList m_opened;
+    QList<QUrl> m_openedUrls;
     QEventLoop *m_holding = nullptr;
 };
 

@@ -9,6 +9,7 @@
 
 class QPrinter;
 class QPageSetupDialog;
+class QUrl;
 
 namespace qinv::ui {
 
@@ -19,9 +20,9 @@ enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 // What a file dialog is asked for.
 struct FileRequest {
     QString title;
-    QString folder;       // starting folder
-    QString fileName;     // proposed name
-    QString filter;       // Qt filter text: "Libros de Excel (*.xlsx);;Todos (*)"
+    QString folder;   // starting folder
+    QString fileName; // proposed name
+    QString filter;   // Qt filter text: "Libros de Excel (*.xlsx);;Todos (*)"
 };
 
 // Every message box, input box, question and common dialog of the program goes
@@ -48,6 +49,9 @@ public:
     // Opens a file with the desktop's application for it (a workbook in the
     // spreadsheet program, a PDF in the viewer); false when that fails.
     virtual bool openWithApplication(const QString &path) = 0;
+    // Opens a web address in the desktop's browser; false when that fails.
+    // A Dialogs that has no browser to hand it to answers false.
+    virtual bool openUrl(const QUrl &url);
     // Installed printers by device name, and the default one ("" when none).
     virtual QStringList printerNames() = 0;
     virtual QString defaultPrinterName() = 0;
@@ -63,7 +67,10 @@ Dialogs &dialogs();
 void setDialogs(Dialogs *dialogs); // not owned
 
 // The title of a box shown without one of its own.
-inline QString applicationTitle() { return QStringLiteral("QuorvantelaInventario"); }
+inline QString applicationTitle()
+{
+    return QStringLiteral("QuorvantelaInventario");
+}
 
 // Short forms for the windows.
 Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, const QString &title = {}, Icon icon = Icon::None);
