@@ -123,7 +123,8 @@ ui::Answer FakeDialogs::message(const QString &text, const QString &title, ui::I
         return *a;
     if (buttons != ui::Buttons::Ok)
         ADD_FAILURE() << "A question nobody answered: " << describe(box);
-    return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel ? ui::Answer::No : ui::Answer::Ok;
+    return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel ? ui::Answer::No
+                                                                                : ui::Answer::Ok;
 }
 
 std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &title, const QString &value)

@@ -14,15 +14,9 @@ Dialogs &dialogs()
     return *g_dialogs;
 }
 
-void setDialogs(Dialogs *dialogs)
-{
-    g_dialogs = dialogs;
-}
+void setDialogs(Dialogs *dialogs) { g_dialogs = dialogs; }
 
-bool Dialogs::openUrl(const QUrl &)
-{
-    return false;
-}
+bool Dialogs::openUrl(const QUrl &) { return false; }
 
 Answer MsgBox(const QString &text, Buttons buttons, const QString &title, Icon icon)
 {
@@ -39,9 +33,6 @@ std::optional<QString> InputBox(const QString &prompt, const QString &title, con
     return dialogs().input(prompt, title, value);
 }
 
-void EndProgram()
-{
-    dialogs().endProgram();
-}
+void EndProgram() { dialogs().endProgram(); }
 
 } // namespace qinv::ui

@@ -24,16 +24,11 @@ namespace {
 QMessageBox::Icon toQt(Icon icon)
 {
     switch (icon) {
-    case Icon::Information:
-        return QMessageBox::Information;
-    case Icon::Warning:
-        return QMessageBox::Warning;
-    case Icon::Critical:
-        return QMessageBox::Critical;
-    case Icon::Question:
-        return QMessageBox::Question;
-    case Icon::None:
-        break;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -41,18 +36,12 @@ QMessageBox::Icon toQt(Icon icon)
 QMessageBox::StandardButtons toQt(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok:
-        return QMessageBox::Ok;
-    case Buttons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Buttons::RetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
-    case Buttons::AbortRetryIgnore:
-        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -60,20 +49,13 @@ QMessageBox::StandardButtons toQt(Buttons buttons)
 Answer fromQt(int button)
 {
     switch (button) {
-    case QMessageBox::Cancel:
-        return Answer::Cancel;
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    case QMessageBox::Retry:
-        return Answer::Retry;
-    case QMessageBox::Abort:
-        return Answer::Abort;
-    case QMessageBox::Ignore:
-        return Answer::Ignore;
-    default:
-        return Answer::Ok;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: return Answer::Ok;
     }
 }
 
@@ -96,9 +78,8 @@ Answer QtDialogs::message(const QString &text, const QString &title, Icon icon, 
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title, const QString &value)
 {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title, prompt,
-                              QLineEdit::Normal, value, &ok);
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title,
+                                                 prompt, QLineEdit::Normal, value, &ok);
     if (!ok)
         return std::nullopt;
     return answer;
@@ -148,20 +129,11 @@ bool QtDialogs::openWithApplication(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool QtDialogs::openUrl(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
+bool QtDialogs::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
 
-QStringList QtDialogs::printerNames()
-{
-    return QPrinterInfo::availablePrinterNames();
-}
+QStringList QtDialogs::printerNames() { return QPrinterInfo::availablePrinterNames(); }
 
-QString QtDialogs::defaultPrinterName()
-{
-    return QPrinterInfo::defaultPrinterName();
-}
+QString QtDialogs::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
 
 void QtDialogs::endProgram()
 {
