@@ -49,7 +49,7 @@ frmCat_LotesDocumentosTipos::frmCat_LotesDocumentosTipos()
     body->setContentsMargins(8, 4, 8, 0);
     layout->addLayout(body, 1);
     m_lvData = ui::addNamed<ui::ListView>(body, "lvData");
-    m_lvData->addColumn(QStringLiteral("IdTipoDocumento"), 1600);
+    m_lvData->addColumn(QStringLiteral("IdTipoDocumento"), 2000);
     m_lvData->addColumn(QStringLiteral("Tipo Documento"), 4800);
 
     resize(ui::twips(7200), ui::twips(5400));
