@@ -5,8 +5,9 @@
 #include <functional>
 #include <vector>
 
-class QBoxLayout;
 class QToolBar;
+class QVBoxLayout;
+class QWidget;
 
 namespace qinv {
 
@@ -19,7 +20,8 @@ struct ToolButton {
     std::function<void()> action;
 };
 
-// The toolbar `Toolbar1` at the top of `layout`, captions under the icons.
-QToolBar *AddToolbar(QBoxLayout *layout, const std::vector<ToolButton> &buttons);
+// Lays out `window` with the toolbar `Toolbar1` at the top (captions under
+// the icons) and returns the layout below it that takes the window's controls.
+QVBoxLayout *ToolbarLayout(QWidget *window, QToolBar *&toolbar, const std::vector<ToolButton> &buttons);
 
 } // namespace qinv

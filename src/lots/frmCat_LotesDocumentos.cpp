@@ -90,20 +90,15 @@ frmCat_LotesDocumentos::frmCat_LotesDocumentos()
     setObjectName(QStringLiteral("frmCat_LotesDocumentos"));
     setCaption(QStringLiteral("Documentos"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
-    m_toolbar = AddToolbar(
-        layout, {
-                    {"N", "Nuevo", "Agregar Rango", QStyle::SP_FileIcon, [this] { nuevo(); }},
-                    {"M", "Modificar", "Modificar Rango", QStyle::SP_FileDialogDetailedView, [this] { modificar(); }},
-                    {"E", "Eliminar", "Eliminar Rango", QStyle::SP_TrashIcon, [this] { eliminar(); }},
-                    {"T", "TIpos", "Tipos de Documento", QStyle::SP_FileDialogListView, [this] { tipos(); }},
-                    {"S", "Salir", "Menu Principal", QStyle::SP_DialogCloseButton, [this] { unload(); }},
-                });
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 0);
-    layout->addLayout(body, 1);
+    QVBoxLayout *body = ToolbarLayout(
+        this, m_toolbar,
+        {
+            {"N", "Nuevo", "Agregar Rango", QStyle::SP_FileIcon, [this] { nuevo(); }},
+            {"M", "Modificar", "Modificar Rango", QStyle::SP_FileDialogDetailedView, [this] { modificar(); }},
+            {"E", "Eliminar", "Eliminar Rango", QStyle::SP_TrashIcon, [this] { eliminar(); }},
+            {"T", "TIpos", "Tipos de Documento", QStyle::SP_FileDialogListView, [this] { tipos(); }},
+            {"S", "Salir", "Menu Principal", QStyle::SP_DialogCloseButton, [this] { unload(); }},
+        });
     m_vsData = ui::addNamed<ui::Grid>(body, "vsData");
     m_vsData->setFixedRows(1);
     m_vsData->setFixedCols(1);

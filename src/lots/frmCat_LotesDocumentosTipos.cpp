@@ -35,19 +35,14 @@ frmCat_LotesDocumentosTipos::frmCat_LotesDocumentosTipos()
     setObjectName(QStringLiteral("frmCat_LotesDocumentosTipos"));
     setCaption(QStringLiteral("Tipos de Documentos"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    m_toolbar = AddToolbar(
-        layout,
+    QVBoxLayout *body = ToolbarLayout(
+        this, m_toolbar,
         {
             {"N", "Nuevo", "Agregar Registro", QStyle::SP_FileIcon, [this] { addTipo(); }},
             {"M", "Modificar", "Modificar Registro", QStyle::SP_FileDialogDetailedView, [this] { renameTipo(); }},
             {"E", "Eliminar", "Eliminar Registro", QStyle::SP_TrashIcon, [this] { deleteTipo(); }},
             {"S", "Salir", "Menu Principal", QStyle::SP_DialogCloseButton, [this] { unload(); }},
         });
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 0);
-    layout->addLayout(body, 1);
     m_lvData = ui::addNamed<ui::ListView>(body, "lvData");
     m_lvData->addColumn(QStringLiteral("IdTipoDocumento"), 2000);
     m_lvData->addColumn(QStringLiteral("Tipo Documento"), 4800);
