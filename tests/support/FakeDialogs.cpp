@@ -201,6 +201,12 @@ bool FakeDialogs::openWithApplication(const QString &path)
     return true;
 }
 
+bool FakeDialogs::openUrl(const QUrl &url)
+{
+    m_openedUrls << url;
+    return true;
+}
+
 void FakeDialogs::endProgram()
 {
     m_ended = true;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <optional>
@@ -46,6 +47,8 @@ public:
     Box takeOne();
     bool programEnded() const { return m_ended; }
     const QStringList &openedFiles() const { return m_opened; }
+    // The web addresses handed to the browser, in order.
+    const QList<QUrl> &openedUrls() const { return m_openedUrls; }
 
     QStringList printers;
     QString defaultPrinter;
@@ -62,6 +65,7 @@ public:
     std::optional<QColor> color(const QColor &initial) override;
     std::optional<QFont> font(const QFont &initial) override;
     bool openWithApplication(const QString &path) override;
+    bool openUrl(const QUrl &url) override;
     QStringList printerNames() override { return printers; }
     QString defaultPrinterName() override { return defaultPrinter; }
     void endProgram() override;
@@ -81,6 +85,7 @@ private:
     size_t m_seen = 0;
     bool m_ended = false;
     QStringList m_opened;
+    QList<QUrl> m_openedUrls;
     QEventLoop *m_holding = nullptr;
 };
 

@@ -16,6 +16,8 @@ Dialogs &dialogs()
 
 void setDialogs(Dialogs *dialogs) { g_dialogs = dialogs; }
 
+bool Dialogs::openUrl(const QUrl &) { return false; }
+
 Answer MsgBox(const QString &text, Buttons buttons, const QString &title, Icon icon)
 {
     return dialogs().message(text, title, icon, buttons);

@@ -9,6 +9,7 @@
 
 class QPrinter;
 class QPageSetupDialog;
+class QUrl;
 
 namespace qinv::ui {
 
@@ -48,6 +49,9 @@ public:
     // Opens a file with the desktop's application for it (a workbook in the
     // spreadsheet program, a PDF in the viewer); false when that fails.
     virtual bool openWithApplication(const QString &path) = 0;
+    // Opens a web address in the desktop's browser; false when that fails.
+    // A Dialogs that has no browser to hand it to answers false.
+    virtual bool openUrl(const QUrl &url);
     // Installed printers by device name, and the default one ("" when none).
     virtual QStringList printerNames() = 0;
     virtual QString defaultPrinterName() = 0;

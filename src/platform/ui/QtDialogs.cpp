@@ -129,6 +129,8 @@ bool QtDialogs::openWithApplication(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool QtDialogs::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
 QStringList QtDialogs::printerNames() { return QPrinterInfo::availablePrinterNames(); }
 
 QString QtDialogs::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }

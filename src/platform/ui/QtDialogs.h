@@ -16,6 +16,7 @@ public:
     std::optional<QColor> color(const QColor &initial) override;
     std::optional<QFont> font(const QFont &initial) override;
     bool openWithApplication(const QString &path) override;
+    bool openUrl(const QUrl &url) override;
     QStringList printerNames() override;
     QString defaultPrinterName() override;
     [[noreturn]] void endProgram() override;

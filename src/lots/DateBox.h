@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace qinv {
+
+// A date typed as day, month and year into a masked box that shows
+// "__-__-____" while empty.
+void SetupDateBox(QLineEdit *box);
+// The date in the box; nothing when the box is empty or holds no real date
+// (31-02-2025), so such a box counts as a date not entered.
+std::optional<QDate> EnteredDate(const QLineEdit *box);
+// Puts the date into the box; an invalid date empties it.
+void SetBoxDate(QLineEdit *box, const QDate &date);
+
+} // namespace qinv

@@ -1,0 +1,247 @@
+#include "lots/frmCat_ArticulosLotesData.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "lots/DateBox.h"
+#include "lots/DocumentCategories.h"
+#include "lots/frmCat_LotesDocumentos.h"
+#include "lots/frmCon_LotesCon.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Twips.h"
+#include "shell/Database.h"
+#include "shell/Formato.h"
+#include "shell/Funciones.h"
+#include "shell/Session.h"
+#include "shell/Teclas.h"
+#include "shell/Windows.h"
+
+namespace qinv {
+
+namespace {
+
+const QString kTransferLotsWindow = QStringLiteral("frmMov_TrasladosLotData");
+const QString kItemLotsWindow = QStringLiteral("frmCat_ArticulosLotesCon");
+
+QString errorOf(const db::Recordset &rs)
+{
+    return rs[QStringLiteral("Error")].textOr(QString());
+}
+
+// The window's own checks use the title "ERROR"; the server's answers "Error".
+void refuse(const QString &text)
+{
+    ui::MsgBox(text, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
+}
+
+void giveBack(QWidget *caller)
+{
+    if (!caller)
+        return;
+    caller->setEnabled(true);
+    ui::activate(caller);
+}
+
+} // namespace
+
+frmCat_ArticulosLotesData::frmCat_ArticulosLotesData() : m_write(errorOf)
+{
+    setObjectName(QStringLiteral("frmCat_ArticulosLotesData"));
+    setCaption(QStringLiteral("Lotes - Informacion General"));
+    setKeyPreview(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(2, 1);
+    auto label = [&](const QString &text, int row) {
+        auto *l = new QLabel(text);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(l, row, 0);
+        return l;
+    };
+    label(QStringLiteral("Artículo:"), 0);
+    m_idArticulo = ui::named<QLabel>("IDARTICULOSRC");
+    grid->addWidget(m_idArticulo, 0, 1);
+    m_descripcion = ui::named<QLabel>("DescripcionSrc");
+    grid->addWidget(m_descripcion, 0, 2);
+    auto field = [&](const QString &text, const char *name, int row) {
+        label(text, row);
+        auto *box = ui::named<QLineEdit>(name);
+        box->setMaximumWidth(ui::twips(2400));
+        grid->addWidget(box, row, 1, 1, 2, Qt::AlignLeft);
+        return box;
+    };
+    m_idLote = field(QStringLiteral("CORRELATIVO:"), "idLote", 1);
+    // The key is the server's: the window only shows it.
+    m_idLote->setReadOnly(true);
+    m_idLote->setFocusPolicy(Qt::NoFocus);
+    m_numero = field(QStringLiteral("NUMERO:"), "NUMERO_LOTE", 2);
+    m_cantidad = field(QStringLiteral("CANTIDAD:"), "Cantidad", 3);
+    m_lol = qobject_cast<QLabel *>(grid->itemAtPosition(3, 0)->widget());
+    m_lol->setObjectName(QStringLiteral("LOL"));
+    m_produccion = field(QStringLiteral("F/PRODUCCION:"), "Fecha_Produccion", 4);
+    m_vencimiento = field(QStringLiteral("F/VENCIMIENTO:"), "Fecha_Vencimiento", 5);
+    layout->addLayout(grid);
+    layout->addStretch();
+
+    InstallUpperCase(m_numero);
+    for (QLineEdit *box : {m_produccion, m_vencimiento})
+        SetupDateBox(box);
+    for (QLineEdit *box : {m_numero, m_cantidad, m_produccion, m_vencimiento})
+        InstallSelectOnFocus(box);
+
+    QHBoxLayout *buttons = ui::addButtonBar(layout, "Frame1");
+    m_btDocumentos = ui::addNamed<QPushButton>(buttons, "btDocumentos", QStringLiteral("Documentos"));
+    m_btActualizar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
+    m_btRegresar = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
+    setTabOrder(m_numero, m_cantidad);
+    setTabOrder(m_cantidad, m_produccion);
+    setTabOrder(m_produccion, m_vencimiento);
+    setTabOrder(m_vencimiento, m_btActualizar);
+
+    connect(m_btActualizar, &QPushButton::clicked, this, &frmCat_ArticulosLotesData::save);
+    connect(m_btRegresar, &QPushButton::clicked, this, &ui::Form::unload);
+    connect(m_btDocumentos, &QPushButton::clicked, this, &frmCat_ArticulosLotesData::documentos);
+
+    resize(ui::twips(7800), ui::twips(4200));
+}
+
+bool frmCat_ArticulosLotesData::onKeyPreview(QKeyEvent *event)
+{
+    return moveFocusOnEnterEsc(event);
+}
+
+void frmCat_ArticulosLotesData::onActivate()
+{
+    if (tag() == QLatin1String("2")) {
+        m_lol->hide();
+        m_cantidad->hide();
+    }
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    m_newRecord = gHand.gNewRecord;
+    if (m_newRecord)
+        clearLote();
+    else
+        Guarded([this] { loadLote(); });
+}
+
+void frmCat_ArticulosLotesData::clearLote()
+{
+    m_idLote->setText(QStringLiteral("Auto."));
+    for (QLineEdit *box : {m_numero, m_produccion, m_vencimiento, m_cantidad})
+        box->clear();
+}
+
+void frmCat_ArticulosLotesData::loadLote()
+{
+    gDb.gSqlText = QStringLiteral("EXEC vekGetLotes @OPCION='G', @IDLOTE=") + db::sqlNum(KeyNumber(m_idLote->text()));
+    const db::Recordset rs = RunSql(gDb.gSqlText);
+    if (rs.recordCount() == 0) {
+        ShowError(QStringLiteral("EL REGISTRO SELECCIONADO NO EXISTE"));
+        unload();
+        return;
+    }
+    m_idLote->setText(rs[QStringLiteral("IDLOTE")].toText());
+    m_numero->setText(rs[QStringLiteral("NUMERO_LOTE")].textOr(QString()));
+    for (auto [box, column] : {std::pair{m_produccion, "FECHA_PRODUCCION"}, {m_vencimiento, "FECHA_VENCIMIENTO"}}) {
+        const db::Field date = rs[QLatin1String(column)];
+        SetBoxDate(box, date.isNull() ? QDate() : date.toDateTime().date());
+    }
+    m_cantidad->setText(rs[QStringLiteral("CANTIDAD")].textOr(QString()));
+}
+
+QString frmCat_ArticulosLotesData::tail() const
+{
+    QString out = QStringLiteral(",@IdLote=") + db::sqlNum(KeyNumber(m_idLote->text())) +
+                  QStringLiteral(",@IDARTICULO=") + db::sqlText(m_idArticulo->text()) +
+                  QStringLiteral(",@NUMERO_LOTE=") + db::sqlText(m_numero->text()) + QStringLiteral(",@CANTIDAD=") +
+                  db::sqlNum(ParseAmount(m_cantidad->text())) + QStringLiteral(",@IDUSUARIO=") +
+                  db::sqlText(gLogin.gIdUsuario);
+    if (const auto date = EnteredDate(m_produccion))
+        out += QStringLiteral(",@FECHA_PRODUCCION=") + db::sqlText(date->toString(QStringLiteral("yyyy-MM-dd")));
+    if (const auto date = EnteredDate(m_vencimiento))
+        out += QStringLiteral(",@FECHA_VENCIMIENTO=") + db::sqlText(date->toString(QStringLiteral("yyyy-MM-dd")));
+    return out;
+}
+
+void frmCat_ArticulosLotesData::save()
+{
+    Guarded([this] { saveLote(); });
+}
+
+void frmCat_ArticulosLotesData::saveLote()
+{
+    QString sql;
+    // A lot the central server took but this agency's database did not is
+    // written here as the central server has it; nothing else runs again.
+    if (!m_write.isPending()) {
+        m_numero->setText(TrimBlanks(m_numero->text()));
+        if (m_numero->text().isEmpty()) {
+            refuse(QStringLiteral("DEBE INGRESAR UN NUMERO DE LOTE VALIDO"));
+            return;
+        }
+        const auto produccion = EnteredDate(m_produccion);
+        const auto vencimiento = EnteredDate(m_vencimiento);
+        if (produccion && vencimiento && *produccion > *vencimiento) {
+            refuse(QStringLiteral("LA FECHA DE VENCIMIENTO DEBE SER MAYOR A LA DE PRODUCCION"));
+            return;
+        }
+        QString option = QStringLiteral("03");
+        if (m_newRecord) {
+            const db::Recordset check = RunNumberingSql(
+                QStringLiteral("Exec vekSetLotes @Opcion='01', @Numero_Lote = ") + db::sqlText(m_numero->text()) +
+                QStringLiteral(", @IdArticulo=") + db::sqlText(m_idArticulo->text()));
+            if (const QString error = errorOf(check); !error.isEmpty()) {
+                ShowError(error);
+                return;
+            }
+            m_idLote->setText(QString::number(check[QStringLiteral("IdLote")].toInt()));
+            option = QStringLiteral("02");
+        }
+        sql = QStringLiteral("EXEC vekSetLotes @Opcion='") + option + QLatin1Char('\'') + tail();
+    }
+    const AgencyWrite::Outcome outcome = m_write.run(sql);
+    if (outcome.centralOnly) {
+        ShowError(outcome.refusal +
+                  QStringLiteral("\n\nEL LOTE YA ESTA GRABADO EN EL SERVIDOR CENTRAL; AL GRABAR DE NUEVO SE GRABA "
+                                 "EN ESTA AGENCIA TAL COMO QUEDO EN EL SERVIDOR CENTRAL."));
+        return;
+    }
+    if (!outcome.refusal.isEmpty()) {
+        ShowError(outcome.refusal);
+        return;
+    }
+    unload();
+}
+
+void frmCat_ArticulosLotesData::documentos()
+{
+    OpenDocuments(this, DocLote, m_idLote->text());
+}
+
+void frmCat_ArticulosLotesData::onUnload()
+{
+    const QString mode = tag();
+    if (mode == QLatin1String("2")) {
+        giveBack(FindOpenWindow(kTransferLotsWindow));
+    } else if (mode == QLatin1String("3")) {
+        if (auto *query = ui::FormRegistry::find<frmCon_LotesCon>()) {
+            query->setEnabled(true);
+            Guarded([query] { query->GLotesExt(); });
+            ui::activate(query);
+        }
+    } else {
+        giveBack(FindOpenWindow(kItemLotsWindow));
+    }
+}
+
+} // namespace qinv
