@@ -212,6 +212,18 @@ QString readAnnulMessage(const db::Recordset &rs)
     return rs[QStringLiteral("ERRDESC")].textOr(QString());
 }
 
+QString readOptionalRefusal(const db::Recordset &rs)
+{
+    if (rs.eof())
+        return QString();
+    if (rs.hasColumn(QStringLiteral("ERRDESC")))
+        return rs[QStringLiteral("ERRDESC")].textOr(QString());
+    // A number under that name is a code, not a reason.
+    if (rs.hasColumn(QStringLiteral("Error")) && rs[QStringLiteral("Error")].value().typeId() == QMetaType::QString)
+        return rs[QStringLiteral("Error")].textOr(QString());
+    return QString();
+}
+
 QString readOwner(const db::Recordset &rs)
 {
     if (rs.recordCount() == 0)

@@ -147,6 +147,11 @@ Creation readCreation(const db::Recordset &rs);
 // Annulment: `ERRDESC`, whatever the outcome.
 QString readAnnulMessage(const db::Recordset &rs);
 
+// Writes sent without an answer of their own (deleting a line, the release):
+// a row that comes anyway may carry a refusal, as `ERRDESC` or as a text
+// `Error`. "" when no row comes or the row says nothing.
+QString readOptionalRefusal(const db::Recordset &rs);
+
 // The owner: the last row's `Usuario`; no row gives "".
 QString readOwner(const db::Recordset &rs);
 

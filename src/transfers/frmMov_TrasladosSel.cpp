@@ -26,6 +26,8 @@
 #include "shell/Windows.h"
 #include "transfers/DateBox.h"
 #include "transfers/TrasladosSql.h"
+#include "transfers/frmMov_Traslados2New.h"
+#include "transfers/frmMov_TrasladosData.h"
 
 namespace qinv {
 
@@ -34,8 +36,6 @@ namespace {
 const QString allWarehouses = QStringLiteral("  *** - TODAS LAS BODEGAS");
 const char *const states[] = {"P - PENDIENTE", "T - EN TRANSITO", "C - COMPLETADO", "A - ANULADO"};
 const QString stampPattern = QStringLiteral("dd-MMM-yyyy hh:mm");
-const QString headerWindow = QStringLiteral("frmMov_Traslados2New");
-const QString editorWindow = QStringLiteral("frmMov_TrasladosData");
 
 QLabel *fieldLabel(const char *text)
 {
@@ -239,12 +239,7 @@ void frmMov_TrasladosSel::chooseDirectPrinter()
 
 void frmMov_TrasladosSel::nuevo()
 {
-    Guarded([this] {
-        // Loaded before this list hides, so a window that cannot load leaves the list in place.
-        ui::Form &header = Window(headerWindow);
-        hide();
-        header.showForm();
-    });
+    Guarded([this] { frmMov_Traslados2New::openFrom(*this, ui::CallerOnOpen::Hide); });
 }
 
 void frmMov_TrasladosSel::modificar()
@@ -255,9 +250,8 @@ void frmMov_TrasladosSel::modificar()
         const int numero = selectedNumero();
         if (!CheckTrasladoEditable(numero))
             return;
-        ui::Form &editor = Window(editorWindow);
-        WindowControl<QLabel>(editor, QStringLiteral("Numero")).setText(QString::number(numero));
-        editor.showFrom(this, ui::CallerOnOpen::Hide, ui::CallerOnClose::ShowAndFocus);
+        hide();
+        frmMov_TrasladosData::openFor(this, numero);
     });
 }
 

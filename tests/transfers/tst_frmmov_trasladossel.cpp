@@ -16,10 +16,12 @@
 #include "platform/ui/Twips.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
-#include "support/StandIn.h"
 #include "support/WindowTest.h"
 #include "transfers/DateBox.h"
 #include "transfers/Register.h"
+#include "transfers/TransfersTest.h"
+#include "transfers/frmMov_Traslados2New.h"
+#include "transfers/frmMov_TrasladosData.h"
 #include "transfers/frmMov_TrasladosSel.h"
 
 using namespace qinv;
@@ -29,24 +31,6 @@ namespace {
 
 using Voucher = frmMov_TrasladosSel::VoucherRun;
 using Vouchers = std::vector<Voucher>;
-
-// Stand-ins for the header and editor windows, which this list reaches by name.
-class frmPrueba_Encabezado final : public ui::Form {
-    Q_OBJECT
-public:
-    frmPrueba_Encabezado() { setObjectName(QStringLiteral("frmPrueba_Encabezado")); }
-};
-
-class frmPrueba_Editor final : public ui::Form {
-    Q_OBJECT
-public:
-    frmPrueba_Editor()
-    {
-        setObjectName(QStringLiteral("frmPrueba_Editor"));
-        auto *layout = new QVBoxLayout(this);
-        ui::addNamed<QLabel>(layout, "Numero");
-    }
-};
 
 // Another window of the program, to take the activation away from the list.
 class frmPrueba_Otra final : public ui::Form {
@@ -92,11 +76,11 @@ std::vector<QVariantList> twoTransfers()
     };
 }
 
-class TrasladosSelTest : public WindowTest {
+class TrasladosSelTest : public TransfersTest {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        TransfersTest::SetUp();
         signIn(QStringLiteral("ana"));
         gConnections.gIniFile = iniDir.filePath(QStringLiteral("qOne.ini"));
         QFile ini(gConnections.gIniFile);
@@ -113,7 +97,7 @@ protected:
         listReply(rows);
         auto &w = open<frmMov_TrasladosSel>();
         list = child<ui::ListView>(w, "lvData");
-        loaded = server.statements().size();
+        markSent();
         return w;
     }
     void listReply(const std::vector<QVariantList> &rows)
@@ -122,15 +106,7 @@ protected:
     }
 
     void click(frmMov_TrasladosSel &w, const char *button) { child<QPushButton>(w, button)->click(); }
-    // The boxes shown since the last call.
-    std::vector<Box> newBoxes()
-    {
-        const std::vector<Box> &all = dialogs.shown();
-        std::vector<Box> out(all.begin() + std::ptrdiff_t(seenBoxes), all.end());
-        seenBoxes = all.size();
-        return out;
-    }
-    QStringList sentSinceLoad() const { return server.textsSince(loaded); }
+    QStringList sentSinceLoad() const { return sentSinceMark(); }
     void expectBox(const Box &box, const QString &text, const QString &title, ui::Icon icon = ui::Icon::Information,
                    ui::Buttons buttons = ui::Buttons::Ok)
     {
@@ -146,8 +122,6 @@ protected:
 
     QTemporaryDir iniDir;
     ui::ListView *list = nullptr;
-    size_t loaded = 0;
-    size_t seenBoxes = 0;
 };
 
 TEST_F(TrasladosSelTest, LoadingSetsTheFiltersThenListsThePendingTransfersOfTheMonth)
@@ -599,20 +573,25 @@ TEST_F(TrasladosSelTest, ThePreviewKeepsTheDirectPrinterOnlyForAPendingTransfer)
     }
 }
 
-TEST_F(TrasladosSelTest, NuevoHidesTheListAndShowsTheHeaderWindow)
+TEST_F(TrasladosSelTest, NuevoHidesTheListUntilTheHeaderWindowClosesWithoutATransfer)
 {
-    const WindowStandIn header = WindowStandIn::of<frmPrueba_Encabezado>(QStringLiteral("frmMov_Traslados2New"));
     auto &w = openWith(twoTransfers());
     click(w, "cNuevo");
     EXPECT_FALSE(w.isVisible());
-    ASSERT_TRUE(ui::FormRegistry::isLoaded<frmPrueba_Encabezado>());
-    EXPECT_TRUE(ui::form<frmPrueba_Encabezado>().isVisible());
+    ASSERT_TRUE(ui::FormRegistry::isLoaded<frmMov_Traslados2New>());
+    auto &header = ui::form<frmMov_Traslados2New>();
+    EXPECT_TRUE(header.isVisible());
     EXPECT_TRUE(sentSinceLoad().isEmpty());
+
+    child<QPushButton>(header, "cSalida")->click();
+    processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(sentSinceLoad(), QStringList{listFor()});
 }
 
 TEST_F(TrasladosSelTest, ModificarOpensTheEditorOnTheSelectedTransferWhenTheServerAllows)
 {
-    const WindowStandIn editor = WindowStandIn::of<frmPrueba_Editor>(QStringLiteral("frmMov_TrasladosData"));
     const QString check03 = QStringLiteral("Exec vekGetTraslados @Opcion='03', @Numero=15");
     auto &w = openWith(twoTransfers());
     list->setSelectedRow(1);
@@ -622,7 +601,7 @@ TEST_F(TrasladosSelTest, ModificarOpensTheEditorOnTheSelectedTransferWhenTheServ
     click(w, "cModificar");
     EXPECT_EQ(sentSinceLoad(), QStringList{check03});
     expectBox(dialogs.takeOne(), QStringLiteral("EN USO"), QStringLiteral("Error"));
-    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmPrueba_Editor>());
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmMov_TrasladosData>());
     EXPECT_TRUE(w.isVisible());
 
     // Enter in the list opens nothing.
@@ -630,18 +609,29 @@ TEST_F(TrasladosSelTest, ModificarOpensTheEditorOnTheSelectedTransferWhenTheServ
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(sentSinceLoad(), QStringList{check03});
 
-    // Allowed, by a double-click on the row: the editor gets the number and the list hides.
+    // Allowed, by a double-click on the row: the editor opens on the number and the list hides.
+    server.on(QStringLiteral("vekGetTraslados"), {{"OPCION", "B"}})
+        .row({"NUMERO", "FECHA", "BODEGA_SALIDA", "NOMBRE_SALIDA", "BODEGA_ENTRADA", "NOMBRE_ENTRADA", "USUARIO",
+              "ESTADO", "NOTAS"},
+             {15, QDateTime(QDate(2025, 9, 3), QTime(0, 0)), QStringLiteral("02"), QStringLiteral("SUR"),
+              QStringLiteral("01"), QStringLiteral("CENTRAL"), QStringLiteral("luis"), QStringLiteral("T"), QString()});
+    server.on(QStringLiteral("vekGetTraslados"), {{"OPCION", "C"}})
+        .rows({"IDTABLA", "IDARTICULO", "ARTICULO", "PRESENTACION", "LOTE", "CANTIDAD", "IdDua", "LineaDua",
+               "IdPresentacion", "IdLote"});
     const QRect second = list->visualRect(list->model()->index(1, 1));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(sentSinceLoad(), (QStringList{check03, check03}));
-    ASSERT_TRUE(ui::FormRegistry::isLoaded<frmPrueba_Editor>());
-    auto &ed = ui::form<frmPrueba_Editor>();
+    EXPECT_EQ(sentSinceLoad(),
+              (QStringList{check03, check03, check03, QStringLiteral("Exec vekGetTraslados @OPCION = 'B', @NUMERO=15"),
+                           QStringLiteral("Exec vekGetTraslados @OPCION='C', @NUMERO=15")}));
+    ASSERT_TRUE(ui::FormRegistry::isLoaded<frmMov_TrasladosData>());
+    auto &ed = ui::form<frmMov_TrasladosData>();
     EXPECT_EQ(child<QLabel>(ed, "Numero")->text(), QStringLiteral("15"));
     EXPECT_TRUE(ed.isVisible());
     EXPECT_FALSE(w.isVisible());
 
     // Closing the editor brings the list back, read again.
     ed.unload();
+    processEvents();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(server.last().text, listFor());
 }
