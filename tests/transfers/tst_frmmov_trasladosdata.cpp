@@ -244,7 +244,7 @@ TEST_F(TrasladosDataTest, DeleteWorksOnAPendingTransferWithLinesOnly)
 {
     const QString remove = QStringLiteral("EXEC vekSetTraslados @OPCION = 'D', @IDTABLA=902");
     server.on(QStringLiteral("vekSetTraslados"), {{"OPCION", "D"}}).rows({});
-    auto &w = openEditor();
+    openEditor();
     lv->setSelectedRow(1);
     key(lv, Qt::Key_Delete);
     // Without a confirmation; only the lines are read again.
@@ -262,13 +262,12 @@ TEST_F(TrasladosDataTest, DeleteWorksOnAPendingTransferWithLinesOnly)
         SCOPED_TRACE(c.name);
         server.clear();
         script(c.estado, QStringLiteral("ana"), c.rows);
-        w.unload();
+        ui::form<frmMov_TrasladosData>().unload();
         processEvents();
-        auto &again = openEditor();
+        openEditor();
         key(lv, Qt::Key_Delete);
         EXPECT_TRUE(sentSinceLoad().isEmpty());
         EXPECT_TRUE(dialogs.shown().empty());
-        (void)again;
     }
 }
 
