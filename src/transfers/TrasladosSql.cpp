@@ -16,6 +16,13 @@ QString sentDate(const QDate &d)
     return format::VbFormat(d, format::patterns::SentDate);
 }
 
+// The writes on one transfer by one user: `head` ends where the number goes,
+// `userPiece` joins the user's literal after it.
+QString numberAndUser(const QString &head, int numero, const QString &userPiece, const QString &usuario)
+{
+    return head + sqlNum(numero) + userPiece + sqlText(usuario);
+}
+
 } // namespace
 
 QString listSql(const QString &saleDe, const QString &entraEn, const QDate &fechaDel, const QDate &fechaAl,
@@ -80,20 +87,20 @@ QString deleteLineSql(int idTabla)
 
 QString dispatchSql(int numero, const QString &usuario)
 {
-    return QStringLiteral("EXEC vekSetTraslados @OPCION='E', @NUMERO=") + sqlNum(numero) +
-           QStringLiteral(",@USUARIO=") + sqlText(usuario);
+    return numberAndUser(QStringLiteral("EXEC vekSetTraslados @OPCION='E', @NUMERO="), numero,
+                         QStringLiteral(",@USUARIO="), usuario);
 }
 
 QString receiveSql(int numero, const QString &usuario)
 {
-    return QStringLiteral("EXEC vekSetTraslados @OPCION='F', @NUMERO=") + sqlNum(numero) +
-           QStringLiteral(",@USUARIO=") + sqlText(usuario);
+    return numberAndUser(QStringLiteral("EXEC vekSetTraslados @OPCION='F', @NUMERO="), numero,
+                         QStringLiteral(",@USUARIO="), usuario);
 }
 
 QString annulSql(int numero, const QString &usuario)
 {
-    return QStringLiteral("Exec vekSetTraslados @OPCION = 'G', @NUMERO = ") + sqlNum(numero) +
-           QStringLiteral(",@USUARIO=") + sqlText(usuario);
+    return numberAndUser(QStringLiteral("Exec vekSetTraslados @OPCION = 'G', @NUMERO = "), numero,
+                         QStringLiteral(",@USUARIO="), usuario);
 }
 
 QString changeLotSql(int idTabla, int idLote, double cantidad)
@@ -104,20 +111,20 @@ QString changeLotSql(int idTabla, int idLote, double cantidad)
 
 QString releaseSql(int numero, const QString &usuario)
 {
-    return QStringLiteral("Exec vekSetTraslados @Opcion='01', @Numero=") + sqlNum(numero) +
-           QStringLiteral(", @Usuario=") + sqlText(usuario);
+    return numberAndUser(QStringLiteral("Exec vekSetTraslados @Opcion='01', @Numero="), numero,
+                         QStringLiteral(", @Usuario="), usuario);
 }
 
 QString markDeliveredSql(int numero, const QString &usuario)
 {
-    return QStringLiteral("Exec vekSetTraslados @Opcion='02', @Numero=") + sqlNum(numero) +
-           QStringLiteral(",@Usuario=") + sqlText(usuario);
+    return numberAndUser(QStringLiteral("Exec vekSetTraslados @Opcion='02', @Numero="), numero,
+                         QStringLiteral(",@Usuario="), usuario);
 }
 
 QString markReceivedSql(int numero, const QString &usuario)
 {
-    return QStringLiteral("Exec vekSetTraslados @Opcion='03', @Numero=") + sqlNum(numero) +
-           QStringLiteral(",@Usuario=") + sqlText(usuario);
+    return numberAndUser(QStringLiteral("Exec vekSetTraslados @Opcion='03', @Numero="), numero,
+                         QStringLiteral(",@Usuario="), usuario);
 }
 
 QString templateLineSql(const TemplateLine &l, int numero)
@@ -170,8 +177,8 @@ QString deleteLine2Sql(int idTabla)
 
 QString release2Sql(int numero, const QString &idUsuario)
 {
-    return QStringLiteral("Exec vekSetTraslados2 @Opcion='05', @Numero=") + sqlNum(numero) +
-           QStringLiteral(",@IdUsuario=") + sqlText(idUsuario);
+    return numberAndUser(QStringLiteral("Exec vekSetTraslados2 @Opcion='05', @Numero="), numero,
+                         QStringLiteral(",@IdUsuario="), idUsuario);
 }
 
 QString slip2Sql(const QString &idUsuario, int numero)

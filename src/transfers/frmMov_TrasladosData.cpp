@@ -71,6 +71,16 @@ QString workbookPath(const QString &chosen)
     return chosen + QStringLiteral(".xlsx");
 }
 
+// The shared file dialog, set for a template: a cancel is reported as an error.
+CommonDialog &templateDialog(const QString &fileName)
+{
+    CommonDialog &cd = ui::form<zCommon>().CD();
+    cd.cancelError = true;
+    cd.filter = excelFilter;
+    cd.fileName = fileName;
+    return cd;
+}
+
 QLabel *valueLabel(const char *name)
 {
     auto *label = ui::named<QLabel>(name);
@@ -222,24 +232,20 @@ void frmMov_TrasladosData::onUnload()
 void frmMov_TrasladosData::readHeader(int n)
 {
     const db::Recordset rs = RunSql(traslados::headerSql(n));
-    const auto text = [&rs](const char *column) { return rs[QLatin1String(column)].textOr(QString()); };
-    const QString numero = text("NUMERO");
+    const std::pair<QLabel *, const char *> fields[] = {
+        {m_Numero, "NUMERO"},         {m_lSale, "BODEGA_SALIDA"},    {m_lSaleN, "NOMBRE_SALIDA"},
+        {m_lEntra, "BODEGA_ENTRADA"}, {m_lEntraN, "NOMBRE_ENTRADA"}, {m_Usuario, "USUARIO"},
+        {m_Notas, "NOTAS"},
+    };
+    // Everything is read before anything is shown, so a faulty answer leaves the labels as they were.
+    QStringList texts;
+    for (const auto &[label, column] : fields)
+        texts << rs[QLatin1String(column)].textOr(QString());
     const QString fecha = format::VbFormat(rs[QStringLiteral("FECHA")].value(), format::patterns::ShownDate);
-    const QString sale = text("BODEGA_SALIDA");
-    const QString saleN = text("NOMBRE_SALIDA");
-    const QString entra = text("BODEGA_ENTRADA");
-    const QString entraN = text("NOMBRE_ENTRADA");
-    const QString usuario = text("USUARIO");
-    const QString estado = text("ESTADO");
-    const QString notas = text("NOTAS");
-    m_Numero->setText(numero);
+    const QString estado = rs[QStringLiteral("ESTADO")].textOr(QString());
+    for (size_t i = 0; i < std::size(fields); ++i)
+        fields[i].first->setText(texts[qsizetype(i)]);
     m_Fecha->setText(fecha);
-    m_lSale->setText(sale);
-    m_lSaleN->setText(saleN);
-    m_lEntra->setText(entra);
-    m_lEntraN->setText(entraN);
-    m_Usuario->setText(usuario);
-    m_Notas->setText(notas);
     m_estado = estado;
 }
 
@@ -333,10 +339,7 @@ void frmMov_TrasladosData::liberar()
 void frmMov_TrasladosData::ExportPlantilla()
 {
     Guarded([this] {
-        CommonDialog &cd = ui::form<zCommon>().CD();
-        cd.cancelError = true;
-        cd.filter = excelFilter;
-        cd.fileName = QStringLiteral("Plantilla Traslados.xlsx");
+        CommonDialog &cd = templateDialog(QStringLiteral("Plantilla Traslados.xlsx"));
         cd.ShowSave();
         m_vsData->saveWorkbook(workbookPath(cd.fileName), 1);
         ShowInfo(QStringLiteral("Plantilla Guardada"));
@@ -365,10 +368,7 @@ void frmMov_TrasladosData::loadTemplate(int n)
 {
     traslados::TemplateLoad load;
     try {
-        CommonDialog &cd = ui::form<zCommon>().CD();
-        cd.cancelError = true;
-        cd.filter = excelFilter;
-        cd.fileName.clear();
+        CommonDialog &cd = templateDialog(QString());
         cd.ShowOpen();
         sheet::Workbook book = sheet::Workbook::open(cd.fileName);
         const BusyScope busy(this);

@@ -290,15 +290,7 @@ void frmMov_TrasladosSel::salidaBodega()
         }
         if (!ui::AskYesNo(QStringLiteral("DESEA INICIAR EL PROCESO DE TRASLADO"), QStringLiteral("CONTINUAR?")))
             return;
-        const traslados::StateChange answer =
-            traslados::readStateChange(RunSql(traslados::dispatchSql(numero, gLogin.gIdUsuario)));
-        if (!answer.done) {
-            ui::MsgBox(answer.message, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
-            return;
-        }
-        ui::MsgBox(answer.message, ui::Buttons::Ok, QStringLiteral("ACTUALIZADO"), ui::Icon::Information);
-        LoadTraslados();
-        PrintTraslado(numero, QStringLiteral("S"));
+        changeState(traslados::dispatchSql(numero, gLogin.gIdUsuario), numero, QStringLiteral("S"));
     });
 }
 
@@ -312,16 +304,22 @@ void frmMov_TrasladosSel::entradaBodega()
         const int numero = selectedNumero();
         if (!ui::AskYesNo(QStringLiteral("DESEA GENERAR ENTRADA DE PRODUCTOS"), QStringLiteral("CONTINUAR?")))
             return;
-        const traslados::StateChange answer =
-            traslados::readStateChange(RunSql(traslados::receiveSql(numero, gLogin.gIdUsuario)));
-        if (!answer.done) {
-            ui::MsgBox(answer.message, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
-            return;
-        }
-        ui::MsgBox(answer.message, ui::Buttons::Ok, QStringLiteral("ACTUALIZADO"), ui::Icon::Information);
-        LoadTraslados();
-        PrintTraslado(numero, QStringLiteral("E"));
+        changeState(traslados::receiveSql(numero, gLogin.gIdUsuario), numero, QStringLiteral("E"));
     });
+}
+
+// Dispatch and receipt end alike: the server's text either way, and after a
+// change the list read again and the vouchers of the number that was sent.
+void frmMov_TrasladosSel::changeState(const QString &sql, int numero, const QString &voucherKind)
+{
+    const traslados::StateChange answer = traslados::readStateChange(RunSql(sql));
+    if (!answer.done) {
+        ui::MsgBox(answer.message, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
+        return;
+    }
+    ui::MsgBox(answer.message, ui::Buttons::Ok, QStringLiteral("ACTUALIZADO"), ui::Icon::Information);
+    LoadTraslados();
+    PrintTraslado(numero, voucherKind);
 }
 
 void frmMov_TrasladosSel::marcar(bool entregado)

@@ -71,6 +71,7 @@ private:
     void anular();
     void salidaBodega();
     void entradaBodega();
+    void changeState(const QString &sql, int numero, const QString &voucherKind);
     void marcar(bool entregado);
     void imprimir();
 

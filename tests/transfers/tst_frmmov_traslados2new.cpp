@@ -22,14 +22,6 @@ using namespace qinv::test;
 
 namespace {
 
-// The list that opened the header, told when the editor after it closes.
-class frmPrueba_Lista final : public ui::Form, public TrasladosCaller {
-public:
-    frmPrueba_Lista() { setObjectName(QStringLiteral("frmPrueba_Lista")); }
-    void trasladoEditorClosed() override { ++editorClosed; }
-    int editorClosed = 0;
-};
-
 QString bodegaCheck(const QString &code)
 {
     return QStringLiteral("Exec vekGetBodegas @Opcion='28', @IdBodega='") + code + QStringLiteral("'");

@@ -26,15 +26,6 @@ using namespace qinv::test;
 
 namespace {
 
-// The list that opened the editor, as the second flow's list would be: it is
-// told when the editor closes.
-class frmPrueba_Lista final : public ui::Form, public TrasladosCaller {
-public:
-    frmPrueba_Lista() { setObjectName(QStringLiteral("frmPrueba_Lista")); }
-    void trasladoEditorClosed() override { ++editorClosed; }
-    int editorClosed = 0;
-};
-
 // The stock search of the line entry, reached by name.
 class frmPrueba_Busqueda final : public ui::Form {
 public:

@@ -100,6 +100,14 @@ protected:
         markSent();
         return w;
     }
+    // The window again, from its loading, for the next case of a table.
+    frmMov_TrasladosSel &reopenWith(const std::vector<QVariantList> &rows)
+    {
+        server.clear();
+        ui::FormRegistry::destroyAll();
+        processEvents();
+        return openWith(rows);
+    }
     void listReply(const std::vector<QVariantList> &rows)
     {
         server.on(QStringLiteral("vekGetTraslados"), {{"OPCION", "A"}}).rows(listColumns, rows);
@@ -304,10 +312,7 @@ TEST_F(TrasladosSelTest, DispatchChecksConfirmsSendsAndPrintsTheNumberItSent)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server.clear();
-        ui::FormRegistry::destroyAll();
-        processEvents();
-        auto &w = openWith(twoTransfers());
+        auto &w = reopenWith(twoTransfers());
         list->setSelectedRow(1);
         server.on(QStringLiteral("vekGetTraslados"), {{"Opcion", "03"}}).row({"Error"}, {c.error03});
         server.on(QStringLiteral("vekGetTraslados"), {{"Opcion", "01"}}).row({"Error"}, {c.error01});
@@ -353,12 +358,9 @@ TEST_F(TrasladosSelTest, ReceiptPreparesTheDirectPrinterBeforeAnything)
     const Case cases[] = {{"empty list", {}}, {"annulled transfer", annulled}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server.clear();
-        ui::FormRegistry::destroyAll();
-        processEvents();
         gOther.gDirectPrint = false;
         gOther.gDirectPrinterName = QStringLiteral("OTRA");
-        auto &w = openWith(c.rows);
+        auto &w = reopenWith(c.rows);
         click(w, "cEntrada_Bodega");
         EXPECT_TRUE(gOther.gDirectPrint);
         EXPECT_EQ(gOther.gDirectPrinterName, QStringLiteral("EPSON BODEGA"));
@@ -400,10 +402,7 @@ TEST_F(TrasladosSelTest, ReceiptConfirmsSendsAndPrintsTheEntryVoucher)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server.clear();
-        ui::FormRegistry::destroyAll();
-        processEvents();
-        auto &w = openWith(twoTransfers());
+        auto &w = reopenWith(twoTransfers());
         list->setSelectedRow(1);
         server.on(QStringLiteral("vekSetTraslados"), {{"OPCION", "F"}}).row({"ERROR", "ERRDESC"}, {c.error, c.box});
         listReply({});
@@ -460,10 +459,7 @@ TEST_F(TrasladosSelTest, AnnulNeedsThePermissionAndAsksNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server.clear();
-        ui::FormRegistry::destroyAll();
-        processEvents();
-        auto &w = openWith(c.rows);
+        auto &w = reopenWith(c.rows);
         list->setSelectedRow(1);
         server.on(QStringLiteral("vekPermisos")).row({"ERROR"}, {c.allowed});
         server.on(QStringLiteral("vekSetTraslados"), {{"OPCION", "G"}}).row({"ERRDESC"}, {c.box});
@@ -505,13 +501,10 @@ TEST_F(TrasladosSelTest, MarksAskNothingAndReloadOnlyWhenDone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.box.toStdString());
-        server.clear();
-        ui::FormRegistry::destroyAll();
-        processEvents();
         // The state of the row does not matter to the marks.
         std::vector<QVariantList> rows = twoTransfers();
         rows[1][6] = QStringLiteral("A");
-        auto &w = openWith(rows);
+        auto &w = reopenWith(rows);
         list->setSelectedRow(1);
         server.on(QStringLiteral("vekSetTraslados"), {{"Opcion", c.option}}).row({"Error"}, {c.error});
 
@@ -558,12 +551,9 @@ TEST_F(TrasladosSelTest, ThePreviewKeepsTheDirectPrinterOnlyForAPendingTransfer)
     for (const Case &c : {Case{QStringLiteral("P"), true}, Case{QStringLiteral("T"), false},
                           Case{QStringLiteral("C"), false}, Case{QStringLiteral("A"), false}}) {
         SCOPED_TRACE(c.estado.toStdString());
-        server.clear();
-        ui::FormRegistry::destroyAll();
-        processEvents();
         std::vector<QVariantList> rows = twoTransfers();
         rows[1][6] = c.estado;
-        auto &w = openWith(rows);
+        auto &w = reopenWith(rows);
         list->setSelectedRow(1);
         gOther.gDirectPrint = true;
         click(w, "cImprimir");
