@@ -1,11 +1,17 @@
 #include "transfers/Register.h"
 
 #include "shell/Windows.h"
+#include "transfers/frmMov_Traslados2New.h"
+#include "transfers/frmMov_TrasladosData.h"
+#include "transfers/frmMov_TrasladosSel.h"
 
 namespace qinv {
 
 void RegisterTransferWindows()
 {
+    RegisterWindow<frmMov_TrasladosSel>(QStringLiteral("frmMov_TrasladosSel"));
+    RegisterWindow<frmMov_TrasladosData>(QStringLiteral("frmMov_TrasladosData"));
+    RegisterWindow<frmMov_Traslados2New>(QStringLiteral("frmMov_Traslados2New"));
 }
 
 } // namespace qinv
