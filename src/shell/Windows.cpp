@@ -4,6 +4,7 @@
 
 #include "shell/frmAdm_Impresora.h"
 #include "shell/frmSys_Password.h"
+#include "shell/zText.h"
 
 namespace qinv {
 
@@ -112,6 +113,7 @@ void RegisterShellWindows()
 {
     RegisterWindow<frmAdm_Impresora>(QStringLiteral("frmAdm_Impresora"));
     RegisterWindow<frmSys_Password>(QStringLiteral("frmSys_Password"));
+    RegisterWindow<zText>(QStringLiteral("zText"));
 }
 
 } // namespace qinv

@@ -58,7 +58,7 @@ LayoutFactory RegisteredLayout(const QString &layoutName);
 // The registered layout; raises std::runtime_error naming it when there is none.
 report::Report &Layout(const QString &layoutName);
 
-// The shell's own windows (printer choice, password change).
+// The shell's own windows (printer choice, password change, the list of codes not found).
 void RegisterShellWindows();
 
 } // namespace qinv

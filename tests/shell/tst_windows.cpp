@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include "platform/report/Report.h"
 #include "shell/Windows.h"
@@ -90,4 +91,11 @@ TEST_F(RegistryTest, TheShellRegistersItsOwnWindows)
 {
     EXPECT_TRUE(IsWindowRegistered(QStringLiteral("frmAdm_Impresora")));
     EXPECT_TRUE(IsWindowRegistered(QStringLiteral("frmSys_Password")));
+
+    // The loads of other folders find the list of codes not found by its names.
+    ui::Form &notFound = Window(QStringLiteral("zText"));
+    EXPECT_EQ(notFound.windowTitle(), QStringLiteral("Transacciones no Encontradas"));
+    auto &text1 = WindowControl<QPlainTextEdit>(notFound, QStringLiteral("Text1"));
+    text1.setPlainText(QStringLiteral("A-10\r\nB-20\r\n"));
+    EXPECT_EQ(text1.document()->blockCount(), 3);
 }

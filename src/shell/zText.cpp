@@ -1,0 +1,21 @@
+#include "shell/zText.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Twips.h"
+
+namespace qinv {
+
+zText::zText()
+{
+    setObjectName(QStringLiteral("zText"));
+    setCaption(QStringLiteral("Transacciones no Encontradas"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_text1 = ui::addNamed<QPlainTextEdit>(layout, "Text1");
+    resize(ui::twips(4800), ui::twips(3600));
+}
+
+} // namespace qinv
