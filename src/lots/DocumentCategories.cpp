@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "shell/Session.h"
 
@@ -70,6 +71,26 @@ QString DocumentsCaption(const DocumentCategory &category, const QString &ownerT
 {
     const QString caption = QLatin1String(category.caption);
     return category.ownerInCaption ? caption + ownerText : caption;
+}
+
+std::optional<QString> DocumentRefusal(const db::Recordset &rs)
+{
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    if (rs.hasColumn(QStringLiteral("Error"))) {
+        const QString error = rs[QStringLiteral("Error")].textOr(QString()).trimmed();
+        if (!error.isEmpty() && error != QLatin1String("0")) {
+            const QString msg =
+                rs.hasColumn(QStringLiteral("MSG")) ? rs[QStringLiteral("MSG")].textOr(QString()) : QString();
+            return msg.isEmpty() ? error : msg;
+        }
+    }
+    if (rs.hasColumn(QStringLiteral("ERRNUM")) && rs[QStringLiteral("ERRNUM")].intOr(0) != 0) {
+        const QString desc =
+            rs.hasColumn(QStringLiteral("ERRDESC")) ? rs[QStringLiteral("ERRDESC")].textOr(QString()) : QString();
+        return desc.isEmpty() ? rs[QStringLiteral("ERRNUM")].toText() : desc;
+    }
+    return std::nullopt;
 }
 
 } // namespace qinv

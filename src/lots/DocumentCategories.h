@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qinv {
+
+namespace db {
+class Recordset;
+}
 
 // The owners documents hang from. The document windows learn which one they
 // serve from gIdOpcionDoc ("1" to "4", set by whoever opens the documents
@@ -18,13 +24,21 @@ struct DocumentCategory {
     bool ownerInCaption;
     bool defaultFlag;     // the "PDT" column: shown, and editable with X05
     bool supplierColumns; // "Proveedor" and "Tipo Articulo" shown
+    // The account of the category on the document server's FTP side. The
+    // server knows these accounts as they stand, like the database's own
+    // login; they never go into a message or a log.
+    const char *ftpUser;
+    const char *ftpPassword;
 };
 
 inline constexpr DocumentCategory kDocumentCategories[] = {
-    {1, "01", "IdLote", true, "certis", false, "Documentos", false, true, true},
-    {2, "08", "IdArticulo", false, "ftpArticulos", true, "Documentos del Articulo: ", true, false, true},
-    {3, "09", "IdProveedor", false, "ftpProveedores", false, "Documentos del Proveedor", false, false, true},
-    {4, "10", "IdVersionFormula", false, "ftpFormulas", false, "Documentos", false, false, false},
+    {1, "01", "IdLote", true, "certis", false, "Documentos", false, true, true, "certis", "qm4713RW"},
+    {2, "08", "IdArticulo", false, "ftpArticulos", true, "Documentos del Articulo: ", true, false, true, "ftpArticulos",
+     "tp6159KX"},
+    {3, "09", "IdProveedor", false, "ftpProveedores", false, "Documentos del Proveedor", false, false, true,
+     "ftpProveedores", "tp6159KX"},
+    {4, "10", "IdVersionFormula", false, "ftpFormulas", false, "Documentos", false, false, false, "ftpFormulas",
+     "tp6159KX"},
 };
 
 // The categories by their id.
@@ -47,6 +61,11 @@ QString LotKeyLiteral(const QString &key);
 // number it is; raises std::runtime_error for anything else, so no other text
 // is ever sent bare.
 qint64 KeyNumber(const QString &key);
+
+// The refusal in an answer row of a document write, if it carries one: a
+// text `Error` (with `MSG` when the server explains it), or a number `ERRNUM`
+// with `ERRDESC`.
+std::optional<QString> DocumentRefusal(const db::Recordset &rs);
 
 // The statement that lists the documents of one owner.
 QString DocumentListSql(const DocumentCategory &category, const QString &ownerKey);

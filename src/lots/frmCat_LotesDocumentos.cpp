@@ -38,28 +38,6 @@ QString textOf(const QVariant &value)
     return db::Field(QString(), value).textOr(QString());
 }
 
-// The refusal in an answer row of a write, if it carries one: a text `Error`
-// (with `MSG` when the server explains it), or a number `ERRNUM` with `ERRDESC`.
-std::optional<QString> refusalOf(const db::Recordset &rs)
-{
-    if (rs.recordCount() == 0)
-        return std::nullopt;
-    if (rs.hasColumn(QStringLiteral("Error"))) {
-        const QString error = rs[QStringLiteral("Error")].textOr(QString()).trimmed();
-        if (!error.isEmpty() && error != QLatin1String("0")) {
-            const QString msg =
-                rs.hasColumn(QStringLiteral("MSG")) ? rs[QStringLiteral("MSG")].textOr(QString()) : QString();
-            return msg.isEmpty() ? error : msg;
-        }
-    }
-    if (rs.hasColumn(QStringLiteral("ERRNUM")) && rs[QStringLiteral("ERRNUM")].intOr(0) != 0) {
-        const QString desc =
-            rs.hasColumn(QStringLiteral("ERRDESC")) ? rs[QStringLiteral("ERRDESC")].textOr(QString()) : QString();
-        return desc.isEmpty() ? rs[QStringLiteral("ERRNUM")].toText() : desc;
-    }
-    return std::nullopt;
-}
-
 // The colour of a row by its expiry text. "Now" is the server's clock, read
 // for each comparison as the window always has: a document expiring within
 // 90 days turns yellow; then one already expired turns red, so a document
@@ -324,7 +302,7 @@ bool frmCat_LotesDocumentos::runDocumentWrite(const QString &sql)
 {
     gDb.gSqlText = sql;
     const db::Recordset rs = RunSql(sql);
-    if (const std::optional<QString> refusal = refusalOf(rs)) {
+    if (const std::optional<QString> refusal = DocumentRefusal(rs)) {
         ui::MsgBox(*refusal, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
         return false;
     }
