@@ -118,6 +118,28 @@ std::vector<QStringList> ColumnTexts(const db::Recordset &rs, const QStringList 
     return rows;
 }
 
+std::optional<QString> ServerRefusal(const db::Recordset &answer)
+{
+    if (answer.recordCount() == 0)
+        return std::nullopt;
+    auto text = [&answer](const char *column) {
+        const QString name = QLatin1String(column);
+        return answer.hasColumn(name) ? answer[name].textOr(QString()).trimmed() : QString();
+    };
+    if (const QString error = text("Error"); !error.isEmpty() && error != QLatin1String("0")) {
+        const QString msg = text("MSG");
+        return msg.isEmpty() ? error : msg;
+    }
+    for (const char *number : {"ERRNUM", "ERROR"}) {
+        const QString name = QLatin1String(number);
+        if (answer.hasColumn(name) && answer[name].intOr(0) != 0) {
+            const QString desc = text("ERRDESC");
+            return desc.isEmpty() ? answer[name].toText() : desc;
+        }
+    }
+    return std::nullopt;
+}
+
 QDateTime GetServerDateTime()
 {
     db::Recordset rs = RunSql(QStringLiteral("SELECT GETDATE() AS FECHA"));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 #include "platform/db/Recordset.h"
@@ -52,6 +53,12 @@ db::Recordset RunSql(const QString &sql, const QString &cursorMode = {}, int tim
 // The texts of the named columns, row by row, for a list; a Null reads as an
 // empty text. Raises DbError when the answer lacks one of the columns.
 std::vector<QStringList> ColumnTexts(const db::Recordset &rs, const QStringList &columns);
+
+// The refusal an answer row of a writing statement carries, if any: a text
+// in its column Error (other than "0"; with MSG, the server's explanation,
+// when it gives one), or a number ERRNUM or ERROR other than 0 with its
+// ERRDESC. An answer without rows, or without those columns, refuses nothing.
+std::optional<QString> ServerRefusal(const db::Recordset &answer);
 
 // The database server's clock: "SELECT GETDATE() AS FECHA".
 QDateTime GetServerDateTime();

@@ -24,6 +24,11 @@ QString userSection()
 
 } // namespace
 
+QString UserDocumentPrinter()
+{
+    return ReadIniValue(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"), QString());
+}
+
 frmAdm_Impresora::frmAdm_Impresora()
 {
     setObjectName(QStringLiteral("frmAdm_Impresora"));

@@ -25,4 +25,8 @@ private:
     QComboBox *m_prnDefault;
 };
 
+// The user's document printer as this window stored it; "" (none chosen)
+// means the system's default printer.
+QString UserDocumentPrinter();
+
 } // namespace qinv

@@ -26,6 +26,8 @@ public:
 
     // Shows the layout's last run from its first page.
     void refresh();
+    // The layout it shows; null once that is gone.
+    Report *report() const { return m_report.data(); }
     int currentPage() const { return m_page; } // 0-based
     void setCurrentPage(int page);
     int zoom() const { return m_zoom; }

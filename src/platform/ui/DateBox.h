@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QCalendarWidget;
+class QLineEdit;
+class QToolButton;
+
+namespace qinv::ui {
+
+// A date picker that shows its date as "dd-MMM-yyyy" with the program's own
+// Spanish month table, whatever the workstation's locale. The date is typed
+// (any of the forms the program reads back) or chosen in a calendar; a typed
+// text that is no date gives the last date back. It always holds a date.
+class DateBox final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget *parent = nullptr);
+
+    QDate date() const { return m_date; }
+    void setDate(const QDate &date);
+    QString text() const;
+
+    QLineEdit *editor() const { return m_edit; }
+
+private:
+    void takeTypedText();
+    void showCalendar();
+    void takeCalendarDate(const QDate &date);
+
+    QDate m_date;
+    QLineEdit *m_edit;
+    QToolButton *m_button;
+    QCalendarWidget *m_calendar = nullptr;
+};
+
+} // namespace qinv::ui
