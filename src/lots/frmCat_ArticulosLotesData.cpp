@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "lots/DateBox.h"
 #include "lots/DocumentCategories.h"
 #include "lots/frmCat_LotesDocumentos.h"
 #include "lots/frmCon_LotesCon.h"
@@ -15,6 +14,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/MaskedDate.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
@@ -93,7 +93,7 @@ frmCat_ArticulosLotesData::frmCat_ArticulosLotesData() : m_write(errorOf)
 
     InstallUpperCase(m_numero);
     for (QLineEdit *box : {m_produccion, m_vencimiento})
-        SetupDateBox(box);
+        ui::SetupDateBox(box);
     for (QLineEdit *box : {m_numero, m_cantidad, m_produccion, m_vencimiento})
         InstallSelectOnFocus(box);
 
@@ -154,7 +154,7 @@ void frmCat_ArticulosLotesData::loadLote()
     m_numero->setText(rs[QStringLiteral("NUMERO_LOTE")].textOr(QString()));
     for (auto [box, column] : {std::pair{m_produccion, "FECHA_PRODUCCION"}, {m_vencimiento, "FECHA_VENCIMIENTO"}}) {
         const db::Field date = rs[QLatin1String(column)];
-        SetBoxDate(box, date.isNull() ? QDate() : date.toDateTime().date());
+        ui::SetBoxDate(box, date.isNull() ? QDate() : date.toDateTime().date());
     }
     m_cantidad->setText(rs[QStringLiteral("CANTIDAD")].textOr(QString()));
 }
@@ -166,9 +166,9 @@ QString frmCat_ArticulosLotesData::tail() const
                   QStringLiteral(",@NUMERO_LOTE=") + db::sqlText(m_numero->text()) + QStringLiteral(",@CANTIDAD=") +
                   db::sqlNum(ParseAmount(m_cantidad->text())) + QStringLiteral(",@IDUSUARIO=") +
                   db::sqlText(gLogin.gIdUsuario);
-    if (const auto date = EnteredDate(m_produccion))
+    if (const auto date = ui::EnteredDate(m_produccion))
         out += QStringLiteral(",@FECHA_PRODUCCION=") + db::sqlText(date->toString(QStringLiteral("yyyy-MM-dd")));
-    if (const auto date = EnteredDate(m_vencimiento))
+    if (const auto date = ui::EnteredDate(m_vencimiento))
         out += QStringLiteral(",@FECHA_VENCIMIENTO=") + db::sqlText(date->toString(QStringLiteral("yyyy-MM-dd")));
     return out;
 }
@@ -189,8 +189,8 @@ void frmCat_ArticulosLotesData::saveLote()
             refuse(QStringLiteral("DEBE INGRESAR UN NUMERO DE LOTE VALIDO"));
             return;
         }
-        const auto produccion = EnteredDate(m_produccion);
-        const auto vencimiento = EnteredDate(m_vencimiento);
+        const auto produccion = ui::EnteredDate(m_produccion);
+        const auto vencimiento = ui::EnteredDate(m_vencimiento);
         if (produccion && vencimiento && *produccion > *vencimiento) {
             refuse(QStringLiteral("LA FECHA DE VENCIMIENTO DEBE SER MAYOR A LA DE PRODUCCION"));
             return;

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "lots/DateBox.h"
 #include "lots/DocumentCategories.h"
 #include "lots/frmCat_LotesDocumentos.h"
 #include "platform/db/Recordset.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/KeyCombo.h"
+#include "platform/ui/MaskedDate.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
@@ -49,14 +49,6 @@ const QString kCentralOnly =
 QString refusalText(const db::Recordset &rs)
 {
     return DocumentRefusal(rs).value_or(QString());
-}
-
-bool expiryTyped(const QLineEdit *box)
-{
-    for (const QChar c : box->text())
-        if (c.isDigit())
-            return true;
-    return false;
 }
 
 QString number(double value)
@@ -101,7 +93,7 @@ frmCat_LotesDocumentosData::frmCat_LotesDocumentosData() : m_write(refusalText)
     m_btExaminar = ui::addNamed<QPushButton>(path, "btExaminar", QStringLiteral("Examinar"));
     fields->addRow(QStringLiteral("Ruta:"), path);
     m_vence = ui::addNamedRow<QLineEdit>(fields, QStringLiteral("Vence:"), "Vence");
-    SetupDateBox(m_vence);
+    ui::SetupDateBox(m_vence);
     m_vence->setMaximumWidth(ui::twips(1500));
     m_notas = ui::addNamedRow<QPlainTextEdit>(fields, QStringLiteral("Notas"), "Notas");
     m_notas->setFixedHeight(ui::twips(900));
@@ -214,7 +206,7 @@ void frmCat_LotesDocumentosData::LoadDocumento()
     if (vence.isNull())
         m_vence->clear();
     else
-        SetBoxDate(m_vence, vence.value().toDate());
+        ui::SetBoxDate(m_vence, vence.value().toDate());
 }
 
 void frmCat_LotesDocumentosData::examinar()
@@ -236,7 +228,7 @@ QString frmCat_LotesDocumentosData::tail() const
     t += QStringLiteral(",@IdArticulo=") + db::sqlText(category == DocArticulo ? key : QString());
     t += QStringLiteral(",@IdLote=") + (category == DocLote ? number(ParseAmount(key)) : QStringLiteral("0"));
     t += QStringLiteral(",@IdOpcionDoc=") + db::sqlText(QString::number(category));
-    if (const auto vence = EnteredDate(m_vence))
+    if (const auto vence = ui::EnteredDate(m_vence))
         t += QStringLiteral(",@Vence=") + db::sqlText(vence->toString(QStringLiteral("yyyy-MM-dd")));
     t += QStringLiteral(",@IdTipoDocumento=") + number(ParseAmount(ControlTag(m_idTipoDocumento)));
     t += QStringLiteral(",@IdTipoArticulo=") +
@@ -250,7 +242,7 @@ QString frmCat_LotesDocumentosData::tail() const
 
 bool frmCat_LotesDocumentosData::expiryAccepted()
 {
-    if (!expiryTyped(m_vence) || EnteredDate(m_vence))
+    if (!ui::DateTyped(m_vence) || ui::EnteredDate(m_vence))
         return true;
     ShowError(kBadExpiry);
     m_vence->setFocus();

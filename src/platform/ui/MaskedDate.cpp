@@ -1,8 +1,8 @@
-#include "lots/DateBox.h"
+#include "platform/ui/MaskedDate.h"
 
 #include <QLineEdit>
 
-namespace qinv {
+namespace qinv::ui {
 
 namespace {
 const QString kShape = QStringLiteral("dd-MM-yyyy");
@@ -21,9 +21,17 @@ std::optional<QDate> EnteredDate(const QLineEdit *box)
     return date;
 }
 
+bool DateTyped(const QLineEdit *box)
+{
+    for (const QChar c : box->text())
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
 void SetBoxDate(QLineEdit *box, const QDate &date)
 {
     box->setText(date.isValid() ? date.toString(kShape) : QString());
 }
 
-} // namespace qinv
+} // namespace qinv::ui

@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-namespace qinv {
+namespace qinv::ui {
 
 // A date typed as day, month and year into a masked box that shows
 // "__-__-____" while empty.
@@ -14,7 +14,9 @@ void SetupDateBox(QLineEdit *box);
 // The date in the box; nothing when the box is empty or holds no real date
 // (31-02-2025), so such a box counts as a date not entered.
 std::optional<QDate> EnteredDate(const QLineEdit *box);
+// True when the user typed any digit: an empty mask reads as no date at all.
+bool DateTyped(const QLineEdit *box);
 // Puts the date into the box; an invalid date empties it.
 void SetBoxDate(QLineEdit *box, const QDate &date);
 
-} // namespace qinv
+} // namespace qinv::ui
