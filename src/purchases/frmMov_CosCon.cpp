@@ -17,6 +17,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "purchases/arMov_CosImp.h"
+#include "purchases/frmMov_CosData.h"
+#include "purchases/frmMov_CosNew.h"
 #include "purchases/frmMov_CosSeleccion.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
@@ -153,11 +155,12 @@ QString frmMov_CosCon::numero() const
 void frmMov_CosCon::nuevo()
 {
     Guarded([this] {
-        ui::Form &header = Window(QStringLiteral("frmMov_CosNew"));
+        const QString tipo = ChosenPurchaseType();
+        auto &header = ui::form<frmMov_CosNew>();
         gHand.gNewRecord = true;
-        WindowControl(header, QStringLiteral("lCatalogos")).setText(QStringLiteral("•  ") + windowTitle());
-        WindowControl<QLineEdit>(header, QStringLiteral("IDMovimiento")).setText(ChosenPurchaseType());
         setEnabled(false);
+        header.lCatalogos()->setText(QStringLiteral("•  ") + windowTitle());
+        header.IDMovimiento()->setText(tipo);
         header.showForm();
     });
 }
@@ -167,11 +170,12 @@ void frmMov_CosCon::modificar()
     if (numero().isEmpty())
         return;
     Guarded([this] {
-        ui::Form &document = Window(QStringLiteral("frmMov_CosData"));
+        const QString tipo = ChosenPurchaseType();
+        auto &document = ui::form<frmMov_CosData>();
         gHand.gNewRecord = true;
-        WindowControl(document, QStringLiteral("IDMovimiento")).setText(ChosenPurchaseType());
-        WindowControl(document, QStringLiteral("Numero")).setText(numero());
         setEnabled(false);
+        document.IDMovimiento()->setText(tipo);
+        document.Numero()->setText(numero());
         document.showForm();
     });
 }

@@ -55,6 +55,7 @@ struct DbValues {
     std::unique_ptr<db::Connection> gCentralConnection;
     std::optional<db::Recordset> gRecordset;
     QString gSqlText;
+    QString gSqlText2; // a second statement kept for the developer's view
 };
 
 // Installation data, loaded once at login.
