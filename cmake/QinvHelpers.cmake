@@ -10,6 +10,15 @@ target_compile_definitions(qinv_rules INTERFACE
     QT_USE_QSTRINGBUILDER)
 target_include_directories(qinv_rules INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
+# A local run under the sanitizers: any undefined behaviour ends the program at once, so a test
+# that meets it fails instead of printing a line nobody reads.
+if(QINV_SANITIZE)
+    set(QINV_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(qinv_rules INTERFACE ${QINV_SANITIZERS})
+    target_link_options(qinv_rules INTERFACE ${QINV_SANITIZERS})
+    set(QINV_SANITIZER_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1")
+endif()
+
 # Two precompiled headers, each built once and reused: one for the libraries
 # that must stay free of widgets (db, ini, sheet, ...) and one for the rest.
 add_library(qinv_pch_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
@@ -43,5 +52,6 @@ function(qinv_add_test name)
     target_link_libraries(${name} PRIVATE qinv_rules qinv_test_support)
     target_precompile_headers(${name} REUSE_FROM qinv_pch)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    set(environment QT_QPA_PLATFORM=offscreen ${QINV_SANITIZER_ENVIRONMENT})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()

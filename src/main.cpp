@@ -14,6 +14,7 @@
 #include "platform/db/OdbcBackend.h"
 #include "platform/ini/Ini.h"
 #include "platform/report/PageModel.h"
+#include "platform/sheet/LegacyReader.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtDialogs.h"
@@ -29,15 +30,16 @@
 
 int main(int argc, char *argv[])
 {
+    qinv::sheet::RunLegacyReaderIfAsked(argc, argv);
     qinv::ui::Application app(argc, argv);
 
     qinv::ui::QtDialogs dialogs;
     qinv::ui::setDialogs(&dialogs);
 
     // FreeTDS unless the workstation's qOne.ini names another ODBC driver.
-    const QString driver = qinv::ReadIniValue(qinv::sys::programFile(QStringLiteral("qOne.ini")),
-                                              QStringLiteral("GENERAL"), QStringLiteral("ODBCDRIVER"),
-                                              QStringLiteral("FreeTDS"));
+    const QString driver =
+        qinv::ReadIniValue(qinv::sys::programFile(QStringLiteral("qOne.ini")), QStringLiteral("GENERAL"),
+                           QStringLiteral("ODBCDRIVER"), QStringLiteral("FreeTDS"));
     qinv::db::setBackend(std::make_shared<qinv::db::OdbcBackend>(driver));
     qinv::sys::holdRunningCopyLock();
     // Layouts print their "3 of 9" barcode fields as drawn bars.

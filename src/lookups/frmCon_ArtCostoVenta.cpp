@@ -5,13 +5,13 @@
 #include <QVBoxLayout>
 
 #include "lookups/ItemSearch.h"
+#include "lookups/zConsultas.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
-#include "shell/Formato.h"
 #include "shell/Funciones.h"
 #include "shell/Windows.h"
 
@@ -22,12 +22,15 @@ namespace {
 const std::vector<GridColumn> &costoColumns()
 {
     static const std::vector<GridColumn> columns{
-        {.heading = QStringLiteral("Fecha"), .field = QStringLiteral("Fecha"),
+        {.heading = QStringLiteral("Fecha"),
+         .field = QStringLiteral("Fecha"),
          .textFormat = format::patterns::ShownDate},
         {.heading = QStringLiteral("Proveedor"), .field = QStringLiteral("Proveedor")},
         {.heading = QStringLiteral("OC"), .field = QStringLiteral("OC")},
-        {.heading = QStringLiteral("Costo Promedio"), .field = QStringLiteral("Costo"),
-         .textFormat = format::patterns::Amount, .alignment = Qt::AlignRight},
+        {.heading = QStringLiteral("Costo Promedio"),
+         .field = QStringLiteral("Costo"),
+         .textFormat = format::patterns::Amount,
+         .alignment = Qt::AlignRight},
     };
     return columns;
 }
@@ -35,10 +38,13 @@ const std::vector<GridColumn> &costoColumns()
 const std::vector<GridColumn> &ventaColumns()
 {
     static const std::vector<GridColumn> columns{
-        {.heading = QStringLiteral("Fecha"), .field = QStringLiteral("Fecha"),
+        {.heading = QStringLiteral("Fecha"),
+         .field = QStringLiteral("Fecha"),
          .textFormat = format::patterns::ShownDate},
         {.heading = QStringLiteral("Usuario"), .field = QStringLiteral("IdUsuario")},
-        {.heading = QStringLiteral("Precio"), .field = QStringLiteral("Precio"), .textFormat = format::patterns::Amount,
+        {.heading = QStringLiteral("Precio"),
+         .field = QStringLiteral("Precio"),
+         .textFormat = format::patterns::Amount,
          .alignment = Qt::AlignRight},
         {.heading = QStringLiteral("Notas"), .field = QStringLiteral("Notas")},
     };
@@ -78,12 +84,14 @@ frmCon_ArtCostoVenta &frmCon_ArtCostoVenta::openFrom(ui::Form &query, const QStr
     return w;
 }
 
-// The Tag is read as an amount, so an id written with thousands separators is
-// sent as a plain number.
+// The Tag is the presentation id: an id written with thousands separators is
+// sent as a plain number; a Tag that is no whole number is refused before any
+// statement is sent, as every id that goes bare into a statement is.
 QString frmCon_ArtCostoVenta::presentationStatement(const QString &head, const QString &opcion) const
 {
-    return db::Exec(head).text(QStringLiteral("Opcion"), opcion)
-        .num(QStringLiteral("IdPresentacion"), ParseAmount(tag()));
+    return db::Exec(head)
+        .text(QStringLiteral("Opcion"), opcion)
+        .num(QStringLiteral("IdPresentacion"), consultas::wholeNumber(tag()).toLongLong());
 }
 
 void frmCon_ArtCostoVenta::loadCostos()

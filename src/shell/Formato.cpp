@@ -18,7 +18,7 @@ namespace qinv {
 namespace {
 
 // Basic's run-time errors, in the words the users have always seen.
-const char *const kOverflow = "Desbordamiento";
+const char *const kOverflow = format::OverflowText;
 const char *const kTypeMismatch = "No coinciden los tipos";
 const char *const kBadCall = "Llamada a procedimiento o argumento no válidos";
 

@@ -13,7 +13,7 @@ using ui::Icon;
 
 void ShowError(const QString &message)
 {
-    ui::dialogs().message(message, QStringLiteral("Error"), Icon::Information, Buttons::Ok);
+    ui::ErrorBox(message);
 }
 
 void ShowInfo(const QString &message)

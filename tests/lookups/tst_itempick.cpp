@@ -804,6 +804,21 @@ TEST_F(ItemPickTest, CostAndPriceHistoriesAreReadForThePresentationOnEveryActiva
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(ItemPickTest, AHistoryForATagThatIsNoIdSendsNothingAndSaysWhy)
+{
+    auto &query = open<ArticulosCon>();
+    for (const char *tag : {"12abc", "1e3", "12.5"}) {
+        SCOPED_TRACE(tag);
+        auto &w = frmCon_ArtCostoVenta::openFrom(query, QString::fromUtf8(tag), QStringLiteral("ARROZ"));
+        EXPECT_TRUE(server.texts().isEmpty());
+        const Box box = dialogs.takeOne();
+        EXPECT_EQ(box.text, QStringLiteral("El valor '%1' no es un numero entero.").arg(QString::fromUtf8(tag)));
+        EXPECT_EQ(box.title, QStringLiteral("Error"));
+        w.unload();
+        processEvents();
+    }
+}
+
 TEST_F(ItemPickTest, TheLegendShowsTheHistoryLineOnlyInInstallation35)
 {
     const std::vector<std::pair<const char *, QString>> lines{

@@ -1,5 +1,7 @@
 // The document window: what each activation reads, what each key does in
 // each state, and the legends that act as keys.
+#include <memory>
+
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
@@ -170,17 +172,20 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
     for (const StateCase &state : states) {
         for (const KeyCase &k : keys) {
             SCOPED_TRACE(state.name);
-            SCOPED_TRACE(QTest::toString(k.key));
+            const std::unique_ptr<char[]> keyName(QTest::toString(k.key)); // the caller frees the name
+            SCOPED_TRACE(keyName.get());
             server.clear();
             scriptBasics();
             server.onText(kEanSql).row({"Valor"}, {"N"});
             server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "G"}}).rows({});
             auto &w = openDocument(state.estado, twoLines(), state.consult);
-            EXPECT_EQ(w.isPending(), state.estado == QLatin1String("P") && !state.consult);
+            // A key that closes the window deletes it: its state is read before.
+            const bool pending = w.isPending();
+            EXPECT_EQ(pending, state.estado == QLatin1String("P") && !state.consult);
             const size_t before = server.statements().size();
             press(w, k.key);
 
-            const QString effect = QString::fromLatin1(w.isPending() ? k.pending : k.posted);
+            const QString effect = QString::fromLatin1(pending ? k.pending : k.posted);
             QStringList expected;
             if (effect == QLatin1String("search"))
                 expected = {kEanSql};

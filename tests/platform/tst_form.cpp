@@ -1,12 +1,16 @@
+#include <functional>
+#include <stdexcept>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHelpers.h"
@@ -183,6 +187,49 @@ TEST_F(FormTest, KeyPreviewSeesEachKeyOnceBeforeTheControls)
     // text was selected when Esc brought the focus back.
     QTest::keyClicks(w.first, QStringLiteral("ab"));
     EXPECT_EQ(w.first->text(), QStringLiteral("ab"));
+}
+
+// An object whose handler of a posted event fails as the queue delivers it.
+class Failing final : public QObject {
+public:
+    std::function<void()> step;
+    int handled = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++handled;
+        step();
+        return true;
+    }
+};
+
+TEST_F(FormTest, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn)
+{
+    Failing failing;
+    const auto deliver = [&failing](std::function<void()> step) {
+        failing.step = std::move(step);
+        QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+    };
+
+    deliver([] { throw std::runtime_error("No hay papel en la impresora"); });
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.text, QStringLiteral("No hay papel en la impresora"));
+    EXPECT_EQ(box.title, QStringLiteral("Error"));
+    EXPECT_EQ(box.icon, ui::Icon::Information);
+
+    deliver([] { throw db::DbError(QStringLiteral("El servidor no responde")); });
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("El servidor no responde"));
+
+    // A failure the user has already seen is not shown twice.
+    deliver([] { throw db::DbError(QStringLiteral("No se pudo conectar"), true); });
+    EXPECT_EQ(dialogs.shown().size(), 2U);
+
+    deliver([] {});
+    EXPECT_EQ(failing.handled, 4) << "the events after the failures are still delivered";
 }
 
 TEST_F(FormTest, EndProgramFromATimerWhileABoxIsOpen)

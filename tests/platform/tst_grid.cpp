@@ -45,11 +45,10 @@ namespace {
 
 db::Recordset stock()
 {
-    return db::Recordset({"IdBodega", "Bodega", "Lote", "Cantidad"},
-                         {{"01", "CENTRAL", "L-1", 10.5},
-                          {"01", "CENTRAL", "L-2", 4.0},
-                          {"02", "NORTE", "L-3", 1234.25},
-                          {"03", "SUR", "L-4", QVariant()}});
+    return db::Recordset({"IdBodega", "Bodega", "Lote", "Cantidad"}, {{"01", "CENTRAL", "L-1", 10.5},
+                                                                      {"01", "CENTRAL", "L-2", 4.0},
+                                                                      {"02", "NORTE", "L-3", 1234.25},
+                                                                      {"03", "SUR", "L-4", QVariant()}});
 }
 
 class GridTest : public ::testing::Test {
@@ -158,6 +157,7 @@ TEST(GridFormatTest, EachValueShowsAsItsColumnPatternSays)
         {stamp, "dd-MMM-yyyy", "05-jun-2025", Qt::AlignLeft},
         {stamp, "dd-MMM-yyyy HH:MM:SS AMPM", "05-jun-2025 02:07:09 PM", Qt::AlignLeft},
         {QDate(2025, 1, 2), "yyyy-MM-dd", "2025-01-02", Qt::AlignLeft},
+        {3000000.0, "dd-MMM-yyyy", "3000000", Qt::AlignRight}, // beyond the last date: shown as it is
     };
     Grid g;
     g.setCols(2);
@@ -410,8 +410,8 @@ TEST(ListViewTest, SortedListComparesTextsAndToggles)
     list.addColumn("NOMBRE");
     list.setSorted(true);
     list.setSortKey(0);
-    for (const auto &[code, name] : std::vector<std::pair<QString, QString>>{
-             {"9", "norte"}, {"10", "Central"}, {"2", "SUR"}}) {
+    for (const auto &[code, name] :
+         std::vector<std::pair<QString, QString>>{{"9", "norte"}, {"10", "Central"}, {"2", "SUR"}}) {
         const int r = list.addItem(code, code);
         list.setSubItem(r, 1, name);
     }

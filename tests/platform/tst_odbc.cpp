@@ -140,13 +140,37 @@ TEST_F(OdbcTest, FailingStatementRaisesTheDriversTextAndTheSessionLivesOn)
     EXPECT_TRUE(errorOf("SELECT * FROM NoSuchTable").contains(QLatin1String("no such table")));
     EXPECT_TRUE(errorOf("SELEC 1").contains(QLatin1String("syntax error")));
 
-    // The same (pooled) session answers the next operation.
+    // The next operation is answered (by a fresh session: see below).
     EXPECT_EQ(run("SELECT 7 AS N")["N"].toInt(), 7);
 
     Connection c;
     c.open(database());
     EXPECT_THROW(c.execute(QStringLiteral("SELECT * FROM NoSuchTable")), DbError);
     EXPECT_EQ(c.execute(QStringLiteral("SELECT 8 AS N"))["n"].toInt(), 8);
+}
+
+TEST_F(OdbcTest, ASessionWithAFailedStatementIsNotHandedToTheNextOperation)
+{
+    run("CREATE TABLE Kardex (Linea INTEGER)");
+    {
+        // An operation that opens a transaction and fails half-way.
+        Connection failed;
+        failed.open(database());
+        failed.execute(QStringLiteral("BEGIN"));
+        failed.execute(QStringLiteral("INSERT INTO Kardex VALUES (1)"));
+        EXPECT_THROW(failed.execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")), DbError);
+    }
+    run("INSERT INTO Kardex VALUES (2)");
+
+    // Read on a session of its own, held while the second one is open.
+    Connection holder;
+    holder.open(database());
+    holder.execute(QStringLiteral("SELECT 1"));
+    Connection reader;
+    reader.open(database());
+    const Recordset rs = reader.execute(QStringLiteral("SELECT Linea FROM Kardex ORDER BY Linea"));
+    ASSERT_EQ(rs.recordCount(), 1) << "the next operation ran inside the failed one's transaction";
+    EXPECT_EQ(rs["Linea"].toInt(), 2);
 }
 
 TEST_F(OdbcTest, UnreachableServerFailsFastWithTheProvidersText)

@@ -884,6 +884,29 @@ TEST_F(ReportTest, CancelledExportClosesTheLayoutWithoutAFile)
     EXPECT_EQ(instance<arDemo>().control("Exported").text(), QStringLiteral("0")) << "the next use starts as designed";
 }
 
+TEST_F(ReportTest, FailedExportNamesTheFileAndClosesTheLayout)
+{
+    QTemporaryDir folder;
+    arDemo &r = prepareDemo(fiveRows());
+    r.addToolbarButton(QStringLiteral("Excel"));
+    r.preview();
+    dialogs.answerFile(folder.filePath(QStringLiteral("no/existe/Datos.xls")));
+    r.previewWindow()->click(QStringLiteral("Excel"));
+    const std::vector<Box> boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].kind, Box::Kind::SaveFile);
+    const Box &error = boxes[1];
+    const QString path = folder.filePath(QStringLiteral("no/existe/Datos.xlsx"));
+    EXPECT_TRUE(
+        error.text.startsWith(QStringLiteral("No se pudo guardar el archivo ") + QDir::toNativeSeparators(path)))
+        << error.text.toStdString();
+    EXPECT_EQ(error.title, QStringLiteral("Error"));
+    EXPECT_EQ(error.icon, ui::Icon::Information);
+    processEvents();
+    EXPECT_EQ(Registry::find<arDemo>(), nullptr);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(ReportTest, WorkbookFileNameGetsOneExtension)
 {
     EXPECT_EQ(workbookPath(QStringLiteral("/tmp/Datos")), QStringLiteral("/tmp/Datos.xlsx"));

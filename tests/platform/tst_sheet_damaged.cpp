@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
 #include "tst_sheet_support.h"
 
@@ -139,6 +140,10 @@ TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
              return bytes;
          },
          "formato antiguo"},
+        // The legacy library itself crashes on the first and takes over 500 MB for the second.
+        {"legacy file that crashes the reading library", [] { return bytesOf(dataFile("crash.xls")); },
+         "formato antiguo"},
+        {"legacy file claiming a whole sheet of cells", [] { return bytesOf(dataFile("oom.xls")); }, "formato antiguo"},
         {"sheet asked by a name it does not have", validWorkbook, "no tiene la hoja \"Ventas\"",
          [](sheet::Workbook &wb) { wb.sheet(QStringLiteral("Ventas")); }},
         {"sheet asked by a number it does not have", validWorkbook, "no tiene la hoja número 2",
@@ -188,4 +193,84 @@ TEST(SheetDamagedTest, CellsOutsideTheSheetAreRefused)
     };
     for (const auto &use : uses)
         EXPECT_THROW(use(), sheet::SheetError);
+}
+
+namespace {
+
+// The records a legacy reader writes, built by hand.
+struct ReaderOutput {
+    QByteArray bytes = "QINVXLS1";
+    ReaderOutput &sheet(const QByteArray &name) { return tag('S').text(name); }
+    ReaderOutput &number(quint32 row, quint16 column, double value) { return tag('N').raw(row).raw(column).raw(value); }
+    ReaderOutput &text(quint32 row, quint16 column, const QByteArray &value)
+    {
+        return tag('T').raw(row).raw(column).text(value);
+    }
+    ReaderOutput &tag(char t)
+    {
+        bytes += t;
+        return *this;
+    }
+    ReaderOutput &text(const QByteArray &value) { return raw(quint32(value.size())).append(value); }
+    template <class T> ReaderOutput &raw(T value)
+    {
+        return append(QByteArray(reinterpret_cast<const char *>(&value), sizeof value));
+    }
+    ReaderOutput &append(const QByteArray &more)
+    {
+        bytes += more;
+        return *this;
+    }
+};
+
+} // namespace
+
+// What comes back from the reader is checked whole before it becomes sheets: a reader that was cut off
+// or wrote nonsense gives the error of a damaged file, never cells out of place.
+TEST(SheetDamagedTest, ReaderOutputIsTakenOnlyWhenWholeAndSound)
+{
+    const ReaderOutput sound =
+        ReaderOutput().sheet("Plantilla").text(1, 1, "IdPresentacion").number(2, 1, 201).number(2, 5, 0.5);
+    {
+        qinv::sheet::detail::BookData book;
+        const auto sheets =
+            qinv::sheet::detail::readLegacyOutput(book, QStringLiteral("x.xls"), ReaderOutput(sound).tag('E').bytes);
+        ASSERT_EQ(sheets.size(), 1U);
+        EXPECT_EQ(sheets[0]->name, QStringLiteral("Plantilla"));
+        ASSERT_EQ(sheets[0]->cells.size(), 3U);
+        EXPECT_EQ(sheets[0]->texts, std::vector<QString>{QStringLiteral("IdPresentacion")});
+        EXPECT_EQ(sheets[0]->cells[2].number, 0.5);
+    }
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *expected;
+    } cases[] = {
+        {"nothing at all", {}, "formato antiguo"},
+        {"another mark", "QINVXLS0" + sound.bytes.mid(8) + 'E', "formato antiguo"},
+        {"no end", sound.bytes, "formato antiguo"},
+        {"cut inside a cell", sound.bytes.chopped(3), "formato antiguo"},
+        {"bytes after the end", ReaderOutput(sound).tag('E').tag('E').bytes, "formato antiguo"},
+        {"unknown record", ReaderOutput(sound).tag('?').tag('E').bytes, "formato antiguo"},
+        {"cell before any sheet", ReaderOutput().number(1, 1, 1).tag('E').bytes, "formato antiguo"},
+        {"row 0", ReaderOutput().sheet("H").number(0, 1, 1).tag('E').bytes, "formato antiguo"},
+        {"row past the last", ReaderOutput().sheet("H").number(1048577, 1, 1).tag('E').bytes, "formato antiguo"},
+        {"column past the last", ReaderOutput().sheet("H").number(1, 16385, 1).tag('E').bytes, "formato antiguo"},
+        {"cells out of order", ReaderOutput(sound).number(1, 2, 1).tag('E').bytes, "formato antiguo"},
+        {"text longer than the output",
+         ReaderOutput().sheet("H").tag('T').raw(quint32(1)).raw(quint16(1)).raw(quint32(0xFFFFFFF0)).tag('E').bytes,
+         "formato antiguo"},
+        {"no sheets", ReaderOutput().tag('E').bytes, "no tiene hojas"},
+        {"protected workbook", ReaderOutput().tag('P').tag('E').bytes, "protegido con contraseña"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        qinv::sheet::detail::BookData book;
+        try {
+            qinv::sheet::detail::readLegacyOutput(book, QStringLiteral("x.xls"), c.bytes);
+            ADD_FAILURE() << "no error";
+        } catch (const sheet::SheetError &e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.expected))) << e.text().toStdString();
+        }
+    }
 }

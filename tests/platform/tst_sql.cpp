@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDateTime>
 
 #include "platform/db/Backend.h"
@@ -51,16 +53,47 @@ TEST(SqlTextTest, HostileTextReachesTheServerAsOneValue)
     }
 }
 
-TEST(SqlTextTest, NumbersAreWrittenFromValues)
+struct NumberCase {
+    double value;
+    const char *literal;
+};
+
+const NumberCase numberCases[] = {
+    {0.0, "0"},
+    {-0.0, "0"},
+    {12.5, "12.5"},
+    {3.0, "3"},
+    {-0.5, "-0.5"},
+    {0.1, "0.1"},
+    {0.1 + 0.2, "0.3"},
+    {-0.00001, "-0.00001"},
+    {0.000001234, "0.000001234"},
+    {1e-10, "0.0000000001"},
+    {1234567.891, "1234567.891"},
+    {500.0 / 51.0, "9.80392156862745"},
+    {1.0 / 3.0, "0.333333333333333"},
+    {-2.0 / 3.0, "-0.666666666666667"},
+    {123456.789012345678, "123456.789012346"},
+    {0.000123456789012345678, "0.000123456789012346"},
+    {123456789012345.0, "123456789012345"},
+    {999999999999999.0, "999999999999999"},
+    {999999999999999.4, "999999999999999"},
+    {999999999999999.9, "1000000000000000"},
+    {1e15, "1000000000000000"},
+    {1e15 + 1, "1000000000000000"},
+    {-1e15 - 7, "-1000000000000010"},
+    {1e20, "100000000000000000000"},
+    {std::numeric_limits<double>::quiet_NaN(), "0"},
+    {std::numeric_limits<double>::infinity(), "0"},
+};
+
+TEST(SqlTextTest, NumbersAreWrittenWithFifteenSignificantDigitsAndNoExponent)
 {
     EXPECT_EQ(sqlNum(0), QStringLiteral("0"));
     EXPECT_EQ(sqlNum(-15), QStringLiteral("-15"));
-    EXPECT_EQ(sqlNum(qint64(1234567890123)), QStringLiteral("1234567890123"));
-    EXPECT_EQ(sqlNum(12.5), QStringLiteral("12.5"));
-    EXPECT_EQ(sqlNum(3.0), QStringLiteral("3"));
-    EXPECT_EQ(sqlNum(0.1), QStringLiteral("0.1"));
-    EXPECT_EQ(sqlNum(-0.00001), QStringLiteral("-0.00001"));
-    EXPECT_EQ(sqlNum(1234567.8912), QStringLiteral("1234567.8912"));
+    EXPECT_EQ(sqlNum(qint64(1234567890123456789)), QStringLiteral("1234567890123456789"));
+    for (const auto &c : numberCases)
+        EXPECT_EQ(sqlNum(c.value), QLatin1String(c.literal)) << c.literal;
 }
 
 TEST(SqlTextTest, ExecKeepsTheCallersSpellingAndSeparator)
@@ -121,10 +154,10 @@ TEST(FakeServerParseTest, StatementsAreReadAsTheServerReadsThem)
 
 TEST(RecordsetTest, ColumnsByNameInAnyCaseAndNullsByRule)
 {
-    Recordset rs({QStringLiteral("IdBodega"), QStringLiteral("Nombre"), QStringLiteral("Saldo"),
-                  QStringLiteral("Fecha")},
-                 {{QStringLiteral("01"), QStringLiteral("CENTRAL"), 12.5, QDateTime(QDate(2026, 1, 2), QTime(3, 4))},
-                  {QStringLiteral("02"), QVariant(), QVariant(), QVariant()}});
+    Recordset rs(
+        {QStringLiteral("IdBodega"), QStringLiteral("Nombre"), QStringLiteral("Saldo"), QStringLiteral("Fecha")},
+        {{QStringLiteral("01"), QStringLiteral("CENTRAL"), 12.5, QDateTime(QDate(2026, 1, 2), QTime(3, 4))},
+         {QStringLiteral("02"), QVariant(), QVariant(), QVariant()}});
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs[QStringLiteral("IDBODEGA")].toText(), QStringLiteral("01"));
     EXPECT_EQ(rs[QStringLiteral("saldo")].toText(), QStringLiteral("12.5"));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include <QDateTime>
 #include <QVariant>
 
@@ -142,6 +146,33 @@ TEST(VbFormatTest, DatesAndNumbersCrossAsDaySerials)
     EXPECT_EQ(VbFormat(QDateTime(), QStringLiteral("dd-MMM-yyyy")), QString());
 }
 
+TEST(VbFormatTest, NumbersBeyondTheDatesGiveTheOverflowErrorUnderADatePattern)
+{
+    const double outside[] = {std::nan(""),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              9223372036854775808.0, // 2^63
+                              1e300,
+                              -1e20,
+                              2958466.0,
+                              -657435.0};
+    for (const double value : outside) {
+        SCOPED_TRACE(value);
+        try {
+            VbFormat(value, QStringLiteral("dd-MMM-yyyy"));
+            ADD_FAILURE() << "no error";
+        } catch (const std::overflow_error &e) {
+            EXPECT_STREQ(e.what(), "Desbordamiento");
+        }
+        EXPECT_THROW(VbFormat(QVariant(value), QStringLiteral("dd-mm-yyyy hh:nn")), std::overflow_error);
+    }
+    // The first and the last day Basic holds.
+    EXPECT_EQ(VbFormat(-657434.5, QStringLiteral("dd-mm hh:nn")), QStringLiteral("01-01 12:00"));
+    EXPECT_EQ(VbFormat(2958465.5, QStringLiteral("dd-mm-yyyy hh:nn")), QStringLiteral("31-12-9999 12:00"));
+    // Under a number pattern the same values are numbers.
+    EXPECT_EQ(VbFormat(3000000.0, QStringLiteral("0")), QStringLiteral("3000000"));
+}
+
 TEST(VbFormatTest, VariantsFormatByWhatTheyHold)
 {
     struct Case {
@@ -182,14 +213,10 @@ TEST(VbFormatTest, OnlyValuesHeldAsNumbersCountAsNumbers)
         bool number;
     };
     const Case cases[] = {
-        {QVariant(5), true},
-        {QVariant(qint64(-7)), true},
-        {QVariant(short(3)), true},
-        {QVariant(1.5f), true},
-        {QVariant(1234.5), true},
-        {QVariant(QStringLiteral("1234.5")), false},
-        {QVariant(true), false},
-        {QVariant(QDate(2025, 6, 5)), false},
+        {QVariant(5), true},        {QVariant(qint64(-7)), true},
+        {QVariant(short(3)), true}, {QVariant(1.5f), true},
+        {QVariant(1234.5), true},   {QVariant(QStringLiteral("1234.5")), false},
+        {QVariant(true), false},    {QVariant(QDate(2025, 6, 5)), false},
         {QVariant(), false},
     };
     for (const auto &c : cases)

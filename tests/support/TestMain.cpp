@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/sheet/LegacyReader.h"
 #include "platform/ui/Application.h"
 #include "shell/Windows.h"
 
@@ -7,6 +8,7 @@
 // program's own, so that its key handling is the one under test.
 int main(int argc, char **argv)
 {
+    qinv::sheet::RunLegacyReaderIfAsked(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

@@ -81,12 +81,14 @@ const QString *find(const Pairs &pairs, std::initializer_list<const char *> keys
     return found;
 }
 
-// ODBC values that hold a separator or a brace, or that a parser would trim,
-// go between braces with every '}' doubled.
+// ODBC values that hold a separator, a brace or an equals sign, or that a
+// parser would trim, go between braces with every '}' doubled: a value can
+// only ever be the value of its own key ("srv;Driver={x}" stays a server name).
 QString odbcValue(const QString &value)
 {
     const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) &&
-                       !value.contains(QLatin1Char('}')) && value == value.trimmed();
+                       !value.contains(QLatin1Char('}')) && !value.contains(QLatin1Char('=')) &&
+                       value == value.trimmed();
     if (plain)
         return value;
     QString escaped = value;

@@ -9,6 +9,9 @@ namespace qinv::db {
 // ODBC ones for `driver`: SERVER (a "host\instance" or "host,port" Data Source
 // is passed on as the driver expects it), DATABASE, UID, PWD, TDS 7.4, UTF-8.
 // A string that is already an ODBC one (it names DRIVER or DSN) is used as it stands.
+// Every value written is braced on the ODBC side when it holds ';', '{', '}',
+// '=' or blanks at either end, so that a server name typed in a window or read
+// from a table cannot add or change a key.
 QString toOdbcConnectionString(const QString &connectionString, const QString &driver);
 
 } // namespace qinv::db

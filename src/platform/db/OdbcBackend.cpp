@@ -58,17 +58,11 @@ QString writtenText(const std::vector<SQLWCHAR> &buffer, SQLSMALLINT reported)
     return fromWide(buffer.data(), length);
 }
 
-struct Diagnostics {
-    QString text;
-    bool connectionLost = false;
-};
-
 // The driver's own messages, as the user is to read them. Warnings and
 // informational records (SQLSTATE 01xxx: "changed database context", PRINT)
 // are left out when there is a real error among them.
-Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
+QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
 {
-    Diagnostics d;
     QStringList errors;
     QStringList infos;
     std::vector<SQLWCHAR> message(1024);
@@ -87,17 +81,14 @@ Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
             break;
         const QString sqlState = fromWide(state, 5);
         const QString text = writtenText(message, length);
-        // Class 08 is the link to the server; HYT01 a connection time-out.
-        if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("HYT01"))
-            d.connectionLost = true;
         QStringList &list = sqlState.startsWith(QLatin1String("01")) ? infos : errors;
         if (!text.isEmpty() && !list.contains(text))
             list.append(text);
     }
-    d.text = (errors.isEmpty() ? infos : errors).join(QLatin1Char('\n'));
-    if (d.text.isEmpty())
-        d.text = QStringLiteral("El controlador ODBC no dio descripción del error (código %1).").arg(rc);
-    return d;
+    const QString text = (errors.isEmpty() ? infos : errors).join(QLatin1Char('\n'));
+    if (text.isEmpty())
+        return QStringLiteral("El controlador ODBC no dio descripción del error (código %1).").arg(rc);
+    return text;
 }
 
 // Sessions kept open between the program's operations.
@@ -109,9 +100,12 @@ Diagnostics diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
 // driver: no reuse with the attribute set, reuse only with that ini line.
 // So the backend keeps its own idle sessions, keyed by the final ODBC string.
 //
-// A reused session is not reset: what a statement leaves behind on it (a
-// temporary table, a SET option) is still there for the next operation, as
-// with any pooled session that is not reset by the server.
+// A reused session is not reset: what a successful statement leaves behind on
+// it (a temporary table, a SET option) is still there for the next operation,
+// as with any pooled session that is not reset by the server. A session on
+// which a statement failed, timed out or was cancelled is never kept: it may
+// hold a transaction the failed operation opened, which the next operation
+// would then run inside and lose when the session finally closed.
 class SessionPool {
 public:
     SessionPool()
@@ -277,10 +271,10 @@ public:
     }
 
     // Closing the connection hands the session back for the next operation,
-    // unless its link to the server failed.
+    // only when every statement on it ran to its end.
     ~OdbcSession() override
     {
-        if (m_lost)
+        if (!m_clean)
             SessionPool::closeSession(m_dbc);
         else
             m_pool->give(std::move(m_key), m_dbc, m_connectionTimeout);
@@ -288,9 +282,12 @@ public:
 
     Recordset execute(const QString &sql) override
     {
+        m_clean = false;
         Statement statement(newStatement());
         const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(sql), SQL_NTS);
-        return answer(statement.handle(), rc);
+        Recordset rows = answer(statement.handle(), rc);
+        m_clean = true;
+        return rows;
     }
 
     Recordset callProcedure(const QString &procedure, const std::vector<ProcParam> &params) override
@@ -304,6 +301,7 @@ public:
         }
         call += QLatin1Char('}');
 
+        m_clean = false;
         Statement statement(newStatement());
         std::vector<QString> values;
         std::vector<SQLLEN> lengths(params.size());
@@ -321,7 +319,9 @@ public:
                 fail(SQL_HANDLE_STMT, statement.handle(), rc);
         }
         const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(call), SQL_NTS);
-        return answer(statement.handle(), rc);
+        Recordset rows = answer(statement.handle(), rc);
+        m_clean = true;
+        return rows;
     }
 
 private:
@@ -350,10 +350,7 @@ private:
 
     [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
     {
-        Diagnostics d = diagnostics(handleType, handle, rc);
-        if (d.connectionLost)
-            m_lost = true;
-        throw DbError(d.text);
+        throw DbError(diagnostics(handleType, handle, rc));
     }
 
     void check(SQLHSTMT statement, SQLRETURN rc)
@@ -525,7 +522,8 @@ private:
     SQLHDBC m_dbc;
     int m_timeout;
     int m_connectionTimeout;
-    bool m_lost = false;
+    // False from the start of a statement until it has run to its end.
+    bool m_clean = true;
     std::vector<SQLWCHAR> m_chunk;
 };
 
@@ -568,14 +566,14 @@ std::unique_ptr<BackendSession> OdbcBackend::open(const OpenOptions &options)
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, pool->env(), &dbc);
     if (!SQL_SUCCEEDED(rc))
-        throw DbError(diagnostics(SQL_HANDLE_ENV, pool->env(), rc).text);
+        throw DbError(diagnostics(SQL_HANDLE_ENV, pool->env(), rc));
     if (timeout > 0) {
         SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeout)), 0);
         setConnectionTimeout(dbc, timeout);
     }
     rc = SQLDriverConnectW(dbc, nullptr, wide(odbc), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
-        const QString text = diagnostics(SQL_HANDLE_DBC, dbc, rc).text;
+        const QString text = diagnostics(SQL_HANDLE_DBC, dbc, rc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         throw DbError(text);
     }

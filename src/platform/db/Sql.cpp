@@ -1,6 +1,9 @@
 #include "platform/db/Sql.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace qinv::db {
 
@@ -18,20 +21,39 @@ QString sqlText(const QString &value)
     return out;
 }
 
-QString sqlNum(qint64 value) { return QString::number(value); }
-QString sqlNum(int value) { return QString::number(value); }
+QString sqlNum(qint64 value)
+{
+    return QString::number(value);
+}
+QString sqlNum(int value)
+{
+    return QString::number(value);
+}
 
 QString sqlNum(double value)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || value == 0)
         return QStringLiteral("0");
-    QString t = QString::number(value, 'f', 10);
-    // Trailing zeros say nothing; 12.5000000000 is sent as 12.5, 3.0 as 3.
-    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
-        t.chop(1);
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t;
+    // Numbers go out as the program always wrote them: fifteen significant
+    // digits (a double holds no more that are sure), no trailing zeros, and the
+    // point placed by hand so that neither a tiny nor a huge value gets an exponent.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    QString digits = QLatin1Char(buf[0]) + QString::fromLatin1(buf + 2, 14);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    const int whole = exponent + 1; // digits before the decimal point
+    QString out;
+    if (value < 0)
+        out += QLatin1Char('-');
+    if (whole <= 0)
+        out += QStringLiteral("0.") + QString(-whole, QLatin1Char('0')) + digits;
+    else if (whole >= digits.size())
+        out += digits + QString(whole - digits.size(), QLatin1Char('0'));
+    else
+        out += digits.left(whole) + QLatin1Char('.') + digits.mid(whole);
+    return out;
 }
 
 Exec::Exec(const QString &head, const QString &separator) : m_text(head), m_separator(separator) {}
@@ -44,9 +66,21 @@ Exec &Exec::add(const QString &name, const QString &literal)
     return *this;
 }
 
-Exec &Exec::text(const QString &name, const QString &value) { return add(name, sqlText(value)); }
-Exec &Exec::num(const QString &name, qint64 value) { return add(name, sqlNum(value)); }
-Exec &Exec::num(const QString &name, double value) { return add(name, sqlNum(value)); }
-Exec &Exec::null(const QString &name) { return add(name, QStringLiteral("NULL")); }
+Exec &Exec::text(const QString &name, const QString &value)
+{
+    return add(name, sqlText(value));
+}
+Exec &Exec::num(const QString &name, qint64 value)
+{
+    return add(name, sqlNum(value));
+}
+Exec &Exec::num(const QString &name, double value)
+{
+    return add(name, sqlNum(value));
+}
+Exec &Exec::null(const QString &name)
+{
+    return add(name, QStringLiteral("NULL"));
+}
 
 } // namespace qinv::db

@@ -9,7 +9,8 @@ namespace qinv::db {
 // text can never end the literal early.
 QString sqlText(const QString &value);
 // Numbers are written from numeric values: the decimal text, "-" for negatives,
-// "." as the decimal point, no exponent, no group separators.
+// "." as the decimal point, no exponent, no group separators; a double with at
+// most 15 significant digits and no trailing zeros.
 QString sqlNum(qint64 value);
 QString sqlNum(int value);
 QString sqlNum(double value);
@@ -20,11 +21,11 @@ QString sqlNum(double value);
 class Exec {
 public:
     explicit Exec(const QString &head, const QString &separator = QStringLiteral(", "));
-    Exec &text(const QString &name, const QString &value);   // @NAME='value'
-    Exec &num(const QString &name, qint64 value);             // @NAME=12
+    Exec &text(const QString &name, const QString &value); // @NAME='value'
+    Exec &num(const QString &name, qint64 value);          // @NAME=12
     Exec &num(const QString &name, int value) { return num(name, qint64(value)); }
-    Exec &num(const QString &name, double value);             // @NAME=12.5
-    Exec &null(const QString &name);                          // @NAME=NULL
+    Exec &num(const QString &name, double value); // @NAME=12.5
+    Exec &null(const QString &name);              // @NAME=NULL
     QString str() const { return m_text; }
     operator QString() const { return m_text; }
 

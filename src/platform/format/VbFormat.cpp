@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include <QRegularExpression>
@@ -844,6 +845,9 @@ QString VbFormat(double value, const QString &pattern)
     const QString p = resolveNamed(pattern);
     switch (kindOf(p)) {
     case Kind::Date: {
+        // The serials of 1 January 100 and of the day after 31 December 9999.
+        if (!(value > -657435.0 && value < 2958466.0))
+            throw std::overflow_error(OverflowText);
         QDate date;
         QTime time;
         fromSerial(value, &date, &time);

@@ -9,7 +9,13 @@
 // one fixed Spanish month table, whatever the workstation's locale.
 namespace qinv::format {
 
+// Basic's overflow error, in the words the users have always seen.
+inline constexpr const char *OverflowText = "Desbordamiento";
+
 // Numbers: "##,##0.00", "##,##0.0000", "#,###.##", "0", "00", "0.00%", ...
+// A number under a date pattern is a day serial; one outside the dates Basic
+// holds (1 January 100 to 31 December 9999), an infinity or NaN raises
+// std::overflow_error with OverflowText, as Basic raised its overflow error.
 QString VbFormat(double value, const QString &pattern);
 // Dates and times: "dd-MMM-yyyy", "yyyy-MM-dd", "dd-MMM-yyyy HH:MM:SS AMPM", "MMDDYYYYHHMMSS", ...
 QString VbFormat(const QDateTime &value, const QString &pattern);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/report/PageModel.h"
@@ -99,13 +100,15 @@ bool finishWorkbookExport(Report &report, const QString &defaultName)
     bool written = false;
     if (!chosen.isEmpty()) {
         const QString path = workbookPath(chosen);
-        // As the layouts always did: a failure closes the layout quietly and
-        // leaves no file behind.
+        // A failed write leaves no part of a file behind and says which file
+        // could not be written; Cancel above says nothing.
         try {
             report.exportWorkbook(path);
             written = true;
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             QFile::remove(path);
+            ui::ErrorBox(QStringLiteral("No se pudo guardar el archivo %1\n%2")
+                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
         }
     }
     report.close();

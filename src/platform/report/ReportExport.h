@@ -31,8 +31,9 @@ void writeWorkbook(const QString &path, const ExportTable &table);
 
 // The export of the layouts with an "Excel" button, at the end of the export
 // run: asks for a file with `defaultName` proposed, writes the run's rows to
-// it, then closes the layout. Cancel, or a failure, closes the layout without
-// a file. True when a file was written.
+// it, then closes the layout. Cancel closes the layout without a file and
+// without a word; a failed write shows the error box naming the file and
+// closes it without a file. True when a file was written.
 bool finishWorkbookExport(Report &report, const QString &defaultName);
 
 } // namespace qinv::report

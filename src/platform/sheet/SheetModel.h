@@ -102,8 +102,10 @@ void loadWorksheet(BookData &book, SheetData &sheet);
 // Package writing (XlsxWrite.cpp).
 void writeWholeWorkbook(BookData &book, const QString &path);
 void updateWorkbookPackage(BookData &book, const QString &path);
-// Legacy workbooks (LegacyRead.cpp).
+// Legacy workbooks (LegacyRead.cpp): read by a reader process, whose output becomes the sheets; output
+// that is not whole and sound gives the SheetError of a damaged file.
 std::vector<std::unique_ptr<SheetData>> readLegacyWorkbook(BookData &book, const QString &path);
+std::vector<std::unique_ptr<SheetData>> readLegacyOutput(BookData &book, const QString &path, const QByteArray &output);
 
 // Numbers, dates and cell names (Numbers.cpp).
 void appendExactNumber(QByteArray &out, double value);

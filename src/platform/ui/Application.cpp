@@ -1,8 +1,12 @@
 #include "platform/ui/Application.h"
 
+#include <exception>
+
 #include <QKeyEvent>
 
+#include "platform/db/DbError.h"
 #include "platform/ui/BusyWait.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
 namespace qinv::ui {
@@ -15,13 +19,23 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    const auto type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && receiver->isWidgetType()) {
-        auto *form = qobject_cast<Form *>(static_cast<QWidget *>(receiver)->window());
-        if (form && form->keyPreview() && form->isEnabled() && form->previewKey(static_cast<QKeyEvent *>(event)))
-            return true;
+    try {
+        const auto type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && receiver->isWidgetType()) {
+            auto *form = qobject_cast<Form *>(static_cast<QWidget *>(receiver)->window());
+            if (form && form->keyPreview() && form->isEnabled() && form->previewKey(static_cast<QKeyEvent *>(event)))
+                return true;
+        }
+        return QApplication::notify(receiver, event);
+    } catch (const db::DbError &e) {
+        if (!e.alreadyReported())
+            ErrorBox(e.text());
+    } catch (const std::exception &e) {
+        ErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ErrorBox(QStringLiteral("Ocurrió un error inesperado."));
     }
-    return QApplication::notify(receiver, event);
+    return false;
 }
 
 } // namespace qinv::ui

@@ -6,7 +6,10 @@ namespace qinv::ui {
 
 // The program's application object. It gives windows with key preview each key
 // before their controls, exactly once per key (an application event filter
-// would see a key again at every parent it propagates to).
+// would see a key again at every parent it propagates to). It is also the last
+// net under every event handler: an error that escapes one (every handler that
+// talks to the server is guarded already) is shown in the error box and the
+// program goes on, instead of ending without a word.
 class Application final : public QApplication {
     Q_OBJECT
 public:

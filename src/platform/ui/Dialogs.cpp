@@ -14,7 +14,21 @@ Dialogs &dialogs()
     return *g_dialogs;
 }
 
-void setDialogs(Dialogs *dialogs) { g_dialogs = dialogs; }
+void setDialogs(Dialogs *dialogs)
+{
+    g_dialogs = dialogs;
+}
+
+void ErrorBox(const QString &text)
+{
+    // An error can escape before the program has installed its boxes; it is
+    // then written to the log rather than lost.
+    if (!g_dialogs) {
+        qWarning("%s", qUtf8Printable(text));
+        return;
+    }
+    g_dialogs->message(text, QStringLiteral("Error"), Icon::Information, Buttons::Ok);
+}
 
 bool Dialogs::openUrl(const QUrl &) { return false; }
 
@@ -33,6 +47,9 @@ std::optional<QString> InputBox(const QString &prompt, const QString &title, con
     return dialogs().input(prompt, title, value);
 }
 
-void EndProgram() { dialogs().endProgram(); }
+void EndProgram()
+{
+    dialogs().endProgram();
+}
 
 } // namespace qinv::ui

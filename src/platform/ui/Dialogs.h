@@ -20,9 +20,9 @@ enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 // What a file dialog is asked for.
 struct FileRequest {
     QString title;
-    QString folder;       // starting folder
-    QString fileName;     // proposed name
-    QString filter;       // Qt filter text: "Libros de Excel (*.xlsx);;Todos (*)"
+    QString folder;   // starting folder
+    QString fileName; // proposed name
+    QString filter;   // Qt filter text: "Libros de Excel (*.xlsx);;Todos (*)"
 };
 
 // Every message box, input box, question and common dialog of the program goes
@@ -67,9 +67,14 @@ Dialogs &dialogs();
 void setDialogs(Dialogs *dialogs); // not owned
 
 // The title of a box shown without one of its own.
-inline QString applicationTitle() { return QStringLiteral("QuorvantelaInventario"); }
+inline QString applicationTitle()
+{
+    return QStringLiteral("QuorvantelaInventario");
+}
 
 // Short forms for the windows.
+// The program's box for errors and refusals: information icon, title "Error".
+void ErrorBox(const QString &text);
 Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, const QString &title = {}, Icon icon = Icon::None);
 // A Yes/No question; true for Yes.
 bool AskYesNo(const QString &text, const QString &title, Icon icon = Icon::Question);

@@ -1,5 +1,7 @@
 #include "platform/ui/GridModel.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -29,9 +31,15 @@ QString plainText(const QVariant &v)
 
 } // namespace
 
-int GridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
 QVariant GridModel::value(int r, int c) const
 {
@@ -56,13 +64,18 @@ QString GridModel::displayText(int r, int c) const
     if (col.checkBox)
         return {};
     const Row &rw = m_rows[size_t(r)];
-    const QString &pattern =
-        rw.styles && size_t(c) < rw.styles->size() && !(*rw.styles)[size_t(c)].format.isEmpty()
-            ? (*rw.styles)[size_t(c)].format
-            : col.format;
+    const QString &pattern = rw.styles && size_t(c) < rw.styles->size() && !(*rw.styles)[size_t(c)].format.isEmpty()
+                                 ? (*rw.styles)[size_t(c)].format
+                                 : col.format;
     if (pattern.isEmpty() || !v.isValid() || v.isNull())
         return plainText(v);
-    return format::VbFormat(v, pattern);
+    try {
+        return format::VbFormat(v, pattern);
+    } catch (const std::overflow_error &) {
+        // A number beyond the dates under a date pattern: the cell is painted, not formatted by a
+        // step that could show the error, so it shows the number as it is.
+        return plainText(v);
+    }
 }
 
 GridModel::CellStyle GridModel::style(int r, int c) const
