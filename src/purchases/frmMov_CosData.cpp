@@ -80,7 +80,7 @@ frmMov_CosData::frmMov_CosData()
     auto value = [&](const char *name, int row, int col, int span = 1) {
         QLabel *l = ui::named<QLabel>(name);
         l->setFrameShape(QFrame::StyledPanel);
-        l->setMinimumWidth(ui::twips(900));
+        l->setMinimumWidth(ui::twips(1300));
         header->addWidget(l, row, col, 1, span);
         return l;
     };
@@ -124,7 +124,13 @@ frmMov_CosData::frmMov_CosData()
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    // Room for the captions and large figures, so the line keeps its place.
+    for (QLabel *l : {m_ltCompra, m_lcCompra})
+        l->setMinimumWidth(ui::twips(2600));
+    for (QLabel *l : {m_tCompra, m_cCompra})
+        l->setMinimumWidth(ui::twips(1600));
     layout->addLayout(totals);
 
     auto *legends = new QHBoxLayout;

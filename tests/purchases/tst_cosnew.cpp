@@ -1,0 +1,330 @@
+// The header of a new purchase receipt and the receipt document window.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/ListView.h"
+#include "purchases/frmMov_CosCon.h"
+#include "purchases/frmMov_CosData.h"
+#include "purchases/frmMov_CosNew.h"
+#include "purchases/frmMov_CosSeleccion.h"
+#include "shell/Session.h"
+#include "shell/Windows.h"
+#include "support/StandIn.h"
+#include "support/WindowTest.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+const QStringList kHeaderColumns{"MOVIMIENTO", "FECHA",  "IDPROVEEDOR", "PROVEEDOR",   "USUARIO", "NOTAS",
+                                 "IDMONEDA",   "MONEDA", "TASA",        "TIPO_PRECIO", "ESTADO"};
+const QStringList kLineColumns{"IDTABLA", "IDARTICULO", "ARTICULO",     "PRESENTACION", "CANTIDAD",
+                               "PRECIO",  "IMPUESTO",   "PRECIO_FINAL", "TASA",         "COSTO",
+                               "TOTAL",   "LOTE",       "BODEGA"};
+
+QVariantList headerRow(const char *estado, const char *moneda = "USD  ")
+{
+    return {"COMPRA LOCAL", QDate(2025, 6, 18), "P001", "LABORATORIOS ANDINOS", "ana", "URGENTE",
+            moneda,         "DOLARES",          7.75,   "I - INCLUYE IMPUESTO", estado};
+}
+
+// An entry window that only shows itself and hands the document back.
+class LineStandIn : public ui::Form {
+public:
+    LineStandIn(const char *name, const QStringList &labels, const QStringList &boxes)
+    {
+        setObjectName(QLatin1String(name));
+        auto *layout = new QVBoxLayout(this);
+        for (const QString &l : labels)
+            ui::addNamed<QLabel>(layout, l.toLatin1().constData());
+        for (const QString &b : boxes)
+            ui::addNamed<QLineEdit>(layout, b.toLatin1().constData());
+    }
+    void onUnload() override
+    {
+        if (auto *document = ui::FormRegistry::find<frmMov_CosData>()) {
+            document->setEnabled(true);
+            ui::activate(document);
+        }
+    }
+};
+class LineSearch final : public LineStandIn {
+public:
+    LineSearch() : LineStandIn("frmMov_CosArtCon", {}, {}) {}
+};
+class LineEntry final : public LineStandIn {
+public:
+    LineEntry()
+        : LineStandIn("frmMov_CosArtData", {"IdArticulo", "Descripcion", "Presentacion", "Lote"},
+                      {"Cantidad", "Precio"})
+    {
+    }
+};
+
+class CosNewTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        signIn(QStringLiteral("ana"));
+        server.on(QStringLiteral("vekGetMovInvTipos")).rows({"IDMOVIMIENTO", "DESCRIPCION"}, {{12, "COMPRA LOCAL"}});
+        server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "C"}})
+            .rows({"NUMERO", "FECHA", "PROVEEDOR", "USUARIO", "ESTADO"}, {{7, QDate(2025, 6, 18), "LAB", "ana", "P"}});
+        server.on(QStringLiteral("vekGetMonedas"))
+            .rows({"IDMONEDA", "DESCRIPCION"}, {{"Q", "QUETZALES"}, {"USD", "DOLARES"}});
+        server.onText(QStringLiteral("SELECT MES, ANO FROM SYSDATA")).row({"MES", "ANO"}, {6, 2025});
+        server.on(QStringLiteral("vekGetProveedores")).rows({"NOMBRE"});
+        server.on(QStringLiteral("vekGetProveedores"), {{"IDPROVEEDOR", "P'01"}})
+            .row({"NOMBRE"}, {"LABORATORIOS O'NEIL"});
+        server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "F"}}).row({"ERRORCODE", "ERROR"}, {0, ""});
+        server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "A"}}).row({"CORRELATIVO"}, {45});
+        server.on(QStringLiteral("vekSetCompras")).rows({"Error"});
+        server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "B"}}).row(kHeaderColumns, headerRow("P"));
+        server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "D"}})
+            .rows(kLineColumns,
+                  {{101, "A-1", "ARROZ", "SACO 50 KG", 2, 10.5, 1.26, 11.76, 7.75, 12.25, 21, "L-1", "CENTRAL"},
+                   {102, "A-2", "AZUCAR", "QUINTAL", 3, 1.25, 0.15, 1.4, 7.75, 1.5, 3.75, QVariant(), "NORTE"},
+                   {103, "A-3", "SAL", "BOLSA", 1, 0, 0, 0, 7.75, 0, 0, "L-3", "CENTRAL"}});
+    }
+
+    frmMov_CosCon &openList()
+    {
+        auto &types = open<frmMov_CosSeleccion>();
+        QTest::keyClick(types.lvData(), Qt::Key_Return);
+        return ui::form<frmMov_CosCon>();
+    }
+    frmMov_CosNew &openHeader()
+    {
+        child<QPushButton>(openList(), "cNuevo")->click();
+        auto *header = ui::FormRegistry::find<frmMov_CosNew>();
+        EXPECT_NE(header, nullptr);
+        return *header;
+    }
+    static void fill(frmMov_CosNew &w)
+    {
+        w.Fecha()->setText(QStringLiteral("18062025"));
+        w.IdProveedor()->setText(QStringLiteral("P'01"));
+        w.RefSerie()->setText(QStringLiteral("A"));
+        w.RefNumero()->setText(QStringLiteral("0045"));
+        w.Notas()->setText(QStringLiteral("PAGO A 30 DIAS, O'NEIL"));
+        w.cbMoneda()->setCurrentIndex(1); // USD
+        w.TASA()->setText(QStringLiteral("7.75"));
+    }
+    static void grabar(frmMov_CosNew &w) { child<QPushButton>(w, "btActualizar")->click(); }
+};
+
+TEST_F(CosNewTest, GrabarChecksInOrderAndCreatesTheHeader)
+{
+    const QString duplicate =
+        QStringLiteral("Exec vekGetCompras @OPCION='F', @IDPROVEEDOR = 'P''01', @REFSERIE='A', @REFNUMERO=0045");
+    const QString supplier = QStringLiteral("EXEC vekGetProveedores @OPCION='D', @IDPROVEEDOR='P''01'");
+    struct Case {
+        const char *name;
+        std::function<void(frmMov_CosNew &)> change;
+        QStringList boxes;
+        QStringList statements; // after the form's own reads
+        bool created;
+    };
+    const Case cases[] = {
+        {"a bad date",
+         [](frmMov_CosNew &w) { w.Fecha()->setText(QStringLiteral("31022025")); },
+         {"INGRESE UNA FECHA VALIDA"},
+         {supplier, duplicate},
+         false},
+        {"a closed month",
+         [](frmMov_CosNew &w) { w.Fecha()->setText(QStringLiteral("18052025")); },
+         {"LA FECHA DEL DOCUMENTO A OPERAR SE ENCUENTRA EN UN MES CERRADO, CONSULTE CON CONTABILIDAD"},
+         {"SELECT MES, ANO FROM SYSDATA", supplier, duplicate},
+         false},
+        {"an unknown supplier",
+         [](frmMov_CosNew &w) { w.IdProveedor()->setText(QStringLiteral("NADIE")); },
+         {},
+         {"SELECT MES, ANO FROM SYSDATA", "EXEC vekGetProveedores @OPCION='D', @IDPROVEEDOR='NADIE'",
+          "Exec vekGetCompras @OPCION='F', @IDPROVEEDOR = 'NADIE', @REFSERIE='A', @REFNUMERO=0045"},
+         false},
+        {"no invoice number",
+         [](frmMov_CosNew &w) { w.RefNumero()->setText(QStringLiteral("000")); },
+         {"El numero de Factura del proveedor es obligatorio"},
+         {"SELECT MES, ANO FROM SYSDATA", supplier},
+         false},
+        {"a foreign currency without its rate",
+         [](frmMov_CosNew &w) { w.TASA()->clear(); },
+         {"DEBE INGRESAR UNA TASA DE CAMBIO VALIDA"},
+         {"SELECT MES, ANO FROM SYSDATA", supplier},
+         false},
+        {"the same invoice again",
+         [this](frmMov_CosNew &) {
+             server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "F"}})
+                 .row({"ERRORCODE", "ERROR"}, {1, "LA FACTURA YA FUE INGRESADA EN LA COMPRA 12-7"});
+         },
+         {"LA FACTURA YA FUE INGRESADA EN LA COMPRA 12-7"},
+         {"SELECT MES, ANO FROM SYSDATA", supplier, duplicate},
+         false},
+        {"a good header",
+         [](frmMov_CosNew &) {},
+         {},
+         {"SELECT MES, ANO FROM SYSDATA", supplier, duplicate, "Exec vekGetCompras @OPCION='A', @IDMOVIMIENTO=12",
+          "Exec vekSetCompras @OPCION = 'A',@IDMOVIMIENTO=12,@NUMERO=45,@FECHA='2025-06-18',@USUARIO='ana',"
+          "@IDPROVEEDOR='P''01',@NOTAS='PAGO A 30 DIAS, O''NEIL',@IDMONEDA='USD  ',@TASA=7.75,@TIPO_PRECIO='I',"
+          "@REFSERIE='A',@REFNUMERO=45"},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "F"}}).row({"ERRORCODE", "ERROR"}, {0, ""});
+        auto &w = openHeader();
+        fill(w);
+        c.change(w);
+        const size_t before = server.statements().size();
+        const size_t boxes = dialogs.shown().size();
+        grabar(w);
+        QStringList sent = server.textsSince(before);
+        // The document window reads its header and lines once it is shown.
+        while (!sent.isEmpty() && (sent.last().startsWith(QStringLiteral("Exec vekGetCompras @OPCION = 'B'")) ||
+                                   sent.last().startsWith(QStringLiteral("Exec vekGetCompras @OPCION='D'")) ||
+                                   sent.last().startsWith(QStringLiteral("EXEC vekGetCompras @OPCION = 'C'"))))
+            sent.removeLast();
+        EXPECT_EQ(sent, c.statements) << server.textsSince(before).join(QStringLiteral(" | ")).toStdString();
+        QStringList shown;
+        for (size_t i = boxes; i < dialogs.shown().size(); ++i)
+            shown << dialogs.shown()[i].text;
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_CosNew>() == nullptr, c.created);
+        if (c.created) {
+            auto &document = ui::form<frmMov_CosData>();
+            EXPECT_EQ(document.IDMovimiento()->text(), QStringLiteral("12"));
+            EXPECT_EQ(document.Numero()->text(), QStringLiteral("45"));
+            EXPECT_FALSE(ui::form<frmMov_CosCon>().isEnabled()) << "the list waits for the document";
+        } else {
+            EXPECT_EQ(w.Numero()->text(), QStringLiteral("Auto..."));
+        }
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
+TEST_F(CosNewTest, TheBaseCurrencyGoesAtRateOneAndARefusedCreateStaysOpen)
+{
+    auto &w = openHeader();
+    shot(w);
+    fill(w);
+    w.cbMoneda()->setCurrentIndex(0); // Q, the sales currency
+    w.TASA()->setText(QStringLiteral("9"));
+    server.on(QStringLiteral("vekSetCompras")).row({"Error"}, {"EL NUMERO 45 YA EXISTE"});
+    grabar(w);
+    EXPECT_EQ(w.TASA()->text(), QStringLiteral("1.00000"));
+    EXPECT_TRUE(server.last().text.contains(QStringLiteral("@IDMONEDA='Q    ',@TASA=1,")));
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("EL NUMERO 45 YA EXISTE"));
+    EXPECT_EQ(w.Numero()->text(), QStringLiteral("Auto..."));
+    ASSERT_NE(ui::FormRegistry::find<frmMov_CosNew>(), nullptr);
+
+    // The close box gives the list back.
+    clickCloseBox(w);
+    processEvents();
+    EXPECT_TRUE(ui::form<frmMov_CosCon>().isEnabled());
+}
+
+TEST_F(CosNewTest, TheDocumentShowsTheServersHeaderLinesAndTotals)
+{
+    const WindowStandIn search = WindowStandIn::of<LineSearch>(QStringLiteral("frmMov_CosArtCon"));
+    const WindowStandIn entry = WindowStandIn::of<LineEntry>(QStringLiteral("frmMov_CosArtData"));
+    auto &list = openList();
+    const size_t before = server.statements().size();
+    child<QPushButton>(list, "cModificar")->click();
+    auto &w = ui::form<frmMov_CosData>();
+    EXPECT_EQ(server.textsSince(before), QStringList({"Exec vekGetCompras @OPCION = 'B', @IDMOVIMIENTO='12', @NUMERO=7",
+                                                      "Exec vekGetCompras @OPCION='D', @IDMOVIMIENTO=12, @NUMERO=7"}));
+    EXPECT_EQ(child<QLabel>(w, "ltCompra")->text(), QStringLiteral("TOTAL COMPRA USD.: "));
+    EXPECT_EQ(child<QLabel>(w, "lcCompra")->text(), QStringLiteral("COSTO COMPRA Q.: "));
+    EXPECT_EQ(w.tCompra()->text(), QStringLiteral("24.75")) << "quantity x price, not the TOTAL column";
+    EXPECT_EQ(w.cCompra()->text(), QStringLiteral("29.00"));
+    EXPECT_EQ(child<QLabel>(w, "TASA")->text(), QStringLiteral("7.75000"));
+    EXPECT_EQ(w.lvData()->subItem(1, frmMov_CosData::ColLote), QStringLiteral("LOTE NO EXISTE EN ESTA EMPRESA"));
+    EXPECT_EQ(w.lvData()->subItem(0, frmMov_CosData::ColCosto), QStringLiteral("12.25000"));
+    shot(w);
+
+    // A change: the entry gets the raw values; only the lines come back.
+    w.lvData()->setFocus();
+    w.lvData()->setSelectedRow(0);
+    QTest::keyClick(w.lvData(), Qt::Key_Return);
+    auto &e = ui::form<LineEntry>();
+    EXPECT_EQ(child<QLineEdit>(e, "Precio")->text(), QStringLiteral("10.50000"));
+    EXPECT_EQ(child<QLabel>(e, "IdArticulo")->text(), QStringLiteral("A-1"));
+    const size_t afterChange = server.statements().size();
+    e.unload();
+    processEvents();
+    auto reads = [this](size_t from, const char *option) {
+        int n = 0;
+        for (const QString &text : server.textsSince(from))
+            n += text.startsWith(QStringLiteral("Exec vekGetCompras @OPCION")) && text.contains(QLatin1String(option));
+        return n;
+    };
+    EXPECT_GE(reads(afterChange, "='D'"), 1) << "the lines come back";
+    EXPECT_EQ(reads(afterChange, "= 'B'"), 0) << "a change leaves the header as it was read";
+
+    // An add: the header is read again too.
+    QTest::keyRelease(w.lvData(), Qt::Key_Insert);
+    const size_t afterAdd = server.statements().size();
+    ui::form<LineSearch>().unload();
+    processEvents();
+    EXPECT_EQ(reads(afterAdd, "= 'B'"), 1);
+    EXPECT_GE(reads(afterAdd, "='D'"), 1);
+
+    // Del: the line goes and the lines are read again.
+    w.lvData()->setFocus();
+    w.lvData()->setSelectedRow(2);
+    const size_t afterDel = server.statements().size();
+    QTest::keyRelease(w.lvData(), Qt::Key_Delete);
+    EXPECT_EQ(server.textsSince(afterDel),
+              QStringList({"Exec vekSetCompras @OPCION = 'F', @IDTABLA = 103",
+                           "Exec vekGetCompras @OPCION='D', @IDMOVIMIENTO=12, @NUMERO=7"}));
+
+    // Closing gives the list back, which reads itself again.
+    const size_t afterClose = server.statements().size();
+    child<QPushButton>(w, "cSalida")->click();
+    processEvents();
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_GE(server.textsSince(afterClose).size(), 1U) << "the list reads itself again";
+}
+
+TEST_F(CosNewTest, AnOperatedReceiptCannotBeEditedAndF10BelongsToOneAgency)
+{
+    server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "B"}}).row(kHeaderColumns, headerRow("O"));
+    const WindowStandIn search = WindowStandIn::of<LineSearch>(QStringLiteral("frmMov_CosArtCon"));
+    const WindowStandIn entry = WindowStandIn::of<LineEntry>(QStringLiteral("frmMov_CosArtData"));
+    for (const char *agency : {"01", "c2"}) {
+        SCOPED_TRACE(agency);
+        gSys.gIdAgencia = QLatin1String(agency);
+        auto &list = openList();
+        child<QPushButton>(list, "cModificar")->click();
+        auto &w = ui::form<frmMov_CosData>();
+        const size_t before = server.statements().size();
+        w.lvData()->setFocus();
+        QTest::keyRelease(w.lvData(), Qt::Key_Insert);
+        QTest::keyClick(w.lvData(), Qt::Key_Return);
+        QTest::keyRelease(w.lvData(), Qt::Key_Delete);
+        child<QPushButton>(w, "cImportar")->click();
+        EXPECT_EQ(server.statements().size(), before);
+        EXPECT_TRUE(w.isEnabled());
+        const bool importing = QLatin1String(agency) == QLatin1String("c2");
+        QLabel *legend = nullptr;
+        for (QLabel *l : w.findChildren<QLabel *>(QStringLiteral("KeyMenu")))
+            if (l->property("Index").toInt() == 4)
+                legend = l;
+        ASSERT_NE(legend, nullptr);
+        EXPECT_EQ(legend->isVisible(), importing);
+        QTest::keyRelease(w.lvData(), Qt::Key_F10);
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_CosImportar>() != nullptr, importing);
+        EXPECT_EQ(w.isEnabled(), !importing);
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
+} // namespace
