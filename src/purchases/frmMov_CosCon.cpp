@@ -16,6 +16,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
+#include "purchases/ReceiptLine.h"
 #include "purchases/arMov_CosImp.h"
 #include "purchases/frmMov_CosData.h"
 #include "purchases/frmMov_CosNew.h"
@@ -33,15 +34,6 @@ namespace qinv {
 namespace {
 
 const QString kPosted = QStringLiteral("COMPRA ACTUALIZADA EXITOSAMENTE");
-
-QString numberText(const QString &text)
-{
-    bool whole = false;
-    text.toLongLong(&whole);
-    if (!whole)
-        throw std::runtime_error(QStringLiteral("El numero %1 no es valido.").arg(text).toStdString());
-    return text;
-}
 
 QString postingStatement(char option, const QString &tipo, const QString &numero)
 {
@@ -188,7 +180,7 @@ void frmMov_CosCon::eliminar()
         return;
     Guarded([this] {
         const db::Recordset answer = RunSql(QStringLiteral("Exec vekGetCompras @OPCION='G', @IDMOVIMIENTO=") +
-                                            ChosenPurchaseType() + QStringLiteral(", @NUMERO=") + numberText(numero()));
+                                            ChosenPurchaseType() + QStringLiteral(", @NUMERO=") + WholeKey(numero()));
         const QString error = answer.eof() ? QString() : answer[QStringLiteral("Error")].textOr(QString());
         if (!error.isEmpty()) {
             ShowError(error);
@@ -206,7 +198,7 @@ void frmMov_CosCon::actualizar()
             numero().isEmpty())
             return;
         const QString tipo = ChosenPurchaseType();
-        const QString num = numberText(numero());
+        const QString num = WholeKey(numero());
         {
             // Both writes on one connection; a refusal of the first stops the posting.
             DbScope connection;
@@ -246,7 +238,7 @@ void frmMov_CosCon::printReceipt(Output output)
     // Every run starts from the layout as designed.
     auto &receipt = report::Registry::create<arMov_CosImp>();
     receipt.prepare(QStringLiteral("Exec vekGetCompras @OPCION='E', @IDMOVIMIENTO=") + ChosenPurchaseType() +
-                        QStringLiteral(", @NUMERO=") + numberText(numero()),
+                        QStringLiteral(", @NUMERO=") + WholeKey(numero()),
                     direct ? arMov_CosImp::Banner::Original : arMov_CosImp::Banner::Reprint);
     if (direct) {
         receipt.printDirect();

@@ -15,7 +15,11 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
+#include "purchases/ReceiptLine.h"
+#include "purchases/frmMov_CosArtCon.h"
+#include "purchases/frmMov_CosArtData.h"
 #include "purchases/frmMov_CosCon.h"
+#include "purchases/frmMov_OrdenesImpFiltro.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
@@ -31,15 +35,6 @@ const QString kAmount = format::patterns::Amount;
 const QString kRate = QStringLiteral("##,##0.00000");
 // The agency that imports invoices, compared in capitals.
 const QString kImportingAgency = QStringLiteral("C2");
-
-QString whole(const QString &text)
-{
-    bool ok = false;
-    text.toLongLong(&ok);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("El valor '%1' no es un numero entero.").arg(text).toStdString());
-    return text;
-}
 
 struct LineColumn {
     const char *header;
@@ -179,7 +174,7 @@ void frmMov_CosData::loadHeader()
 {
     const db::Recordset rs =
         RunSql(QStringLiteral("Exec vekGetCompras @OPCION = 'B', @IDMOVIMIENTO=") +
-               db::sqlText(m_idMovimiento->text()) + QStringLiteral(", @NUMERO=") + whole(m_numero->text()));
+               db::sqlText(m_idMovimiento->text()) + QStringLiteral(", @NUMERO=") + WholeKey(m_numero->text()));
     if (rs.eof())
         throw std::runtime_error(QStringLiteral("EL REGISTRO SELECCIONADO NO EXISTE").toStdString());
     auto text = [&rs](const char *column) { return rs[QLatin1String(column)].textOr(QString()); };
@@ -202,8 +197,8 @@ void frmMov_CosData::LoadLines()
 {
     m_tCompra->setText(QStringLiteral("0.00"));
     m_cCompra->setText(QStringLiteral("0.00"));
-    gDb.gSqlText = QStringLiteral("Exec vekGetCompras @OPCION='D', @IDMOVIMIENTO=") + whole(m_idMovimiento->text()) +
-                   QStringLiteral(", @NUMERO=") + whole(m_numero->text());
+    gDb.gSqlText = QStringLiteral("Exec vekGetCompras @OPCION='D', @IDMOVIMIENTO=") + WholeKey(m_idMovimiento->text()) +
+                   QStringLiteral(", @NUMERO=") + WholeKey(m_numero->text());
     db::Recordset rs = RunSql(gDb.gSqlText);
     std::vector<QStringList> rows;
     QStringList raw;
@@ -287,7 +282,7 @@ void frmMov_CosData::addLine()
     if (!pending())
         return;
     Guarded([this] {
-        ui::Form &search = Window(QStringLiteral("frmMov_CosArtCon"));
+        ui::Form &search = ui::form<frmMov_CosArtCon>();
         gHand.gNewRecord = true;
         setEnabled(false);
         search.showForm();
@@ -300,7 +295,7 @@ void frmMov_CosData::changeLine()
     if (!pending() || m_lvData->count() == 0 || row < 0)
         return;
     Guarded([&] {
-        ui::Form &entry = Window(QStringLiteral("frmMov_CosArtData"));
+        ui::Form &entry = ui::form<frmMov_CosArtData>();
         WindowControl(entry, QStringLiteral("IdArticulo")).setText(m_lvData->subItem(row, ColCodigo));
         WindowControl(entry, QStringLiteral("Descripcion")).setText(m_lvData->subItem(row, ColArticulo));
         WindowControl(entry, QStringLiteral("Presentacion")).setText(m_lvData->subItem(row, ColPresentacion));
@@ -322,7 +317,7 @@ void frmMov_CosData::deleteLine()
         return;
     Guarded([&] {
         const db::Recordset rs =
-            RunSql(QStringLiteral("Exec vekSetCompras @OPCION = 'F', @IDTABLA = ") + whole(m_lvData->text(row)));
+            RunSql(QStringLiteral("Exec vekSetCompras @OPCION = 'F', @IDTABLA = ") + WholeKey(m_lvData->text(row)));
         if (const auto refusal = ServerRefusal(rs))
             ShowError(*refusal);
         // The lines and totals as the server now has them.
@@ -335,7 +330,7 @@ void frmMov_CosData::importFromCompany()
     if (!pending())
         return;
     Guarded([this] {
-        ui::Form &import = Window(QStringLiteral("frmMov_OrdenesImpFiltro"));
+        ui::Form &import = ui::form<frmMov_OrdenesImpFiltro>();
         WindowControl(import, QStringLiteral("IdMoneda")).setText(m_idMoneda->text());
         setEnabled(false);
         import.showForm();

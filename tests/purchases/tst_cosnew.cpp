@@ -8,6 +8,8 @@
 
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
+#include "purchases/frmMov_CosArtCon.h"
+#include "purchases/frmMov_CosArtData.h"
 #include "purchases/frmMov_CosCon.h"
 #include "purchases/frmMov_CosData.h"
 #include "purchases/frmMov_CosNew.h"
@@ -34,39 +36,6 @@ QVariantList headerRow(const char *estado, const char *moneda = "USD  ")
             moneda,         "DOLARES",          7.75,   "I - INCLUYE IMPUESTO", estado};
 }
 
-// An entry window that only shows itself and hands the document back.
-class LineStandIn : public ui::Form {
-public:
-    LineStandIn(const char *name, const QStringList &labels, const QStringList &boxes)
-    {
-        setObjectName(QLatin1String(name));
-        auto *layout = new QVBoxLayout(this);
-        for (const QString &l : labels)
-            ui::addNamed<QLabel>(layout, l.toLatin1().constData());
-        for (const QString &b : boxes)
-            ui::addNamed<QLineEdit>(layout, b.toLatin1().constData());
-    }
-    void onUnload() override
-    {
-        if (auto *document = ui::FormRegistry::find<frmMov_CosData>()) {
-            document->setEnabled(true);
-            ui::activate(document);
-        }
-    }
-};
-class LineSearch final : public LineStandIn {
-public:
-    LineSearch() : LineStandIn("frmMov_CosArtCon", {}, {}) {}
-};
-class LineEntry final : public LineStandIn {
-public:
-    LineEntry()
-        : LineStandIn("frmMov_CosArtData", {"IdArticulo", "Descripcion", "Presentacion", "Lote"},
-                      {"Cantidad", "Precio"})
-    {
-    }
-};
-
 class CosNewTest : public WindowTest {
 protected:
     void SetUp() override
@@ -79,6 +48,7 @@ protected:
         server.on(QStringLiteral("vekGetMonedas"))
             .rows({"IDMONEDA", "DESCRIPCION"}, {{"Q", "QUETZALES"}, {"USD", "DOLARES"}});
         server.onText(QStringLiteral("SELECT MES, ANO FROM SYSDATA")).row({"MES", "ANO"}, {6, 2025});
+        server.on(QStringLiteral("vekGetBodegas")).rows({"IDBODEGA", "NOMBRE"}, {{"B01", "CENTRAL  "}});
         server.on(QStringLiteral("vekGetProveedores")).rows({"NOMBRE"});
         server.on(QStringLiteral("vekGetProveedores"), {{"IDPROVEEDOR", "P'01"}})
             .row({"NOMBRE"}, {"LABORATORIOS O'NEIL"});
@@ -232,8 +202,6 @@ TEST_F(CosNewTest, TheBaseCurrencyGoesAtRateOneAndARefusedCreateStaysOpen)
 
 TEST_F(CosNewTest, TheDocumentShowsTheServersHeaderLinesAndTotals)
 {
-    const WindowStandIn search = WindowStandIn::of<LineSearch>(QStringLiteral("frmMov_CosArtCon"));
-    const WindowStandIn entry = WindowStandIn::of<LineEntry>(QStringLiteral("frmMov_CosArtData"));
     auto &list = openList();
     const size_t before = server.statements().size();
     child<QPushButton>(list, "cModificar")->click();
@@ -253,11 +221,11 @@ TEST_F(CosNewTest, TheDocumentShowsTheServersHeaderLinesAndTotals)
     w.lvData()->setFocus();
     w.lvData()->setSelectedRow(0);
     QTest::keyClick(w.lvData(), Qt::Key_Return);
-    auto &e = ui::form<LineEntry>();
-    EXPECT_EQ(child<QLineEdit>(e, "Precio")->text(), QStringLiteral("10.50000"));
-    EXPECT_EQ(child<QLabel>(e, "IdArticulo")->text(), QStringLiteral("A-1"));
+    auto &e = ui::form<frmMov_CosArtData>();
+    EXPECT_EQ(e.Precio()->text(), QStringLiteral("10.50000"));
+    EXPECT_EQ(e.IdArticulo()->text(), QStringLiteral("A-1"));
     const size_t afterChange = server.statements().size();
-    e.unload();
+    QTest::keyClick(e.Precio(), Qt::Key_Escape);
     processEvents();
     auto reads = [this](size_t from, const char *option) {
         int n = 0;
@@ -271,7 +239,7 @@ TEST_F(CosNewTest, TheDocumentShowsTheServersHeaderLinesAndTotals)
     // An add: the header is read again too.
     QTest::keyRelease(w.lvData(), Qt::Key_Insert);
     const size_t afterAdd = server.statements().size();
-    ui::form<LineSearch>().unload();
+    QTest::keyClick(ui::form<frmMov_CosArtCon>().Articulo(), Qt::Key_Escape);
     processEvents();
     EXPECT_EQ(reads(afterAdd, "= 'B'"), 1);
     EXPECT_GE(reads(afterAdd, "='D'"), 1);
@@ -296,8 +264,6 @@ TEST_F(CosNewTest, TheDocumentShowsTheServersHeaderLinesAndTotals)
 TEST_F(CosNewTest, AnOperatedReceiptCannotBeEditedAndF10BelongsToOneAgency)
 {
     server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "B"}}).row(kHeaderColumns, headerRow("O"));
-    const WindowStandIn search = WindowStandIn::of<LineSearch>(QStringLiteral("frmMov_CosArtCon"));
-    const WindowStandIn entry = WindowStandIn::of<LineEntry>(QStringLiteral("frmMov_CosArtData"));
     for (const char *agency : {"01", "c2"}) {
         SCOPED_TRACE(agency);
         gSys.gIdAgencia = QLatin1String(agency);
