@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,6 +55,12 @@ CatalogEdit::CatalogEdit(const Design &design) : m_design(design)
 
     connect(m_btActualizar, &QPushButton::clicked, this, &CatalogEdit::grabar);
     connect(m_btRegresar, &QPushButton::clicked, this, &ui::Form::unload);
+    // The window's focus goes back to the control that last had it whenever
+    // the window is activated again (after a pick list, another window).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != this && isAncestorOf(now))
+            setFocusProxy(now);
+    });
 }
 
 void CatalogEdit::addRow(const QString &label, QWidget *field, QWidget *beside)
@@ -96,6 +103,16 @@ void CatalogEdit::setDescriptionBox(QLineEdit *box)
     setFocusProxy(box);
 }
 
+void CatalogEdit::setFirstField(QWidget *field)
+{
+    setFocusProxy(field);
+}
+
+QWidget *CatalogEdit::focusForAnother()
+{
+    return m_descripcion;
+}
+
 void CatalogEdit::closeOnEsc(QWidget *box)
 {
     if (box)
@@ -133,6 +150,10 @@ bool CatalogEdit::onKeyPreview(QKeyEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     QWidget *focused = focusWidget();
+    if (event->key() == Qt::Key_Escape && m_design.escMovesBack) {
+        focusPreviousChild();
+        return true;
+    }
     if (event->key() == Qt::Key_Escape) {
         if (!m_escAnywhere && !m_escCloses.contains(focused))
             return false;
@@ -184,8 +205,8 @@ void CatalogEdit::grabar()
         unload();
     } else if (next == Next::Another) {
         clearForAnother();
-        if (m_descripcion)
-            m_descripcion->setFocus();
+        if (QWidget *first = focusForAnother())
+            first->setFocus();
     }
 }
 

@@ -37,7 +37,9 @@ namespace qinv {
 //
 // Keys (the window sees them first): Enter moves to the next control and is
 // discarded (a focused button is pressed instead); Esc closes the window from
-// the boxes given to closeOnEsc. Where gIdAgencia differs from gIdCentral
+// the boxes given to closeOnEsc, or, where the catalog says so, moves back to
+// the previous control. Coming back to the window puts the focus where the
+// user left it, as the desktop does. Where gIdAgencia differs from gIdCentral
 // (compared as texts), "Grabar" is disabled, without a message, for catalogs
 // kept at the central agency only.
 class CatalogEdit : public ui::Form {
@@ -56,6 +58,7 @@ public:
         QuickAdd quickAdd;
         bool centralOnly = true;
         bool enterMovesOn = true;
+        bool escMovesBack = false; // Esc is Shift+Tab and never closes
         int widthTwips = 6600;
         int heightTwips = 2400;
     };
@@ -69,6 +72,8 @@ protected:
     virtual QString modifyStatement() = 0;
     // After Yes to the question that follows an insert.
     virtual void clearForAnother() = 0;
+    // Where the focus goes after clearForAnother; the description by default.
+    virtual QWidget *focusForAnother();
     virtual void prepareSave() {}
     // Further checks after the description's; each shows its own message.
     virtual bool checkSave() { return true; }
@@ -90,6 +95,9 @@ protected:
     // The box trimmed and required by the save; the focus starts in it.
     void setDescriptionBox(QLineEdit *box);
     QLineEdit *descriptionBox() const { return m_descripcion; }
+    // The control that has the focus when the window first shows; the
+    // description unless the catalog names another.
+    void setFirstField(QWidget *field);
     // Esc in `box` closes the window without saving; with no box, Esc closes
     // it from anywhere.
     void closeOnEsc(QWidget *box = nullptr);

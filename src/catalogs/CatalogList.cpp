@@ -127,7 +127,17 @@ std::vector<QStringList> CatalogList::shownRows(const db::Recordset &answer) con
     QStringList fields;
     for (const Column &c : m_design.columns)
         fields << c.field;
-    return ColumnTexts(answer, fields);
+    std::vector<QStringList> rows = ColumnTexts(answer, fields);
+    for (int c = 0; c < int(m_design.columns.size()); ++c) {
+        const QString &nullText = m_design.columns[size_t(c)].nullText;
+        if (nullText.isEmpty())
+            continue;
+        const int index = answer.requiredColumn(fields[c]);
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (answer.rows()[r].value(index).isNull())
+                rows[r][c] = nullText;
+    }
+    return rows;
 }
 
 bool CatalogList::LoadList()

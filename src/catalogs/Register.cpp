@@ -7,6 +7,7 @@
 #include "catalogs/frmCat_ArticulosTiposData.h"
 #include "catalogs/frmCat_EmpaquesCon.h"
 #include "catalogs/frmCat_EmpaquesData.h"
+#include "catalogs/frmCat_FamiliasCon.h"
 #include "catalogs/frmCat_MedidasCon.h"
 #include "catalogs/frmCat_MedidasData.h"
 #include "shell/Windows.h"
@@ -21,6 +22,7 @@ void RegisterCatalogWindows()
     RegisterWindow<frmCat_EmpaquesData>(QStringLiteral("frmCat_EmpaquesData"));
     RegisterWindow<frmCat_MedidasCon>(QStringLiteral("frmCat_MedidasCon"));
     RegisterWindow<frmCat_MedidasData>(QStringLiteral("frmCat_MedidasData"));
+    RegisterWindow<frmCat_FamiliasCon>(QStringLiteral("frmCat_FamiliasCon"));
     // The item list opens the per-item catalogs; the presentation window's
     // "+" opens the type and brand edit windows.
     RegisterWindow<frmCat_ArticulosTiposCon>(QStringLiteral("frmCat_ArticulosTiposCon"));
