@@ -132,8 +132,19 @@ void CatalogEdit::chainFocus(QWidget *field)
 
 void CatalogEdit::onLoad()
 {
+    m_newAtLoad = gHand.gNewRecord;
+    m_read = false;
     if (m_design.centralOnly && gSys.gIdAgencia != gSys.gIdCentral)
         m_btActualizar->setEnabled(false);
+}
+
+void CatalogEdit::onActivate()
+{
+    if (!m_design.readOnce || m_newAtLoad || m_read)
+        return;
+    m_read = true;
+    if (!readRecord())
+        unload();
 }
 
 void CatalogEdit::onUnload()
@@ -167,12 +178,17 @@ bool CatalogEdit::onKeyPreview(QKeyEvent *event)
     return true;
 }
 
+void CatalogEdit::savedSilently()
+{
+    unload();
+}
+
 void CatalogEdit::grabar()
 {
-    if (m_descripcion)
+    if (m_descripcion && m_design.trimDescription)
         m_descripcion->setText(TrimBlanks(m_descripcion->text()));
     prepareSave();
-    if (m_descripcion && m_descripcion->text().isEmpty()) {
+    if (m_descripcion && TrimBlanks(m_descripcion->text()).isEmpty()) {
         ShowCatalogError(QStringLiteral("DEBE INGRESAR UNA DESCRIPCION VALIDA"));
         return;
     }
@@ -182,9 +198,14 @@ void CatalogEdit::grabar()
     enum class Next { Stay, Close, Another };
     Next next = Next::Stay;
     const bool isNew = gHand.gNewRecord;
+    bool silent = false;
     Guarded([&] {
         gDb.gSqlText = isNew ? insertStatement() : modifyStatement();
         const db::Recordset answer = RunSql(gDb.gSqlText);
+        if (m_design.answer == Design::Answer::Error) {
+            silent = AcceptedError(answer);
+            return;
+        }
         if (!AcceptedErrNum(answer))
             return;
         if (!isNew) {
@@ -201,7 +222,9 @@ void CatalogEdit::grabar()
         }
         next = ui::AskYesNo(m_design.insertedQuestion, QStringLiteral("INGRESAR?")) ? Next::Another : Next::Close;
     });
-    if (next == Next::Close) {
+    if (silent) {
+        savedSilently();
+    } else if (next == Next::Close) {
         unload();
     } else if (next == Next::Another) {
         clearForAnother();

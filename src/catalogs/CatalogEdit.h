@@ -21,13 +21,22 @@ namespace qinv {
 // window that opened it, enabled and given the focus again when this window
 // closes, for whatever reason).
 //
+// A catalog whose edit window reads the record itself (readOnce) reads it
+// when the window first becomes active, and only then, so that what the user
+// types survives a visit to another window; a record that cannot be read
+// closes the window.
+//
 // The save ("Grabar") as the catalogs share it:
-//   1. The description box loses its leading and trailing blanks, then the
-//      catalog's own preparation runs (prepareSave), before any check.
-//   2. An empty description: "DEBE INGRESAR UNA DESCRIPCION VALIDA" (title
-//      "ERROR"); then the catalog's own checks (checkSave). Nothing is sent.
-//   3. The insert or modify statement; the ERRNUM answer (a refusal shows
-//      ERRDESC and leaves every field as it was).
+//   1. The description box loses its leading and trailing blanks (unless the
+//      catalog sends them), then the catalog's own preparation runs
+//      (prepareSave), before any check.
+//   2. A description empty without its blanks: "DEBE INGRESAR UNA
+//      DESCRIPCION VALIDA" (title "ERROR"); then the catalog's own checks
+//      (checkSave). Nothing is sent.
+//   3. The insert or modify statement and its answer. ERRNUM: a refusal
+//      shows ERRDESC and leaves every field as it was; then steps 4 and 5.
+//      Error: a refusal is shown with ShowError; success runs savedSilently
+//      (by default the window closes without a word).
 //   4. After an insert: the quick-add write-back into the presentation edit
 //      window and a silent close, or, for any other caller, the question
 //      `insertedQuestion` titled "INGRESAR?": Yes clears the window for
@@ -59,6 +68,9 @@ public:
         bool centralOnly = true;
         bool enterMovesOn = true;
         bool escMovesBack = false; // Esc is Shift+Tab and never closes
+        enum class Answer { ErrNum, Error } answer = Answer::ErrNum;
+        bool trimDescription = true;
+        bool readOnce = false;
         int widthTwips = 6600;
         int heightTwips = 2400;
     };
@@ -79,8 +91,13 @@ protected:
     virtual bool checkSave() { return true; }
     // The whole save; a catalog whose save differs replaces it.
     virtual void grabar();
+    // After a save answered by an empty Error.
+    virtual void savedSilently();
+    // Reads the record into the fields (readOnce); false when it could not.
+    virtual bool readRecord() { return true; }
 
     void onLoad() override;
+    void onActivate() override;
     void onUnload() override;
     bool onKeyPreview(QKeyEvent *event) override;
 
@@ -116,6 +133,8 @@ private:
     QWidget *m_lastField = nullptr;
     QList<QPointer<QWidget>> m_escCloses;
     bool m_escAnywhere = false;
+    bool m_newAtLoad = false;
+    bool m_read = false;
 };
 
 } // namespace qinv

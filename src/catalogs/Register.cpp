@@ -5,11 +5,14 @@
 #include "catalogs/frmCat_ArticulosMarcasData.h"
 #include "catalogs/frmCat_ArticulosTiposCon.h"
 #include "catalogs/frmCat_ArticulosTiposData.h"
+#include "catalogs/frmCat_BodegasCon.h"
+#include "catalogs/frmCat_BodegasUbicaciones.h"
 #include "catalogs/frmCat_EmpaquesCon.h"
 #include "catalogs/frmCat_EmpaquesData.h"
 #include "catalogs/frmCat_FamiliasCon.h"
 #include "catalogs/frmCat_MedidasCon.h"
 #include "catalogs/frmCat_MedidasData.h"
+#include "catalogs/frmCat_MovimientosCon.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -23,6 +26,10 @@ void RegisterCatalogWindows()
     RegisterWindow<frmCat_MedidasCon>(QStringLiteral("frmCat_MedidasCon"));
     RegisterWindow<frmCat_MedidasData>(QStringLiteral("frmCat_MedidasData"));
     RegisterWindow<frmCat_FamiliasCon>(QStringLiteral("frmCat_FamiliasCon"));
+    RegisterWindow<frmCat_MovimientosCon>(QStringLiteral("frmCat_MovimientosCon"));
+    RegisterWindow<frmCat_BodegasCon>(QStringLiteral("frmCat_BodegasCon"));
+    // The warehouse list reaches the windows of a warehouse by name.
+    RegisterWindow<frmCat_BodegasUbicaciones>(QStringLiteral("frmCat_BodegasUbicaciones"));
     // The item list opens the per-item catalogs; the presentation window's
     // "+" opens the type and brand edit windows.
     RegisterWindow<frmCat_ArticulosTiposCon>(QStringLiteral("frmCat_ArticulosTiposCon"));

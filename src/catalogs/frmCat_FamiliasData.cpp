@@ -29,6 +29,7 @@ CatalogEdit::Design design()
     d.insertedQuestion = QStringLiteral("FAMILIA INGRESADA EXITOSAMENTE, DESEA INGRESAR OTRA FAMILIA?");
     d.modifiedInfo = QStringLiteral("FAMILIA MODIFICADA EXITOSAMENTE");
     d.escMovesBack = true;
+    d.readOnce = true;
     d.widthTwips = 7800;
     d.heightTwips = 4200;
     return d;
@@ -74,16 +75,6 @@ void frmCat_FamiliasData::onLoad()
     if (gHand.gNewRecord && serverGivesKey())
         m_IdFamilia->setText(QStringLiteral("0"));
     setFirstField(typedKey ? m_IdFamilia : m_FamiliaID);
-    m_read = false;
-}
-
-void frmCat_FamiliasData::onActivate()
-{
-    if (gHand.gNewRecord || m_read)
-        return;
-    m_read = true;
-    if (!readRecord())
-        unload();
 }
 
 bool frmCat_FamiliasData::readRecord()

@@ -33,8 +33,8 @@ public:
 
 protected:
     void onLoad() override;
-    void onActivate() override;
     void onUnload() override;
+    bool readRecord() override;
     QString insertStatement() override;
     QString modifyStatement() override;
     bool checkSave() override;
@@ -42,8 +42,6 @@ protected:
     QWidget *focusForAnother() override;
 
 private:
-    // Reads the family into the fields; false when it could not.
-    bool readRecord();
     bool serverGivesKey() const;
 
     QLineEdit *m_IdFamilia;
@@ -52,7 +50,6 @@ private:
     QLabel *m_CuentaConta;
     AccountBox *m_account;
     AuditBlock *m_audit;
-    bool m_read = false;
 };
 
 } // namespace qinv

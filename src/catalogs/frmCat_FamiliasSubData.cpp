@@ -28,6 +28,10 @@ CatalogEdit::Design design()
     d.name = "frmCat_FamiliasSubData";
     d.caption = QStringLiteral("Sub Familias - Informacion General");
     d.enterMovesOn = false;
+    d.answer = CatalogEdit::Design::Answer::Error;
+    // Checked without its blanks, sent with them.
+    d.trimDescription = false;
+    d.readOnce = true;
     d.widthTwips = 7800;
     d.heightTwips = 4200;
     return d;
@@ -57,18 +61,8 @@ frmCat_FamiliasSubData::frmCat_FamiliasSubData() : CatalogEdit(design())
 void frmCat_FamiliasSubData::onLoad()
 {
     CatalogEdit::onLoad();
-    m_read = false;
     if (gHand.gNewRecord)
         m_IdSubFamilia->setText(QStringLiteral("0"));
-}
-
-void frmCat_FamiliasSubData::onActivate()
-{
-    if (gHand.gNewRecord || m_read)
-        return;
-    m_read = true;
-    if (!readRecord())
-        unload();
 }
 
 bool frmCat_FamiliasSubData::readRecord()
@@ -108,22 +102,6 @@ QString frmCat_FamiliasSubData::insertStatement()
 QString frmCat_FamiliasSubData::modifyStatement()
 {
     return saveStatement(QStringLiteral("Y"));
-}
-
-void frmCat_FamiliasSubData::grabar()
-{
-    // Checked without its blanks, sent with them.
-    if (TrimBlanks(m_Descripcion->text()).isEmpty()) {
-        ShowCatalogError(QStringLiteral("DEBE INGRESAR UNA DESCRIPCION VALIDA"));
-        return;
-    }
-    bool saved = false;
-    Guarded([&] {
-        gDb.gSqlText = gHand.gNewRecord ? insertStatement() : modifyStatement();
-        saved = AcceptedError(RunSql(gDb.gSqlText));
-    });
-    if (saved)
-        unload();
 }
 
 void frmCat_FamiliasSubData::onUnload()

@@ -27,15 +27,13 @@ public:
 
 protected:
     void onLoad() override;
-    void onActivate() override;
     void onUnload() override;
-    void grabar() override;
+    bool readRecord() override;
     QString insertStatement() override;
     QString modifyStatement() override;
     void clearForAnother() override {}
 
 private:
-    bool readRecord();
     QString saveStatement(const QString &option) const;
 
     QLineEdit *m_IdSubFamilia;
@@ -44,7 +42,6 @@ private:
     QLabel *m_IDFamiliaSrc;
     QLabel *m_DescripcionSrc;
     AuditBlock *m_audit;
-    bool m_read = false;
 };
 
 } // namespace qinv
