@@ -1,13 +1,10 @@
 #include "catalogs/AccountBox.h"
 
-#include <QApplication>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "catalogs/LookupBox.h"
 #include "lookups/zCuentasConta.h"
-#include "platform/ui/Form.h"
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
@@ -41,7 +38,7 @@ AccountBox::AccountBox(QLineEdit *box, QLabel *name)
     if (!m_mask.isEmpty())
         m_box->setInputMask(AccountInputMask(m_mask));
     m_box->setFixedWidth(m_box->fontMetrics().averageCharWidth() * (int(m_mask.size()) + 4) + 8);
-    m_box->installEventFilter(this);
+    m_lookup = new LookupBox(box, [box] { openAccountPicker(box->window(), box); });
 }
 
 QString AccountBox::value() const
@@ -79,56 +76,17 @@ AccountBox::Check AccountBox::lookUp()
 
 void AccountBox::checkOnLeave(const QList<QWidget *> &free)
 {
-    m_checkOnLeave = true;
-    for (QWidget *w : free)
-        m_free.append(w);
+    m_lookup->checkOnLeave([this] { onLeave(); }, free);
 }
 
 void AccountBox::onLeave()
 {
-    const auto *window = qobject_cast<const ui::Form *>(m_box->window());
-    if (window && window->isUnloading())
-        return;
-    QWidget *to = QApplication::focusWidget();
-    if (to && m_free.contains(to))
-        return;
     Check check = Check::Unknown;
     // A look-up that failed has shown its error; the account stays unchecked.
     Guarded([&] { check = lookUp(); });
     m_refused = check == Check::Unknown;
     if (m_refused)
         m_box->setFocus(Qt::OtherFocusReason);
-}
-
-void AccountBox::openPicker()
-{
-    openAccountPicker(m_box->window(), m_box);
-}
-
-bool AccountBox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_box) {
-        switch (event->type()) {
-        case QEvent::MouseButtonDblClick:
-            openPicker();
-            return true;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-                openPicker();
-                return true;
-            }
-            break;
-        case QEvent::FocusOut: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (m_checkOnLeave && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                onLeave();
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace qinv

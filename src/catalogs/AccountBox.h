@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -10,6 +9,8 @@ class QLineEdit;
 class QWidget;
 
 namespace qinv {
+
+class LookupBox;
 
 // An accounting-account box of an edit window: a text box in the
 // installation's account mask (gContaFormatoCuentas, where "#" takes one
@@ -46,19 +47,14 @@ public:
     // follows a click on "Grabar" stops on it.
     bool refused() const { return m_refused; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void onLeave();
-    void openPicker();
 
     QLineEdit *m_box;
     QLabel *m_name;
     QString m_mask;
-    bool m_checkOnLeave = false;
+    LookupBox *m_lookup;
     bool m_refused = false;
-    QList<QPointer<QWidget>> m_free;
 };
 
 // The account mask as the box's input mask: "#" a digit, every other

@@ -225,6 +225,7 @@ void CatalogEdit::grabar()
     if (silent) {
         savedSilently();
     } else if (next == Next::Close) {
+        closingAfterSave();
         unload();
     } else if (next == Next::Another) {
         clearForAnother();

@@ -93,6 +93,8 @@ protected:
     virtual void grabar();
     // After a save answered by an empty Error.
     virtual void savedSilently();
+    // After a save answered by ERRNUM 0 that closes the window, just before it closes.
+    virtual void closingAfterSave() {}
     // Reads the record into the fields (readOnce); false when it could not.
     virtual bool readRecord() { return true; }
 
@@ -120,10 +122,11 @@ protected:
     void closeOnEsc(QWidget *box = nullptr);
     // Where a catalog puts further content under the fields.
     QVBoxLayout *bodyLayout() const { return m_body; }
-
-private:
+    // Puts a control placed by the catalog itself next in the focus order,
+    // before the buttons.
     void chainFocus(QWidget *field);
 
+private:
     Design m_design;
     QVBoxLayout *m_body;
     QGridLayout *m_fields;

@@ -7,6 +7,16 @@
 
 namespace qinv {
 
+QLabel *TitleLabel(const QString &title)
+{
+    auto *label = ui::named<QLabel>("lCatalogos", QStringLiteral("\u2022  ") + title);
+    QFont big = label->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    label->setFont(big);
+    return label;
+}
+
 QHBoxLayout *HeaderRow(const QString &caption, std::initializer_list<std::pair<QLabel **, const char *>> labels)
 {
     auto *row = new QHBoxLayout;

@@ -137,14 +137,23 @@ void frmCat_BodegasCon::openChild(const QString &window, const QString &caption,
     child.showFrom(this, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
 }
 
+void frmCat_BodegasCon::openEdit()
+{
+    ui::Form &edit = Window(editWindow);
+    // A warehouse that could not be read has closed its window while loading.
+    if (edit.isUnloading())
+        return;
+    // The edit window does not take the focus back to the list.
+    edit.showFrom(this, ui::CallerOnOpen::Disable, ui::CallerOnClose::Enable);
+}
+
 void frmCat_BodegasCon::nuevo()
 {
     Guarded([this] {
         if (!CheckMenuPermission(optionX09, gLogin.gIdUsuario, false, QString()))
             return;
         gHand.gNewRecord = true;
-        // The edit window does not take the focus back to the list.
-        Window(editWindow).showFrom(this, ui::CallerOnOpen::Disable, ui::CallerOnClose::Enable);
+        openEdit();
     });
 }
 
@@ -156,7 +165,7 @@ void frmCat_BodegasCon::modificar()
         if (!mayWorkWithSelected())
             return;
         gHand.gNewRecord = false;
-        Window(editWindow).showFrom(this, ui::CallerOnOpen::Disable, ui::CallerOnClose::Enable);
+        openEdit();
     });
 }
 

@@ -37,6 +37,7 @@ protected:
 
 private:
     void buildListStatement();
+    void openEdit();
     void nuevo();
     void modificar();
     void permisos();

@@ -44,6 +44,10 @@ protected:
     void SetUp() override
     {
         CatalogTest::SetUp();
+        // In place of the real windows the catalogs registered.
+        edit = standIn<EditStandIn>("frmCat_BodegasData");
+        users = standIn<UsersStandIn>("frmCat_BodegasUsuarios");
+        invoicing = standIn<InvoicingStandIn>("frmCat_BodegasFactura");
         server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "G"}})
             .rows(listColumns, {{"B1", "CENTRAL", "M", "A"}, {"B2", "SUR", "G", "I"}});
         server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "20"}})
@@ -51,6 +55,11 @@ protected:
                                     {9, "RACK A", "LUIS", QVariant()}});
         permission(true);
         administrator(true);
+    }
+
+    template <class T> static std::unique_ptr<WindowStandIn> standIn(const char *name)
+    {
+        return std::make_unique<WindowStandIn>(QLatin1String(name), []() -> ui::Form & { return ui::form<T>(); });
     }
 
     void permission(bool granted) { server.on(QStringLiteral("vekPermisos")).row({"ERROR"}, {granted ? 1 : 0}); }
@@ -70,9 +79,9 @@ protected:
         return w;
     }
 
-    const WindowStandIn edit = WindowStandIn::of<EditStandIn>(QStringLiteral("frmCat_BodegasData"));
-    const WindowStandIn users = WindowStandIn::of<UsersStandIn>(QStringLiteral("frmCat_BodegasUsuarios"));
-    const WindowStandIn invoicing = WindowStandIn::of<InvoicingStandIn>(QStringLiteral("frmCat_BodegasFactura"));
+    std::unique_ptr<WindowStandIn> edit;
+    std::unique_ptr<WindowStandIn> users;
+    std::unique_ptr<WindowStandIn> invoicing;
 };
 
 TEST_F(BodegasTest, GridIsEmptyUntilEnterAndSearchesInCapitals)
