@@ -1,11 +1,13 @@
 #include "catalogs/CatalogAnswers.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QLineEdit>
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Database.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
 
@@ -49,6 +51,20 @@ bool AcceptedError(const db::Recordset &answer)
     return false;
 }
 
+bool ReadRecord(const std::function<QString()> &sql, const std::function<void(const db::Recordset &)> &fill)
+{
+    bool missing = false;
+    const bool ran = Guarded([&] {
+        const db::Recordset rs = RunSql(sql());
+        missing = rs.eof();
+        if (!missing)
+            fill(rs);
+    });
+    if (ran && missing)
+        ShowError(QStringLiteral("EL REGISTRO SELECCIONADO NO EXISTE"));
+    return ran && !missing;
+}
+
 qint64 CatalogKey(const QString &text)
 {
     bool ok = false;
@@ -56,6 +72,16 @@ qint64 CatalogKey(const QString &text)
     if (!ok)
         throw std::runtime_error(QStringLiteral("La clave \"%1\" no es un número.").arg(text).toStdString());
     return key;
+}
+
+QString BareKey(const QString &text)
+{
+    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (!digits)
+        throw std::runtime_error(QStringLiteral("La clave \"%1\" no es un número.").arg(text).toStdString());
+    return text;
 }
 
 bool WriteBackToPresentation(const db::Recordset &answer, const QString &keyColumn, const QString &codeBox,

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qinv {
 
 namespace db {
@@ -24,10 +26,21 @@ bool AcceptedErrNum(const db::Recordset &answer);
 // shown with ShowError and false comes back.
 bool AcceptedError(const db::Recordset &answer);
 
+// The read of one record by an edit window: runs the statement that `sql`
+// builds (a key that cannot be sent fails there) and hands the answer
+// to `fill` while it stands on its row. An answer without a row (a record
+// deleted since its list was read) shows "EL REGISTRO SELECCIONADO NO
+// EXISTE"; a failing statement shows its error. True when `fill` ran to its
+// end; the window closes otherwise.
+bool ReadRecord(const std::function<QString()> &sql, const std::function<void(const db::Recordset &)> &fill);
+
 // A record key that the list or the server gave as text, as the bare number
 // the statements carry. Raises std::runtime_error when it is not a whole
 // number, so a statement never receives it unchecked.
 qint64 CatalogKey(const QString &text);
+// The same key sent as its text stands (a key typed as 007 stays 007); raises
+// std::runtime_error unless the text is digits only.
+QString BareKey(const QString &text);
 
 // The quick-add of the presentation edit window: when the window that opened
 // a catalog edit window (gCallerForm, the very instance, which need not be

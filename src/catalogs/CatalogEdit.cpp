@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,6 +55,12 @@ CatalogEdit::CatalogEdit(const Design &design) : m_design(design)
 
     connect(m_btActualizar, &QPushButton::clicked, this, &CatalogEdit::grabar);
     connect(m_btRegresar, &QPushButton::clicked, this, &ui::Form::unload);
+    // The window's focus goes back to the control that last had it whenever
+    // the window is activated again (after a pick list, another window).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != this && isAncestorOf(now))
+            setFocusProxy(now);
+    });
 }
 
 void CatalogEdit::addRow(const QString &label, QWidget *field, QWidget *beside)
@@ -96,6 +103,16 @@ void CatalogEdit::setDescriptionBox(QLineEdit *box)
     setFocusProxy(box);
 }
 
+void CatalogEdit::setFirstField(QWidget *field)
+{
+    setFocusProxy(field);
+}
+
+QWidget *CatalogEdit::focusForAnother()
+{
+    return m_descripcion;
+}
+
 void CatalogEdit::closeOnEsc(QWidget *box)
 {
     if (box)
@@ -115,8 +132,19 @@ void CatalogEdit::chainFocus(QWidget *field)
 
 void CatalogEdit::onLoad()
 {
+    m_newAtLoad = gHand.gNewRecord;
+    m_read = false;
     if (m_design.centralOnly && gSys.gIdAgencia != gSys.gIdCentral)
         m_btActualizar->setEnabled(false);
+}
+
+void CatalogEdit::onActivate()
+{
+    if (!m_design.readOnce || m_newAtLoad || m_read)
+        return;
+    m_read = true;
+    if (!readRecord())
+        unload();
 }
 
 void CatalogEdit::onUnload()
@@ -133,6 +161,10 @@ bool CatalogEdit::onKeyPreview(QKeyEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     QWidget *focused = focusWidget();
+    if (event->key() == Qt::Key_Escape && m_design.escMovesBack) {
+        focusPreviousChild();
+        return true;
+    }
     if (event->key() == Qt::Key_Escape) {
         if (!m_escAnywhere && !m_escCloses.contains(focused))
             return false;
@@ -146,12 +178,17 @@ bool CatalogEdit::onKeyPreview(QKeyEvent *event)
     return true;
 }
 
+void CatalogEdit::savedSilently()
+{
+    unload();
+}
+
 void CatalogEdit::grabar()
 {
-    if (m_descripcion)
+    if (m_descripcion && m_design.trimDescription)
         m_descripcion->setText(TrimBlanks(m_descripcion->text()));
     prepareSave();
-    if (m_descripcion && m_descripcion->text().isEmpty()) {
+    if (m_descripcion && TrimBlanks(m_descripcion->text()).isEmpty()) {
         ShowCatalogError(QStringLiteral("DEBE INGRESAR UNA DESCRIPCION VALIDA"));
         return;
     }
@@ -161,9 +198,14 @@ void CatalogEdit::grabar()
     enum class Next { Stay, Close, Another };
     Next next = Next::Stay;
     const bool isNew = gHand.gNewRecord;
+    bool silent = false;
     Guarded([&] {
         gDb.gSqlText = isNew ? insertStatement() : modifyStatement();
         const db::Recordset answer = RunSql(gDb.gSqlText);
+        if (m_design.answer == Design::Answer::Error) {
+            silent = AcceptedError(answer);
+            return;
+        }
         if (!AcceptedErrNum(answer))
             return;
         if (!isNew) {
@@ -180,12 +222,15 @@ void CatalogEdit::grabar()
         }
         next = ui::AskYesNo(m_design.insertedQuestion, QStringLiteral("INGRESAR?")) ? Next::Another : Next::Close;
     });
-    if (next == Next::Close) {
+    if (silent) {
+        savedSilently();
+    } else if (next == Next::Close) {
+        closingAfterSave();
         unload();
     } else if (next == Next::Another) {
         clearForAnother();
-        if (m_descripcion)
-            m_descripcion->setFocus();
+        if (QWidget *first = focusForAnother())
+            first->setFocus();
     }
 }
 

@@ -21,13 +21,22 @@ namespace qinv {
 // window that opened it, enabled and given the focus again when this window
 // closes, for whatever reason).
 //
+// A catalog whose edit window reads the record itself (readOnce) reads it
+// when the window first becomes active, and only then, so that what the user
+// types survives a visit to another window; a record that cannot be read
+// closes the window.
+//
 // The save ("Grabar") as the catalogs share it:
-//   1. The description box loses its leading and trailing blanks, then the
-//      catalog's own preparation runs (prepareSave), before any check.
-//   2. An empty description: "DEBE INGRESAR UNA DESCRIPCION VALIDA" (title
-//      "ERROR"); then the catalog's own checks (checkSave). Nothing is sent.
-//   3. The insert or modify statement; the ERRNUM answer (a refusal shows
-//      ERRDESC and leaves every field as it was).
+//   1. The description box loses its leading and trailing blanks (unless the
+//      catalog sends them), then the catalog's own preparation runs
+//      (prepareSave), before any check.
+//   2. A description empty without its blanks: "DEBE INGRESAR UNA
+//      DESCRIPCION VALIDA" (title "ERROR"); then the catalog's own checks
+//      (checkSave). Nothing is sent.
+//   3. The insert or modify statement and its answer. ERRNUM: a refusal
+//      shows ERRDESC and leaves every field as it was; then steps 4 and 5.
+//      Error: a refusal is shown with ShowError; success runs savedSilently
+//      (by default the window closes without a word).
 //   4. After an insert: the quick-add write-back into the presentation edit
 //      window and a silent close, or, for any other caller, the question
 //      `insertedQuestion` titled "INGRESAR?": Yes clears the window for
@@ -37,7 +46,9 @@ namespace qinv {
 //
 // Keys (the window sees them first): Enter moves to the next control and is
 // discarded (a focused button is pressed instead); Esc closes the window from
-// the boxes given to closeOnEsc. Where gIdAgencia differs from gIdCentral
+// the boxes given to closeOnEsc, or, where the catalog says so, moves back to
+// the previous control. Coming back to the window puts the focus where the
+// user left it, as the desktop does. Where gIdAgencia differs from gIdCentral
 // (compared as texts), "Grabar" is disabled, without a message, for catalogs
 // kept at the central agency only.
 class CatalogEdit : public ui::Form {
@@ -56,6 +67,10 @@ public:
         QuickAdd quickAdd;
         bool centralOnly = true;
         bool enterMovesOn = true;
+        bool escMovesBack = false; // Esc is Shift+Tab and never closes
+        enum class Answer { ErrNum, Error } answer = Answer::ErrNum;
+        bool trimDescription = true;
+        bool readOnce = false;
         int widthTwips = 6600;
         int heightTwips = 2400;
     };
@@ -69,13 +84,22 @@ protected:
     virtual QString modifyStatement() = 0;
     // After Yes to the question that follows an insert.
     virtual void clearForAnother() = 0;
+    // Where the focus goes after clearForAnother; the description by default.
+    virtual QWidget *focusForAnother();
     virtual void prepareSave() {}
     // Further checks after the description's; each shows its own message.
     virtual bool checkSave() { return true; }
     // The whole save; a catalog whose save differs replaces it.
     virtual void grabar();
+    // After a save answered by an empty Error.
+    virtual void savedSilently();
+    // After a save answered by ERRNUM 0 that closes the window, just before it closes.
+    virtual void closingAfterSave() {}
+    // Reads the record into the fields (readOnce); false when it could not.
+    virtual bool readRecord() { return true; }
 
     void onLoad() override;
+    void onActivate() override;
     void onUnload() override;
     bool onKeyPreview(QKeyEvent *event) override;
 
@@ -90,15 +114,19 @@ protected:
     // The box trimmed and required by the save; the focus starts in it.
     void setDescriptionBox(QLineEdit *box);
     QLineEdit *descriptionBox() const { return m_descripcion; }
+    // The control that has the focus when the window first shows; the
+    // description unless the catalog names another.
+    void setFirstField(QWidget *field);
     // Esc in `box` closes the window without saving; with no box, Esc closes
     // it from anywhere.
     void closeOnEsc(QWidget *box = nullptr);
     // Where a catalog puts further content under the fields.
     QVBoxLayout *bodyLayout() const { return m_body; }
-
-private:
+    // Puts a control placed by the catalog itself next in the focus order,
+    // before the buttons.
     void chainFocus(QWidget *field);
 
+private:
     Design m_design;
     QVBoxLayout *m_body;
     QGridLayout *m_fields;
@@ -108,6 +136,8 @@ private:
     QWidget *m_lastField = nullptr;
     QList<QPointer<QWidget>> m_escCloses;
     bool m_escAnywhere = false;
+    bool m_newAtLoad = false;
+    bool m_read = false;
 };
 
 } // namespace qinv

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "catalogs/CatalogAnswers.h"
+#include "catalogs/HeaderRow.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
@@ -28,16 +29,6 @@ bool isEnter(const QKeyEvent *key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-QLabel *titleLabel(const QString &title)
-{
-    auto *label = ui::named<QLabel>("lCatalogos", QStringLiteral("\u2022  ") + title);
-    QFont big = label->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    label->setFont(big);
-    return label;
-}
-
 } // namespace
 
 CatalogList::CatalogList(const Design &design) : m_design(design)
@@ -47,7 +38,7 @@ CatalogList::CatalogList(const Design &design) : m_design(design)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
 
-    layout->addWidget(titleLabel(design.title));
+    layout->addWidget(TitleLabel(design.title));
     m_header = new QVBoxLayout;
     layout->addLayout(m_header);
     if (design.search.name) {
@@ -127,7 +118,17 @@ std::vector<QStringList> CatalogList::shownRows(const db::Recordset &answer) con
     QStringList fields;
     for (const Column &c : m_design.columns)
         fields << c.field;
-    return ColumnTexts(answer, fields);
+    std::vector<QStringList> rows = ColumnTexts(answer, fields);
+    for (int c = 0; c < int(m_design.columns.size()); ++c) {
+        const QString &nullText = m_design.columns[size_t(c)].nullText;
+        if (nullText.isEmpty())
+            continue;
+        const int index = answer.requiredColumn(fields[c]);
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (answer.rows()[r].value(index).isNull())
+                rows[r][c] = nullText;
+    }
+    return rows;
 }
 
 bool CatalogList::LoadList()

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Form.h"
@@ -48,9 +49,14 @@ class CatalogList : public ui::Form {
     Q_OBJECT
 public:
     struct Column {
+        Column(QString title, QString field, int widthTwips = 1500, QString nullText = {})
+            : title(std::move(title)), field(std::move(field)), widthTwips(widthTwips), nullText(std::move(nullText))
+        {
+        }
         QString title;
-        QString field;         // the answer column shown in it
-        int widthTwips = 1500; // 0: kept but never seen
+        QString field;    // the answer column shown in it
+        int widthTwips;   // 0: kept but never seen
+        QString nullText; // what a Null shows
     };
     struct SearchBox {
         const char *name = nullptr; // none when null

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "catalogs/CatalogAnswers.h"
+#include "catalogs/HeaderRow.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
@@ -22,16 +23,7 @@ const QString itemListWindow = QStringLiteral("frmCat_ArticulosCon");
 // "Artículo:" and the item's code and description, as both windows show them.
 QHBoxLayout *itemRow(QLabel **code, const char *codeName, QLabel **description, const char *descriptionName)
 {
-    auto *row = new QHBoxLayout;
-    auto *caption = new QLabel(QStringLiteral("Artículo:"));
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    row->addWidget(caption);
-    *code = ui::addNamed<QLabel>(row, codeName);
-    *description = ui::addNamed<QLabel>(row, descriptionName);
-    row->addStretch();
-    return row;
+    return HeaderRow(QStringLiteral("Artículo:"), {{code, codeName}, {description, descriptionName}});
 }
 
 } // namespace

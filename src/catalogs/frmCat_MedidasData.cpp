@@ -78,26 +78,24 @@ bool frmCat_MedidasData::readRecord()
 {
     const auto *list = ui::FormRegistry::find<frmCat_MedidasCon>();
     const QString key = list ? list->selectedKey() : QString();
-    bool missing = key.isEmpty();
-    const bool ran = missing || Guarded([&] {
-                         gDb.gSqlText = db::Exec(QStringLiteral("EXEC vekGetMedidas"))
-                                            .num(QStringLiteral("IDMEDIDA"), CatalogKey(key))
-                                            .text(QStringLiteral("OPCION"), QStringLiteral("G"));
-                         const db::Recordset rs = RunSql(gDb.gSqlText);
-                         missing = rs.recordCount() == 0;
-                         if (missing)
-                             return;
-                         const QString id = rs[QStringLiteral("IDMEDIDA")].toText();
-                         const QString description = rs[QStringLiteral("DESCRIPCION")].textOr(QString());
-                         const double value = ParseAmount(rs[QStringLiteral("FACTOR")]);
-                         m_IdMedida->setText(id);
-                         m_Descripcion->setText(description);
-                         m_Factor->setText(shownFactor(value));
-                     });
-    // A unit deleted since the list was read (a failed read has shown its own error).
-    if (ran && missing)
+    if (key.isEmpty()) {
         ShowError(QStringLiteral("EL REGISTRO SELECCIONADO NO EXISTE"));
-    return ran && !missing;
+        return false;
+    }
+    return ReadRecord(
+        [&]() -> QString {
+            return gDb.gSqlText = db::Exec(QStringLiteral("EXEC vekGetMedidas"))
+                                      .num(QStringLiteral("IDMEDIDA"), CatalogKey(key))
+                                      .text(QStringLiteral("OPCION"), QStringLiteral("G"));
+        },
+        [this](const db::Recordset &rs) {
+            const QString id = rs[QStringLiteral("IDMEDIDA")].toText();
+            const QString description = rs[QStringLiteral("DESCRIPCION")].textOr(QString());
+            const double value = ParseAmount(rs[QStringLiteral("FACTOR")]);
+            m_IdMedida->setText(id);
+            m_Descripcion->setText(description);
+            m_Factor->setText(shownFactor(value));
+        });
 }
 
 double frmCat_MedidasData::factor() const
