@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/KeyCombo.h"
+#include "shell/Session.h"
 #include "shell/Teclas.h"
 
 namespace qinv {
@@ -148,6 +149,21 @@ bool AcceptedWrite(const db::Recordset &answer)
         return true;
     ShowItemError(answer[QStringLiteral("ERRDESC")].textOr(QString()));
     return false;
+}
+
+bool AllDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+bool ItemCodeByStructure()
+{
+    return gSys.gStrucAP == QLatin1String("1") || gSys.gStrucAP == QLatin1String("2");
 }
 
 qint64 WholeKey(const QString &text)

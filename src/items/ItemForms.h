@@ -71,6 +71,13 @@ void ShowItemError(const QString &text);
 // Null included, shows ERRDESC with ShowItemError and gives false.
 bool AcceptedWrite(const db::Recordset &answer);
 
+// True for a non-empty text of the digits 0 to 9 only.
+bool AllDigits(const QString &text);
+
+// The installations whose new item codes the server builds from a family and
+// a subfamily (gStrucAP "1" or "2"); elsewhere a code begins with its family.
+bool ItemCodeByStructure();
+
 // A key that a list or a box gave as text, as the whole number a statement
 // carries. Raises std::runtime_error when it is not one, so a statement never
 // receives it unchecked.

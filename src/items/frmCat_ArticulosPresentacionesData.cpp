@@ -83,16 +83,6 @@ void setFlags(QCheckBox *v, QCheckBox *i, const QString &stored)
     i->setChecked(stored.mid(1, 1) == QLatin1String("1"));
 }
 
-bool allDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 } // namespace
 
 frmCat_ArticulosPresentacionesData::frmCat_ArticulosPresentacionesData()
@@ -542,7 +532,7 @@ QString frmCat_ArticulosPresentacionesData::saveStatement() const
     const QString user = gLogin.gIdUsuario;
     // The unit goes as its digits; anything else an opener may have written goes as its number.
     const QString unit = m_rows[Medida].code->text();
-    const QString unitKey = allDigits(unit) ? unit : db::sqlNum(ParseAmount(unit));
+    const QString unitKey = AllDigits(unit) ? unit : db::sqlNum(ParseAmount(unit));
     QString sql = QStringLiteral("EXEC vekSetArticulos ");
     sql += text("IDARTICULO", m_IDARTICULOSRC->text());
     sql += text("USUARIO_CREA", user);
