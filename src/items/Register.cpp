@@ -1,6 +1,8 @@
 #include "items/Register.h"
 
+#include "items/frmCat_ArticulosData.h"
 #include "items/frmCat_ArticulosLotesCon.h"
+#include "items/frmCat_ArticulosPresentacionesData.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -8,6 +10,16 @@ namespace qinv {
 void RegisterItemWindows()
 {
     RegisterWindow<frmCat_ArticulosLotesCon>(QStringLiteral("frmCat_ArticulosLotesCon"));
+    // The item window, for the item grid, the generator and the item search of
+    // the movement documents.
+    RegisterWindow<frmCat_ArticulosData>(QStringLiteral("frmCat_ArticulosData"));
+    // The presentation window: the shared instance for the lists, the item
+    // window and the item grid, and under a second name a copy of its own for
+    // every caller that keeps one (the item generator); the copy still bears
+    // the window's name, so the quick-add windows write back into it.
+    RegisterWindow<frmCat_ArticulosPresentacionesData>(QStringLiteral("frmCat_ArticulosPresentacionesData"));
+    RegisterWindow(QStringLiteral("frmCat_ArticulosPresentacionesData.Copia"),
+                   []() -> ui::Form & { return *new frmCat_ArticulosPresentacionesData; });
 }
 
 } // namespace qinv

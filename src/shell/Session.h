@@ -109,6 +109,8 @@ struct HandOverValues {
     qint16 gPickReturnCount = 0;
     QString gPickIdArticulo;
     bool gNewRecord = false;            // the edit window serves a new record (else a change)
+    QPointer<QWidget> gArticuloDataCaller;     // the window that opened the item edit window
+    QPointer<QWidget> gPresentacionDataCaller; // the window that opened the presentation edit window
     qint16 gItemPickContext = 0;        // which document window the item pick serves (1 = movements)
     QString gIdOpcionDoc;               // option code of the document window being opened
 };
