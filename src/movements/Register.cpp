@@ -1,6 +1,8 @@
 #include "movements/Register.h"
 
+#include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
+#include "movements/frmMov_ArtDua.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
 #include "movements/frmMov_Seleccion.h"
@@ -10,7 +12,9 @@ namespace qinv {
 
 void RegisterMovementWindows()
 {
+    RegisterWindow<frmMov_ArtCon>(QStringLiteral("frmMov_ArtCon"));
     RegisterWindow<frmMov_ArtData>(QStringLiteral("frmMov_ArtData"));
+    RegisterWindow<frmMov_ArtDua>(QStringLiteral("frmMov_ArtDua"));
     RegisterWindow<frmMov_Con>(QStringLiteral("frmMov_Con"));
     RegisterWindow<frmMov_Data>(QStringLiteral("frmMov_Data"));
     RegisterWindow<frmMov_Seleccion>(QStringLiteral("frmMov_Seleccion"));

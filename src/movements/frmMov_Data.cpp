@@ -17,6 +17,7 @@
 #include "lookups/frmMov_ArticulosCon.h"
 #include "lookups/zConsultas.h"
 #include "movements/MovCommon.h"
+#include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
@@ -364,10 +365,9 @@ void frmMov_Data::addLines()
             frmMov_ArticulosCon::openFrom(*this, QStringLiteral("3"));
             return;
         }
-        ui::Form &search = Window(QStringLiteral("frmMov_ArtCon"));
         gHand.gNewRecord = true;
         setEnabled(false);
-        search.showForm();
+        ui::form<frmMov_ArtCon>().showForm();
     });
 }
 
