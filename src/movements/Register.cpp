@@ -5,6 +5,7 @@
 #include "movements/frmMov_ArtDua.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
+#include "movements/frmMov_NoCostoInv.h"
 #include "movements/frmMov_Seleccion.h"
 #include "shell/Windows.h"
 
@@ -17,6 +18,7 @@ void RegisterMovementWindows()
     RegisterWindow<frmMov_ArtDua>(QStringLiteral("frmMov_ArtDua"));
     RegisterWindow<frmMov_Con>(QStringLiteral("frmMov_Con"));
     RegisterWindow<frmMov_Data>(QStringLiteral("frmMov_Data"));
+    RegisterWindow<frmMov_NoCostoInv>(QStringLiteral("frmMov_NoCostoInv"));
     RegisterWindow<frmMov_Seleccion>(QStringLiteral("frmMov_Seleccion"));
 }
 

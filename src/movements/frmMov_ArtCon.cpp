@@ -461,6 +461,7 @@ void frmMov_ArtCon::LoadPresentaciones()
     m_shownItem.clear();
     m_presentationRow = -1;
     FillGrid(m_vsPresentaciones, presentationColumns(), answer);
+    m_vsPresentaciones->setColWidthTwips(0, 195);
     m_vsPresentaciones->autoSizeCols(1, 4);
     m_shownItem = selectedItemCode();
     if (m_vsPresentaciones->dataRows() == 0)
@@ -499,6 +500,7 @@ void frmMov_ArtCon::GetLotesSalida()
                         db::sqlText(documentWarehouse()) + QStringLiteral(", @IDPRESENTACION=") +
                         consultas::bareInteger(currentPresentationId());
     FillGrid(m_vsLotes, lotColumns(true), lotRows(RunSql(sql)));
+    m_vsLotes->setColWidthTwips(0, 195);
     m_vsLotes->autoSizeCols(2);
 }
 
@@ -510,6 +512,7 @@ void frmMov_ArtCon::GetLotesEntrada()
         return;
     const QString sql = QStringLiteral("Exec vekGetLotes @OPCION='E', @IDARTICULO=") + db::sqlText(selectedItemCode());
     FillGrid(m_vsLotes, lotColumns(false), lotRows(RunSql(sql)));
+    m_vsLotes->setColWidthTwips(0, 195);
     m_vsLotes->autoSizeCols(2, 4);
 }
 

@@ -96,6 +96,7 @@ void frmMov_ArtDua::LoadDuas()
     const db::Recordset answer =
         RunSql(QStringLiteral("Exec vekGetDuas @Opcion='06', @IdPresentacion=") + presentationId());
     FillGrid(m_vsData, duaColumns(), answer);
+    m_vsData->setColWidthTwips(0, 195);
     m_vsData->autoSizeCols(1);
 }
 

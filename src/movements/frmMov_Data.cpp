@@ -17,10 +17,12 @@
 #include "lookups/frmMov_ArticulosCon.h"
 #include "lookups/zConsultas.h"
 #include "movements/MovCommon.h"
+#include "movements/MovPosting.h"
 #include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
@@ -433,7 +435,26 @@ void frmMov_Data::PrintDocumento()
 
 void frmMov_Data::postDocument()
 {
-    // Posting is not part of the program yet.
+    Guarded([this] {
+        const MovementPosting posting(*this, MovementPosting::From::Lines, {idMovimiento(), idBodega(), numero()});
+        if (!posting.permitted())
+            return;
+        if (m_lvData->count() == 0) {
+            ShowRefusal(QStringLiteral("NO SE PUEDE ACTUALIZAR UN MOVIMIENTO SIN ARTICULOS"));
+            return;
+        }
+        // The review is offered before the state is looked at, for a posted document too.
+        if (posting.reviewOpened() || posting.hasItemsWithoutCost() || !isPending())
+            return;
+        if (!ui::AskYesNo(QStringLiteral("DESEA ACTUALIZAR EL MOVIMIENTO, NO PODRA MODIFICAR DESPUES DE ACTUALIZADO"),
+                          QStringLiteral("ACTUALIZAR?")))
+            return;
+        if (!posting.post())
+            return;
+        m_estado = QStringLiteral("O");
+        if (ui::AskYesNo(QStringLiteral("Desea imprimir documentacion?"), QStringLiteral("Imprimir")))
+            PrintDocumento();
+    });
 }
 
 void frmMov_Data::onUnload()

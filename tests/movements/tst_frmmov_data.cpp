@@ -129,7 +129,8 @@ TEST_F(MovDataTest, AHeaderThatIsGoneClosesTheDocument)
 }
 
 // What a key does: "search" (the item search opens), "delete", "quantity"
-// (the quantity window opens), "close"; empty: nothing at all.
+// (the quantity window opens), "close"; empty: nothing at all. F12 posts in
+// any state; its own tests follow it step by step.
 struct KeyCase {
     Qt::Key key;
     const char *pending;
@@ -145,7 +146,6 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
         {Qt::Key_F8, "", ""},
         {Qt::Key_F9, "", ""},
         {Qt::Key_F10, "", ""},
-        {Qt::Key_F12, "", ""},
         {Qt::Key_Escape, "close", "close"},
     };
     struct StateCase {
