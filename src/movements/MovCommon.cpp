@@ -1,6 +1,7 @@
 #include "movements/MovCommon.h"
 
 #include <QDir>
+#include <QGuiApplication>
 
 #include "platform/db/Recordset.h"
 #include "platform/sheet/Workbook.h"
@@ -49,6 +50,16 @@ void ShowGridWorkbook(const ui::Grid &grid, int fromCol, const QString &fileName
     if (!ui::dialogs().openWithApplication(path))
         throw sheet::SheetError(QStringLiteral("No se pudo abrir el libro %1 con la hoja de cálculo del equipo")
                                     .arg(QDir::toNativeSeparators(path)));
+}
+
+WaitCursor::WaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace qinv

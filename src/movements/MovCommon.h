@@ -32,4 +32,14 @@ void GiveBackTo(const QString &windowName);
 // wherever he wants. Raises sheet::SheetError when that fails.
 void ShowGridWorkbook(const ui::Grid &grid, int fromCol, const QString &fileName);
 
+// The hourglass pointer while a long step runs; the usual pointer comes back
+// however the step ends.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 } // namespace qinv

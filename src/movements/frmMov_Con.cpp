@@ -16,6 +16,7 @@
 #include "movements/DateBox.h"
 #include "movements/MovCommon.h"
 #include "movements/MovPosting.h"
+#include "movements/MovReports.h"
 #include "movements/frmMov_Data.h"
 #include "movements/frmMov_New.h"
 #include "platform/db/Sql.h"
@@ -275,7 +276,10 @@ void frmMov_Con::PreviewDocumento()
 {
     if (!hasSelection())
         return;
-    // The printout of movement documents is not part of the program yet.
+    const int row = m_vsData->row();
+    const MovementKey key{m_vsData->text(row, kColTipo), m_vsData->text(row, kColBodega),
+                          m_vsData->text(row, kColNumero)};
+    Guarded([&] { PreviewMovement(key, m_vsData->text(row, kColEstado), true); });
 }
 
 void frmMov_Con::postSelected()

@@ -18,6 +18,7 @@
 #include "lookups/zConsultas.h"
 #include "movements/MovCommon.h"
 #include "movements/MovPosting.h"
+#include "movements/MovReports.h"
 #include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
 #include "platform/db/Sql.h"
@@ -425,12 +426,12 @@ void frmMov_Data::ImportPlantilla()
 
 void frmMov_Data::PreviewDocumento()
 {
-    // The printout of movement documents is not part of the program yet.
+    Guarded([this] { PreviewMovement({idMovimiento(), idBodega(), numero()}, m_estado, false); });
 }
 
 void frmMov_Data::PrintDocumento()
 {
-    // The printout of movement documents is not part of the program yet.
+    Guarded([this] { PrintMovement({idMovimiento(), idBodega(), numero()}); });
 }
 
 void frmMov_Data::postDocument()

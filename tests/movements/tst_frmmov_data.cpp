@@ -129,8 +129,9 @@ TEST_F(MovDataTest, AHeaderThatIsGoneClosesTheDocument)
 }
 
 // What a key does: "search" (the item search opens), "delete", "quantity"
-// (the quantity window opens), "close"; empty: nothing at all. F12 posts in
-// any state; its own tests follow it step by step.
+// (the quantity window opens), "preview" (the printout is read), "close";
+// empty: nothing at all. F12 posts in any state; its own tests follow it step
+// by step.
 struct KeyCase {
     Qt::Key key;
     const char *pending;
@@ -145,7 +146,7 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
         {Qt::Key_Return, "quantity", ""},
         {Qt::Key_F8, "", ""},
         {Qt::Key_F9, "", ""},
-        {Qt::Key_F10, "", ""},
+        {Qt::Key_F10, "preview", "preview"},
         {Qt::Key_Escape, "close", "close"},
     };
     struct StateCase {
@@ -164,6 +165,8 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
             scriptBasics();
             server.onText(kEanSql).row({"Valor"}, {"N"});
             server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "G"}}).rows({});
+            for (const char *opcion : {"H", "I"})
+                server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", opcion}}).rows({"NUMERO"}, {});
             auto &w = openDocument(state.estado, twoLines(), state.consult);
             // A key that closes the window deletes it: its state is read before.
             const bool pending = w.isPending();
@@ -177,6 +180,10 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
                 expected = {kEanSql};
             else if (effect == QLatin1String("delete"))
                 expected = {QStringLiteral("Exec vekSetMovInv @OPCION = 'G', @IDTABLA = 31"), kLinesSql};
+            else if (effect == QLatin1String("preview"))
+                expected = {QStringLiteral("Exec vekGetMovInv @OPCION='%1', @IDMOVIMIENTO=5, @IDBODEGA='01', "
+                                           "@NUMERO=120")
+                                .arg(state.estado == QLatin1String("P") ? QLatin1Char('H') : QLatin1Char('I'))};
             EXPECT_EQ(server.textsSince(before), expected);
             const bool closed = effect == QLatin1String("close");
             EXPECT_EQ(ui::FormRegistry::find<frmMov_Data>() == nullptr, closed);
