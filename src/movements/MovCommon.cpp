@@ -1,7 +1,12 @@
 #include "movements/MovCommon.h"
 
+#include <QDir>
+#include <QGuiApplication>
+
 #include "platform/db/Recordset.h"
+#include "platform/sheet/Workbook.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -35,6 +40,26 @@ void GiveBackTo(const QString &windowName)
         window->setEnabled(true);
         ui::activate(window);
     }
+}
+
+void ShowGridWorkbook(const ui::Grid &grid, int fromCol, const QString &fileName)
+{
+    // A folder of its own under the temporary one, so the user sees the name given.
+    const QString path = sheet::Workbook().saveToTemp(fileName);
+    grid.saveWorkbook(path, fromCol);
+    if (!ui::dialogs().openWithApplication(path))
+        throw sheet::SheetError(QStringLiteral("No se pudo abrir el libro %1 con la hoja de cálculo del equipo")
+                                    .arg(QDir::toNativeSeparators(path)));
+}
+
+WaitCursor::WaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace qinv

@@ -10,6 +10,10 @@ namespace db {
 class Recordset;
 }
 
+namespace ui {
+class Grid;
+}
+
 // The refusal an answer row of a writing statement carries, if any: a text in
 // its column Error (other than "0"), or an ERRNUM other than 0 with its
 // ERRDESC. An answer without rows, or without those columns, refuses nothing.
@@ -22,5 +26,20 @@ void ShowRefusal(const QString &text);
 // that name is enabled and activated (its activation reads its data again).
 // Nothing happens when it is not open.
 void GiveBackTo(const QString &windowName);
+
+// The grid as it shows it, from column `fromCol` with its heading row, as a
+// new workbook opened in the spreadsheet application, where the user saves it
+// wherever he wants. Raises sheet::SheetError when that fails.
+void ShowGridWorkbook(const ui::Grid &grid, int fromCol, const QString &fileName);
+
+// The hourglass pointer while a long step runs; the usual pointer comes back
+// however the step ends.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 } // namespace qinv

@@ -8,6 +8,7 @@
 
 #include "lookups/zConsultas.h"
 #include "movements/MovCommon.h"
+#include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_Data.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
@@ -46,11 +47,11 @@ frmMov_Data &document()
     throw db::DbError(QStringLiteral("La ventana frmMov_Data no está abierta."));
 }
 
-// Column 1 of the current row of a grid of the item search.
-QString searchGridKey(const ui::Form &search, const QString &gridName)
+frmMov_ArtCon &search()
 {
-    const auto &grid = WindowControl<ui::Grid>(search, gridName);
-    return grid.text(grid.row(), 1);
+    if (auto *open = ui::FormRegistry::find<frmMov_ArtCon>())
+        return *open;
+    throw db::DbError(QStringLiteral("La ventana frmMov_ArtCon no está abierta."));
 }
 
 } // namespace
@@ -88,6 +89,25 @@ void frmMov_ArtData::setLine(const QString &codigo, const QString &descripcion, 
     m_Presentacion->setText(presentacion);
     m_Lote->setText(lote);
     m_Cantidad->setText(cantidad);
+}
+
+void frmMov_ArtData::setChoice(const QString &codigo, const QString &descripcion, const QString &presentacion,
+                               const QString &idPresentacion, const QString &lote, const QString &idLote)
+{
+    m_IdArticulo->setText(codigo);
+    SetControlTag(m_IdArticulo, codigo);
+    m_Descripcion->setText(descripcion);
+    m_Presentacion->setText(presentacion);
+    SetControlTag(m_Presentacion, idPresentacion);
+    m_Lote->setText(lote);
+    SetControlTag(m_Lote, idLote);
+}
+
+void frmMov_ArtData::setDua(const QString &dua, const QString &idDua, const QString &lineaDua)
+{
+    m_IdDua->setText(dua);
+    SetControlTag(m_IdDua, idDua);
+    m_LineaDua->setText(lineaDua);
 }
 
 void frmMov_ArtData::onActivate()
@@ -132,14 +152,12 @@ QString frmMov_ArtData::countStatement(double quantity) const
 {
     if (gHand.gNewRecord) {
         const ui::Form &count = Window(QStringLiteral("frmMov_InventariosData"));
-        const ui::Form &search = Window(QStringLiteral("frmMov_ArtCon"));
+        const frmMov_ArtCon &lines = search();
         return QStringLiteral("Exec vekSetInventarioFisico @OPCION='E', @NUMERO = ") +
                consultas::bareInteger(WindowControl(count, QStringLiteral("Numero")).text()) +
                QStringLiteral(", @IDARTICULO = ") + db::sqlText(m_IdArticulo->text()) +
-               QStringLiteral(", @IDPRESENTACION = ") +
-               consultas::bareInteger(searchGridKey(search, QStringLiteral("vsPresentaciones"))) +
-               QStringLiteral(",@IDLOTE = ") +
-               consultas::bareInteger(searchGridKey(search, QStringLiteral("vsLotes"))) +
+               QStringLiteral(", @IDPRESENTACION = ") + consultas::bareInteger(lines.currentPresentationId()) +
+               QStringLiteral(",@IDLOTE = ") + consultas::bareInteger(lines.currentLotId()) +
                QStringLiteral(", @CONTEO = ") + db::sqlNum(quantity) + QStringLiteral(",@IdUsuario = ") +
                db::sqlText(gLogin.gIdUsuario);
     }

@@ -25,6 +25,13 @@ public:
     // A line of the document whose quantity changes, as its list shows it.
     void setLine(const QString &codigo, const QString &descripcion, const QString &presentacion, const QString &lote,
                  const QString &cantidad);
+    // A new line as the item search hands it over: captions and, in the
+    // Tags, the ids the line is stored with.
+    void setChoice(const QString &codigo, const QString &descripcion, const QString &presentacion,
+                   const QString &idPresentacion, const QString &lote, const QString &idLote);
+    // The customs declaration line of a new line: the declaration as shown,
+    // its id, and the line number.
+    void setDua(const QString &dua, const QString &idDua, const QString &lineaDua);
 
     // Enter: stores the line by the context.
     void save();

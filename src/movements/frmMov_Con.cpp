@@ -14,6 +14,9 @@
 #include "lookups/ItemSearch.h"
 #include "lookups/zConsultas.h"
 #include "movements/DateBox.h"
+#include "movements/MovCommon.h"
+#include "movements/MovPosting.h"
+#include "movements/MovReports.h"
 #include "movements/frmMov_Data.h"
 #include "movements/frmMov_New.h"
 #include "platform/db/Sql.h"
@@ -36,6 +39,7 @@ namespace {
 constexpr int kColTipo = 1;
 constexpr int kColBodega = 2;
 constexpr int kColNumero = 3;
+constexpr int kColEstado = 6;
 
 const std::vector<GridColumn> &listColumns()
 {
@@ -256,7 +260,7 @@ void frmMov_Con::OpenMovimiento()
     const QString numero = m_vsData->text(row, kColNumero);
     Guarded([&] {
         if (const std::optional<QString> refusal = MayOpenRefusal(tipo, bodega, numero)) {
-            ui::MsgBox(*refusal, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
+            ShowRefusal(*refusal);
             return;
         }
         gHand.gNewRecord = true;
@@ -272,12 +276,41 @@ void frmMov_Con::PreviewDocumento()
 {
     if (!hasSelection())
         return;
-    // The printout of movement documents is not part of the program yet.
+    const int row = m_vsData->row();
+    const MovementKey key{m_vsData->text(row, kColTipo), m_vsData->text(row, kColBodega),
+                          m_vsData->text(row, kColNumero)};
+    Guarded([&] { PreviewMovement(key, m_vsData->text(row, kColEstado), true); });
 }
 
 void frmMov_Con::postSelected()
 {
-    // Posting from the list is not part of the program yet.
+    if (!hasSelection()) {
+        Guarded([this] { LoadMovimientos(); });
+        return;
+    }
+    const int row = m_vsData->row();
+    // The row names the document, whatever type the combo shows now.
+    const MovementKey key{m_vsData->text(row, kColTipo), m_vsData->text(row, kColBodega),
+                          m_vsData->text(row, kColNumero)};
+    Guarded([&] {
+        const MovementPosting posting(*this, MovementPosting::From::List, key);
+        if (!posting.permitted() || posting.reviewOpened())
+            return;
+        if (const std::optional<QString> refusal = MayOpenRefusal(key.tipo, key.bodega, key.numero)) {
+            ShowRefusal(*refusal);
+            return;
+        }
+        if (posting.hasItemsWithoutCost())
+            return;
+        if (m_vsData->text(row, kColEstado) != QLatin1String("P")) {
+            LoadMovimientos();
+            return;
+        }
+        if (!posting.post())
+            return;
+        m_vsData->setText(row, kColEstado, QStringLiteral("O"));
+        LoadMovimientos();
+    });
 }
 
 void frmMov_Con::openWarehouseLookup()

@@ -17,9 +17,13 @@
 #include "lookups/frmMov_ArticulosCon.h"
 #include "lookups/zConsultas.h"
 #include "movements/MovCommon.h"
+#include "movements/MovPosting.h"
+#include "movements/MovReports.h"
+#include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
@@ -364,10 +368,9 @@ void frmMov_Data::addLines()
             frmMov_ArticulosCon::openFrom(*this, QStringLiteral("3"));
             return;
         }
-        ui::Form &search = Window(QStringLiteral("frmMov_ArtCon"));
         gHand.gNewRecord = true;
         setEnabled(false);
-        search.showForm();
+        ui::form<frmMov_ArtCon>().showForm();
     });
 }
 
@@ -423,17 +426,36 @@ void frmMov_Data::ImportPlantilla()
 
 void frmMov_Data::PreviewDocumento()
 {
-    // The printout of movement documents is not part of the program yet.
+    Guarded([this] { PreviewMovement({idMovimiento(), idBodega(), numero()}, m_estado, false); });
 }
 
 void frmMov_Data::PrintDocumento()
 {
-    // The printout of movement documents is not part of the program yet.
+    Guarded([this] { PrintMovement({idMovimiento(), idBodega(), numero()}); });
 }
 
 void frmMov_Data::postDocument()
 {
-    // Posting is not part of the program yet.
+    Guarded([this] {
+        const MovementPosting posting(*this, MovementPosting::From::Lines, {idMovimiento(), idBodega(), numero()});
+        if (!posting.permitted())
+            return;
+        if (m_lvData->count() == 0) {
+            ShowRefusal(QStringLiteral("NO SE PUEDE ACTUALIZAR UN MOVIMIENTO SIN ARTICULOS"));
+            return;
+        }
+        // The review is offered before the state is looked at, for a posted document too.
+        if (posting.reviewOpened() || posting.hasItemsWithoutCost() || !isPending())
+            return;
+        if (!ui::AskYesNo(QStringLiteral("DESEA ACTUALIZAR EL MOVIMIENTO, NO PODRA MODIFICAR DESPUES DE ACTUALIZADO"),
+                          QStringLiteral("ACTUALIZAR?")))
+            return;
+        if (!posting.post())
+            return;
+        m_estado = QStringLiteral("O");
+        if (ui::AskYesNo(QStringLiteral("Desea imprimir documentacion?"), QStringLiteral("Imprimir")))
+            PrintDocumento();
+    });
 }
 
 void frmMov_Data::onUnload()

@@ -154,4 +154,6 @@ bool StartupGuarded(const std::function<void()> &step)
     return false;
 }
 
+void PrintAutoImpresorDocument(qint32 &, qint32 &) {}
+
 } // namespace qinv

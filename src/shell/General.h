@@ -72,4 +72,9 @@ void RunStartup(const std::function<void()> &steps);
 // Guarded. True when the step ran to its end.
 bool StartupGuarded(const std::function<void()> &step);
 
+// The hook through which a finished document (kind 1: a return, with its id)
+// would be handed to an automatic printer. There is none: both values stay as
+// they are and nothing happens.
+void PrintAutoImpresorDocument(qint32 &kind, qint32 &documentId);
+
 } // namespace qinv

@@ -7,6 +7,7 @@
 
 #include "MovTest.h"
 #include "lookups/frmMov_ArticulosCon.h"
+#include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
 #include "movements/frmMov_Data.h"
 #include "platform/ui/FormHelpers.h"
@@ -23,26 +24,21 @@ namespace {
 
 const QString kEanSql = QStringLiteral("Select Valor From Parametros Where Parametro='EAN'");
 
-// The item search as the count path reads it: the current rows of its
-// presentation and lot grids hold the ids in column 1.
-class frmPrueba_BusquedaLineas final : public ui::Form {
-public:
-    frmPrueba_BusquedaLineas()
-    {
-        setObjectName(QStringLiteral("frmMov_ArtCon"));
-        auto *layout = new QVBoxLayout(this);
-        for (const char *name : {"vsPresentaciones", "vsLotes"}) {
-            auto *grid = ui::addNamed<ui::Grid>(layout, name);
-            grid->setCols(3);
-        }
-        grid("vsPresentaciones")->addRow(QStringList{"", "7001", "CAJA"});
-        grid("vsPresentaciones")->addRow(QStringList{"", "7002", "BOTELLA"});
-        grid("vsLotes")->addRow(QStringList{"", "88", "L-1"});
-        grid("vsPresentaciones")->setCurrentCell(2, 1);
-        grid("vsLotes")->setCurrentCell(1, 1);
-    }
-    ui::Grid *grid(const char *name) { return findChild<ui::Grid *>(QLatin1String(name)); }
-};
+// The item search with a presentation and a lot current, as the count path
+// reads them: the ids are in column 1 of the current rows.
+frmMov_ArtCon &openSearchWithChoice()
+{
+    auto &search = ui::form<frmMov_ArtCon>();
+    search.showForm();
+    auto *presentaciones = child<ui::Grid>(search, "vsPresentaciones");
+    presentaciones->addRow(QStringList{"", "7001", "CAJA"});
+    presentaciones->addRow(QStringList{"", "7002", "BOTELLA"});
+    presentaciones->setCurrentCell(2, 1);
+    auto *lotes = child<ui::Grid>(search, "vsLotes");
+    lotes->addRow(QStringList{"", "88", "L-1"});
+    lotes->setCurrentCell(1, 2);
+    return search;
+}
 
 // The physical count capture: its number and its counted lines by row id.
 class frmPrueba_Conteo final : public ui::Form {
@@ -84,8 +80,7 @@ protected:
     // and lot in captions and Tags, the customs declaration when there is one.
     frmMov_ArtData &openForNewLine(const QString &itemCode, const QString &idDua = {}, const QString &lineaDua = {})
     {
-        auto &search = ui::form<frmPrueba_BusquedaLineas>();
-        search.showForm();
+        auto &search = openSearchWithChoice();
         gHand.gNewRecord = true;
         document->setEnabled(false);
         search.setEnabled(false);
@@ -125,7 +120,6 @@ protected:
     }
 
     frmMov_Data *document = nullptr;
-    WindowStandIn search = WindowStandIn::of<frmPrueba_BusquedaLineas>(QStringLiteral("frmMov_ArtCon"));
     WindowStandIn count = WindowStandIn::of<frmPrueba_Conteo>(QStringLiteral("frmMov_InventariosData"));
 };
 
@@ -207,7 +201,7 @@ TEST_F(MovArtDataTest, EnterStoresTheLineByContext)
         }
         if (auto *counting = ui::FormRegistry::find<frmPrueba_Conteo>())
             counting->unload();
-        if (auto *searching = ui::FormRegistry::find<frmPrueba_BusquedaLineas>())
+        if (auto *searching = ui::FormRegistry::find<frmMov_ArtCon>())
             searching->unload();
         document->setEnabled(true);
         processEvents();

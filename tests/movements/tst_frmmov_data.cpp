@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 
 #include "MovTest.h"
 #include "lookups/frmMov_ArticulosCon.h"
+#include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
@@ -18,7 +18,6 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
-#include "support/StandIn.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -29,17 +28,6 @@ const QString kEanSql = QStringLiteral("Select Valor From Parametros Where Param
 const QString kLinesSql = QStringLiteral("Exec vekGetMovInv @OPCION='P', @IDMOVIMIENTO=5, @NUMERO=120,@IDBODEGA='01'");
 const QString kHeaderSql =
     QStringLiteral("Exec vekGetMovInv @OPCION = 'E', @IDMOVIMIENTO='5', @NUMERO=120, @IDBODEGA='01'");
-
-// The item search of the document, until it is part of the program.
-class frmPrueba_ArtCon final : public ui::Form {
-public:
-    frmPrueba_ArtCon()
-    {
-        setObjectName(QStringLiteral("frmMov_ArtCon"));
-        setCaption(QStringLiteral("Busqueda de Articulos"));
-        new QFormLayout(this);
-    }
-};
 
 std::vector<QVariantList> twoLines()
 {
@@ -78,8 +66,6 @@ protected:
         QTest::keyClick(lines, key);
         processEvents();
     }
-
-    WindowStandIn artCon = WindowStandIn::of<frmPrueba_ArtCon>(QStringLiteral("frmMov_ArtCon"));
 };
 
 TEST_F(MovDataTest, ActivationReadsTheHeaderOnceAndTheLinesEveryTime)
@@ -143,7 +129,9 @@ TEST_F(MovDataTest, AHeaderThatIsGoneClosesTheDocument)
 }
 
 // What a key does: "search" (the item search opens), "delete", "quantity"
-// (the quantity window opens), "close"; empty: nothing at all.
+// (the quantity window opens), "preview" (the printout is read), "close";
+// empty: nothing at all. F12 posts in any state; its own tests follow it step
+// by step.
 struct KeyCase {
     Qt::Key key;
     const char *pending;
@@ -158,8 +146,7 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
         {Qt::Key_Return, "quantity", ""},
         {Qt::Key_F8, "", ""},
         {Qt::Key_F9, "", ""},
-        {Qt::Key_F10, "", ""},
-        {Qt::Key_F12, "", ""},
+        {Qt::Key_F10, "preview", "preview"},
         {Qt::Key_Escape, "close", "close"},
     };
     struct StateCase {
@@ -178,6 +165,8 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
             scriptBasics();
             server.onText(kEanSql).row({"Valor"}, {"N"});
             server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "G"}}).rows({});
+            for (const char *opcion : {"H", "I"})
+                server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", opcion}}).rows({"NUMERO"}, {});
             auto &w = openDocument(state.estado, twoLines(), state.consult);
             // A key that closes the window deletes it: its state is read before.
             const bool pending = w.isPending();
@@ -191,10 +180,14 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
                 expected = {kEanSql};
             else if (effect == QLatin1String("delete"))
                 expected = {QStringLiteral("Exec vekSetMovInv @OPCION = 'G', @IDTABLA = 31"), kLinesSql};
+            else if (effect == QLatin1String("preview"))
+                expected = {QStringLiteral("Exec vekGetMovInv @OPCION='%1', @IDMOVIMIENTO=5, @IDBODEGA='01', "
+                                           "@NUMERO=120")
+                                .arg(state.estado == QLatin1String("P") ? QLatin1Char('H') : QLatin1Char('I'))};
             EXPECT_EQ(server.textsSince(before), expected);
             const bool closed = effect == QLatin1String("close");
             EXPECT_EQ(ui::FormRegistry::find<frmMov_Data>() == nullptr, closed);
-            EXPECT_EQ(ui::FormRegistry::find<frmPrueba_ArtCon>() != nullptr, effect == QLatin1String("search"));
+            EXPECT_EQ(ui::FormRegistry::find<frmMov_ArtCon>() != nullptr, effect == QLatin1String("search"));
             EXPECT_EQ(ui::FormRegistry::find<frmMov_ArtData>() != nullptr, effect == QLatin1String("quantity"));
             if (!closed) {
                 EXPECT_EQ(w.isEnabled(), effect != QLatin1String("search") && effect != QLatin1String("quantity"));
@@ -223,10 +216,10 @@ TEST_F(MovDataTest, InsertOpensTheSearchTheSettingNamesAndTheReturnReadsTheHeade
             ASSERT_NE(articulos, nullptr);
             EXPECT_EQ(articulos->tag(), QStringLiteral("3"));
             EXPECT_EQ(articulos->documentKind(), QStringLiteral("E")) << "it read the type of this document";
-            EXPECT_EQ(ui::FormRegistry::find<frmPrueba_ArtCon>(), nullptr);
+            EXPECT_EQ(ui::FormRegistry::find<frmMov_ArtCon>(), nullptr);
             search = articulos;
         } else {
-            search = ui::FormRegistry::find<frmPrueba_ArtCon>();
+            search = ui::FormRegistry::find<frmMov_ArtCon>();
             ASSERT_NE(search, nullptr);
         }
         // The search closes: the document is given back and reads header and lines.
