@@ -1,0 +1,148 @@
+#include "reports/ReportFilter.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "lookups/PickList.h"
+#include "lookups/ReportKey.h"
+#include "lookups/frmCon_Art.h"
+#include "lookups/frmSys_Bodegas.h"
+#include "platform/ui/FormHelpers.h"
+#include "shell/Database.h"
+#include "shell/Funciones.h"
+#include "shell/Permisos.h"
+#include "shell/Session.h"
+#include "shell/Windows.h"
+
+namespace qinv {
+
+namespace {
+
+// Double-click, and F1 on the stroke the box listens to, open the pick list.
+class ItemBoxKeys final : public QObject {
+public:
+    ItemBoxKeys(QLineEdit *box, ReportFilter::F1Key f1, std::function<void()> open)
+        : QObject(box), m_f1(f1), m_open(std::move(open))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_open();
+            return true;
+        }
+        const QEvent::Type stroke = m_f1 == ReportFilter::F1Key::Press ? QEvent::KeyPress : QEvent::KeyRelease;
+        if (event->type() == stroke) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_F1 && !key->isAutoRepeat()) {
+                m_open();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    ReportFilter::F1Key m_f1;
+    std::function<void()> m_open;
+};
+
+} // namespace
+
+ReportFilter::ReportFilter(const char *name, const QString &caption, const QString &keyPrefix) : m_keyPrefix(keyPrefix)
+{
+    setObjectName(QLatin1String(name));
+    setCaption(caption);
+    m_body = new QVBoxLayout(this);
+    auto *frame = ui::addNamed<QGroupBox>(m_body, "Frame1");
+    m_fields = new QFormLayout(frame);
+    m_fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_buttons = ui::addButtonBar(m_body, "Botones");
+    m_cSalida = ui::addNamed<QPushButton>(m_buttons, "cSalida", QStringLiteral("Salida"));
+    connect(m_cSalida, &QPushButton::clicked, this, &ReportFilter::unload);
+}
+
+QPushButton *ReportFilter::addButton(const char *name, const QString &caption)
+{
+    auto *button = ui::named<QPushButton>(name, caption);
+    m_buttons->insertWidget(m_buttons->indexOf(m_cSalida), button);
+    return button;
+}
+
+QPushButton *ReportFilter::addWarehouseButton()
+{
+    QPushButton *button = addButton("cBodegas", QStringLiteral("Bodegas"));
+    connect(button, &QPushButton::clicked, this, &ReportFilter::openWarehouses);
+    return button;
+}
+
+bool ReportFilter::costsAllowed(const QCheckBox *costBox)
+{
+    // Both are asked every time, the box's state notwithstanding: a right
+    // withdrawn while the window is open counts at the next print.
+    const bool granted = CheckMenuPermission(QStringLiteral("COS"), gLogin.gIdUsuario, true, QString());
+    return costBox && costBox->isChecked() && granted;
+}
+
+QDate ReportFilter::firstOfMonth()
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), 1);
+}
+
+void ReportFilter::wireItemBox(QLineEdit *box, QWidget *description, F1Key f1)
+{
+    new ItemBoxKeys(box, f1, [this, box, description] { openItemPick(box, description); });
+}
+
+void ReportFilter::openItemPick(QLineEdit *box, QWidget *description)
+{
+    openPickList<frmCon_Art>(this, box, description);
+}
+
+void ReportFilter::openWarehouses()
+{
+    openReportWarehouses(this, m_key);
+}
+
+QStringList ReportFilter::closingDrops(const QString &) const
+{
+    return {};
+}
+
+void ReportFilter::onLoad()
+{
+    loadDefaults();
+    if (!m_keyPrefix.isEmpty())
+        Guarded([this] { m_key = NewReportKey(m_keyPrefix); });
+    loadLists();
+}
+
+void ReportFilter::dropSelections()
+{
+    DbScope connection;
+    Execute(ClearReportWarehousesSql(m_key));
+    for (const QString &drop : closingDrops(m_key))
+        Execute(drop);
+}
+
+void ReportFilter::onUnload()
+{
+    // A key never built has nothing under it on the server.
+    if (!m_key.isEmpty())
+        Guarded([this] { dropSelections(); });
+    if (ui::Form *menu = FindOpenWindow(QStringLiteral("frmMenu")))
+        menu->show();
+}
+
+} // namespace qinv
