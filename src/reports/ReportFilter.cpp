@@ -24,11 +24,11 @@ namespace qinv {
 
 namespace {
 
-// Double-click, and F1 on the stroke the box listens to, open the pick list.
-class ItemBoxKeys final : public QObject {
+// Boxes that open their pick list when F1 is let go; the pick lists' own
+// filter serves the double-click.
+class F1ReleaseKey final : public QObject {
 public:
-    ItemBoxKeys(QLineEdit *box, ReportFilter::F1Key f1, std::function<void()> open)
-        : QObject(box), m_f1(f1), m_open(std::move(open))
+    F1ReleaseKey(QLineEdit *box, std::function<void()> open) : QObject(box), m_open(std::move(open))
     {
         box->installEventFilter(this);
     }
@@ -36,23 +36,16 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            m_open();
-            return true;
-        }
-        const QEvent::Type stroke = m_f1 == ReportFilter::F1Key::Press ? QEvent::KeyPress : QEvent::KeyRelease;
-        if (event->type() == stroke) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_F1 && !key->isAutoRepeat()) {
-                m_open();
-                return true;
-            }
-        }
-        return false;
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F1 || key->isAutoRepeat())
+            return false;
+        m_open();
+        return true;
     }
 
 private:
-    ReportFilter::F1Key m_f1;
     std::function<void()> m_open;
 };
 
@@ -102,7 +95,13 @@ QDate ReportFilter::firstOfMonth()
 
 void ReportFilter::wireItemBox(QLineEdit *box, QWidget *description, F1Key f1)
 {
-    new ItemBoxKeys(box, f1, [this, box, description] { openItemPick(box, description); });
+    auto open = [this, box, description] { openItemPick(box, description); };
+    if (f1 == F1Key::Press) {
+        onPickRequest(box, PickKeys::DoubleClickOrF1, open);
+    } else {
+        onPickRequest(box, PickKeys::DoubleClick, open);
+        new F1ReleaseKey(box, open);
+    }
 }
 
 void ReportFilter::openItemPick(QLineEdit *box, QWidget *description)
