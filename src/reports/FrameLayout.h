@@ -29,13 +29,13 @@ struct FrameDesign {
     int leftMargin = 720;
     int rightMargin = 720;
     RowShading shading = RowShading::Kept;
-    QString shadeBox;
+    QString shadeBox = {};
     // The list of the warehouses chosen under the report key, in srBodegas.
     bool warehouses = false;
     // The file name the "Excel" button proposes; no button when empty.
-    QString exportName;
+    QString exportName = {};
     // Sections left out of the workbook.
-    QStringList hiddenOnExport;
+    QStringList hiddenOnExport = {};
     // In the workbook the page header (the column captions) appears once.
     bool pageHeaderOnceOnExport = false;
 };
@@ -61,17 +61,17 @@ public:
     // True during the run the "Excel" button started.
     bool isExporting() const;
 
-protected:
-    FrameLayout(const QString &name, FrameDesign design);
-
-    // Pieces of the design most layouts share, placed at `top` of a section
-    // `width` twips wide: the logo, the company name and the title lReporte
-    // (900 twips high); the hidden flag Exported; the page footer; the
-    // caption and subreport of the chosen warehouses (480 twips high).
+    // Pieces of the design most layouts share, in a section `width` twips
+    // wide: the logo, the company name and the title lReporte (900 twips
+    // high, at the top); the hidden flag Exported; the page footer; the
+    // caption and subreport of the chosen warehouses (480 twips high, at `top`).
     void addCompanyBlock(report::Section &section, int width, const QString &title = {});
     void addExportFlag(report::Section &section);
     void addPageFooter(int width);
     void addWarehouseList(report::Section &section, int top);
+
+protected:
+    FrameLayout(const QString &name, FrameDesign design);
 
     void onReportStart() override;
     void onPageStart(int page) override;

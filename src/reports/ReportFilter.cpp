@@ -13,12 +13,16 @@
 #include "lookups/ReportKey.h"
 #include "lookups/frmCon_Art.h"
 #include "lookups/frmSys_Bodegas.h"
+#include "platform/report/ReportExport.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
 #include "shell/Permisos.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
+#include "shell/zCommon.h"
 
 namespace qinv {
 
@@ -93,6 +97,26 @@ QDate ReportFilter::firstOfMonth()
     return QDate(today.year(), today.month(), 1);
 }
 
+ReportFilter::ItemRange ReportFilter::addItemRange(const QString &firstLabel, const QString &lastLabel, F1Key firstF1,
+                                                   F1Key lastF1)
+{
+    ItemRange range;
+    range.first = ui::addNamedRow<QLineEdit>(m_fields, firstLabel, "cInicial");
+    range.last = ui::addNamedRow<QLineEdit>(m_fields, lastLabel, "cFinal");
+    range.description = ui::addNamedRow<QLineEdit>(m_fields, QString(), "t1");
+    for (QLineEdit *box : {range.first, range.last}) {
+        box->setMaxLength(20);
+        box->setFixedWidth(ui::twips(2400));
+    }
+    // Only the pick list writes here.
+    range.description->setFixedWidth(ui::twips(5400));
+    range.description->setReadOnly(true);
+    range.description->setFocusPolicy(Qt::NoFocus);
+    wireItemBox(range.first, range.description, firstF1);
+    wireItemBox(range.last, range.description, lastF1);
+    return range;
+}
+
 void ReportFilter::wireItemBox(QLineEdit *box, QWidget *description, F1Key f1)
 {
     auto open = [this, box, description] { openItemPick(box, description); };
@@ -112,6 +136,29 @@ void ReportFilter::openItemPick(QLineEdit *box, QWidget *description)
 void ReportFilter::openWarehouses()
 {
     openReportWarehouses(this, m_key);
+}
+
+void ReportFilter::exportGrid(ui::Grid *grid, const QString &statement, const std::function<void(ui::Grid &)> &adjust,
+                              const QString &defaultName)
+{
+    const bool filled = Guarded([&] {
+        {
+            DbScope connection;
+            grid->bind(Execute(statement));
+        }
+        if (adjust)
+            adjust(*grid);
+    });
+    if (!filled)
+        return;
+    Guarded([&] {
+        CommonDialog &cd = ui::form<zCommon>().CD();
+        cd.cancelError = true;
+        cd.filter = QStringLiteral("Excel Workbook (*.xlsx)");
+        cd.fileName = defaultName;
+        cd.ShowSave();
+        grid->saveWorkbook(report::workbookPath(cd.fileName));
+    });
 }
 
 QStringList ReportFilter::closingDrops(const QString &) const

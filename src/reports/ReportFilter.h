@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/ui/Form.h"
 
 class QCheckBox;
@@ -14,6 +16,10 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace qinv {
+
+namespace ui {
+class Grid;
+}
 
 // The shape of every report filter: boxes for the report's range and options
 // above, a bar of buttons below ("Bodegas", "Imprimir", "Excel", "Salida").
@@ -51,11 +57,29 @@ protected:
     // "Bodegas": the warehouse check list edits the key's selection while this window waits.
     QPushButton *addWarehouseButton();
 
+    // The range of item codes: cInicial and cFinal (20 characters each) under
+    // their labels, each opening the item pick list, and t1 below them for the
+    // description the pick list returns.
+    struct ItemRange {
+        QLineEdit *first;
+        QLineEdit *last;
+        QLineEdit *description;
+    };
+    ItemRange addItemRange(const QString &firstLabel, const QString &lastLabel, F1Key firstF1, F1Key lastF1);
     // A box of item codes: a double-click or F1 opens the item pick list,
     // which writes the code into `box` and the description into `description`.
     void wireItemBox(QLineEdit *box, QWidget *description, F1Key f1);
     void openItemPick(QLineEdit *box, QWidget *description);
     void openWarehouses();
+
+    // The export of a filter's rows through its grid: `statement` runs on one
+    // connection and fills `grid` (a heading row of column names, then the
+    // rows); `adjust` then changes the rows (blanks the costs); the grid is
+    // saved as a workbook under a name the user chooses, `defaultName`
+    // proposed. A failing statement is shown and nothing is saved; Cancel and
+    // a file that cannot be written are shown with ShowError.
+    void exportGrid(ui::Grid *grid, const QString &statement, const std::function<void(ui::Grid &)> &adjust,
+                    const QString &defaultName);
 
     // The load: the window's default values, then the key, then its lists.
     virtual void loadDefaults() {}

@@ -27,16 +27,11 @@ frmRep_MaxMin::frmRep_MaxMin()
     : ReportFilter("frmRep_MaxMin", QStringLiteral("Reporte de Maximos y Minimos"), QStringLiteral("IR7-"))
 {
     QFormLayout *form = fields();
-    m_cInicial = ui::addNamedRow<QLineEdit>(form, QStringLiteral("CODIGO INICIAL:"), "cInicial");
-    m_cFinal = ui::addNamedRow<QLineEdit>(form, QStringLiteral("CODIGO FINAL:"), "cFinal");
-    m_t1 = ui::addNamedRow<QLineEdit>(form, QString(), "t1");
-    for (QLineEdit *box : {m_cInicial, m_cFinal}) {
-        box->setMaxLength(20);
-        box->setFixedWidth(ui::twips(2400));
-    }
-    m_t1->setFixedWidth(ui::twips(4800));
-    m_t1->setReadOnly(true);
-    m_t1->setFocusPolicy(Qt::NoFocus);
+    // The start of the range opens its list when F1 is let go, the end when it goes down.
+    const ItemRange range =
+        addItemRange(QStringLiteral("CODIGO INICIAL:"), QStringLiteral("CODIGO FINAL:"), F1Key::Release, F1Key::Press);
+    m_cInicial = range.first;
+    m_cFinal = range.last;
 
     auto *options = new QHBoxLayout;
     m_opMenor = ui::addNamed<QRadioButton>(options, "opMenor", QStringLiteral("Menor o Igual a:"));
@@ -47,10 +42,6 @@ frmRep_MaxMin::frmRep_MaxMin()
     m_cMaxMin->setFixedWidth(ui::twips(2400));
     m_cMaxMin->setAlignment(Qt::AlignRight);
     InstallAmountFilter(m_cMaxMin);
-
-    // The start of the range opens its list when F1 is let go, the end when it goes down.
-    wireItemBox(m_cInicial, m_t1, F1Key::Release);
-    wireItemBox(m_cFinal, m_t1, F1Key::Press);
 
     addWarehouseButton();
     connect(addButton("cImprimir", QStringLiteral("Imprimir")), &QPushButton::clicked, this, &frmRep_MaxMin::print);
@@ -93,8 +84,6 @@ arRep_MaxMin::arRep_MaxMin()
                   {.orientation = QPageLayout::Portrait,
                    .leftMargin = 360,
                    .rightMargin = 360,
-                   .shading = RowShading::Kept,
-                   .shadeBox = {},
                    .warehouses = true,
                    .exportName = QStringLiteral("Reporte de Maximos y Minimos"),
                    .hiddenOnExport = {QStringLiteral("ReportHeader"), QStringLiteral("PageFooter"),

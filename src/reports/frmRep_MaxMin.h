@@ -26,7 +26,6 @@ protected:
 private:
     QLineEdit *m_cInicial;
     QLineEdit *m_cFinal;
-    QLineEdit *m_t1;
     QRadioButton *m_opMenor;
     QRadioButton *m_opMayor;
     QLineEdit *m_cMaxMin;

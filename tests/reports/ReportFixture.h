@@ -1,12 +1,21 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
+#include <QTest>
+
+#include "lookups/frmCon_Art.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "shell/Session.h"
+#include "shell/zCommon.h"
 #include "support/WindowTest.h"
 
 namespace qinv::test {
@@ -16,6 +25,12 @@ inline QDateTime serverNow()
 {
     return QDateTime(QDate(2026, 12, 10), QTime(15, 30, 5));
 }
+
+// The main window, as the filters and layouts see it: a window of that name to show again.
+class MenuStandIn final : public ui::Form {
+public:
+    MenuStandIn() { setObjectName(QStringLiteral("frmMenu")); }
+};
 
 // A report filter's session: user U01, the server's clock scripted, the
 // warehouse statements answered, printed pages recorded, every layout closed
@@ -27,6 +42,12 @@ protected:
         WindowTest::SetUp();
         signIn(QStringLiteral("U01"));
         report::setPrintSink(&printedJobs);
+        // The company's logo, last in the shared list as the installation data leaves it.
+        QPixmap logo(96, 64);
+        logo.fill(QColor(0x20, 0x60, 0xA0));
+        PictureList &pictures = ui::form<zCommon>().ListaDeIconos();
+        pictures.add(logo, QStringLiteral("OX"));
+        gSys.gLogoIndex = qint16(pictures.count());
         server.onText(QStringLiteral("SELECT GETDATE() AS FECHA")).row({"FECHA"}, {serverNow()});
         server.on(QStringLiteral("vekSetBodegas")).rows({});
         server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "I"}})
@@ -38,6 +59,17 @@ protected:
         processEvents();
         report::setPrintSink(nullptr);
         WindowTest::TearDown();
+    }
+
+    // The user's choice of one item in the open item pick list, found by a search.
+    void chooseItem(const QString &code, const QString &description)
+    {
+        server.on(QStringLiteral("vekGetArticulos")).rows({"IDARTICULO", "DESCRIPCION"}, {{code, description}});
+        auto &art = ui::form<frmCon_Art>();
+        QTest::keyClick(art.searchBox(), Qt::Key_Return);
+        art.list()->setSelectedRow(0);
+        QTest::keyClick(art.list(), Qt::Key_Return);
+        processEvents();
     }
 
     // The texts of one section's bands, one line per printed instance.

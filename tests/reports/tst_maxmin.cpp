@@ -39,12 +39,6 @@ std::vector<QVariantList> itemRows(int count)
     return rows;
 }
 
-// The main window, as the filters see it: a window of that name to show again.
-class MenuStandIn final : public ui::Form {
-public:
-    MenuStandIn() { setObjectName(QStringLiteral("frmMenu")); }
-};
-
 class MaxMinTest : public ReportFilterTest {
 protected:
     void SetUp() override
@@ -121,11 +115,6 @@ TEST_F(MaxMinTest, PrintSendsTheRangeQuantityAndDirectionAndTitlesThem)
 
 TEST_F(MaxMinTest, PreviewShowsTheCompanyTheRowsAndTheFrameFooter)
 {
-    QPixmap logo(96, 64);
-    logo.fill(QColor(0x20, 0x60, 0xA0));
-    PictureList &pictures = ui::form<zCommon>().ListaDeIconos();
-    pictures.add(logo, QStringLiteral("OX"));
-    gSys.gLogoIndex = qint16(pictures.count());
     auto &w = openFilter();
     cInicial->setText(QStringLiteral("A001"));
     cFinal->setText(QStringLiteral("A003"));
@@ -193,12 +182,7 @@ TEST_F(MaxMinTest, ItemBoxesOpenThePickListOnTheirOwnStrokeOfF1)
     EXPECT_FALSE(w.isEnabled()) << "the filter waits for the pick list";
 
     // The choice lands in the box that asked and its description in t1.
-    server.on(QStringLiteral("vekGetArticulos")).rows({"IDARTICULO", "DESCRIPCION"}, {{"A-10", "ARROZ"}});
-    auto &art = ui::form<frmCon_Art>();
-    QTest::keyClick(art.searchBox(), Qt::Key_Return);
-    art.list()->setSelectedRow(0);
-    QTest::keyClick(art.list(), Qt::Key_Return);
-    processEvents();
+    chooseItem(QStringLiteral("A-10"), QStringLiteral("ARROZ"));
     EXPECT_EQ(cInicial->text(), QStringLiteral("A-10"));
     EXPECT_EQ(child<QLineEdit>(w, "t1")->text(), QStringLiteral("ARROZ"));
     EXPECT_TRUE(w.isEnabled());
