@@ -1,11 +1,25 @@
 #include "reports/Register.h"
 
+#include "reports/arRep_Inventario.h"
+#include "reports/frmRep_Existencias.h"
+#include "reports/frmRep_Inventario.h"
+#include "reports/frmRep_MaxMin.h"
 #include "shell/Windows.h"
 
 namespace qinv {
 
 void RegisterReportWindows()
 {
+    // The filters the main window's report options open.
+    RegisterWindow<frmRep_Existencias>(QStringLiteral("frmRep_Existencias"));
+    RegisterWindow<frmRep_Inventario>(QStringLiteral("frmRep_Inventario"));
+    RegisterWindow<frmRep_MaxMin>(QStringLiteral("frmRep_MaxMin"));
+    // Layouts printed from other folders: the stock of an item from the item
+    // list; the fiscal inventory, which no option opens, from the main window,
+    // which gets it prepared and has only to show it.
+    RegisterLayout<arRep_Existencias>(QStringLiteral("arRep_Existencias"));
+    RegisterLayout(QStringLiteral("arRep_InventarioFiscal"),
+                   []() -> report::Report & { return PrepareInventarioFiscal(); });
 }
 
 } // namespace qinv

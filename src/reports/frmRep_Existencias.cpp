@@ -1,0 +1,119 @@
+#include "reports/frmRep_Existencias.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/db/Sql.h"
+#include "platform/report/Shading.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Twips.h"
+#include "shell/Funciones.h"
+
+namespace qinv {
+
+using report::Section;
+
+namespace {
+
+// Portrait letter between side margins of 720.
+constexpr int kWidth = 10800;
+constexpr int kRow = 240;
+
+} // namespace
+
+arRep_Existencias::arRep_Existencias()
+    : FrameLayout(QStringLiteral("arRep_Existencias"), {.orientation = QPageLayout::Portrait,
+                                                        .leftMargin = 720,
+                                                        .rightMargin = 720,
+                                                        .shading = RowShading::FlipBox,
+                                                        .shadeBox = QStringLiteral("shBack")})
+{
+    reportHeader().setHeight(0);
+    Section &ph = pageHeader();
+    ph.setHeight(1140);
+    addCompanyBlock(ph, kWidth);
+    ph.addLabel(QStringLiteral("lRango"), {1560, 800, kWidth - 1560, 260}).size(9).bold();
+
+    Group minoreo = addGroup(QStringLiteral("ghMinoreo"), QStringLiteral("gfMinoreo"), QStringLiteral("IDMINOREO"));
+    Section &gh = minoreo.header;
+    gh.setHeight(640);
+    gh.addBox(QStringLiteral("shGrupo"), {0, 20, kWidth, 300}).back(report::vbColor(report::vb::LightGrey)).border(10);
+    gh.addLabel(QStringLiteral("lTipo"), {60, 50, 500, kRow}, QStringLiteral("Tipo:")).size(8).bold();
+    gh.addField(QStringLiteral("fTipo"), {560, 50, 2800, kRow}, QStringLiteral("TIPO")).size(8);
+    gh.addLabel(QStringLiteral("lMarca"), {3450, 50, 600, kRow}, QStringLiteral("Marca:")).size(8).bold();
+    gh.addField(QStringLiteral("fMarca"), {4050, 50, 2500, kRow}, QStringLiteral("MARCA")).size(8);
+    gh.addLabel(QStringLiteral("lProveedor"), {6650, 50, 900, kRow}, QStringLiteral("Proveedor:")).size(8).bold();
+    gh.addField(QStringLiteral("fProveedor"), {7550, 50, 3200, kRow}, QStringLiteral("PROVEEDOR")).size(8);
+
+    struct Column {
+        const char *captionName, *caption, *fieldName, *field;
+        int x, width;
+        bool amount;
+    };
+    constexpr Column columns[] = {
+        {"lcPresentacion", "PRESENTACION", "fPresentacion", "PRESENTACION", 60, 3700, false},
+        {"lcBodega", "BODEGA", "fBodega", "BODEGA", 3850, 2600, false},
+        {"lcLote", "LOTE", "fLote", "LOTE", 6550, 1400, false},
+        {"lcExistencia", "EXISTENCIA", "fExistencia", "EXISTENCIA", 8000, 1350, true},
+        {"lcTotal", "TOTAL K/U", "fTotal", "TOTAL", 9400, 1350, true},
+    };
+    Section &d = detail();
+    d.setHeight(kRow);
+    d.addBox(QStringLiteral("shBack"), {0, 0, kWidth, kRow}).back(report::vbColor(report::vb::Silver)).border(0);
+    for (const Column &c : columns) {
+        const Qt::Alignment align = c.amount ? Qt::AlignRight : Qt::AlignLeft;
+        gh.addLabel(QLatin1String(c.captionName), {c.x, 360, c.width, kRow}, QLatin1String(c.caption))
+            .size(8)
+            .bold()
+            .align(align);
+        d.addField(QLatin1String(c.fieldName), {c.x, 0, c.width, kRow}, QLatin1String(c.field),
+                   c.amount ? QStringLiteral("#,##0.00") : QString())
+            .size(8)
+            .align(align);
+    }
+    gh.addLine(QStringLiteral("lnTitulos"), 0, 620, kWidth, 620);
+
+    Section &gf = minoreo.footer;
+    gf.setHeight(340);
+    gf.addLabel(QStringLiteral("lsTotal"), {8000, 50, 1350, kRow}, QStringLiteral("TOTAL K/U"))
+        .size(8)
+        .bold()
+        .align(Qt::AlignRight);
+    gf.addField(QStringLiteral("fsTotal"), {9400, 50, 1350, kRow}, QStringLiteral("TOTAL"), QStringLiteral("#,##0.00"))
+        .sum()
+        .size(8)
+        .bold()
+        .align(Qt::AlignRight);
+
+    addPageFooter(kWidth);
+    reportFooter().setHeight(0);
+}
+
+arRep_Existencias &PrepareExistencias(const QString &code, const QString &description)
+{
+    auto &layout = report::instance<arRep_Existencias>();
+    layout.prepare(QStringLiteral("Exec vekGetExistencias @OPCION='A', @IDARTICULO=") + db::sqlText(code));
+    layout.control(QStringLiteral("lReporte")).setCaption(QStringLiteral("REPORTE DE EXISTENCIAS"));
+    layout.control(QStringLiteral("lRango")).setCaption(code + QStringLiteral(" - ") + description);
+    return layout;
+}
+
+frmRep_Existencias::frmRep_Existencias() : ReportFilter("frmRep_Existencias", QStringLiteral("Reporte de existencias"))
+{
+    QFormLayout *form = fields();
+    m_IDArticulo = ui::addNamedRow<QLineEdit>(form, QStringLiteral("ARTICULO:"), "IDArticulo");
+    m_IDArticulo->setFixedWidth(ui::twips(2400));
+    m_Descripcion = ui::addNamedRow<QLineEdit>(form, QString(), "Descripcion");
+    m_Descripcion->setFixedWidth(ui::twips(6000));
+    wireItemBox(m_IDArticulo, m_Descripcion, F1Key::Release);
+    connect(addButton("cImprimir", QStringLiteral("Imprimir")), &QPushButton::clicked, this,
+            &frmRep_Existencias::print);
+}
+
+void frmRep_Existencias::print()
+{
+    Guarded([this] { PrepareExistencias(m_IDArticulo->text(), m_Descripcion->text()).preview(); });
+}
+
+} // namespace qinv
