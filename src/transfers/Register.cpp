@@ -2,6 +2,7 @@
 
 #include "shell/Windows.h"
 #include "transfers/frmMov_Traslados2New.h"
+#include "transfers/frmMov_TrasladosArtData.h"
 #include "transfers/frmMov_TrasladosData.h"
 #include "transfers/frmMov_TrasladosSel.h"
 
@@ -12,6 +13,8 @@ void RegisterTransferWindows()
     RegisterWindow<frmMov_TrasladosSel>(QStringLiteral("frmMov_TrasladosSel"));
     RegisterWindow<frmMov_TrasladosData>(QStringLiteral("frmMov_TrasladosData"));
     RegisterWindow<frmMov_Traslados2New>(QStringLiteral("frmMov_Traslados2New"));
+    // The barcode pick list fills it by name.
+    RegisterWindow<frmMov_TrasladosArtData>(QStringLiteral("frmMov_TrasladosArtData"));
 }
 
 } // namespace qinv

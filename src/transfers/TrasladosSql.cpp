@@ -140,6 +140,24 @@ QString ownerSql(int numero)
     return QStringLiteral("Select Usuario From Traslados_Enc Where Numero=") + sqlNum(numero);
 }
 
+QString stockSearchSql(StockSearch mode, const QString &consulta, const QString &bodega)
+{
+    const QString opcion = mode == StockSearch::N   ? QStringLiteral("01")
+                           : mode == StockSearch::P ? QStringLiteral("05")
+                                                    : QStringLiteral("11");
+    QString sql = QStringLiteral("Exec vekGetArticulosPrecios @Opcion=") + sqlText(opcion) +
+                  QStringLiteral(", @Consulta=") + sqlText(QLatin1Char('%') + consulta + QLatin1Char('%'));
+    if (mode == StockSearch::E)
+        sql += QStringLiteral(", @IdBodega=") + sqlText(bodega);
+    return sql;
+}
+
+QString stockLotsSql(int idPresentacion, const QString &bodega)
+{
+    return QStringLiteral("Exec vekGetArticulosPrecios @Opcion='07', @IdPresentacion=") + sqlNum(idPresentacion) +
+           QStringLiteral(",@IdBodega=") + sqlText(bodega);
+}
+
 QString list2OpeningSql(const QDate &fechaInicial, const QDate &fechaFinal)
 {
     return QStringLiteral("Exec vekGetTraslados2 @Opcion='01', @SaleDe='', @EntraEn='', @IdStatus=0, @FechaInicial=") +

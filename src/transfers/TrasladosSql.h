@@ -96,6 +96,17 @@ QString templateLineSql(const TemplateLine &l, int numero);
 // The owner of a transfer, column `Usuario`.
 QString ownerSql(int numero);
 
+// --- the stock search of the line entry -------------------------------------
+
+// How the stock search finds presentations: by their description (N), by the
+// supplier's description (P), or only those with stock in the exit warehouse (E).
+enum class StockSearch { N, P, E };
+// vekGetArticulosPrecios '01', '05' or '11': presentations whose text holds
+// `consulta`; "%" and "_" in it keep their meaning. Only E sends the warehouse.
+QString stockSearchSql(StockSearch mode, const QString &consulta, const QString &bodega);
+// vekGetArticulosPrecios '07': the lots of a presentation in stock in the warehouse.
+QString stockLotsSql(int idPresentacion, const QString &bodega);
+
 // --- the second flow ---------------------------------------------------------
 
 // vekGetTraslados2 '01' as the list opens: every warehouse and status.

@@ -30,12 +30,13 @@
 #include "transfers/TrasladosCaller.h"
 #include "transfers/TrasladosPlantilla.h"
 #include "transfers/TrasladosSql.h"
+#include "transfers/frmMov_Traslados2ArtCon.h"
+#include "transfers/frmMov_TrasladosArtData.h"
 
 namespace qinv {
 
 namespace {
 
-const QString stockSearchWindow = QStringLiteral("frmMov_Traslados2ArtCon");
 const QString excelFilter = QStringLiteral("Excel Workbook (*.xlsx)");
 const QStringList templateTitles = {"IdPresentacion", "IdLote", "IdDua", "Linea Dua", "Cantidad"};
 
@@ -290,15 +291,13 @@ void frmMov_TrasladosData::addLine()
         const int n = numero();
         if (!CheckUsuario(n) || !CheckTrasladoEditable(n))
             return;
+        // The line windows write to this transfer, from its exit warehouse.
         if (GetParameter(QStringLiteral("EAN")) == QLatin1String("S")) {
+            frmMov_TrasladosArtData::setTarget({n, m_lSale->text(), this});
             frmMov_ArticulosCon::openFrom(*this, QStringLiteral("1"));
             return;
         }
-        // Loaded before this window is disabled, so a window that cannot load leaves it usable.
-        ui::Form &search = Window(stockSearchWindow);
-        gHand.gNewRecord = true;
-        setEnabled(false);
-        search.showForm();
+        frmMov_Traslados2ArtCon::openFor(*this, n, m_lSale->text());
     });
 }
 

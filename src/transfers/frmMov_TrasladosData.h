@@ -22,8 +22,8 @@ namespace qinv {
 // line windows, other users and the server changed shows up each time the
 // user comes back. Closing gives the turn back to the list that opened it.
 //
-// The line windows read the labels Numero (the transfer) and lSale (the exit
-// warehouse) by name.
+// The line windows get the transfer and its exit warehouse (label lSale) from
+// here when Ins opens them; the barcode pick list reads lSale by name.
 class frmMov_TrasladosData final : public ui::Form {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "platform/db/Recordset.h"
@@ -25,6 +26,7 @@
 #include "shell/Teclas.h"
 #include "shell/Windows.h"
 #include "transfers/DateBox.h"
+#include "transfers/TrasladoVoucher.h"
 #include "transfers/TrasladosSql.h"
 #include "transfers/frmMov_Traslados2New.h"
 #include "transfers/frmMov_TrasladosData.h"
@@ -356,17 +358,57 @@ void frmMov_TrasladosSel::PreviewTraslado()
     if (!hasRows())
         return;
     const QString estado = selectedEstado();
+    const int numero = selectedNumero();
     // A pre-print of a pending transfer keeps the direct printer of an earlier
     // print; the previews of the printed vouchers do not.
     if (estado != QLatin1String("P"))
         gOther.gDirectPrint = false;
-    m_voucherRuns.push_back({true, selectedNumero(), estado});
+    // Pending and in transit: the exit voucher; later on, the entry voucher.
+    const bool exit = estado == QLatin1String("P") || estado == QLatin1String("T");
+    TrasladoVoucher &voucher = exit ? static_cast<TrasladoVoucher &>(report::Registry::create<arMov_TrasladosSalida>())
+                                    : report::Registry::create<arMov_TrasladosEntrada>();
+    const bool shown = Guarded([&] {
+        const bool pending = estado == QLatin1String("P");
+        voucher.setCopia(pending ? TrasladoVoucher::PreImpresion : TrasladoVoucher::ReImpresion);
+        voucher.prepare(numero);
+        if (pending)
+            voucher.hideExitDocument();
+        if (!CheckMenuPermission(QStringLiteral("X11"), gLogin.gIdUsuario, true))
+            voucher.setPrintEnabled(false);
+        if (pending)
+            voucher.setTag(QStringLiteral("PRE IMPRESION DE TRASLADOS"));
+        voucher.preview();
+    });
+    if (!shown)
+        voucher.close();
 }
 
 void frmMov_TrasladosSel::PrintTraslado(int numero, const QString &kind)
 {
     chooseDirectPrinter();
-    m_voucherRuns.push_back({false, numero, kind});
+    const bool exit = kind == QLatin1String("S");
+    const QString title = QStringLiteral("Imprimir?");
+    if (!ui::AskYesNo(exit ? QStringLiteral("Desea imprimir comprobante(s) de salida?")
+                           : QStringLiteral("Desea imprimir comprobante(s) de entrada?"),
+                      title))
+        return;
+    // One report object prints every copy: only the copy mark changes between them.
+    TrasladoVoucher &voucher = exit ? static_cast<TrasladoVoucher &>(report::Registry::create<arMov_TrasladosSalida>())
+                                    : report::Registry::create<arMov_TrasladosEntrada>();
+    const auto done = qScopeGuard([&voucher] { voucher.close(); });
+    Guarded([&] {
+        voucher.prepare(numero);
+        voucher.setCopia(TrasladoVoucher::Original);
+        voucher.printDirect();
+        if (exit && ui::AskYesNo(QStringLiteral("Desea imprimir hoja de piloto?"), title)) {
+            voucher.setCopia(TrasladoVoucher::Piloto);
+            voucher.printDirect();
+        }
+        if (ui::AskYesNo(QStringLiteral("Desea imprimir hoja de archivo?"), title)) {
+            voucher.setCopia(TrasladoVoucher::Archivo);
+            voucher.printDirect();
+        }
+    });
 }
 
 } // namespace qinv

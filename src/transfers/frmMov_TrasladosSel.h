@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <vector>
-
 #include "platform/ui/Form.h"
 
 class QComboBox;
@@ -42,15 +40,6 @@ public:
     // (kind "S") or a receipt (kind "E").
     void PrintTraslado(int numero, const QString &kind);
 
-    // The voucher runs asked of this window, in order.
-    struct VoucherRun {
-        bool preview = false;
-        int numero = 0;
-        QString kind; // "S" or "E" for a print; the state letter for a preview
-        bool operator==(const VoucherRun &) const = default;
-    };
-    const std::vector<VoucherRun> &voucherRuns() const { return m_voucherRuns; }
-
     // The setting TraMODE as read when the window loaded.
     QString traMode() const { return m_traMode; }
 
@@ -76,7 +65,6 @@ private:
     void imprimir();
 
     QString m_traMode;
-    std::vector<VoucherRun> m_voucherRuns;
 
     QComboBox *m_cbSaleDe;
     QComboBox *m_cbEntraEn;

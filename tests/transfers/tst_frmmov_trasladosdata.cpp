@@ -14,23 +14,18 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
-#include "support/StandIn.h"
 #include "support/WindowTest.h"
 #include "transfers/TransfersTest.h"
 #include "transfers/TrasladosCaller.h"
 #include "transfers/TrasladosPlantilla.h"
+#include "transfers/frmMov_Traslados2ArtCon.h"
+#include "transfers/frmMov_TrasladosArtData.h"
 #include "transfers/frmMov_TrasladosData.h"
 
 using namespace qinv;
 using namespace qinv::test;
 
 namespace {
-
-// The stock search of the line entry, reached by name.
-class frmPrueba_Busqueda final : public ui::Form {
-public:
-    frmPrueba_Busqueda() { setObjectName(QStringLiteral("frmPrueba_Busqueda")); }
-};
 
 const QString check03 = QStringLiteral("Exec vekGetTraslados @Opcion='03', @Numero=12");
 const QString header = QStringLiteral("Exec vekGetTraslados @OPCION = 'B', @NUMERO=12");
@@ -320,40 +315,46 @@ TEST_F(TrasladosDataTest, AnAnswerToDeleteOrReleaseThatRefusesIsShownAndTheStepS
     }
 }
 
-TEST_F(TrasladosDataTest, InsOpensTheLineWindowOfTheSettingWithTheEditorDisabled)
+TEST_F(TrasladosDataTest, InsOpensTheLineWindowOfTheSettingForThisTransfer)
 {
-    // The stock search, a window of its own.
+    // The stock search, handed this transfer and its exit warehouse.
     server.onText(QStringLiteral("Select Valor From Parametros Where Parametro='EAN'")).row({"Valor"}, {QString()});
-    const WindowStandIn search = WindowStandIn::of<frmPrueba_Busqueda>(QStringLiteral("frmMov_Traslados2ArtCon"));
     auto &w = openEditor();
     key(&w, Qt::Key_Insert);
     EXPECT_EQ(sentSinceLoad(),
               (QStringList{owner, check03, QStringLiteral("Select Valor From Parametros Where Parametro='EAN'")}));
-    ASSERT_TRUE(ui::FormRegistry::isLoaded<frmPrueba_Busqueda>());
-    EXPECT_TRUE(ui::form<frmPrueba_Busqueda>().isVisible());
+    ASSERT_TRUE(ui::FormRegistry::isLoaded<frmMov_Traslados2ArtCon>());
+    auto &search = ui::form<frmMov_Traslados2ArtCon>();
+    EXPECT_TRUE(search.isVisible());
+    EXPECT_EQ(search.target().numero, 12);
+    EXPECT_EQ(search.target().bodegaSalida, QStringLiteral("01"));
+    EXPECT_EQ(search.target().opener, &w);
     EXPECT_FALSE(w.isEnabled());
     EXPECT_TRUE(gHand.gNewRecord);
-    ui::form<frmPrueba_Busqueda>().unload();
     processEvents();
+    markSent();
+    search.unload();
+    processEvents();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(sentSinceLoad(), (QStringList{check03, header, lines}));
 
     // The barcode pick list gives the editor back when it closes, and the editor reads itself again.
-    w.setEnabled(true);
     gHand.gNewRecord = false;
     server.onText(QStringLiteral("Select Valor From Parametros Where Parametro='EAN'"))
         .row({"Valor"}, {QStringLiteral("S")});
-    const size_t before = server.statements().size();
     key(&w, Qt::Key_Insert);
     ASSERT_TRUE(ui::FormRegistry::isLoaded<frmMov_ArticulosCon>());
     auto &pick = ui::form<frmMov_ArticulosCon>();
     EXPECT_EQ(pick.tag(), QStringLiteral("1"));
     EXPECT_FALSE(w.isEnabled());
     EXPECT_TRUE(gHand.gNewRecord);
-    const size_t closing = server.statements().size();
+    EXPECT_EQ(frmMov_TrasladosArtData::target().numero, 12);
+    EXPECT_EQ(frmMov_TrasladosArtData::target().bodegaSalida, QStringLiteral("01"));
+    markSent();
     pick.unload();
     processEvents();
     EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(server.textsSince(closing), (QStringList{check03, header, lines}));
-    (void)before;
+    EXPECT_EQ(sentSinceLoad(), (QStringList{check03, header, lines}));
 }
 
 TEST_F(TrasladosDataTest, EnterDoesNothingAndEscGivesTheListBack)

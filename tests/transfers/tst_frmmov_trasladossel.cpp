@@ -1,16 +1,19 @@
 // The first-flow transfer list: its filters, and every state change it sends,
 // as the server receives them and the user sees them.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "platform/format/VbFormat.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
@@ -20,6 +23,7 @@
 #include "transfers/DateBox.h"
 #include "transfers/Register.h"
 #include "transfers/TransfersTest.h"
+#include "transfers/TrasladoVoucher.h"
 #include "transfers/frmMov_Traslados2New.h"
 #include "transfers/frmMov_TrasladosData.h"
 #include "transfers/frmMov_TrasladosSel.h"
@@ -28,9 +32,6 @@ using namespace qinv;
 using namespace qinv::test;
 
 namespace {
-
-using Voucher = frmMov_TrasladosSel::VoucherRun;
-using Vouchers = std::vector<Voucher>;
 
 // Another window of the program, to take the activation away from the list.
 class frmPrueba_Otra final : public ui::Form {
@@ -321,6 +322,9 @@ TEST_F(TrasladosSelTest, DispatchChecksConfirmsSendsAndPrintsTheNumberItSent)
         listReply({twoTransfers()[0]});
         if (c.answer)
             dialogs.answer(*c.answer);
+        // The vouchers are offered after the server's message; this case prints none.
+        if (c.printed)
+            dialogs.answer(ui::Answer::Ok).answer(ui::Answer::No);
 
         click(w, "cSalida_Bodega");
 
@@ -335,8 +339,12 @@ TEST_F(TrasladosSelTest, DispatchChecksConfirmsSendsAndPrintsTheNumberItSent)
             ASSERT_GT(boxes.size(), next);
             expectBox(boxes[next++], c.box, c.title);
         }
+        if (c.printed) {
+            ASSERT_GT(boxes.size(), next);
+            expectBox(boxes[next++], QStringLiteral("Desea imprimir comprobante(s) de salida?"),
+                      QStringLiteral("Imprimir?"), ui::Icon::Question, ui::Buttons::YesNo);
+        }
         EXPECT_EQ(boxes.size(), next);
-        EXPECT_EQ(w.voucherRuns(), (c.printed ? Vouchers{{false, 15, QStringLiteral("S")}} : Vouchers{}));
         EXPECT_EQ(list->count(), c.printed ? 1 : 2);
         if (c.printed) {
             EXPECT_TRUE(gOther.gDirectPrint);
@@ -366,7 +374,6 @@ TEST_F(TrasladosSelTest, ReceiptPreparesTheDirectPrinterBeforeAnything)
         EXPECT_EQ(gOther.gDirectPrinterName, QStringLiteral("EPSON BODEGA"));
         EXPECT_TRUE(sentSinceLoad().isEmpty());
         EXPECT_TRUE(newBoxes().empty());
-        EXPECT_TRUE(w.voucherRuns().empty());
     }
 }
 
@@ -407,16 +414,20 @@ TEST_F(TrasladosSelTest, ReceiptConfirmsSendsAndPrintsTheEntryVoucher)
         server.on(QStringLiteral("vekSetTraslados"), {{"OPCION", "F"}}).row({"ERROR", "ERRDESC"}, {c.error, c.box});
         listReply({});
         dialogs.answer(c.answer);
+        if (c.printed)
+            dialogs.answer(ui::Answer::Ok).answer(ui::Answer::No);
 
         click(w, "cEntrada_Bodega");
 
         EXPECT_EQ(sentSinceLoad(), c.statements);
         const std::vector<Box> boxes = newBoxes();
-        ASSERT_EQ(boxes.size(), c.box.isEmpty() ? 1U : 2U);
+        ASSERT_EQ(boxes.size(), size_t(1 + !c.box.isEmpty() + c.printed));
         expectQuestion(boxes[0], question);
         if (!c.box.isEmpty())
             expectBox(boxes[1], c.box, c.title);
-        EXPECT_EQ(w.voucherRuns(), (c.printed ? Vouchers{{false, 15, QStringLiteral("E")}} : Vouchers{}));
+        if (c.printed)
+            expectBox(boxes[2], QStringLiteral("Desea imprimir comprobante(s) de entrada?"),
+                      QStringLiteral("Imprimir?"), ui::Icon::Question, ui::Buttons::YesNo);
         EXPECT_TRUE(gOther.gDirectPrint);
     }
 }
@@ -538,28 +549,165 @@ TEST_F(TrasladosSelTest, WithAnEmptyListOnlyTheReceiptFlagAndTheAnnulReloadHappe
     EXPECT_EQ(sentSinceLoad(),
               (QStringList{QStringLiteral("Exec vekPermisos @USUARIO='ana', @IDMENU='X10', @Especial=''"), listFor()}));
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_TRUE(w.voucherRuns().empty());
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(TrasladosSelTest, ThePreviewKeepsTheDirectPrinterOnlyForAPendingTransfer)
+report::ReportPreview *openPreview()
 {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *preview = qobject_cast<report::ReportPreview *>(w); preview && preview->isVisible())
+            return preview;
+    return nullptr;
+}
+
+// The voucher of the selected transfer by its state, and what the user may do with it.
+TEST_F(TrasladosSelTest, ThePreviewShowsTheVoucherOfTheStateWithItsMark)
+{
+    const QString voucherData = QStringLiteral("Exec vekGetTraslados @OPCION='D', @NUMERO=15");
+    const QString x11 = QStringLiteral("Exec vekPermisos @USUARIO='ana', @IDMENU='X11', @Especial=''");
     struct Case {
         QString estado;
-        bool keeps;
+        bool x11;
+        bool exit;
+        int mark;
+        bool preprint;
     };
-    for (const Case &c : {Case{QStringLiteral("P"), true}, Case{QStringLiteral("T"), false},
-                          Case{QStringLiteral("C"), false}, Case{QStringLiteral("A"), false}}) {
-        SCOPED_TRACE(c.estado.toStdString());
+    const Case cases[] = {
+        {QStringLiteral("P"), true, true, 2, true},   {QStringLiteral("P"), false, true, 2, true},
+        {QStringLiteral("T"), true, true, 3, false},  {QStringLiteral("T"), false, true, 3, false},
+        {QStringLiteral("C"), true, false, 3, false}, {QStringLiteral("A"), false, false, 3, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString(c.estado + (c.x11 ? QStringLiteral(" X11") : QString())).toStdString());
         std::vector<QVariantList> rows = twoTransfers();
         rows[1][6] = c.estado;
         auto &w = reopenWith(rows);
         list->setSelectedRow(1);
+        server.on(QStringLiteral("vekPermisos")).row({"ERROR"}, {c.x11 ? 1 : 0});
+        server.on(QStringLiteral("vekGetTraslados"), {{"OPCION", "D"}}).rows(voucherColumns, voucherRows(3));
         gOther.gDirectPrint = true;
+
         click(w, "cImprimir");
-        EXPECT_EQ(gOther.gDirectPrint, c.keeps);
-        EXPECT_EQ(w.voucherRuns(), (Vouchers{{true, 15, c.estado}}));
-        EXPECT_TRUE(sentSinceLoad().isEmpty());
+
+        EXPECT_EQ(sentSinceLoad(), (QStringList{x11, voucherData}));
+        EXPECT_EQ(server.last().connectionString, gLogin.gConnectionString);
+        // A pre-print keeps the direct printer of an earlier print.
+        EXPECT_EQ(gOther.gDirectPrint, c.preprint);
+        report::ReportPreview *preview = openPreview();
+        ASSERT_NE(preview, nullptr);
+        auto *voucher = qobject_cast<TrasladoVoucher *>(preview->report());
+        ASSERT_NE(voucher, nullptr);
+        EXPECT_EQ(qobject_cast<arMov_TrasladosSalida *>(voucher) != nullptr, c.exit);
+        EXPECT_EQ(preview->caption(),
+                  c.exit ? QStringLiteral("Salida por Traslado") : QStringLiteral("Entrada por Traslado"));
+        const report::Document &doc = voucher->document();
+        EXPECT_EQ(copyMark(doc), c.mark);
+        EXPECT_EQ(preview->button(QStringLiteral("Imprimir"))->isEnabled(), c.x11);
+        EXPECT_NE(preview->button(QStringLiteral("Excel")), nullptr);
+        EXPECT_EQ(voucher->tag(), c.preprint ? QStringLiteral("PRE IMPRESION DE TRASLADOS") : QString());
+        EXPECT_EQ(doc.textsOf(QStringLiteral("NomCorp")).value(0), gSys.gNomCorp);
+        EXPECT_EQ(doc.textsOf(QStringLiteral("lUsuario")).value(0), QStringLiteral("ana"));
+        if (c.exit) {
+            // A pending transfer has no exit document yet: none of it shows, nor the state.
+            for (const char *field : {"SerieSalida", "TranSalida", "IniSalida", "Estado", "NumSalida"})
+                EXPECT_EQ(doc.textsOf(QLatin1String(field)).isEmpty(), c.preprint) << field;
+            EXPECT_EQ(doc.textsOf(QStringLiteral("Field32")).value(0), QStringLiteral("15"));
+        } else {
+            EXPECT_EQ(doc.textsOf(QStringLiteral("Field16")).value(0), QStringLiteral("88"));
+            EXPECT_EQ(doc.textsOf(QStringLiteral("Field19")).value(0), QStringLiteral("NOTA DE ENTRADA POR TRASLADO"));
+        }
+        shot(*preview, QStringLiteral("preview-") + c.estado);
+        EXPECT_TRUE(newBoxes().empty());
+        gOther.gDirectPrint = false;
+    }
+}
+
+// After a dispatch (exit voucher) or a receipt (entry voucher): each copy the
+// user wants goes once to the user's printer, without a dialog.
+TEST_F(TrasladosSelTest, TheDirectPrintsAskInTurnAndSendEachCopyOnceToTheUsersPrinter)
+{
+    MarkedPrintSink sink;
+    report::setPrintSink(&sink);
+    const auto restore = qScopeGuard([] { report::setPrintSink(nullptr); });
+    dialogs.printers = {QStringLiteral("OTRA"), QStringLiteral("EPSON BODEGA")};
+    dialogs.defaultPrinter = QStringLiteral("OTRA");
+    const QString salida = QStringLiteral("Desea imprimir comprobante(s) de salida?");
+    const QString entrada = QStringLiteral("Desea imprimir comprobante(s) de entrada?");
+    const QString piloto = QStringLiteral("Desea imprimir hoja de piloto?");
+    const QString archivo = QStringLiteral("Desea imprimir hoja de archivo?");
+    using ui::Answer;
+    struct Case {
+        const char *name;
+        QString kind;
+        std::vector<Answer> answers;
+        QStringList questions;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"exit, no", QStringLiteral("S"), {Answer::No}, {salida}, {}},
+        {"exit, original and archive",
+         QStringLiteral("S"),
+         {Answer::Yes, Answer::No, Answer::Yes},
+         {salida, piloto, archivo},
+         {4, 7}},
+        {"exit, every copy",
+         QStringLiteral("S"),
+         {Answer::Yes, Answer::Yes, Answer::Yes},
+         {salida, piloto, archivo},
+         {4, 6, 7}},
+        {"entry, no", QStringLiteral("E"), {Answer::No}, {entrada}, {}},
+        {"entry, original only", QStringLiteral("E"), {Answer::Yes, Answer::No}, {entrada, archivo}, {4}},
+        {"entry, both copies", QStringLiteral("E"), {Answer::Yes, Answer::Yes}, {entrada, archivo}, {4, 7}},
+    };
+    auto &w = openWith(twoTransfers());
+    server.on(QStringLiteral("vekGetTraslados"), {{"OPCION", "D"}}).rows(voucherColumns, voucherRows(3));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.jobs.clear();
+        gOther.gDirectPrint = false;
+        for (const Answer a : c.answers)
+            dialogs.answer(a);
+        markSent();
+
+        w.PrintTraslado(15, c.kind);
+
+        QStringList asked;
+        for (const Box &box : newBoxes()) {
+            asked << box.text;
+            EXPECT_EQ(box.title, QStringLiteral("Imprimir?"));
+            EXPECT_EQ(box.buttons, ui::Buttons::YesNo);
+        }
+        EXPECT_EQ(asked, c.questions);
+        std::vector<int> marks;
+        for (const MarkedPrintSink::Job &job : sink.jobs) {
+            marks.push_back(job.mark);
+            EXPECT_EQ(job.request.printerName, QStringLiteral("EPSON BODEGA"));
+            EXPECT_EQ(job.request.copies, 1);
+            EXPECT_EQ(job.request.documentName, c.kind == QLatin1String("S")
+                                                    ? QStringLiteral("arMov_TrasladosSalida")
+                                                    : QStringLiteral("arMov_TrasladosEntrada"));
+        }
+        EXPECT_EQ(marks, c.marks);
+        // Each copy is one run of its own.
+        EXPECT_EQ(sentSinceMark(), QStringList(qsizetype(c.marks.size()),
+                                               QStringLiteral("Exec vekGetTraslados @OPCION='D', @NUMERO=15")));
+        EXPECT_TRUE(gOther.gDirectPrint);
+        EXPECT_EQ(openPreview(), nullptr);
+    }
+
+    // A printer the machine does not have, or none: the current printer.
+    for (const char *named : {"NO EXISTE", ""}) {
+        SCOPED_TRACE(named);
+        QFile ini(gConnections.gIniFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[INV-ana]\r\nPRNDEFAULT=") + named + "\r\n");
+        ini.close();
+        sink.jobs.clear();
+        dialogs.answer(Answer::Yes).answer(Answer::No);
+        w.PrintTraslado(15, QStringLiteral("E"));
+        newBoxes();
+        ASSERT_EQ(sink.jobs.size(), 1u);
+        EXPECT_EQ(sink.jobs[0].request.printerName, QStringLiteral("OTRA"));
     }
 }
 

@@ -113,6 +113,17 @@ const Case cases[] = {
      "Exec vekSetPlantillaInv @Opcion='02',@IdPresentacion=345,@IdLote=67,@IdDua=0,@LineaDua=0,@Cantidad=1.5,"
      "@Numero=12"},
     {"owner", [] { return ownerSql(12); }, "Select Usuario From Traslados_Enc Where Numero=12"},
+    {"stock search N", [] { return stockSearchSql(StockSearch::N, QStringLiteral("ACEITE"), QStringLiteral("01")); },
+     "Exec vekGetArticulosPrecios @Opcion='01', @Consulta='%ACEITE%'"},
+    {"stock search P", [] { return stockSearchSql(StockSearch::P, QStringLiteral("A_B%C"), QStringLiteral("01")); },
+     "Exec vekGetArticulosPrecios @Opcion='05', @Consulta='%A_B%C%'"},
+    {"stock search E quoted",
+     [] { return stockSearchSql(StockSearch::E, QStringLiteral("D'ANGELO"), QStringLiteral("0'1")); },
+     "Exec vekGetArticulosPrecios @Opcion='11', @Consulta='%D''ANGELO%', @IdBodega='0''1'"},
+    {"stock lots", [] { return stockLotsSql(345, QStringLiteral("01")); },
+     "Exec vekGetArticulosPrecios @Opcion='07', @IdPresentacion=345,@IdBodega='01'"},
+    {"stock lots quoted", [] { return stockLotsSql(345, QStringLiteral("0'1")); },
+     "Exec vekGetArticulosPrecios @Opcion='07', @IdPresentacion=345,@IdBodega='0''1'"},
     {"second list at opening", [] { return list2OpeningSql(jun1, jun5); },
      "Exec vekGetTraslados2 @Opcion='01', @SaleDe='', @EntraEn='', @IdStatus=0, @FechaInicial='2025-06-01', "
      "@FechaFinal='2025-06-05'"},
