@@ -1,0 +1,226 @@
+#include "invoicing/fel/FelCertification.h"
+
+#include <chrono>
+
+#include "invoicing/WriteRefusal.h"
+#include "invoicing/fel/FelServices.h"
+#include "invoicing/fel/FelXml.h"
+#include "invoicing/print/zJSON.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
+#include "platform/net/Http.h"
+#include "platform/net/Json.h"
+#include "shell/Base64.h"
+#include "shell/Database.h"
+#include "shell/Funciones.h"
+#include "shell/Session.h"
+#include "shell/SystemData.h"
+
+namespace qinv {
+
+namespace {
+
+namespace json = net::json;
+using json::Json;
+
+const QString SigningRefused = QStringLiteral("No se logro certificacion del FACE InFile");
+const QString Certified = QStringLiteral("CER");
+const QString JsonContent = QStringLiteral("application/json");
+const QString PhrasesSql = QStringLiteral("Exec vekGetFelV2 @Query=3");
+
+// A service that has not answered in two minutes has not answered at all.
+const net::HttpTimeouts ServiceTimeouts{std::chrono::seconds(30), std::chrono::seconds(120)};
+
+// The statements of each document kind, as the server has always received
+// them (the spelling of each procedure and option name included).
+struct FelKind {
+    const char *docType;
+    const char *status; // + the document key; a credit note by its return: ", @IdNCR=n"
+    const char *header; // + the document key
+    const char *lines;  // + the document key; nullptr: the header statement again
+    bool bySeries;      // the key is ", @Serie='s', @Numero=n", else ", @Numero=n"
+    const char *resultOption;
+};
+
+constexpr FelKind Kinds[] = {
+    {"FAC", "Exec vekGetFel @Opcion='02'", "Exec vekGetFelV2 @Query=1", "Exec vekGetFelV2 @Query=2", true, "'01'"},
+    {"NCDA", "Exec vekGetFel @Opcion='07'", "Exec vekGetFELV2 @Query=5", "Exec vekGetFelV2 @Query=6", false, "'03'"},
+    {"FESP", "Exec vekGetFel @OPcion='02'", "Exec vekGetFelV2 @Query=8", nullptr, true, "'04'"},
+};
+
+const FelKind &kindOf(const QString &docType)
+{
+    for (const FelKind &k : Kinds)
+        if (docType == QLatin1String(k.docType))
+            return k;
+    throw db::DbError(QStringLiteral("El documento electrónico \"%1\" no es FAC, NCDA ni FESP.").arg(docType));
+}
+
+struct Statements {
+    QString status;
+    QString header;
+    QString lines;
+};
+
+Statements statementsFor(const FelKind &k, const QString &serie, int numero)
+{
+    const QString number = db::sqlNum(numero);
+    QString key = QStringLiteral(", @Numero=") + number;
+    if (k.bySeries)
+        key = QStringLiteral(", @Serie=") + db::sqlText(serie) + key;
+    const QString statusKey = k.bySeries ? key : QString(QStringLiteral(", @IdNCR=") + number);
+    const QString header = QLatin1String(k.header) + key;
+    return {QLatin1String(k.status) + statusKey, header, k.lines ? QLatin1String(k.lines) + key : header};
+}
+
+// The document's XML from its header, phrases and lines. The setting of the
+// addenda is read on a connection of its own between the statements, so the
+// header's connection is closed before it and a new one serves the rest.
+QString buildDocument(const FelKind &k, const Statements &st)
+{
+    db::Recordset header;
+    {
+        DbScope db;
+        header = Execute(st.header);
+    }
+    if (header.eof())
+        throw db::DbError(QStringLiteral("No se encontraron los datos del documento electrónico (%1).").arg(st.header));
+    FelXmlBuilder builder(QLatin1String(k.docType), header);
+    db::Recordset phrases;
+    db::Recordset lines;
+    {
+        DbScope db;
+        if (builder.needsPhrases())
+            phrases = Execute(PhrasesSql);
+        lines = Execute(st.lines);
+    }
+    if (builder.needsPhrases())
+        builder.addPhrases(phrases);
+    builder.addLines(lines);
+    return builder.finish();
+}
+
+// The signing request as the viewer shows and saves it: the signing key hidden.
+QString shownRequest(const Json &request)
+{
+    Json shown = request;
+    if (shown.contains("llave"))
+        shown["llave"] = "********";
+    return json::toText(shown);
+}
+
+void showExchange(const QString &xml, const QString &sent, const std::optional<QString> &received)
+{
+    zJSON::ShowExchange({gIdFel, xml, sent, received});
+}
+
+net::HttpAnswer postJson(net::HttpClient &client, const QString &url, const Json &body)
+{
+    client.setTimeouts(ServiceTimeouts);
+    return client.post(url, json::toUtf8(body), JsonContent);
+}
+
+bool failed(const QString &docType, const QString &serie, int numero, const QString &descripcion)
+{
+    return SaveFelResult(Certified, docType, serie, numero, QStringLiteral("false"), descripcion, {}, {}, {}, {});
+}
+
+} // namespace
+
+bool SaveFelResult(const QString &kind, const QString &docType, const QString &serie, int numero,
+                   const QString &resultado, const QString &descripcion, const QString &idSat,
+                   const QString &idSerieSat, const QString &cae, const QString &respuestaB64)
+{
+    const FelKind &k = kindOf(docType);
+    const bool creditNote = !k.bySeries;
+    QString sql = QStringLiteral("Exec vekSetFEL @Opcion=");
+    if (kind == Certified) {
+        sql += QLatin1String(k.resultOption);
+        if (creditNote)
+            sql += QStringLiteral(",@IdNCR=") + db::sqlNum(numero);
+    } else if (creditNote) {
+        return true;
+    } else {
+        sql += QStringLiteral("'02'");
+    }
+    sql += QStringLiteral(",@Serie=") + db::sqlText(serie) + QStringLiteral(",@Numero=") + db::sqlNum(numero) +
+           QStringLiteral(",@Resultado=") + db::sqlText(resultado) + QStringLiteral(",@Descripcion=") +
+           db::sqlText(descripcion) + QStringLiteral(",@IdSat=") + db::sqlText(idSat) +
+           QStringLiteral(",@IdSerieSat=") + db::sqlText(idSerieSat) + QStringLiteral(",@cae=") + db::sqlText(cae) +
+           QStringLiteral(",@IdUsuario=") + db::sqlText(gLogin.gIdUsuario) + QStringLiteral(",@RespuestaB64=") +
+           db::sqlText(respuestaB64);
+    if (const auto refusal = WriteRefusal(RunSql(sql))) {
+        ShowError(*refusal);
+        return false;
+    }
+    return true;
+}
+
+bool CertifyFelDocument(const QString &docType, const QString &serie, int numero, bool preview)
+{
+    LoadFelSettings();
+    const FelKind &k = kindOf(docType);
+    const Statements st = statementsFor(k, serie, numero);
+
+    const db::Recordset status = RunSql(st.status);
+    if (status.eof())
+        throw db::DbError(
+            QStringLiteral("El servidor no devolvió el estado del documento electrónico (%1).").arg(st.status));
+    const qint64 existe = status[QStringLiteral("Existe")].toInt();
+    gIdFel = status[QStringLiteral("idFel")].toText();
+    if (!preview && (existe == 1 || existe == 2))
+        return true;
+
+    const QString xml = buildDocument(k, st);
+    Json signing = Json::object();
+    signing["llave"] = gSys.gFelPassword2;
+    signing["archivo"] = EncodeBase64(xml);
+    signing["codigo"] = gIdFel;
+    signing["alias"] = gSys.gFelUsuario2;
+    signing["es_anulacion"] = "N";
+    if (preview) {
+        showExchange(xml, shownRequest(signing), std::nullopt);
+        return false;
+    }
+
+    // No answer reads as an empty body: a refusal like any other.
+    net::HttpClient signer;
+    const net::HttpAnswer signAnswer = postJson(signer, felServices().signingHost + FelSigningPath, signing);
+    const Json signedDoc = json::parse(signAnswer.body);
+    if (json::text(signedDoc, "resultado") != QLatin1String("true")) {
+        ShowError(SigningRefused);
+        failed(docType, serie, numero, SigningRefused);
+        if (gSys.gFelDebug == 1)
+            showExchange(xml, shownRequest(signing), QString::fromUtf8(signAnswer.body));
+        return false;
+    }
+
+    net::HttpClient certifier;
+    certifier.setHeader(QStringLiteral("usuario"), gSys.gFelUsuario1);
+    certifier.setHeader(QStringLiteral("llave"), gSys.gFelPassword1);
+    certifier.setHeader(QStringLiteral("identificador"), gIdFel);
+    Json certification = Json::object();
+    certification["nit_emisor"] = gSys.gCorpNit;
+    certification["correo_copia"] = gSys.gFelMail1;
+    certification["xml_dte"] = json::text(signedDoc, "archivo");
+    const net::HttpAnswer certAnswer =
+        postJson(certifier, felServices().certificationHost + FelCertificationPath, certification);
+    const Json answer = json::parse(certAnswer.body);
+    const QString resultado = json::text(answer, "resultado");
+    const QString descripcion = json::text(answer, "descripcion");
+    if (resultado == QLatin1String("true"))
+        return SaveFelResult(Certified, docType, serie, numero, resultado, descripcion, json::text(answer, "numero"),
+                             json::text(answer, "serie"), json::text(answer, "uuid"),
+                             json::text(answer, "xml_certificado"));
+
+    const int errors = json::count(answer, "descripcion_errores");
+    for (int i = 0; i < errors; ++i)
+        ShowError(json::text(answer, "descripcion_errores[i].mensaje_error", i));
+    failed(docType, serie, numero, descripcion);
+    if (gSys.gFelDebug == 1)
+        showExchange(xml, json::toText(certification), QString::fromUtf8(certAnswer.body));
+    return false;
+}
+
+} // namespace qinv

@@ -1,0 +1,576 @@
+#include <QFile>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "FelRows.h"
+#include "invoicing/fel/FelCertification.h"
+#include "invoicing/fel/FelServices.h"
+#include "invoicing/fel/FelXml.h"
+#include "invoicing/print/zJSON.h"
+#include "platform/db/DbError.h"
+#include "shell/Funciones.h"
+#include "shell/Session.h"
+#include "support/WindowTest.h"
+
+using namespace qinv;
+using namespace qinv::test;
+using namespace qinv::test::felrows;
+
+namespace {
+
+const FelServices testServices{QStringLiteral("https://firma.test"), QStringLiteral("https://certifica.test"),
+                               QStringLiteral("https://soap.test/listener")};
+const QString signingUrl = QStringLiteral("https://firma.test/sign_solicitud_firmas/firma_xml");
+const QString certificationUrl = QStringLiteral("https://certifica.test/fel/certificacion/v2/dte/");
+const QString signingRefused = QStringLiteral("No se logro certificacion del FACE InFile");
+
+const QByteArray signedOk = R"({"resultado":"true","descripcion":"Firmado","archivo":"RklSTUFETw=="})";
+const QByteArray certifiedOk =
+    R"({"resultado":"true","descripcion":"Documento certificado","serie":"5F1A2B3C","numero":"1234567890",)"
+    R"("uuid":"5F1A2B3C-1D2E-4F5A","xml_certificado":"PGR0ZT4="})";
+
+QString setting(const char *name)
+{
+    return QStringLiteral("Select Valor From Parametros Where Parametro='%1'").arg(QLatin1String(name));
+}
+
+// The settings every call reads first, in their order.
+QStringList settingReads()
+{
+    return {setting("FelUsuario1"),  setting("FelUsuario2"), setting("FelPassword1"),
+            setting("FelPassword2"), setting("FelMail1"),    setting("corpNIT")};
+}
+
+// One document of each kind, with the statements the server must receive for
+// it, written out as the server has always received them.
+struct Doc {
+    QString kind;
+    QString serie;
+    int numero;
+    QString status;
+    QString header;
+    QString lines; // the phrases come before the lines where the kind has them
+    bool phrases;
+    QString storedHead; // the start of its stored result, before ",@Serie"
+};
+
+const Doc fac{"FAC",
+              "A",
+              15,
+              "Exec vekGetFel @Opcion='02', @Serie='A', @Numero=15",
+              "Exec vekGetFelV2 @Query=1, @Serie='A', @Numero=15",
+              "Exec vekGetFelV2 @Query=2, @Serie='A', @Numero=15",
+              true,
+              "Exec vekSetFEL @Opcion='01'"};
+const Doc ncda{"NCDA",
+               "",
+               311,
+               "Exec vekGetFel @Opcion='07', @IdNCR=311",
+               "Exec vekGetFELV2 @Query=5, @Numero=311",
+               "Exec vekGetFelV2 @Query=6, @Numero=311",
+               true,
+               "Exec vekSetFEL @Opcion='03',@IdNCR=311"};
+const Doc fesp{"FESP",
+               "FE",
+               3,
+               "Exec vekGetFel @OPcion='02', @Serie='FE', @Numero=3",
+               "Exec vekGetFelV2 @Query=8, @Serie='FE', @Numero=3",
+               "Exec vekGetFelV2 @Query=8, @Serie='FE', @Numero=3",
+               false,
+               "Exec vekSetFEL @Opcion='04'"};
+
+struct Rows {
+    Cols header;
+    std::vector<Cols> lines;
+};
+
+Rows rowsOf(const Doc &doc)
+{
+    if (doc.kind == QLatin1String("FESP"))
+        return {specialHeader(), {specialHeader()}};
+    if (doc.kind == QLatin1String("NCDA"))
+        return {creditNoteHeader(), {line(1, "DEVOLUCION ACEITE DE OLIVA", 56, 56, 50, 6)}};
+    return {invoiceHeader(),
+            {line(2, "ACEITE DE OLIVA 500 ML", 56, 112, 100, 12), line(1.5, "QUESO FRESCO LB", 29, 43.5, 38.84, 4.66)}};
+}
+
+// Whole stored-result statements: the head of the kind, then the values.
+QString stored(const Doc &doc, const QString &resultado, const QString &descripcion, const QString &idSat = {},
+               const QString &idSerieSat = {}, const QString &cae = {}, const QString &b64 = {})
+{
+    auto q = [](QString s) -> QString {
+        return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''")) + '\'';
+    };
+    return doc.storedHead + QStringLiteral(",@Serie=") + q(doc.serie) + QStringLiteral(",@Numero=") +
+           QString::number(doc.numero) + QStringLiteral(",@Resultado=") + q(resultado) +
+           QStringLiteral(",@Descripcion=") + q(descripcion) + QStringLiteral(",@IdSat=") + q(idSat) +
+           QStringLiteral(",@IdSerieSat=") + q(idSerieSat) + QStringLiteral(",@cae=") + q(cae) +
+           QStringLiteral(",@IdUsuario='ANA',@RespuestaB64=") + q(b64);
+}
+
+QString failureRow(const Doc &doc, const QString &descripcion)
+{
+    return stored(doc, QStringLiteral("false"), descripcion);
+}
+
+// What a user does to a button while the window thread waits for a service:
+// the platform queues it until the thread runs events again.
+void queueClick(QPushButton *button)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    QCoreApplication::postEvent(
+        button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+class FelCertificationTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        signIn(QStringLiteral("ANA"));
+        setFelServicesForTests(&testServices);
+        gIdFel.clear();
+        const std::pair<const char *, const char *> settings[] = {
+            {"FelUsuario1", "USUARIO1"}, {"FelUsuario2", "USUARIO2"},          {"FelPassword1", "CLAVE1"},
+            {"FelPassword2", "CLAVE2"},  {"FelMail1", "copias@prueba.com.gt"}, {"corpNIT", "1234567K"},
+            {"FelAdendas", "0"}};
+        for (const auto &[name, value] : settings)
+            server.onText(setting(name)).row({"Valor"}, {QString::fromLatin1(value)});
+        setDebug(0);
+        server.on(QStringLiteral("vekSetFEL")).rows({});
+    }
+    void TearDown() override
+    {
+        setFelServicesForTests(nullptr);
+        WindowTest::TearDown();
+    }
+
+    void setDebug(int value)
+    {
+        const QString path = dir.filePath(QStringLiteral("qOne.ini"));
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[FEL]\r\nDEBUG=%1\r\n").arg(value).toLatin1());
+        gConnections.gIniFile = path;
+    }
+
+    void status(const Doc &doc, const QVariant &existe, const QVariant &idFel = QStringLiteral("FEL-77"))
+    {
+        server.onText(doc.status).row({"Existe", "idFel"}, {existe, idFel});
+    }
+
+    void document(const Doc &doc)
+    {
+        const Rows r = rowsOf(doc);
+        rows(server.onText(doc.header), {r.header});
+        if (doc.phrases)
+            server.onText(QStringLiteral("Exec vekGetFelV2 @Query=3")).row({"Valor"}, {"1,1"});
+        if (doc.lines != doc.header)
+            rows(server.onText(doc.lines), r.lines);
+    }
+
+    // An invoice waiting for its certification, and no viewer open.
+    void freshInvoice(int debug)
+    {
+        ui::FormRegistry::destroyAll();
+        setDebug(debug);
+        status(fac, 0);
+        document(fac);
+    }
+
+    // The next request gets this body, or no answer when there is none.
+    void answerOrTimeOut(const std::optional<QByteArray> &body)
+    {
+        if (body)
+            http.answer(*body);
+        else
+            http.noAnswer(QStringLiteral("Operation timed out after 120000 milliseconds"));
+    }
+
+    // With debug 1 the failing exchange is in the viewer; else no viewer opens.
+    void expectViewer(int debug, const QString &sent, const std::optional<QByteArray> &received)
+    {
+        if (debug != 1) {
+            EXPECT_EQ(viewer(), nullptr);
+            return;
+        }
+        ASSERT_NE(viewer(), nullptr);
+        EXPECT_EQ(viewer()->Referencia()->text(), QLatin1String("FEL-77"));
+        EXPECT_EQ(viewer()->txtXML()->toPlainText(), expectedXml(fac).replace(QStringLiteral("\r\n"), "\n"));
+        EXPECT_EQ(viewer()->jsonE()->toPlainText(), sent);
+        EXPECT_EQ(viewer()->jsonR()->toPlainText(), QString::fromUtf8(received.value_or(QByteArray())));
+    }
+
+    // The document as the XML builder makes it from the same rows.
+    QString expectedXml(const Doc &doc)
+    {
+        const Rows r = rowsOf(doc);
+        return BuildFelXml(doc.kind, answer({r.header}), phrases({"1,1"}), answer(r.lines));
+    }
+
+    // Every statement up to the complete document, in order.
+    QStringList documentStatements(const Doc &doc)
+    {
+        QStringList out = settingReads();
+        out << doc.status << doc.header << setting("FelAdendas");
+        if (doc.phrases)
+            out << QStringLiteral("Exec vekGetFelV2 @Query=3");
+        out << doc.lines;
+        for (size_t i = 0; i < rowsOf(doc).lines.size(); ++i)
+            out << setting("FelAdendas");
+        return out;
+    }
+
+    QString signingBody(const Doc &doc, const QString &llave = QStringLiteral("CLAVE2"))
+    {
+        return QStringLiteral(
+                   R"({"llave":"%1","archivo":"%2","codigo":"FEL-77","alias":"USUARIO2","es_anulacion":"N"})")
+            .arg(llave, QString::fromLatin1(expectedXml(doc).toLatin1().toBase64()));
+    }
+
+    static QString certificationBody()
+    {
+        return QStringLiteral(
+            R"({"nit_emisor":"1234567K","correo_copia":"copias@prueba.com.gt","xml_dte":"RklSTUFETw=="})");
+    }
+
+    // Runs one certification and gives the statements it sent.
+    QStringList certify(const Doc &doc, bool &result, bool preview = false)
+    {
+        const size_t from = server.statements().size();
+        result = CertifyFelDocument(doc.kind, doc.serie, doc.numero, preview);
+        return server.textsSince(from);
+    }
+
+    void expectSigningRequest(const net::HttpRequest &r, const Doc &doc)
+    {
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.url, signingUrl);
+        EXPECT_EQ(r.contentType, std::optional<QByteArray>("application/json"));
+        EXPECT_TRUE(r.headers.empty());
+        EXPECT_EQ(QString::fromUtf8(r.body), signingBody(doc));
+        EXPECT_EQ(r.timeouts.total, std::chrono::seconds(120));
+    }
+
+    static void expectCertificationRequest(const net::HttpRequest &r)
+    {
+        EXPECT_EQ(r.url, certificationUrl);
+        EXPECT_EQ(r.contentType, std::optional<QByteArray>("application/json"));
+        EXPECT_EQ(FakeHttp::headerNames(r), (QList<QByteArray>{"usuario", "llave", "identificador"}));
+        EXPECT_EQ(FakeHttp::header(r, "usuario"), "USUARIO1");
+        EXPECT_EQ(FakeHttp::header(r, "llave"), "CLAVE1");
+        EXPECT_EQ(FakeHttp::header(r, "identificador"), "FEL-77");
+        EXPECT_EQ(QString::fromUtf8(r.body), certificationBody());
+        EXPECT_EQ(r.timeouts.total, std::chrono::seconds(120));
+    }
+
+    // The texts of the boxes shown since the last look, each an error box.
+    QStringList errorBoxes()
+    {
+        QStringList texts;
+        const std::vector<Box> &boxes = dialogs.shown();
+        for (size_t i = m_seenBoxes; i < boxes.size(); ++i) {
+            EXPECT_EQ(boxes[i].title, QLatin1String("Error"));
+            texts << boxes[i].text;
+        }
+        m_seenBoxes = boxes.size();
+        return texts;
+    }
+
+    static zJSON *viewer() { return ui::FormRegistry::find<zJSON>(); }
+
+    QTemporaryDir dir;
+    size_t m_seenBoxes = 0;
+};
+
+// ---------------------------------------------------------------- certified
+
+TEST_F(FelCertificationTest, EachKindIsSignedCertifiedAndStored)
+{
+    for (const Doc *doc : {&fac, &ncda, &fesp}) {
+        SCOPED_TRACE(doc->kind.toStdString());
+        // Debug mode changes nothing after a success.
+        setDebug(doc == &fesp ? 1 : 0);
+        status(*doc, 0);
+        document(*doc);
+        http.answer(signedOk).answer(certifiedOk);
+        const size_t sent = http.requests().size();
+
+        bool result = false;
+        const QStringList statements = certify(*doc, result);
+
+        EXPECT_TRUE(result);
+        EXPECT_EQ(statements, documentStatements(*doc) << stored(*doc, "true", "Documento certificado", "1234567890",
+                                                                 "5F1A2B3C", "5F1A2B3C-1D2E-4F5A", "PGR0ZT4="));
+        ASSERT_EQ(http.requests().size(), sent + 2);
+        expectSigningRequest(http.requests()[sent], *doc);
+        expectCertificationRequest(http.requests()[sent + 1]);
+        EXPECT_EQ(gIdFel, QLatin1String("FEL-77"));
+        EXPECT_TRUE(errorBoxes().isEmpty());
+        EXPECT_EQ(viewer(), nullptr);
+    }
+}
+
+TEST_F(FelCertificationTest, AnswerWithQuotesIsStoredAndTheNextCallSendsNothing)
+{
+    status(fac, 0);
+    document(fac);
+    http.answer(signedOk).answer(
+        R"({"resultado":"true","descripcion":"Documento 'certificado'","serie":"S","numero":"9","uuid":"U",)"
+        R"("xml_certificado":"<dte:GTDocumento Version='0.1'/>"})");
+    bool result = false;
+    const QStringList first = certify(fac, result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(first.last(),
+              stored(fac, "true", "Documento 'certificado'", "9", "S", "U", "<dte:GTDocumento Version='0.1'/>"));
+    const Statement &row = server.last();
+    EXPECT_EQ(row.param("Descripcion"), QLatin1String("Documento 'certificado'"));
+    EXPECT_EQ(row.param("RespuestaB64"), QLatin1String("<dte:GTDocumento Version='0.1'/>"));
+    EXPECT_EQ(row.paramNames(), (QStringList{"Opcion", "Serie", "Numero", "Resultado", "Descripcion", "IdSat",
+                                             "IdSerieSat", "cae", "IdUsuario", "RespuestaB64"}));
+
+    // The server now knows the document: "Autorizar" again certifies nothing.
+    status(fac, 1, QStringLiteral("FEL-78"));
+    const QStringList second = certify(fac, result);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(second, settingReads() << fac.status);
+    EXPECT_EQ(http.requests().size(), 2u);
+    EXPECT_EQ(gIdFel, QLatin1String("FEL-78"));
+}
+
+TEST_F(FelCertificationTest, DocumentNeedingNoCertificationSendsAndStoresNothing)
+{
+    const struct {
+        const Doc *doc;
+        int existe;
+    } cases[] = {{&fac, 1}, {&fac, 2}, {&ncda, 2}, {&fesp, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.doc->kind.toStdString() + " " + std::to_string(c.existe));
+        status(*c.doc, c.existe, QStringLiteral("FEL-%1").arg(c.existe));
+        bool result = false;
+        EXPECT_EQ(certify(*c.doc, result), settingReads() << c.doc->status);
+        EXPECT_TRUE(result);
+        EXPECT_EQ(gIdFel, QStringLiteral("FEL-%1").arg(c.existe));
+    }
+    EXPECT_TRUE(http.requests().empty());
+}
+
+TEST_F(FelCertificationTest, PreviewShowsTheDocumentAndTheMaskedRequestAndSendsNothing)
+{
+    zJSON::ShowExchange({.received = QStringLiteral("respuesta anterior")});
+    status(ncda, 1);
+    document(ncda);
+
+    bool result = true;
+    const QStringList statements = certify(ncda, result, true);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(statements, documentStatements(ncda));
+    EXPECT_TRUE(http.requests().empty());
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_TRUE(viewer()->isVisible());
+    EXPECT_EQ(viewer()->Referencia()->text(), QLatin1String("FEL-77"));
+    EXPECT_EQ(viewer()->txtXML()->toPlainText(), expectedXml(ncda).replace(QStringLiteral("\r\n"), "\n"));
+    EXPECT_EQ(viewer()->jsonE()->toPlainText(), signingBody(ncda, QStringLiteral("********")));
+    EXPECT_EQ(viewer()->jsonR()->toPlainText(), QLatin1String("respuesta anterior"));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// ---------------------------------------------------------------- refused
+
+TEST_F(FelCertificationTest, SigningRefusalIsShownOnceAndStored)
+{
+    const struct {
+        const char *name;
+        std::optional<QByteArray> body; // none: the service did not answer in time
+        int debug;
+    } cases[] = {
+        {"not JSON", QByteArray("<html>502 Bad Gateway</html>"), 1},
+        {"empty", QByteArray(), 0},
+        {"refused", QByteArray(R"({"resultado":"false","descripcion":"Llave invalida"})"), 1},
+        {"time-out", std::nullopt, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshInvoice(c.debug);
+        answerOrTimeOut(c.body);
+        const size_t sent = http.requests().size();
+
+        bool result = true;
+        const QStringList statements = certify(fac, result);
+
+        EXPECT_FALSE(result);
+        EXPECT_EQ(statements, documentStatements(fac) << failureRow(fac, signingRefused));
+        EXPECT_EQ(errorBoxes(), QStringList{signingRefused});
+        ASSERT_EQ(http.requests().size(), sent + 1);
+        expectSigningRequest(http.last(), fac);
+        expectViewer(c.debug, signingBody(fac, QStringLiteral("********")), c.body);
+    }
+}
+
+TEST_F(FelCertificationTest, CertificationRefusalShowsEachErrorAndStoresTheDescription)
+{
+    const QByteArray threeErrors =
+        R"({"resultado":"false","descripcion":"Documento con errores","descripcion_errores":[)"
+        R"({"mensaje_error":"NIT del receptor invalido"},{"mensaje_error":"Fecha fuera de rango"},)"
+        R"({"mensaje_error":"Total no cuadra"}]})";
+    const struct {
+        const char *name;
+        std::optional<QByteArray> body;
+        QStringList boxes;
+        QString descripcion;
+        int debug;
+    } cases[] = {
+        {"three errors",
+         threeErrors,
+         {"NIT del receptor invalido", "Fecha fuera de rango", "Total no cuadra"},
+         "Documento con errores",
+         1},
+        {"no error list",
+         QByteArray(R"({"resultado":"false","descripcion":"Servicio en mantenimiento"})"),
+         {},
+         "Servicio en mantenimiento",
+         0},
+        {"time-out", std::nullopt, {}, "", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshInvoice(c.debug);
+        http.answer(signedOk);
+        answerOrTimeOut(c.body);
+
+        bool result = true;
+        const QStringList statements = certify(fac, result);
+
+        EXPECT_FALSE(result);
+        EXPECT_EQ(statements, documentStatements(fac) << failureRow(fac, c.descripcion));
+        EXPECT_EQ(errorBoxes(), c.boxes);
+        expectCertificationRequest(http.last());
+        expectViewer(c.debug, certificationBody(), c.body);
+    }
+}
+
+// ---------------------------------------------------------------- errors
+
+TEST_F(FelCertificationTest, FailuresBeforeTheRequestsReachTheCallerAndStoreNothing)
+{
+    const struct {
+        const char *name;
+        QString kind;
+        std::function<void(FakeServer &)> script;
+    } cases[] = {
+        {"status fails", "FAC", [](FakeServer &s) { s.onText(fac.status).fails("Timeout expired"); }},
+        {"no status row", "FAC",
+         [](FakeServer &s) {
+             s.onText(fac.status).rows({"Existe", "idFel"});
+         }},
+        {"Null Existe", "FAC",
+         [](FakeServer &s) {
+             s.onText(fac.status).row({"Existe", "idFel"}, {QVariant(), "F"});
+         }},
+        {"Null idFel", "FAC",
+         [](FakeServer &s) {
+             s.onText(fac.status).row({"Existe", "idFel"}, {0, QVariant()});
+         }},
+        {"no header row", "FAC",
+         [](FakeServer &s) {
+             s.onText(fac.status).row({"Existe", "idFel"}, {0, "F"});
+             s.onText(fac.header).rows({"Tipo"});
+         }},
+        {"header lacks a column", "FAC",
+         [](FakeServer &s) {
+             s.onText(fac.status).row({"Existe", "idFel"}, {0, "F"});
+             rows(s.onText(fac.header), {without(invoiceHeader(), "Nit")});
+         }},
+        {"unknown kind", "FACT", [](FakeServer &) {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script(server);
+        EXPECT_THROW(CertifyFelDocument(c.kind, "A", 15, false), std::exception);
+    }
+    EXPECT_TRUE(server.calls(QStringLiteral("vekSetFEL")).empty());
+    EXPECT_TRUE(http.requests().empty());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(FelCertificationTest, StoringTheCertificationIsCheckedAndItsFailureReachesTheCaller)
+{
+    const struct {
+        const char *name;
+        std::function<void(Reply &)> answer;
+        bool result;
+        QStringList boxes;
+        bool throws;
+    } cases[] = {
+        {"no row", [](Reply &r) { r.rows({}); }, true, {}, false},
+        {"Error 0", [](Reply &r) { r.row({"Error"}, {"0"}); }, true, {}, false},
+        {"Error text",
+         [](Reply &r) { r.row({"Error"}, {"LA SERIE NO EXISTE"}); },
+         false,
+         {"LA SERIE NO EXISTE"},
+         false},
+        {"ERRNUM",
+         [](Reply &r) {
+             r.row({"ERRNUM", "ERRDESC"}, {547, "Conflicto de llave"});
+         },
+         false,
+         {"Conflicto de llave"},
+         false},
+        {"statement fails", [](Reply &r) { r.fails("Deadlock victim"); }, false, {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        status(fac, 0);
+        document(fac);
+        c.answer(server.on(QStringLiteral("vekSetFEL")));
+        http.answer(signedOk).answer(certifiedOk);
+        if (c.throws) {
+            EXPECT_THROW(CertifyFelDocument("FAC", "A", 15, false), db::DbError);
+        } else {
+            EXPECT_EQ(CertifyFelDocument("FAC", "A", 15, false), c.result);
+        }
+        EXPECT_EQ(errorBoxes(), c.boxes);
+    }
+}
+
+TEST_F(FelCertificationTest, ClickMadeWhileTheServicesWorkIsNotActedOn)
+{
+    status(fac, 0);
+    document(fac);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *autorizar = new QPushButton(QStringLiteral("Autorizar"));
+    layout->addWidget(autorizar);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int runs = 0;
+    QObject::connect(autorizar, &QPushButton::clicked, [&] {
+        ++runs;
+        Guarded([] { CertifyFelDocument("FAC", "A", 15, false); });
+    });
+    http.answer(200, signedOk, [&](const net::HttpRequest &) { queueClick(autorizar); })
+        .answer(200, certifiedOk, [&](const net::HttpRequest &) { queueClick(autorizar); });
+
+    QTest::mouseClick(autorizar, Qt::LeftButton);
+    processEvents();
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(http.requests().size(), 2u);
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetFEL")).size(), 1u);
+    EXPECT_TRUE(window.isEnabled());
+}
+
+} // namespace
