@@ -4,7 +4,7 @@
 
 #include "platform/db/Sql.h"
 
-namespace qinv {
+namespace qinv::compras {
 
 QString WholeKey(const QString &text)
 {
@@ -54,4 +54,4 @@ QString ChangeLineStatement(const ReceiptLine &l)
            amounts(l);
 }
 
-} // namespace qinv
+} // namespace qinv::compras

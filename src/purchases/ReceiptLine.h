@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qinv {
+namespace qinv::compras {
 
 // A key that goes into a statement bare: only a whole number may. Raises a
 // clear error for anything else.
@@ -28,4 +28,4 @@ struct ReceiptLine {
 QString AddLineStatement(const ReceiptLine &line);
 QString ChangeLineStatement(const ReceiptLine &line);
 
-} // namespace qinv
+} // namespace qinv::compras

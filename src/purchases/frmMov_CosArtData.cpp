@@ -158,7 +158,7 @@ void frmMov_CosArtData::store()
         auto *search = ui::FormRegistry::find<frmMov_CosArtCon>();
         if (!document || (m_adding && !search))
             throw std::runtime_error("La ventana del documento ya no esta abierta.");
-        ReceiptLine line;
+        compras::ReceiptLine line;
         line.idBodega = m_lvBodegas->text(bodega);
         line.tipoPrecio = document->TIPOPRECIO()->text().left(1);
         line.tasa = ParseAmount(QVariant(document->TASA()->text()));
@@ -171,11 +171,11 @@ void frmMov_CosArtData::store()
             line.idArticulo = search->itemCode();
             line.idPresentacion = search->presentationId();
             line.idLote = search->lotId();
-            sql = AddLineStatement(line);
+            sql = compras::AddLineStatement(line);
         } else {
             const int selected = document->lvData()->selectedRow();
             line.idTabla = selected < 0 ? QString() : document->lvData()->text(selected);
-            sql = ChangeLineStatement(line);
+            sql = compras::ChangeLineStatement(line);
         }
         if (const auto refusal = ServerRefusal(RunSql(sql))) {
             ShowError(*refusal);

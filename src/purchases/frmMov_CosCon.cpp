@@ -179,8 +179,9 @@ void frmMov_CosCon::eliminar()
     if (!ui::AskYesNo(QStringLiteral("Desea Eliminar el movimiento seleccionado"), QStringLiteral("Eliminar?")))
         return;
     Guarded([this] {
-        const db::Recordset answer = RunSql(QStringLiteral("Exec vekGetCompras @OPCION='G', @IDMOVIMIENTO=") +
-                                            ChosenPurchaseType() + QStringLiteral(", @NUMERO=") + WholeKey(numero()));
+        const db::Recordset answer =
+            RunSql(QStringLiteral("Exec vekGetCompras @OPCION='G', @IDMOVIMIENTO=") + ChosenPurchaseType() +
+                   QStringLiteral(", @NUMERO=") + compras::WholeKey(numero()));
         const QString error = answer.eof() ? QString() : answer[QStringLiteral("Error")].textOr(QString());
         if (!error.isEmpty()) {
             ShowError(error);
@@ -198,7 +199,7 @@ void frmMov_CosCon::actualizar()
             numero().isEmpty())
             return;
         const QString tipo = ChosenPurchaseType();
-        const QString num = WholeKey(numero());
+        const QString num = compras::WholeKey(numero());
         {
             // Both writes on one connection; a refusal of the first stops the posting.
             DbScope connection;
@@ -238,7 +239,7 @@ void frmMov_CosCon::printReceipt(Output output)
     // Every run starts from the layout as designed.
     auto &receipt = report::Registry::create<arMov_CosImp>();
     receipt.prepare(QStringLiteral("Exec vekGetCompras @OPCION='E', @IDMOVIMIENTO=") + ChosenPurchaseType() +
-                        QStringLiteral(", @NUMERO=") + WholeKey(numero()),
+                        QStringLiteral(", @NUMERO=") + compras::WholeKey(numero()),
                     direct ? arMov_CosImp::Banner::Original : arMov_CosImp::Banner::Reprint);
     if (direct) {
         receipt.printDirect();

@@ -172,9 +172,9 @@ void frmMov_CosData::onActivate()
 
 void frmMov_CosData::loadHeader()
 {
-    const db::Recordset rs =
-        RunSql(QStringLiteral("Exec vekGetCompras @OPCION = 'B', @IDMOVIMIENTO=") +
-               db::sqlText(m_idMovimiento->text()) + QStringLiteral(", @NUMERO=") + WholeKey(m_numero->text()));
+    const db::Recordset rs = RunSql(QStringLiteral("Exec vekGetCompras @OPCION = 'B', @IDMOVIMIENTO=") +
+                                    db::sqlText(m_idMovimiento->text()) + QStringLiteral(", @NUMERO=") +
+                                    compras::WholeKey(m_numero->text()));
     if (rs.eof())
         throw std::runtime_error(QStringLiteral("EL REGISTRO SELECCIONADO NO EXISTE").toStdString());
     auto text = [&rs](const char *column) { return rs[QLatin1String(column)].textOr(QString()); };
@@ -197,8 +197,9 @@ void frmMov_CosData::LoadLines()
 {
     m_tCompra->setText(QStringLiteral("0.00"));
     m_cCompra->setText(QStringLiteral("0.00"));
-    gDb.gSqlText = QStringLiteral("Exec vekGetCompras @OPCION='D', @IDMOVIMIENTO=") + WholeKey(m_idMovimiento->text()) +
-                   QStringLiteral(", @NUMERO=") + WholeKey(m_numero->text());
+    gDb.gSqlText = QStringLiteral("Exec vekGetCompras @OPCION='D', @IDMOVIMIENTO=") +
+                   compras::WholeKey(m_idMovimiento->text()) + QStringLiteral(", @NUMERO=") +
+                   compras::WholeKey(m_numero->text());
     db::Recordset rs = RunSql(gDb.gSqlText);
     std::vector<QStringList> rows;
     QStringList raw;
@@ -316,8 +317,8 @@ void frmMov_CosData::deleteLine()
     if (!pending() || m_lvData->count() == 0 || row < 0)
         return;
     Guarded([&] {
-        const db::Recordset rs =
-            RunSql(QStringLiteral("Exec vekSetCompras @OPCION = 'F', @IDTABLA = ") + WholeKey(m_lvData->text(row)));
+        const db::Recordset rs = RunSql(QStringLiteral("Exec vekSetCompras @OPCION = 'F', @IDTABLA = ") +
+                                        compras::WholeKey(m_lvData->text(row)));
         if (const auto refusal = ServerRefusal(rs))
             ShowError(*refusal);
         // The lines and totals as the server now has them.

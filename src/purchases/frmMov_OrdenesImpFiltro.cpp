@@ -132,7 +132,7 @@ void frmMov_OrdenesImpFiltro::filtrar()
     }
     Guarded([this] {
         db::Recordset rs =
-            RunSql(QStringLiteral("Exec vekGetB2B @IdEmpresa=") + WholeKey(ControlTag(m_idEmpresa)) +
+            RunSql(QStringLiteral("Exec vekGetB2B @IdEmpresa=") + compras::WholeKey(ControlTag(m_idEmpresa)) +
                    QStringLiteral(",@FInicial=") + day(m_fInicial) + QStringLiteral(", @FFinal=") + day(m_fFinal) +
                    QStringLiteral(", @IdMoneda=") + db::sqlText(m_idMoneda->text()) + QStringLiteral(", @Modulo='01'"));
         std::vector<QVariantList> rows;
@@ -167,11 +167,11 @@ void frmMov_OrdenesImpFiltro::importar()
         // One invoice's lines; false at the first line the server refuses.
         auto importInvoice = [&](int r) {
             db::Recordset lines = RunSql(
-                QStringLiteral("Exec vekGetB2B @IdEmpresa=") + WholeKey(ControlTag(m_idEmpresa)) +
+                QStringLiteral("Exec vekGetB2B @IdEmpresa=") + compras::WholeKey(ControlTag(m_idEmpresa)) +
                 QStringLiteral(", @Serie=") + db::sqlText(m_vsData->text(r, ColSerie)) + QStringLiteral(", @Numero=") +
-                WholeKey(m_vsData->value(r, ColNumero).toString()) + QStringLiteral(",@Modulo='04'"));
+                compras::WholeKey(m_vsData->value(r, ColNumero).toString()) + QStringLiteral(",@Modulo='04'"));
             for (; !lines.eof(); lines.moveNext()) {
-                ReceiptLine line;
+                compras::ReceiptLine line;
                 line.idMovimiento = document->IDMovimiento()->text();
                 line.numero = document->Numero()->text();
                 line.idArticulo = lines[QStringLiteral("IdArticulo")].textOr(QString());
@@ -182,7 +182,7 @@ void frmMov_OrdenesImpFiltro::importar()
                 line.tasa = ParseAmount(QVariant(document->TASA()->text()));
                 line.cantidad = lines[QStringLiteral("Cantidad")].toDouble();
                 line.precio = lines[QStringLiteral("Precio_Final")].toDouble();
-                if (const auto refusal = ServerRefusal(RunSql(AddLineStatement(line)))) {
+                if (const auto refusal = ServerRefusal(RunSql(compras::AddLineStatement(line)))) {
                     ShowError(*refusal);
                     return false;
                 }
