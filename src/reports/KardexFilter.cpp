@@ -153,65 +153,59 @@ void KardexFilter::openItemSearch()
 
 void KardexFilter::openPresentations()
 {
-    if (gSys.gIdCliente == kBarcodeProfile) {
+    if (gSys.gIdCliente == kBarcodeProfile)
         frmCon_EAN::openFrom(*this);
-        return;
-    }
-    if (needsItem())
-        return;
-    const QString item = m_IDArticulo->text();
-    if (m_flavor == Flavor::Simple) {
-        openConsultasCompra(this, 32, item);
-        return;
-    }
-    Consultas2Request request;
-    request.kind = 1;
-    request.mode = QStringLiteral("TAG");
-    request.codeBox = m_IdPresentacion;
-    request.param1 = item;
-    request.caption = QStringLiteral("Presentaciones del articulo: ") + item;
-    openConsultas2(this, request);
+    else
+        openItemList(m_IdPresentacion, 32, 1, QStringLiteral("Presentaciones del articulo: "));
 }
 
 void KardexFilter::openLots()
+{
+    openItemList(m_IdLote, 34, 2, QStringLiteral("Lotes del articulo: "));
+}
+
+void KardexFilter::openItemList(QLineEdit *box, qint16 simpleKind, qint16 fullKind, const QString &captionPrefix)
 {
     if (needsItem())
         return;
     const QString item = m_IDArticulo->text();
     if (m_flavor == Flavor::Simple) {
-        openConsultasCompra(this, 34, item);
+        openConsultasCompra(this, simpleKind, item);
         return;
     }
     Consultas2Request request;
-    request.kind = 2;
+    request.kind = fullKind;
     request.mode = QStringLiteral("TAG");
-    request.codeBox = m_IdLote;
+    request.codeBox = box;
     request.param1 = item;
-    request.caption = QStringLiteral("Lotes del articulo: ") + item;
+    request.caption = captionPrefix + item;
     openConsultas2(this, request);
 }
 
 void KardexFilter::validateItem()
 {
-    const db::Recordset answer = RunSql(QStringLiteral("Exec vekGetArticulos @OPCION = 'C2', @IDARTICULO = ") +
-                                        db::sqlText(m_IDArticulo->text()));
-    if (answer.recordCount() == 0) {
-        m_Descripcion->clear();
-        m_IDArticulo->clear();
-    } else {
-        m_Descripcion->setText(answer[QStringLiteral("DESCRIPCION")].toText());
-    }
+    lookUpName(m_IDArticulo, m_Descripcion,
+               QStringLiteral("Exec vekGetArticulos @OPCION = 'C2', @IDARTICULO = ") +
+                   db::sqlText(m_IDArticulo->text()),
+               QStringLiteral("DESCRIPCION"));
 }
 
 void KardexFilter::validateWarehouse()
 {
-    const db::Recordset answer =
-        RunSql(QStringLiteral("Exec vekGetBodegas @OPCION='C', @IDBODEGA = ") + db::sqlText(m_IdBodega->text()));
+    lookUpName(m_IdBodega, m_Bodega,
+               QStringLiteral("Exec vekGetBodegas @OPCION='C', @IDBODEGA = ") + db::sqlText(m_IdBodega->text()),
+               QStringLiteral("NOMBRE"));
+}
+
+void KardexFilter::lookUpName(QLineEdit *code, QLineEdit *name, const QString &sql, const QString &column)
+{
+    // A code the server does not know is emptied, with its name.
+    const db::Recordset answer = RunSql(sql);
     if (answer.recordCount() == 0) {
-        m_Bodega->clear();
-        m_IdBodega->clear();
+        name->clear();
+        code->clear();
     } else {
-        m_Bodega->setText(answer[QStringLiteral("NOMBRE")].toText());
+        name->setText(answer[column].toText());
     }
 }
 

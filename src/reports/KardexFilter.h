@@ -58,9 +58,13 @@ protected:
 
 private:
     bool needsItem() const;
+    void lookUpName(QLineEdit *code, QLineEdit *name, const QString &sql, const QString &column);
     void openItemSearch();
     void openPresentations();
     void openLots();
+    // The presentations or lots of the item: frmConsultas of `simpleKind` in
+    // the simple kardex, zConsultas2 of `fullKind` in the full one.
+    void openItemList(QLineEdit *box, qint16 simpleKind, qint16 fullKind, const QString &captionPrefix);
 
     Flavor m_flavor;
 };

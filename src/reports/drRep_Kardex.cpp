@@ -10,37 +10,8 @@ namespace {
 
 constexpr int kRow = 220;
 const QString kFont = QStringLiteral("Arial Narrow");
+const ListFont kColumnFont{kFont, 8, kRow};
 const QString kAmount = QStringLiteral("#,##0.00");
-
-struct Column {
-    const char *captionName;
-    const char *caption;
-    const char *fieldName;
-    const char *field;
-    int x;
-    int width;
-    const char *format = nullptr;
-    bool right = false;
-    int captionWidth = 0; // a caption over more than its own column
-};
-
-void addColumns(Section &captions, int top, Section &detail, std::initializer_list<Column> columns)
-{
-    for (const Column &c : columns) {
-        const Qt::Alignment align = c.right ? Qt::AlignRight : Qt::AlignLeft;
-        if (c.captionName)
-            captions
-                .addLabel(QLatin1String(c.captionName), {c.x, top, c.captionWidth ? c.captionWidth : c.width, kRow},
-                          QLatin1String(c.caption))
-                .font(kFont, 8, true)
-                .align(align);
-        detail
-            .addField(QLatin1String(c.fieldName), {c.x, 0, c.width, kRow}, QLatin1String(c.field),
-                      c.format ? QLatin1String(c.format) : QString())
-            .font(kFont, 8)
-            .align(align);
-    }
-}
 
 // The company, the title and the silver box of the filters, `captions` over
 // the labels named `labels`.
@@ -98,20 +69,21 @@ drRep_Kardex_A::drRep_Kardex_A()
     Section &d = detail();
     d.setHeight(kRow);
     d.setBackColor(report::vbColor(report::vb::White));
-    addColumns(gh, 540, d,
-               {{"lcFecha", "FECHA", "FECHA", "FECHA", 0, 1450, "dd-MM-YY hh:mm:ss"},
-                {"lcUsuario", "USUARIO", "USUARIO", "USUARIO", 1500, 900},
-                {"lcBodega", "BODEGA", "IDBODEGA", "IDBODEGA", 2450, 650},
-                {"lcTransaccion", "TRANSACCION", "IDMOVIMIENTO", "IDMOVIMIENTO", 3150, 400, nullptr, false, 2250},
-                {nullptr, nullptr, "MOVIMIENTO", "MOVIMIENTO", 3600, 1800},
-                {"lcNumero", "NUMERO", "NUMERO", "NUMERO", 5450, 900},
-                {"lcLote", "LOTE", "LOTE", "LOTE", 6400, 1100},
-                {"lcCantidad", "CANTIDAD", "CANTIDAD", "CANTIDAD", 7550, 1100, "#,##0.00", true},
-                {"lMed1", "PESO/UNI", "PESO", "PESO", 8700, 1000, "#,##0.00", true},
-                {"lcSaldo", "SALDO", "NSALDOC", "NSALDOC", 9750, 1100, "#,##0.00", true},
-                {"lcSaldoPU", "SALDO P/U", "NSALDOP", "NSALDOP", 10900, 1100, "#,##0.00", true},
-                {"lcReferencia", "REFERENCIA", "REFNUMERO", "REFNUMERO", 12100, 1100},
-                {"tNotas", "NOTAS", "fNotas", "NOTAS", 13250, 1870}});
+    addListColumns(gh, 540, d,
+                   {{"lcFecha", "FECHA", "FECHA", "FECHA", 0, 1450, "dd-MM-YY hh:mm:ss"},
+                    {"lcUsuario", "USUARIO", "USUARIO", "USUARIO", 1500, 900},
+                    {"lcBodega", "BODEGA", "IDBODEGA", "IDBODEGA", 2450, 650},
+                    {"lcTransaccion", "TRANSACCION", "IDMOVIMIENTO", "IDMOVIMIENTO", 3150, 400, nullptr, false, 2250},
+                    {nullptr, nullptr, "MOVIMIENTO", "MOVIMIENTO", 3600, 1800},
+                    {"lcNumero", "NUMERO", "NUMERO", "NUMERO", 5450, 900},
+                    {"lcLote", "LOTE", "LOTE", "LOTE", 6400, 1100},
+                    {"lcCantidad", "CANTIDAD", "CANTIDAD", "CANTIDAD", 7550, 1100, "#,##0.00", true},
+                    {"lMed1", "PESO/UNI", "PESO", "PESO", 8700, 1000, "#,##0.00", true},
+                    {"lcSaldo", "SALDO", "NSALDOC", "NSALDOC", 9750, 1100, "#,##0.00", true},
+                    {"lcSaldoPU", "SALDO P/U", "NSALDOP", "NSALDOP", 10900, 1100, "#,##0.00", true},
+                    {"lcReferencia", "REFERENCIA", "REFNUMERO", "REFNUMERO", 12100, 1100},
+                    {"tNotas", "NOTAS", "fNotas", "NOTAS", 13250, 1870}},
+                   kColumnFont);
     gh.addLine(QStringLiteral("lnTitulos"), 0, 790, width, 790);
 
     Section &gf = presentaciones.footer;
@@ -149,19 +121,20 @@ drRep_Kardex_B::drRep_Kardex_B()
     gh.addField(QStringLiteral("fProveedor"), {9500, 20, 4900, kRow}, QStringLiteral("PROVEEDOR")).font(kFont, 8);
     Section &d = detail();
     d.setHeight(kRow);
-    addColumns(gh, 290, d,
-               {{"lcFecha", "FECHA", "FECHA", "FECHA", 0, 1000, "dd-MMM-yyyy"},
-                {"lcUsuario", "USUARIO", "USUARIO", "USUARIO", 1050, 900},
-                {"lcPresentacion", "PRESENTACION", "DESCRIPCION", "DESCRIPCION", 2000, 2300},
-                {"lcTransaccion", "TRANSACCION", "IDMOVIMIENTO", "IDMOVIMIENTO", 4350, 400, nullptr, false, 2150},
-                {nullptr, nullptr, "MOVIMIENTO", "MOVIMIENTO", 4800, 1700},
-                {"lcNumero", "NUMERO", "NUMERO", "NUMERO", 6550, 900},
-                {"lcLote", "LOTE", "LOTE", "LOTE", 7500, 1100},
-                {"lcCantidad", "CANTIDAD", "CANTIDAD", "CANTIDAD", 8650, 1100, "#,##0.00", true},
-                {"lMed1", "PESO/UNI", "PESO", "PESO", 9800, 1000, "#,##0.00", true},
-                {"lcSaldoPU", "SALDO P/U", "NSALDOP", "NSALDOP", 10850, 1100, "#,##0.00", true},
-                {"lcReferencia", "REFERENCIA", "REFNUMERO", "REFNUMERO", 12000, 1000},
-                {"tNotas", "NOTAS", "fNotas", "NOTAS", 13050, 1350}});
+    addListColumns(gh, 290, d,
+                   {{"lcFecha", "FECHA", "FECHA", "FECHA", 0, 1000, "dd-MMM-yyyy"},
+                    {"lcUsuario", "USUARIO", "USUARIO", "USUARIO", 1050, 900},
+                    {"lcPresentacion", "PRESENTACION", "DESCRIPCION", "DESCRIPCION", 2000, 2300},
+                    {"lcTransaccion", "TRANSACCION", "IDMOVIMIENTO", "IDMOVIMIENTO", 4350, 400, nullptr, false, 2150},
+                    {nullptr, nullptr, "MOVIMIENTO", "MOVIMIENTO", 4800, 1700},
+                    {"lcNumero", "NUMERO", "NUMERO", "NUMERO", 6550, 900},
+                    {"lcLote", "LOTE", "LOTE", "LOTE", 7500, 1100},
+                    {"lcCantidad", "CANTIDAD", "CANTIDAD", "CANTIDAD", 8650, 1100, "#,##0.00", true},
+                    {"lMed1", "PESO/UNI", "PESO", "PESO", 9800, 1000, "#,##0.00", true},
+                    {"lcSaldoPU", "SALDO P/U", "NSALDOP", "NSALDOP", 10850, 1100, "#,##0.00", true},
+                    {"lcReferencia", "REFERENCIA", "REFNUMERO", "REFNUMERO", 12000, 1000},
+                    {"tNotas", "NOTAS", "fNotas", "NOTAS", 13050, 1350}},
+                   kColumnFont);
     gh.addLine(QStringLiteral("lnTitulos"), 0, 530, width, 530);
 
     Section &gf = minoreo.footer;
