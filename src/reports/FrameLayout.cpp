@@ -22,6 +22,26 @@ constexpr int kFrameMargin = 720;
 
 } // namespace
 
+void addListColumns(Section &captions, int top, Section &detail, std::initializer_list<ListColumn> columns,
+                    const ListFont &font)
+{
+    for (const ListColumn &c : columns) {
+        const Qt::Alignment align = c.right ? Qt::AlignRight : Qt::AlignLeft;
+        if (c.captionName)
+            captions
+                .addLabel(QLatin1String(c.captionName),
+                          {c.x, top, c.captionWidth ? c.captionWidth : c.width, font.rowHeight},
+                          QLatin1String(c.caption))
+                .font(font.family, font.size, true)
+                .align(align);
+        detail
+            .addField(QLatin1String(c.fieldName), {c.x, 0, c.width, font.rowHeight}, QLatin1String(c.field),
+                      c.format ? QLatin1String(c.format) : QString())
+            .font(font.family, font.size)
+            .align(align);
+    }
+}
+
 FrameLayout::FrameLayout(const QString &name, FrameDesign design) : report::Report(name), m_frame(std::move(design)) {}
 
 void FrameLayout::addCompanyBlock(Section &section, int width, const QString &title)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/report/Report.h"
@@ -39,6 +40,27 @@ struct FrameDesign {
     // In the workbook the page header (the column captions) appears once.
     bool pageHeaderOnceOnExport = false;
 };
+
+// A column of a listing: its caption in a header section over its field in the detail.
+struct ListColumn {
+    const char *captionName; // null: a field under the caption of the column before
+    const char *caption;
+    const char *fieldName;
+    const char *field;
+    int x;
+    int width;
+    const char *format = nullptr;
+    bool right = false;
+    int captionWidth = 0; // a caption over more than its own column
+};
+struct ListFont {
+    QString family = QStringLiteral("Arial");
+    double size = 7;
+    int rowHeight = 240;
+};
+// Captions at `top` of `captions` (bold), fields at the top of `detail`.
+void addListColumns(report::Section &captions, int top, report::Section &detail,
+                    std::initializer_list<ListColumn> columns, const ListFont &font = {});
 
 // A layout with the frame every report shares: the company logo and name and
 // the title in its header, page numbers, run date and user in its page footer,

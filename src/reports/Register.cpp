@@ -3,6 +3,8 @@
 #include "reports/arRep_Inventario.h"
 #include "reports/frmRep_Existencias.h"
 #include "reports/frmRep_Inventario.h"
+#include "reports/frmRep_Kardex.h"
+#include "reports/frmRep_KardexR.h"
 #include "reports/frmRep_MaxMin.h"
 #include "shell/Windows.h"
 
@@ -13,6 +15,8 @@ void RegisterReportWindows()
     // The filters the main window's report options open.
     RegisterWindow<frmRep_Existencias>(QStringLiteral("frmRep_Existencias"));
     RegisterWindow<frmRep_Inventario>(QStringLiteral("frmRep_Inventario"));
+    RegisterWindow<frmRep_Kardex>(QStringLiteral("frmRep_Kardex"));
+    RegisterWindow<frmRep_KardexR>(QStringLiteral("frmRep_KardexR"));
     RegisterWindow<frmRep_MaxMin>(QStringLiteral("frmRep_MaxMin"));
     // Layouts printed from other folders: the stock of an item from the item
     // list; the fiscal inventory, which no option opens, from the main window,

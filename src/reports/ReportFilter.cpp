@@ -119,7 +119,11 @@ ReportFilter::ItemRange ReportFilter::addItemRange(const QString &firstLabel, co
 
 void ReportFilter::wireItemBox(QLineEdit *box, QWidget *description, F1Key f1)
 {
-    auto open = [this, box, description] { openItemPick(box, description); };
+    onPickKeys(box, f1, [this, box, description] { openItemPick(box, description); });
+}
+
+void ReportFilter::onPickKeys(QLineEdit *box, F1Key f1, const std::function<void()> &open)
+{
     if (f1 == F1Key::Press) {
         onPickRequest(box, PickKeys::DoubleClickOrF1, open);
     } else {

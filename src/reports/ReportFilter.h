@@ -70,6 +70,8 @@ protected:
     // which writes the code into `box` and the description into `description`.
     void wireItemBox(QLineEdit *box, QWidget *description, F1Key f1);
     void openItemPick(QLineEdit *box, QWidget *description);
+    // Any box that opens a pick list: a double-click, or F1 on its stroke.
+    void onPickKeys(QLineEdit *box, F1Key f1, const std::function<void()> &open);
     void openWarehouses();
 
     // The export of a filter's rows through its grid: `statement` runs on one

@@ -20,34 +20,6 @@ constexpr int kRow = 240;
 const QString kDate = QStringLiteral("dd-mmm-yyyy");
 const QString kAmount = QStringLiteral("#,##0.00");
 
-// A column of a listing: its caption in a header section and its field in the detail, one above the other.
-struct Column {
-    const char *captionName;
-    const char *caption;
-    const char *fieldName;
-    const char *field;
-    int x;
-    int width;
-    const char *format = nullptr;
-    bool right = false;
-};
-
-void addColumns(Section &captions, int top, Section &detail, std::initializer_list<Column> columns)
-{
-    for (const Column &c : columns) {
-        const Qt::Alignment align = c.right ? Qt::AlignRight : Qt::AlignLeft;
-        captions.addLabel(QLatin1String(c.captionName), {c.x, top, c.width, kRow}, QLatin1String(c.caption))
-            .size(7)
-            .bold()
-            .align(align);
-        detail
-            .addField(QLatin1String(c.fieldName), {c.x, 0, c.width, kRow}, QLatin1String(c.field),
-                      c.format ? QLatin1String(c.format) : QString())
-            .size(7)
-            .align(align);
-    }
-}
-
 // A sum of `field` over the group whose footer holds it, or over the report.
 void addTotal(Section &section, const char *name, int x, int width, const char *field, const QString &format,
               report::Summary scope = report::Summary::Group)
@@ -82,7 +54,7 @@ const QStringList kHiddenOnExport = {QStringLiteral("ReportHeader"), QStringLite
 // header, one group per warehouse headed by its name and the captions of
 // `columns`, whose fields make the detail.
 report::Report::Group addWarehouseListing(FrameLayout &layout, int width, const QString &title, const QString &groupKey,
-                                          std::initializer_list<Column> columns)
+                                          std::initializer_list<ListColumn> columns)
 {
     const bool exports = !layout.frame().exportName.isEmpty();
     Section &rh = layout.reportHeader();
@@ -100,7 +72,7 @@ report::Report::Group addWarehouseListing(FrameLayout &layout, int width, const 
     gh.setHeight(620);
     addWarehouseTitle(gh, groupKey == QLatin1String("IDBODEGA"));
     layout.detail().setHeight(kRow);
-    addColumns(gh, 320, layout.detail(), columns);
+    addListColumns(gh, 320, layout.detail(), columns);
     gh.addLine(QStringLiteral("lnTitulos"), 0, 590, width, 590);
     layout.addPageFooter(width);
     return bodegas;
@@ -228,10 +200,10 @@ arRep_Inventario04::arRep_Inventario04()
     Section &d = detail();
     d.setHeight(kRow);
     d.addBox(QStringLiteral("shBack"), {0, 0, kWidth04, kRow}).back(report::vbColor(report::vb::LightGrey)).border(0);
-    addColumns(ph, 1280, d,
-               {{"lcCodigo", "CODIGO", "IDBODEGA", "IDBODEGA", 100, 1200},
-                {"lcBodega", "BODEGA", "NOMBRE", "NOMBRE", 1400, 6000},
-                {"lcValorizado", "VALORIZADO", "VALORIZADO", "VALORIZADO", 8000, 3400, "#,##0.0000", true}});
+    addListColumns(ph, 1280, d,
+                   {{"lcCodigo", "CODIGO", "IDBODEGA", "IDBODEGA", 100, 1200},
+                    {"lcBodega", "BODEGA", "NOMBRE", "NOMBRE", 1400, 6000},
+                    {"lcValorizado", "VALORIZADO", "VALORIZADO", "VALORIZADO", 8000, 3400, "#,##0.0000", true}});
     ph.addLine(QStringLiteral("lnTitulos"), 0, 1560, kWidth04, 1560);
 
     addPageFooter(kWidth04);

@@ -46,32 +46,16 @@ arRep_Existencias::arRep_Existencias()
     gh.addLabel(QStringLiteral("lProveedor"), {6650, 50, 900, kRow}, QStringLiteral("Proveedor:")).size(8).bold();
     gh.addField(QStringLiteral("fProveedor"), {7550, 50, 3200, kRow}, QStringLiteral("PROVEEDOR")).size(8);
 
-    struct Column {
-        const char *captionName, *caption, *fieldName, *field;
-        int x, width;
-        bool amount;
-    };
-    constexpr Column columns[] = {
-        {"lcPresentacion", "PRESENTACION", "fPresentacion", "PRESENTACION", 60, 3700, false},
-        {"lcBodega", "BODEGA", "fBodega", "BODEGA", 3850, 2600, false},
-        {"lcLote", "LOTE", "fLote", "LOTE", 6550, 1400, false},
-        {"lcExistencia", "EXISTENCIA", "fExistencia", "EXISTENCIA", 8000, 1350, true},
-        {"lcTotal", "TOTAL K/U", "fTotal", "TOTAL", 9400, 1350, true},
-    };
     Section &d = detail();
     d.setHeight(kRow);
     d.addBox(QStringLiteral("shBack"), {0, 0, kWidth, kRow}).back(report::vbColor(report::vb::Silver)).border(0);
-    for (const Column &c : columns) {
-        const Qt::Alignment align = c.amount ? Qt::AlignRight : Qt::AlignLeft;
-        gh.addLabel(QLatin1String(c.captionName), {c.x, 360, c.width, kRow}, QLatin1String(c.caption))
-            .size(8)
-            .bold()
-            .align(align);
-        d.addField(QLatin1String(c.fieldName), {c.x, 0, c.width, kRow}, QLatin1String(c.field),
-                   c.amount ? QStringLiteral("#,##0.00") : QString())
-            .size(8)
-            .align(align);
-    }
+    addListColumns(gh, 360, d,
+                   {{"lcPresentacion", "PRESENTACION", "fPresentacion", "PRESENTACION", 60, 3700},
+                    {"lcBodega", "BODEGA", "fBodega", "BODEGA", 3850, 2600},
+                    {"lcLote", "LOTE", "fLote", "LOTE", 6550, 1400},
+                    {"lcExistencia", "EXISTENCIA", "fExistencia", "EXISTENCIA", 8000, 1350, "#,##0.00", true},
+                    {"lcTotal", "TOTAL K/U", "fTotal", "TOTAL", 9400, 1350, "#,##0.00", true}},
+                   {QStringLiteral("Arial"), 8, kRow});
     gh.addLine(QStringLiteral("lnTitulos"), 0, 620, kWidth, 620);
 
     Section &gf = minoreo.footer;
