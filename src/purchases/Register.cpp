@@ -1,6 +1,7 @@
 #include "purchases/Register.h"
 
 #include "purchases/frmMov_CosSeleccion.h"
+#include "purchases/frmMov_RevalorizacionesEnc.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -8,6 +9,7 @@ namespace qinv {
 void RegisterPurchaseWindows()
 {
     RegisterWindow<frmMov_CosSeleccion>(QStringLiteral("frmMov_CosSeleccion"));
+    RegisterWindow<frmMov_RevalorizacionesEnc>(QStringLiteral("frmMov_RevalorizacionesEnc"));
 }
 
 } // namespace qinv

@@ -81,14 +81,28 @@ QWidget &WindowChild(const ui::Form &window, const QString &controlName, const c
     raise(QStringLiteral("La ventana %1 no tiene el control %2.").arg(window.objectName(), controlName));
 }
 
-void RegisterLayout(const QString &layoutName, LayoutFactory factory)
+namespace {
+// New instances by layout name, beside the one-instance factories.
+std::map<QString, LayoutFactory> &freshLayouts()
+{
+    static std::map<QString, LayoutFactory> map;
+    return map;
+}
+} // namespace
+
+void RegisterLayout(const QString &layoutName, LayoutFactory factory, LayoutFactory fresh)
 {
     registry<LayoutFactory>()[layoutName] = std::move(factory);
+    if (fresh)
+        freshLayouts()[layoutName] = std::move(fresh);
+    else
+        freshLayouts().erase(layoutName);
 }
 
 void UnregisterLayout(const QString &layoutName)
 {
     registry<LayoutFactory>().erase(layoutName);
+    freshLayouts().erase(layoutName);
 }
 
 bool IsLayoutRegistered(const QString &layoutName)
@@ -107,6 +121,14 @@ report::Report &Layout(const QString &layoutName)
     if (!factory)
         raise(QStringLiteral("El reporte %1 no está disponible.").arg(layoutName));
     return factory();
+}
+
+report::Report &NewLayout(const QString &layoutName)
+{
+    const auto it = freshLayouts().find(layoutName);
+    if (it != freshLayouts().end())
+        return it->second();
+    return Layout(layoutName);
 }
 
 void RegisterShellWindows()

@@ -46,17 +46,25 @@ template <class C = QLabel> C &WindowControl(const ui::Form &window, const QStri
     return static_cast<C &>(WindowChild(window, controlName, C::staticMetaObject.className()));
 }
 
-void RegisterLayout(const QString &layoutName, LayoutFactory factory);
-// The layout's one instance, as designed, created on first use.
+// `fresh`, where given, makes a new instance of its own for a caller that
+// needs several open at once (two previews side by side).
+void RegisterLayout(const QString &layoutName, LayoutFactory factory, LayoutFactory fresh = {});
+// The layout's one instance, as designed, created on first use; and new
+// instances, each as designed, that the engine deletes when they close.
 template <class T> void RegisterLayout(const QString &layoutName)
 {
-    RegisterLayout(layoutName, []() -> report::Report & { return report::instance<T>(); });
+    RegisterLayout(
+        layoutName, []() -> report::Report & { return report::instance<T>(); },
+        []() -> report::Report & { return report::Registry::create<T>(); });
 }
 void UnregisterLayout(const QString &layoutName);
 bool IsLayoutRegistered(const QString &layoutName);
 LayoutFactory RegisteredLayout(const QString &layoutName);
 // The registered layout; raises std::runtime_error naming it when there is none.
 report::Report &Layout(const QString &layoutName);
+// A new instance of the registered layout, as designed; the one instance where
+// the layout offers no other. Raises like Layout.
+report::Report &NewLayout(const QString &layoutName);
 
 // The shell's own windows (printer choice, password change, the list of codes not found).
 void RegisterShellWindows();

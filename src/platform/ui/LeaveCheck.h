@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+
+#include <functional>
+
+class QWidget;
+
+namespace qinv::ui {
+
+// Runs `check` when the focus leaves `box` for another control of the same
+// window, other than those in `exempt` (the buttons that run the same check
+// themselves, or leave without saving). A check that fails puts the focus
+// back into the box and selects its text. Leaving because another window was
+// activated, a box was shown or the window was disabled checks nothing, and
+// only one check runs at a time, so two failing boxes never pass the focus
+// back and forth.
+void CheckOnLeave(QWidget *box, std::function<bool()> check, QList<QWidget *> exempt = {});
+
+// The check of the box that has the focus in `window`, run as if it were
+// left (a button that saves asks it first); true when the box has no check
+// or it passes.
+bool CheckFocusedBox(QWidget *window);
+
+} // namespace qinv::ui

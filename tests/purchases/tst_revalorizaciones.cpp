@@ -1,0 +1,237 @@
+// Cost revaluations: the list with its toolbar, the application with its two
+// movement previews, and the revaluation header.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/report/Report.h"
+#include "platform/ui/Grid.h"
+#include "purchases/frmMov_RevalorizacionesEnc.h"
+#include "purchases/frmMov_RevalorizacionesNew.h"
+#include "shell/Session.h"
+#include "shell/Windows.h"
+#include "shell/zCommon.h"
+#include "support/StandIn.h"
+#include "support/WindowTest.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+// The movement printout as the revaluations use it: its quantity headings,
+// banner, logo, company and user.
+class MovPrintout final : public report::Report {
+public:
+    MovPrintout() : report::Report(QStringLiteral("arMov_Imp"))
+    {
+        pageHeader().setHeight(600);
+        pageHeader().addLabel(QStringLiteral("NomCorp"), QRect(0, 0, 4000, 300));
+        pageHeader().addPicture(QStringLiteral("LogCorp"), QRect(4000, 0, 600, 600));
+        pageHeader().addLabel(QStringLiteral("lblCantidad"), QRect(0, 300, 1500, 300), QStringLiteral("Cantidad"));
+        detail().setHeight(200);
+        detail().addField(QStringLiteral("Articulo"), QRect(0, 0, 3000, 200), QStringLiteral("Articulo"));
+        reportFooter().setHeight(300);
+        reportFooter().addLabel(QStringLiteral("lblTotalCantidad"), QRect(0, 0, 1500, 300),
+                                QStringLiteral("Total Cantidad"));
+        pageFooter().setHeight(600);
+        pageFooter().addPicture(QStringLiteral("WMark"), QRect(0, 0, 4000, 600));
+        pageFooter().addLabel(QStringLiteral("lUsuario"), QRect(4000, 0, 1500, 300));
+    }
+};
+
+// The lines window until it is built: shown with the revaluation number.
+class Lines final : public ui::Form {
+public:
+    Lines() { setObjectName(QStringLiteral("frmMov_RevalorizacionesDet")); }
+};
+
+class RevalorizacionesTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        signIn(QStringLiteral("ana"));
+        RegisterLayout<MovPrintout>(QStringLiteral("arMov_Imp"));
+        server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "1"}})
+            .rows({"idRevalorizacion", "Fecha", "Notas", "idUsuario"},
+                  {{41, QDate(2025, 6, 2), "AJUSTE DE JUNIO", "ana"}, {42, QDate(2025, 6, 9), "IMPORTACION", "luis"}});
+        server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "2"}}).row({"Cuenta"}, {"INVENTARIOS"});
+        server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "2"}, {"sapCuenta", "999"}})
+            .row({"Cuenta"}, {""});
+        server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "3"}}).row({"CentroCosto"}, {"VENTAS"});
+        server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "3"}, {"sapCC", "X2"}})
+            .row({"CentroCosto"}, {""});
+        server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "3"}, {"sapCC", "X3"}})
+            .row({"CentroCosto"}, {""});
+        server.on(QStringLiteral("vekGetMovInv")).rows({"Articulo"}, {{"ARROZ"}});
+    }
+    void TearDown() override
+    {
+        report::Registry::closeAll();
+        UnregisterLayout(QStringLiteral("arMov_Imp"));
+        WindowTest::TearDown();
+    }
+    frmMov_RevalorizacionesEnc &openList()
+    {
+        auto &w = open<frmMov_RevalorizacionesEnc>();
+        return w;
+    }
+    static void press(QWidget &w, const char *key) { child<QAction>(w, key)->trigger(); }
+    static QList<report::ReportPreview *> previews()
+    {
+        QList<report::ReportPreview *> found;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<report::ReportPreview *>(top); p && p->isVisible())
+                found << p;
+        return found;
+    }
+};
+
+TEST_F(RevalorizacionesTest, TheToolbarActsOnTheSelectedRowOnly)
+{
+    auto &w = openList();
+    EXPECT_EQ(server.last().text, QStringLiteral("exec vekGetRevalorizaciones @Opcion=1"));
+    ASSERT_EQ(w.vsData()->dataRows(), 2);
+    EXPECT_EQ(w.vsData()->text(1, 2), QStringLiteral("02-jun-2025"));
+    shot(w);
+
+    const size_t before = server.statements().size();
+    w.vsData()->setCurrentCell(0, 1); // only the heading
+    for (const char *key : {"M", "E", "A", "F", "I", "L"})
+        press(w, key);
+    EXPECT_EQ(server.statements().size(), before);
+    EXPECT_TRUE(w.isEnabled());
+
+    w.vsData()->setRow(2);
+    dialogs.answer(ui::Answer::No).answer(ui::Answer::No);
+    press(w, "E");
+    press(w, "A");
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Desea eliminar la linea seleccionada?"));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Eliminar?"));
+    EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Aplicar?"));
+    EXPECT_EQ(server.statements().size(), before) << "No sends nothing";
+
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "5"}}).row({"Error"}, {"YA FUE APLICADA"});
+    dialogs.answer(ui::Answer::Yes);
+    press(w, "E");
+    const QStringList sent = server.textsSince(before);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0], QStringLiteral("Exec vekSetRevalorizaciones @Opcion=5, @IdRevalorizacion=42"));
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("YA FUE APLICADA"));
+}
+
+TEST_F(RevalorizacionesTest, ApplyingPreviewsTheEntryAndTheExitOfTheChosenNumber)
+{
+    auto &w = openList();
+    w.vsData()->setRow(1);
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "6"}}).row({"error"}, {"SIN LINEAS"});
+    dialogs.answer(ui::Answer::Yes);
+    press(w, "A");
+    EXPECT_EQ(server.last().text,
+              QStringLiteral("Exec vekSetRevalorizaciones @Opcion=6, @IdRevalorizacion=41,@IdUsuario='ana'"));
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("SIN LINEAS"));
+    EXPECT_TRUE(previews().isEmpty());
+
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "6"}}).row({"error"}, {""});
+    dialogs.answer(ui::Answer::Yes);
+    const size_t before = server.statements().size();
+    press(w, "A");
+    const QStringList sent = server.textsSince(before);
+    ASSERT_GE(sent.size(), 4);
+    EXPECT_EQ(sent[1],
+              QStringLiteral("Exec vekGetMovInv @OPCION='I', @IDMOVIMIENTO=1099, @IDBODEGA='sys', @NUMERO=41"));
+    EXPECT_EQ(sent[2],
+              QStringLiteral("Exec vekGetMovInv @OPCION='I', @IDMOVIMIENTO=2099, @IDBODEGA='sys', @NUMERO=41"));
+    EXPECT_EQ(sent[3], QStringLiteral("exec vekGetRevalorizaciones @Opcion=1"));
+    EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Aplicar?")) << "no box after the question";
+    const QList<report::ReportPreview *> shown = previews();
+    ASSERT_EQ(shown.size(), 2) << "both previews stay open";
+    const QImage banner = ui::form<zCommon>().ListaDeIconos().picture(3).toImage();
+    for (report::ReportPreview *p : shown) {
+        const report::Document &doc = p->report()->document();
+        EXPECT_EQ(doc.textsOf(QStringLiteral("lblCantidad")).front(), QStringLiteral("Monto"));
+        EXPECT_EQ(doc.textsOf(QStringLiteral("lblTotalCantidad")).front(), QStringLiteral("Monto Total"));
+        const report::PageItem *mark = doc.find(0, QStringLiteral("WMark"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(doc.images.at(size_t(mark->image)), banner);
+    }
+}
+
+TEST_F(RevalorizacionesTest, TheHeaderChecksEveryBoxThenTheNotesAndOpensTheLinesOfTheNewOne)
+{
+    const WindowStandIn lines = WindowStandIn::of<Lines>(QStringLiteral("frmMov_RevalorizacionesDet"));
+    auto &list = openList();
+    press(list, "N");
+    auto &w = ui::form<frmMov_RevalorizacionesNew>();
+    EXPECT_FALSE(list.isEnabled());
+    w.idCuentaSap()->setText(QStringLiteral("1105"));
+    w.sapcc(1)->setText(QStringLiteral("V'1"));
+    w.Notas()->setPlainText(QStringLiteral("diez letra"));
+    child<QPushButton>(w, "cAceptar")->click();
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Debe incluir las notas del por que es la revalorizacion"));
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetRevalorizaciones")).size(), 0U);
+
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "1"}}).rows({"idRevalorizacion"});
+    w.Notas()->setPlainText(QStringLiteral("once letras"));
+    child<QPushButton>(w, "cAceptar")->click();
+    EXPECT_EQ(server.last().text,
+              QStringLiteral("Exec vekSetRevalorizaciones @Opcion=1, @idCuentaSap='1105', @sapCC1='V''1', @sapCC2='', "
+                             "@sapCC3='', @sapCC4='', @Notas='once letras', @idUsuario='ana'"));
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("NO SE RECIBIO EL NUMERO DE LA REVALORIZACION"));
+    ASSERT_NE(ui::FormRegistry::find<frmMov_RevalorizacionesNew>(), nullptr) << "unsaved, still open";
+
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "1"}}).row({"idRevalorizacion"}, {43});
+    child<QPushButton>(w, "cAceptar")->click();
+    processEvents();
+    EXPECT_EQ(ui::FormRegistry::find<frmMov_RevalorizacionesNew>(), nullptr);
+    auto *opened = FindOpenWindow(QStringLiteral("frmMov_RevalorizacionesDet"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->tag(), QStringLiteral("43"));
+    EXPECT_FALSE(list.isEnabled()) << "the list waits for the lines";
+}
+
+TEST_F(RevalorizacionesTest, AChangedHeaderSaysWhichCostCentresAreWrongAndSalidaLeavesQuietly)
+{
+    const WindowStandIn lines = WindowStandIn::of<Lines>(QStringLiteral("frmMov_RevalorizacionesDet"));
+    server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "5"}})
+        .row({"IdCuentaSAP", "sapcc1", "sapcc2", "sapcc3", "sapcc4", "Notas"},
+             {"1105", "V1", "X2", "X3", "", "AJUSTE DE JUNIO"});
+    auto &det = ui::form<Lines>();
+    det.showForm();
+    gHand.gNewRecord = false;
+    auto &w = ui::form<frmMov_RevalorizacionesNew>();
+    w.setTag(QStringLiteral("41"));
+    det.setEnabled(false);
+    w.showForm();
+    ui::activate(&w);
+    const QString wrong = QStringLiteral("Ingrese una centro de costo válido o dejelo en blanco para no utilizarlo.");
+    ASSERT_EQ(dialogs.shown().size(), 2U) << "read once, each wrong box says so once";
+    EXPECT_EQ(w.CuentaSap()->text(), QStringLiteral("INVENTARIOS"));
+    EXPECT_EQ(w.cc(1)->text(), QStringLiteral("VENTAS"));
+    shot(w);
+
+    ui::notifyActivated(&det);
+    ui::notifyActivated(&w);
+    EXPECT_EQ(dialogs.shown().size(), 2U) << "coming back reads nothing again";
+
+    w.sapcc(1)->setFocus();
+    child<QPushButton>(w, "cAceptar")->click();
+    const std::vector<Box> &shown = dialogs.shown();
+    ASSERT_EQ(shown.size(), 4U);
+    EXPECT_EQ(shown[2].text, wrong);
+    EXPECT_EQ(shown[3].text, wrong);
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetRevalorizaciones")).size(), 0U);
+
+    child<QPushButton>(w, "cSalida")->click();
+    processEvents();
+    EXPECT_EQ(shown.size(), 4U) << "Salida leaves without a word";
+    EXPECT_EQ(ui::FormRegistry::find<frmMov_RevalorizacionesNew>(), nullptr);
+    EXPECT_TRUE(det.isEnabled()) << "the lines window gets the focus back";
+}
+
+} // namespace
