@@ -13,6 +13,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "purchases/ReceiptLine.h"
+#include "purchases/frmMov_RevalorizacionesDet.h"
 #include "purchases/frmMov_RevalorizacionesNew.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
@@ -114,7 +115,7 @@ void frmMov_RevalorizacionesEnc::modificar()
     if (numero.isEmpty())
         return;
     Guarded([&] {
-        ui::Form &lines = Window(QStringLiteral("frmMov_RevalorizacionesDet"));
+        ui::Form &lines = ui::form<frmMov_RevalorizacionesDet>();
         lines.setTag(numero);
         setEnabled(false);
         lines.showForm();

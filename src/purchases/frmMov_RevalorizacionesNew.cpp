@@ -14,6 +14,7 @@
 #include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "purchases/ReceiptLine.h"
+#include "purchases/frmMov_RevalorizacionesDet.h"
 #include "purchases/frmMov_RevalorizacionesEnc.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
@@ -198,7 +199,7 @@ void frmMov_RevalorizacionesNew::aceptar()
 void frmMov_RevalorizacionesNew::onUnload()
 {
     if (!m_newRecord) {
-        giveBack(FindOpenWindow(QStringLiteral("frmMov_RevalorizacionesDet")));
+        giveBack(ui::FormRegistry::find<frmMov_RevalorizacionesDet>());
         return;
     }
     if (!m_saved) {
@@ -207,7 +208,7 @@ void frmMov_RevalorizacionesNew::onUnload()
     }
     // The lines of the new revaluation; the list waits for them.
     Guarded([this] {
-        ui::Form &lines = Window(QStringLiteral("frmMov_RevalorizacionesDet"));
+        ui::Form &lines = ui::form<frmMov_RevalorizacionesDet>();
         lines.setTag(m_numero);
         lines.showForm();
     });

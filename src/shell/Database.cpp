@@ -130,9 +130,15 @@ std::optional<QString> ServerRefusal(const db::Recordset &answer)
         const QString msg = text("MSG");
         return msg.isEmpty() ? error : msg;
     }
+    // Column names match without regard to case, so ERROR may be the text
+    // Error read above: only a number there refuses.
     for (const char *number : {"ERRNUM", "ERROR"}) {
         const QString name = QLatin1String(number);
-        if (answer.hasColumn(name) && answer[name].intOr(0) != 0) {
+        if (!answer.hasColumn(name))
+            continue;
+        bool isNumber = false;
+        const qint64 code = answer[name].value().toLongLong(&isNumber);
+        if (isNumber && code != 0) {
             const QString desc = text("ERRDESC");
             return desc.isEmpty() ? answer[name].toText() : desc;
         }

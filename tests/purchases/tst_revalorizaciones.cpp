@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/report/Report.h"
+#include "platform/sheet/Workbook.h"
 #include "platform/ui/Grid.h"
+#include "purchases/frmMov_RevalorizacionesDet.h"
 #include "purchases/frmMov_RevalorizacionesEnc.h"
 #include "purchases/frmMov_RevalorizacionesNew.h"
 #include "shell/Session.h"
@@ -44,12 +47,6 @@ public:
     }
 };
 
-// The lines window until it is built: shown with the revaluation number.
-class Lines final : public ui::Form {
-public:
-    Lines() { setObjectName(QStringLiteral("frmMov_RevalorizacionesDet")); }
-};
-
 class RevalorizacionesTest : public WindowTest {
 protected:
     void SetUp() override
@@ -69,6 +66,10 @@ protected:
         server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "3"}, {"sapCC", "X3"}})
             .row({"CentroCosto"}, {""});
         server.on(QStringLiteral("vekGetMovInv")).rows({"Articulo"}, {{"ARROZ"}});
+        server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "4"}})
+            .rows({"IdPresentacion", "IdArticulo", "Descripcion", "Presentacion", "Proveedor", "Costo", "Saldo",
+                   "Saldo_M", "NuevoCosto", "Ajuste"},
+                  {{205, "A-1", "ARROZ", "SACO", "LAB", 10.5, 100, 1050, 11.25, 75}});
     }
     void TearDown() override
     {
@@ -164,7 +165,6 @@ TEST_F(RevalorizacionesTest, ApplyingPreviewsTheEntryAndTheExitOfTheChosenNumber
 
 TEST_F(RevalorizacionesTest, TheHeaderChecksEveryBoxThenTheNotesAndOpensTheLinesOfTheNewOne)
 {
-    const WindowStandIn lines = WindowStandIn::of<Lines>(QStringLiteral("frmMov_RevalorizacionesDet"));
     auto &list = openList();
     press(list, "N");
     auto &w = ui::form<frmMov_RevalorizacionesNew>();
@@ -197,11 +197,11 @@ TEST_F(RevalorizacionesTest, TheHeaderChecksEveryBoxThenTheNotesAndOpensTheLines
 
 TEST_F(RevalorizacionesTest, AChangedHeaderSaysWhichCostCentresAreWrongAndSalidaLeavesQuietly)
 {
-    const WindowStandIn lines = WindowStandIn::of<Lines>(QStringLiteral("frmMov_RevalorizacionesDet"));
     server.on(QStringLiteral("vekGetRevalorizaciones"), {{"Opcion", "5"}})
         .row({"IdCuentaSAP", "sapcc1", "sapcc2", "sapcc3", "sapcc4", "Notas"},
              {"1105", "V1", "X2", "X3", "", "AJUSTE DE JUNIO"});
-    auto &det = ui::form<Lines>();
+    auto &det = ui::form<frmMov_RevalorizacionesDet>();
+    det.setTag(QStringLiteral("41"));
     det.showForm();
     gHand.gNewRecord = false;
     auto &w = ui::form<frmMov_RevalorizacionesNew>();
@@ -232,6 +232,102 @@ TEST_F(RevalorizacionesTest, AChangedHeaderSaysWhichCostCentresAreWrongAndSalida
     EXPECT_EQ(shown.size(), 4U) << "Salida leaves without a word";
     EXPECT_EQ(ui::FormRegistry::find<frmMov_RevalorizacionesNew>(), nullptr);
     EXPECT_TRUE(det.isEnabled()) << "the lines window gets the focus back";
+}
+
+TEST_F(RevalorizacionesTest, TheLinesChangeByOneCostAndDeleteAskingFirst)
+{
+    auto &list = openList();
+    list.vsData()->setRow(1);
+    press(list, "M");
+    auto &w = ui::form<frmMov_RevalorizacionesDet>();
+    EXPECT_EQ(w.tag(), QStringLiteral("41"));
+    EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetRevalorizaciones @Opcion=4, @idRevalorizacion=41"));
+    ASSERT_EQ(w.vsData()->dataRows(), 1);
+    EXPECT_EQ(w.vsData()->text(1, 9), QStringLiteral("11.25"));
+    w.vsData()->setRow(1);
+    shot(w);
+
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}}).row({"Error"}, {""});
+    struct Case {
+        const char *typed;
+        const char *sent; // nothing sent without it
+    };
+    for (const Case c : {Case{"1,5", nullptr}, Case{"1e3", nullptr}, Case{".75", "0.75"}}) {
+        SCOPED_TRACE(c.typed);
+        dialogs.answerInput(QString::fromUtf8(c.typed));
+        const size_t before = server.statements().size();
+        press(w, "M");
+        const QStringList sent = server.textsSince(before);
+        if (c.sent) {
+            ASSERT_FALSE(sent.isEmpty());
+            EXPECT_EQ(sent.front(), QStringLiteral("Exec vekSetRevalorizaciones @Opcion=2, @idRevalorizacion=41, "
+                                                   "@NuevoCosto=") +
+                                        QLatin1String(c.sent) + QStringLiteral(",@IdPresentacion=205"));
+        } else {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("No se recibio un valor numerico aceptable"));
+        }
+    }
+
+    w.vsData()->setRow(1);
+    dialogs.answer(ui::Answer::No);
+    const size_t before = server.statements().size();
+    press(w, "E");
+    EXPECT_EQ(server.statements().size(), before);
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Desea eliminar la linea seleccionada?"));
+
+    // Closing gives the list back, read again.
+    const size_t closing = server.statements().size();
+    press(w, "S");
+    processEvents();
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_TRUE(server.textsSince(closing).contains(QStringLiteral("exec vekGetRevalorizaciones @Opcion=1")));
+}
+
+TEST_F(RevalorizacionesTest, ANewCostTemplateMarksEveryRowAndSavesTheWorkbook)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("costos.xlsx"));
+    sheet::Workbook::fromRows({"SKU", "Costo"}, {{205, 11.5}, {206, 3}, {207, QVariant()}, {0, 9}, {300, 1}})
+        .saveAs(path);
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}}).row({"Error"}, {""});
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "206"}})
+        .row({"Error"}, {"LA PRESENTACION 206 NO EXISTE"});
+    auto &w = ui::form<frmMov_RevalorizacionesDet>();
+    w.setTag(QStringLiteral("41"));
+    w.showForm();
+
+    dialogs.answer(ui::Answer::Ok).answerFile(QString());
+    press(w, "P");
+    EXPECT_EQ(dialogs.shown().at(dialogs.shown().size() - 2).text,
+              QStringLiteral("El archivo de Excel debe cumplir con el siguiente formato:\r\n\nC1-IdPresentacion, "
+                             "C2-Nuevo Costo\r\n\nSe toma como línea inicial la línea número 2 del archivo de "
+                             "excel.\r\n\n"));
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetRevalorizaciones")).size(), 0U) << "a cancelled choice loads nothing";
+
+    dialogs.answer(ui::Answer::Ok).answerFile(path);
+    const size_t before = server.statements().size();
+    press(w, "P");
+    QStringList writes;
+    for (const QString &text : server.textsSince(before))
+        if (text.startsWith(QStringLiteral("Exec vekSetRevalorizaciones")))
+            writes << text;
+    EXPECT_EQ(writes, QStringList({"Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=205, @NuevoCosto=11.5,"
+                                   "@idRevalorizacion=41",
+                                   "Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=206, @NuevoCosto=3,"
+                                   "@idRevalorizacion=41",
+                                   "Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=207, @NuevoCosto=0,"
+                                   "@idRevalorizacion=41"}));
+    const std::vector<Box> &shown = dialogs.shown();
+    EXPECT_EQ(shown[shown.size() - 2].text, QStringLiteral("Carga finalizada"));
+    EXPECT_EQ(shown.back().text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+    EXPECT_TRUE(w.isEnabled());
+
+    sheet::Workbook saved = sheet::Workbook::open(path);
+    sheet::Sheet &s = saved.sheet(1);
+    EXPECT_EQ(s.text(3, 3), QStringLiteral("LA PRESENTACION 206 NO EXISTE"));
+    EXPECT_EQ(s.text(2, 3), QString()) << "a taken row keeps its third column";
+    EXPECT_EQ(s.text(6, 1), QStringLiteral("300")) << "past the end row nothing is touched";
 }
 
 } // namespace
