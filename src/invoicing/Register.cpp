@@ -1,6 +1,7 @@
 #include "invoicing/Register.h"
 
 #include "invoicing/frmCon_FacturasCliente.h"
+#include "invoicing/print/frmSys_Facturacion.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -11,6 +12,8 @@ void RegisterInvoicingWindows()
     // toolbar; they are reachable by name.
     RegisterWindow<frmMov_Devoluciones>(QStringLiteral("frmMov_Devoluciones"));
     RegisterWindow<frmMov_DevolucionesCon>(QStringLiteral("frmMov_DevolucionesCon"));
+    // The cycle-count adjustment prints the invoice it produced through it.
+    RegisterWindow<frmSys_Facturacion>(QStringLiteral("frmSys_Facturacion"));
 }
 
 } // namespace qinv

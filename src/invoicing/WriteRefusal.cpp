@@ -1,6 +1,8 @@
 #include "invoicing/WriteRefusal.h"
 
 #include "platform/db/Recordset.h"
+#include "shell/Database.h"
+#include "shell/Funciones.h"
 
 namespace qinv {
 
@@ -39,6 +41,15 @@ std::optional<QString> WriteRefusal(const db::Recordset &answer)
             return described(answer, number);
     }
     return std::nullopt;
+}
+
+bool RunWrite(const QString &sql)
+{
+    if (const auto refusal = WriteRefusal(RunSql(sql))) {
+        ShowError(*refusal);
+        return false;
+    }
+    return true;
 }
 
 } // namespace qinv

@@ -16,4 +16,9 @@ class Recordset;
 // nothing: the electronic-document steps have always been stored unread.
 std::optional<QString> WriteRefusal(const db::Recordset &answer);
 
+// Runs a storing statement on a connection of its own. False when the server
+// refuses the row, after its text was shown with ShowError; a failing
+// statement raises.
+bool RunWrite(const QString &sql);
+
 } // namespace qinv

@@ -1,17 +1,16 @@
 #include <QFile>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <chrono>
 #include <functional>
 #include <optional>
 
 #include "FelRows.h"
+#include "ServiceTest.h"
 #include "invoicing/fel/FelCertification.h"
 #include "invoicing/fel/FelServices.h"
 #include "invoicing/fel/FelXml.h"
@@ -120,18 +119,6 @@ QString stored(const Doc &doc, const QString &resultado, const QString &descripc
 QString failureRow(const Doc &doc, const QString &descripcion)
 {
     return stored(doc, QStringLiteral("false"), descripcion);
-}
-
-// What a user does to a button while the window thread waits for a service:
-// the platform queues it until the thread runs events again.
-void queueClick(QPushButton *button)
-{
-    const QPointF at = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(at);
-    QCoreApplication::postEvent(
-        button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(
-        button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 class FelCertificationTest : public WindowTest {
@@ -276,23 +263,12 @@ protected:
         EXPECT_EQ(r.timeouts.total, std::chrono::seconds(120));
     }
 
-    // The texts of the boxes shown since the last look, each an error box.
-    QStringList errorBoxes()
-    {
-        QStringList texts;
-        const std::vector<Box> &boxes = dialogs.shown();
-        for (size_t i = m_seenBoxes; i < boxes.size(); ++i) {
-            EXPECT_EQ(boxes[i].title, QLatin1String("Error"));
-            texts << boxes[i].text;
-        }
-        m_seenBoxes = boxes.size();
-        return texts;
-    }
+    QStringList errorBoxes() { return m_boxes.take(); }
 
     static zJSON *viewer() { return ui::FormRegistry::find<zJSON>(); }
 
     QTemporaryDir dir;
-    size_t m_seenBoxes = 0;
+    ErrorBoxes m_boxes{dialogs};
 };
 
 // ---------------------------------------------------------------- certified
@@ -550,27 +526,18 @@ TEST_F(FelCertificationTest, ClickMadeWhileTheServicesWorkIsNotActedOn)
 {
     status(fac, 0);
     document(fac);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *autorizar = new QPushButton(QStringLiteral("Autorizar"));
-    layout->addWidget(autorizar);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    int runs = 0;
-    QObject::connect(autorizar, &QPushButton::clicked, [&] {
-        ++runs;
-        Guarded([] { CertifyFelDocument("FAC", "A", 15, false); });
-    });
-    http.answer(200, signedOk, [&](const net::HttpRequest &) { queueClick(autorizar); })
-        .answer(200, certifiedOk, [&](const net::HttpRequest &) { queueClick(autorizar); });
+    CallerWindow caller([] { CertifyFelDocument("FAC", "A", 15, false); });
+    ASSERT_TRUE(caller.exposed);
+    http.answer(200, signedOk, [&](const net::HttpRequest &) { caller.queueClick(); })
+        .answer(200, certifiedOk, [&](const net::HttpRequest &) { caller.queueClick(); });
 
-    QTest::mouseClick(autorizar, Qt::LeftButton);
+    QTest::mouseClick(caller.button, Qt::LeftButton);
     processEvents();
 
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(caller.runs, 1);
     EXPECT_EQ(http.requests().size(), 2u);
     EXPECT_EQ(server.calls(QStringLiteral("vekSetFEL")).size(), 1u);
-    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(caller.enabled());
 }
 
 } // namespace

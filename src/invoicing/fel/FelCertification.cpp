@@ -1,7 +1,6 @@
 #include "invoicing/fel/FelCertification.h"
 
-#include <chrono>
-
+#include "invoicing/ServiceClient.h"
 #include "invoicing/WriteRefusal.h"
 #include "invoicing/fel/FelServices.h"
 #include "invoicing/fel/FelXml.h"
@@ -26,11 +25,7 @@ using json::Json;
 
 const QString SigningRefused = QStringLiteral("No se logro certificacion del FACE InFile");
 const QString Certified = QStringLiteral("CER");
-const QString JsonContent = QStringLiteral("application/json");
 const QString PhrasesSql = QStringLiteral("Exec vekGetFelV2 @Query=3");
-
-// A service that has not answered in two minutes has not answered at all.
-const net::HttpTimeouts ServiceTimeouts{std::chrono::seconds(30), std::chrono::seconds(120)};
 
 // The statements of each document kind, as the server has always received
 // them (the spelling of each procedure and option name included).
@@ -115,12 +110,6 @@ void showExchange(const QString &xml, const QString &sent, const std::optional<Q
     zJSON::ShowExchange({gIdFel, xml, sent, received});
 }
 
-net::HttpAnswer postJson(net::HttpClient &client, const QString &url, const Json &body)
-{
-    client.setTimeouts(ServiceTimeouts);
-    return client.post(url, json::toUtf8(body), JsonContent);
-}
-
 bool failed(const QString &docType, const QString &serie, int numero, const QString &descripcion)
 {
     return SaveFelResult(Certified, docType, serie, numero, QStringLiteral("false"), descripcion, {}, {}, {}, {});
@@ -150,11 +139,7 @@ bool SaveFelResult(const QString &kind, const QString &docType, const QString &s
            QStringLiteral(",@IdSerieSat=") + db::sqlText(idSerieSat) + QStringLiteral(",@cae=") + db::sqlText(cae) +
            QStringLiteral(",@IdUsuario=") + db::sqlText(gLogin.gIdUsuario) + QStringLiteral(",@RespuestaB64=") +
            db::sqlText(respuestaB64);
-    if (const auto refusal = WriteRefusal(RunSql(sql))) {
-        ShowError(*refusal);
-        return false;
-    }
-    return true;
+    return RunWrite(sql);
 }
 
 bool CertifyFelDocument(const QString &docType, const QString &serie, int numero, bool preview)
@@ -185,8 +170,8 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     }
 
     // No answer reads as an empty body: a refusal like any other.
-    net::HttpClient signer;
-    const net::HttpAnswer signAnswer = postJson(signer, felServices().signingHost + FelSigningPath, signing);
+    net::HttpClient signer = ServiceClient();
+    const net::HttpAnswer signAnswer = PostJson(signer, felServices().signingHost + FelSigningPath, signing);
     const Json signedDoc = json::parse(signAnswer.body);
     if (json::text(signedDoc, "resultado") != QLatin1String("true")) {
         ShowError(SigningRefused);
@@ -196,7 +181,7 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
         return false;
     }
 
-    net::HttpClient certifier;
+    net::HttpClient certifier = ServiceClient();
     certifier.setHeader(QStringLiteral("usuario"), gSys.gFelUsuario1);
     certifier.setHeader(QStringLiteral("llave"), gSys.gFelPassword1);
     certifier.setHeader(QStringLiteral("identificador"), gIdFel);
@@ -205,7 +190,7 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     certification["correo_copia"] = gSys.gFelMail1;
     certification["xml_dte"] = json::text(signedDoc, "archivo");
     const net::HttpAnswer certAnswer =
-        postJson(certifier, felServices().certificationHost + FelCertificationPath, certification);
+        PostJson(certifier, felServices().certificationHost + FelCertificationPath, certification);
     const Json answer = json::parse(certAnswer.body);
     const QString resultado = json::text(answer, "resultado");
     const QString descripcion = json::text(answer, "descripcion");

@@ -1,0 +1,290 @@
+#include "invoicing/print/arQuismoMultiLocalFEL.h"
+
+#include <span>
+
+#include "shell/Session.h"
+#include "shell/zCommon.h"
+
+namespace qinv {
+
+const InvoiceCompanyTexts InvoiceCompany{
+    QStringLiteral("DISTRIBUCION DE ABARROTES, PRODUCTOS DE CONSUMO MASIVO Y ARTICULOS PARA EL HOGAR"),
+    QStringLiteral("PBX: (502) 2420-0000   FAX: (502) 2420-0001"),
+    QStringLiteral("www.quorvantela.com.gt"),
+    QStringLiteral("ventas@quorvantela.com.gt"),
+};
+
+const InvoiceLayoutVariant InvoiceLayoutA{true, false, {}, {}, {}};
+const InvoiceLayoutVariant InvoiceLayoutB{false, true, QStringLiteral("www.quorvantela.com"),
+                                          QStringLiteral("facturacion@quorvantela.com"), QStringLiteral("QUORVANTELA")};
+
+namespace {
+
+// Style flags of the design's controls.
+constexpr unsigned Bold = 1;
+constexpr unsigned Right = 2;
+constexpr unsigned Center = 4;
+constexpr unsigned Blue = 8;
+constexpr unsigned Silver = 16;  // silver fill
+constexpr unsigned Inverse = 32; // white on dark grey
+constexpr unsigned Wrap = 64;
+constexpr unsigned Hidden = 128;
+constexpr unsigned Times = 256; // Times New Roman
+constexpr unsigned Black = 512; // Arial Black
+constexpr unsigned Rounded = 1024;
+
+enum class Kind { Label, Field, Box, Line, Picture, PageNumber, PageCount };
+
+// One control of the design: left, top, width and height in twips (for a line
+// x1, y1, x2, y2); a label's caption or a field's data field.
+struct Spec {
+    Kind kind;
+    const char *name;
+    int x, y, w, h;
+    const char *content = nullptr;
+    double size = 0;
+    unsigned style = 0;
+    const char *format = nullptr;
+};
+
+constexpr const char *CertificationDate = "dd/mm/yyyy h:mm:ss AM/PM";
+
+constexpr Spec PageHeader[] = {
+    {Kind::Picture, "LogCorp", 0, 0, 1530, 1530},
+    {Kind::Label, "RazonSocial", 1620, 0, 6210, 270, nullptr, 12, Times | Bold},
+    {Kind::Label, "NombreComercial", 1620, 270, 6210, 270, nullptr, 9, Times | Bold},
+    {Kind::Line, "Line1", 1620, 540, 7830, 540},
+    {Kind::Label, "Label3", 1620, 540, 6210, 180, nullptr, 6},
+    {Kind::Label, "tNit", 1620, 840, 2580, 180, nullptr, 6, Bold},
+    {Kind::Label, "Direccion1", 1620, 990, 5400, 180, nullptr, 6},
+    {Kind::Label, "Direccion2", 1620, 1170, 2610, 180, nullptr, 6},
+    {Kind::Label, "Telefonos", 1620, 1350, 2610, 180, nullptr, 6},
+    {Kind::Label, "lWeb", 4410, 1170, 2610, 180, nullptr, 6, Blue},
+    {Kind::Label, "lMail", 4410, 1350, 2610, 180, nullptr, 6, Blue},
+    {Kind::Label, "Exported", 7260, 900, 300, 360, "0", 8, Hidden},
+    {Kind::Label, "Label7", 8010, 0, 2790, 270, "FACTURA ELECTRONICA", 11.5, Bold | Center},
+    {Kind::Label, "CodigoSat", 8010, 270, 2790, 270, "CAMBIARIA", 11.5, Bold | Center},
+    {Kind::Label, "Label55", 8010, 540, 2790, 180, "DOCUMENTO TRIBUTARIO ELECTRONICO", 7, Center},
+    {Kind::Label, "Label36", 7920, 810, 540, 180, "SERIE", 8.5, Bold},
+    {Kind::Label, "txSerie", 8640, 810, 2160, 180, nullptr, 8.5},
+    {Kind::Label, "Label37", 7920, 1080, 720, 180, "NUMERO", 8.5, Bold | Center},
+    {Kind::Label, "txNumero", 8640, 1080, 2160, 180, nullptr, 8.5},
+    {Kind::Label, "lblFecha", 7200, 1350, 3600, 270, nullptr, 8.5, Bold | Right},
+    {Kind::Box, "Shape1", 0, 1620, 5820, 1440, nullptr, 0, Rounded},
+    {Kind::Field, "Field1", 120, 1680, 2520, 240, "tNit", 8.5},
+    {Kind::Field, "Field5", 4920, 1680, 720, 240, "IdCliente", 8.5, Right},
+    {Kind::Field, "Field2", 120, 1980, 5580, 420, "tCliente", 8.5, Wrap},
+    {Kind::Field, "Field3", 120, 2400, 5580, 360, "tDireccion", 8.5, Wrap},
+    {Kind::Field, "Field4", 120, 2760, 5580, 180, "Telefono", 8.5},
+    {Kind::Box, "Shape2", 5940, 1620, 4860, 1440, nullptr, 0, Rounded},
+    {Kind::Label, "lblProtesto", 6030, 1800, 4680, 1080, nullptr, 7, Wrap},
+    {Kind::Label, "Label9", 0, 3150, 4860, 270, "** SUJETO A PAGOS TRIMESTRALES **", 8.5, Bold | Center},
+    {Kind::Label, "lblRetenedor", 5940, 3150, 4860, 270, "** AGENTE RETENEDOR DE IVA, NO EFECTUAR RETENCION **", 8.5,
+     Bold | Center},
+    {Kind::Box, "Shape3", 0, 3510, 10800, 540},
+    {Kind::Label, "Label11", 0, 3510, 1440, 180, "PEDIDO", 8.5, Center | Silver},
+    {Kind::Label, "Label12", 1440, 3510, 2880, 180, "CONDICIONES DE PAGO", 8.5, Center | Silver},
+    {Kind::Label, "Label13", 4320, 3510, 2880, 180, "VENDEDOR", 8.5, Center | Silver},
+    {Kind::Label, "lblOtros", 7200, 3510, 3600, 180, "OTROS", 8.5, Center | Silver},
+    {Kind::Line, "Line5", 10800, 3690, 0, 3690},
+    {Kind::Line, "Line2", 1440, 4050, 1440, 3510},
+    {Kind::Line, "Line3", 4320, 4050, 4320, 3510},
+    {Kind::Line, "Line4", 7200, 4050, 7200, 3510},
+    {Kind::Field, "Field7", 90, 3780, 1260, 180, "PED_ID", 7},
+    {Kind::Field, "Field8", 1530, 3780, 2700, 180, "TIPOPAGO", 7},
+    {Kind::Field, "Field9", 4410, 3780, 2700, 180, "VENDEDOR", 7},
+    {Kind::Field, "fOtros", 7290, 3780, 3420, 180, "", 7},
+};
+
+// The certification block; the design prints it twice at the same place, the
+// second time under other names.
+constexpr Spec Certification[] = {
+    {Kind::Label, "Label45", 0, 4140, 2880, 225, "NUMERO DE AUTORIZACION", 8.5, Center | Silver},
+    {Kind::Label, "Label46", 2880, 4140, 2880, 225, "CERTIFICADOR", 8.5, Bold | Center | Silver},
+    {Kind::Label, "Label47", 5760, 4140, 2880, 225, "FECHA CERTIFICACION", 8.5, Bold | Center | Silver},
+    {Kind::Label, "Label48", 8640, 4140, 2160, 225, "REFERENCIA", 8.5, Bold | Center | Silver},
+    {Kind::Field, "Field18", 0, 4380, 2880, 225, "CAE", 7, Center},
+    {Kind::Label, "Label49", 2880, 4380, 2880, 225, "INFILE, S.A. NIT: 12521337", 7, Center},
+    {Kind::Field, "Field23", 5760, 4380, 2880, 225, "FECHACERT", 7, Center, CertificationDate},
+    {Kind::Field, "Field24", 8640, 4380, 2160, 225, "REFERENCIA", 7, Center, CertificationDate},
+};
+constexpr const char *CertificationAgain[] = {"Label50", "Label51", "Label52", "Label53",
+                                              "Field25", "Label54", "Field26", "Field27"};
+
+constexpr Spec ColumnHeadings[] = {
+    {Kind::Box, "Shape4", 0, 4770, 10800, 270, nullptr, 0, Silver},
+    {Kind::Label, "Label15", 90, 4795, 990, 180, "CANTIDAD", 8.5, Bold | Center},
+    {Kind::Label, "Label16", 1440, 4795, 5670, 180, "DESCRIPCION", 8.5, Bold},
+    {Kind::Label, "Label17", 8010, 4795, 1350, 180, "PRECIO UNITARIO", 8.5, Bold | Right},
+    {Kind::Label, "Label18", 9360, 4795, 1350, 180, "TOTAL", 8.5, Bold | Right},
+};
+
+constexpr Spec Detail[] = {
+    {Kind::Field, "Field10", 0, 0, 1080, 180, "CANTIDAD", 7, Center, "#,##0.00"},
+    {Kind::Field, "Field11", 1260, 0, 810, 180, "IdArticulo", 7, Right},
+    {Kind::Field, "Field12", 2160, 0, 5850, 180, "Articulo", 7},
+    {Kind::Field, "fPrecio", 8100, 0, 1260, 180, "Precio", 7, Right},
+    {Kind::Field, "fTlinea", 9450, 0, 1260, 180, "TLinea", 7, Right},
+};
+
+constexpr Spec PageFooter[] = {
+    {Kind::Label, "txRecargo", 0, 0, 10800, 270, nullptr, 8.5, Center | Inverse},
+    {Kind::Label, "Label56", 0, 360, 10800, 630,
+     "***La entrega y recepción de productos se realiza exclusivamente en el área de descarga. Nuestros "
+     "colaboradores tienen prohibido ingresar a las instalaciones del cliente. Cualquier situación o problema que "
+     "ocurra dentro de las instalaciones del cliente es ajena a la empresa y responsabilidad exclusiva del "
+     "cliente.***",
+     8.5, Bold | Center | Inverse | Wrap},
+    {Kind::Box, "Shape11", 0, 1080, 10800, 450},
+    {Kind::Label, "Label21", 90, 1170, 1170, 180, "TOTAL:", 7, Bold},
+    {Kind::Label, "lblTLetras", 1440, 1170, 7020, 270, nullptr, 7, Bold},
+    {Kind::Line, "Line6", 8640, 1530, 8640, 1080},
+    {Kind::Field, "fTotal", 9450, 1170, 1260, 180, "Total", 7, Right},
+    {Kind::Box, "Shape5", 0, 1620, 10800, 450, nullptr, 0, Rounded},
+    {Kind::Label, "Label19", 90, 1710, 1620, 180, "DIRECCION DE ENTREGA:", 7, Bold},
+    {Kind::Field, "Field17", 1800, 1710, 8820, 270, "Entrega", 7},
+    {Kind::Box, "Shape6", 0, 2160, 10800, 630, nullptr, 0, Rounded},
+    {Kind::Label, "Label20", 90, 2250, 1080, 180, "INSTRUCCIONES:", 7, Bold},
+    {Kind::Field, "Field16", 1260, 2250, 9360, 450, "Instrucciones", 6, Wrap},
+    {Kind::Box, "Shape7", 0, 2880, 2700, 900, nullptr, 0, Rounded},
+    {Kind::Label, "Label23", 90, 2880, 2520, 270, "RECIBO CONFORME", 6, Center},
+    {Kind::Label, "Label24", 90, 3510, 2520, 270, "ACEPTADO LIBRE DE PROTESTO", 6, Center},
+    {Kind::Box, "Shape8", 2700, 2880, 2700, 900, nullptr, 0, Rounded},
+    {Kind::Label, "Label25", 2790, 2880, 2520, 270, "LUGAR Y FECHA DE ACEPTACION", 6, Center},
+    {Kind::Label, "Label26", 2790, 3240, 2520, 270, "GUATEMALA", 6},
+    {Kind::Label, "Label27", 2790, 3510, 2520, 270, "SELLO", 6},
+    {Kind::Box, "Shape9", 5400, 2880, 2700, 900, nullptr, 0, Rounded},
+    {Kind::Label, "Label28", 5490, 3510, 2520, 270, "VALIDA POR EL AVAL", 6, Center},
+    {Kind::Box, "Shape10", 8100, 2880, 2700, 900, nullptr, 0, Rounded},
+    {Kind::Label, "lPieFirma", 8190, 3510, 2520, 270, nullptr, 6, Center},
+    {Kind::Label, "Label30", 0, 3870, 2160, 180, "CONDICIONES GENERALES DE LA VENTA:", 6, Bold},
+    {Kind::Label, "Label31", 2160, 3870, 8640, 180,
+     "1. EL VALOR DE ESTA FACTURA QUEDA SUJETO AL 1.5% DE RECARGO POR INTERES MENSUAL DEL SALDO TOTAL O PARCIAL QUE "
+     "EXCEDA DEL TIEMPO ESTIPULADO.",
+     6},
+    {Kind::Label, "Label32", 0, 4050, 10800, 180,
+     "2. NO SE ACEPTAN DEVOLUCIONES DESPUES DE 72 HORAS DE RECIBIDA LA MERCANCIA. 3. LAS DEVOLUCIONES SE ACEPTAN "
+     "UNICAMENTE EN PRODUCTO EN BUEN ESTADO Y SELLADO EN EMPAQUE ORIGINAL.",
+     6},
+    {Kind::Label, "Label33", 0, 4230, 10800, 180,
+     "4. LA MERCADERIA VIAJA POR CUENTA Y RIESGO DEL COMPRADOR. 5. CUALQUIER RECLAMO POR CALIDAD DEL PRODUCTO "
+     "ADQUIRIDO, LA EMPRESA SE COMPROMETE UNICAMENTE A LA REPOSICION O AL COSTO",
+     6},
+    {Kind::Label, "Label34", 0, 4410, 10800, 180,
+     "PRODUCTO COMPRADO EN NUESTRA EMPRESA. 6. LA EMPRESA CARECE DE RESPONSABILIDAD POR ACTOS O SITUACIONES "
+     "CONTRARIOS A LA NORMATIVA APLICABLE, A PARTIR DE LA RECEPCIÓN DE LOS PRODUCTOS",
+     6},
+    {Kind::Label, "Label57", 0, 4590, 10800, 180,
+     "POR PARTE DEL CLIENTE Y/O TERCEROS. EL CLIENTE ES EL ÚNICO RESPONSABLE DE OBTENER LAS AUTORIZACIONES, "
+     "LICENCIAS Y PERMISOS QUE CORRESPONDAN. EL CLIENTE NO TIENE AUTORIZACIÓN PARA",
+     6},
+    {Kind::Label, "Label58", 0, 4770, 10800, 180,
+     "UTILIZAR LA PROPIEDAD INTELECTUAL E IMAGEN DE LA EMPRESA Y ENTIDADES RELACIONADAS.", 6},
+    {Kind::Label, "Label40", 0, 5130, 1170, 180, "IMPRESION INICIAL:", 6},
+    {Kind::Label, "lblOInicial", 1170, 5130, 3150, 180, nullptr, 6},
+    {Kind::Label, "lCondiciones", 3960, 5130, 3690, 180, nullptr, 6, Bold | Hidden},
+    {Kind::Label, "lblOriginal", 7200, 5130, 3600, 360, nullptr, 16, Black | Right},
+    {Kind::Label, "Label42", 0, 5310, 1170, 180, "IMPRESION ACTUAL:", 6},
+    {Kind::Label, "lblOActual", 1170, 5310, 3150, 180, nullptr, 6},
+    {Kind::Label, "Label43", 4770, 5310, 540, 180, "PAGINA:", 6},
+    {Kind::PageNumber, "Field21", 5310, 5310, 450, 180, nullptr, 6},
+    {Kind::Label, "Label44", 5760, 5310, 360, 180, "DE:", 6},
+    {Kind::PageCount, "Field22", 6120, 5310, 450, 180, nullptr, 6},
+};
+
+const QColor SilverFill(192, 192, 192);
+const QColor DarkGrey(64, 64, 64);
+
+QString family(unsigned style)
+{
+    if (style & Times)
+        return QStringLiteral("Times New Roman");
+    if (style & Black)
+        return QStringLiteral("Arial Black");
+    return QStringLiteral("Arial Narrow");
+}
+
+// The controls of `specs`, each under its own name or under the one at its
+// place in `names`.
+void build(report::Section &section, std::span<const Spec> specs, std::span<const char *const> names = {})
+{
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const Spec &s = specs[i];
+        const QString name = QLatin1String(names.empty() ? s.name : names[i]);
+        const QRect rect(s.x, s.y, s.w, s.h);
+        const QString content = s.content ? QString::fromUtf8(s.content) : QString();
+        report::Control *c = nullptr;
+        switch (s.kind) {
+        case Kind::Label:
+            c = &section.addLabel(name, rect, content);
+            break;
+        case Kind::Field:
+            c = &section.addField(name, rect, content, s.format ? QLatin1String(s.format) : QString());
+            break;
+        case Kind::Box:
+            c = &section.addBox(name, rect).rounded(s.style & Rounded);
+            break;
+        case Kind::Line:
+            c = &section.addLine(name, s.x, s.y, s.w, s.h);
+            break;
+        case Kind::Picture:
+            c = &section.addPicture(name, rect);
+            break;
+        case Kind::PageNumber:
+            c = &section.addPageNumber(name, rect);
+            break;
+        case Kind::PageCount:
+            c = &section.addPageCount(name, rect);
+            break;
+        }
+        if (s.size > 0)
+            c->font(family(s.style), s.size, s.style & Bold);
+        if (s.style & Right)
+            c->align(Qt::AlignRight);
+        if (s.style & Center)
+            c->align(Qt::AlignHCenter);
+        if (s.style & Blue)
+            c->fore(Qt::blue);
+        if (s.style & Silver)
+            c->back(SilverFill);
+        if (s.style & Inverse)
+            c->fore(Qt::white).back(DarkGrey);
+        if (s.style & Wrap)
+            c->wrap();
+        if (s.style & Hidden)
+            c->hidden();
+    }
+}
+
+} // namespace
+
+arQuismoMultiLocalFEL::arQuismoMultiLocalFEL() : report::Report(QStringLiteral("arQuismoMultiLocalFEL"))
+{
+    reportHeader().setHeight(0);
+    reportFooter().setHeight(0);
+    pageHeader().setHeight(5055);
+    detail().setHeight(195);
+    pageFooter().setHeight(5535);
+    build(pageHeader(), PageHeader);
+    build(pageHeader(), Certification);
+    build(pageHeader(), Certification, CertificationAgain);
+    build(pageHeader(), ColumnHeadings);
+    build(detail(), Detail);
+    build(pageFooter(), PageFooter);
+    control(QStringLiteral("Label3")).setCaption(InvoiceCompany.business);
+    control(QStringLiteral("Telefonos")).setCaption(InvoiceCompany.phones);
+    control(QStringLiteral("lWeb")).setCaption(InvoiceCompany.web);
+    control(QStringLiteral("lMail")).setCaption(InvoiceCompany.mail);
+}
+
+void arQuismoMultiLocalFEL::onReportStart()
+{
+    // The wider margin at the top: the print width of 10890 twips then fits
+    // letter and A4 paper alike between 360-twip side margins.
+    page().setMargins(360, 720, 360, 360);
+    page().printWidth = 10890;
+    control(QStringLiteral("LogCorp"))
+        .setPicture(ui::form<zCommon>().ListaDeIconos().picture(gSys.gLogoIndex).toImage());
+}
+
+} // namespace qinv
