@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -90,6 +91,30 @@ QString OptionPair::code() const
 {
     const int index = selected();
     return index < 0 ? QString() : codeOf(index);
+}
+
+QLabel *CatalogTitle(const QString &title)
+{
+    auto *label = ui::named<QLabel>("lCatalogos", QStringLiteral("\u2022  ") + title);
+    QFont big = label->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    label->setFont(big);
+    return label;
+}
+
+QHBoxLayout *ItemCaption(QLabel **code, const char *codeName, QLabel **description, const char *descriptionName)
+{
+    auto *row = new QHBoxLayout;
+    auto *caption = new QLabel(QStringLiteral("Artículo:"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    row->addWidget(caption);
+    *code = ui::addNamed<QLabel>(row, codeName);
+    *description = ui::addNamed<QLabel>(row, descriptionName);
+    row->addStretch();
+    return row;
 }
 
 void OnLeave(QWidget *box, std::function<void()> step)

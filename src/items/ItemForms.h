@@ -6,6 +6,8 @@
 #include <functional>
 
 class QButtonGroup;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -45,6 +47,12 @@ private:
     QString m_code0;
     QString m_code1;
 };
+
+// The big title of a list window, "•  " and its text, named lCatalogos.
+QLabel *CatalogTitle(const QString &title);
+// "Artículo:" and the two labels of the item a window serves: its code and
+// its description, named as the window's openers know them.
+QHBoxLayout *ItemCaption(QLabel **code, const char *codeName, QLabel **description, const char *descriptionName);
 
 // Runs `step` whenever the focus leaves `box` for another control of its
 // window, as a user leaves a box. Leaving the window (another window or a box

@@ -1,7 +1,9 @@
 #include "items/Register.h"
 
+#include "items/frmCat_ArticulosCon.h"
 #include "items/frmCat_ArticulosData.h"
 #include "items/frmCat_ArticulosLotesCon.h"
+#include "items/frmCat_ArticulosPresentacionesCon.h"
 #include "items/frmCat_ArticulosPresentacionesData.h"
 #include "shell/Windows.h"
 
@@ -9,6 +11,10 @@ namespace qinv {
 
 void RegisterItemWindows()
 {
+    // The item list of option IC0, and the presentations of an item, which
+    // the item list opens.
+    RegisterWindow<frmCat_ArticulosCon>(QStringLiteral("frmCat_ArticulosCon"));
+    RegisterWindow<frmCat_ArticulosPresentacionesCon>(QStringLiteral("frmCat_ArticulosPresentacionesCon"));
     RegisterWindow<frmCat_ArticulosLotesCon>(QStringLiteral("frmCat_ArticulosLotesCon"));
     // The item window, for the item grid, the generator and the item search of
     // the movement documents.

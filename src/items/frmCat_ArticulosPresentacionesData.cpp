@@ -94,15 +94,7 @@ frmCat_ArticulosPresentacionesData::frmCat_ArticulosPresentacionesData()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
 
-    auto *item = new QHBoxLayout;
-    auto *itemCaption = new QLabel(QStringLiteral("Artículo:"));
-    QFont bold = itemCaption->font();
-    bold.setBold(true);
-    itemCaption->setFont(bold);
-    item->addWidget(itemCaption);
-    m_IDARTICULOSRC = ui::addNamed<QLabel>(item, "IDARTICULOSRC");
-    m_DescripcionSrc = ui::addNamed<QLabel>(item, "DescripcionSrc");
-    item->addStretch();
+    QHBoxLayout *item = ItemCaption(&m_IDARTICULOSRC, "IDARTICULOSRC", &m_DescripcionSrc, "DescripcionSrc");
     item->addWidget(new QLabel(QStringLiteral("CORRELATIVO:")));
     m_IdPresentacion = box("IdPresentacion", 10, 1100);
     ShowOnly(m_IdPresentacion);
