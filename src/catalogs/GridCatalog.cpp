@@ -43,9 +43,9 @@ QToolBar *AddToolbar(QBoxLayout *layout)
     return toolbar;
 }
 
-void AddToolButtons(QToolBar *toolbar, ui::Form *window, const std::vector<ToolButton> &buttons)
+void AddToolButtons(QToolBar *toolbar, ui::Form *window, const std::vector<CatalogToolButton> &buttons)
 {
-    for (const ToolButton &b : buttons) {
+    for (const CatalogToolButton &b : buttons) {
         QAction *action = toolbar->addAction(window->style()->standardIcon(b.icon), b.caption);
         action->setObjectName(QLatin1String(b.key));
         action->setToolTip(b.toolTip);

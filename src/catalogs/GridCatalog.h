@@ -20,7 +20,7 @@ class Grid;
 }
 
 // A button of a catalog's toolbar (`Toolbar1`): an action named by its key.
-struct ToolButton {
+struct CatalogToolButton {
     const char *key;
     QString caption;
     QString toolTip;
@@ -28,7 +28,7 @@ struct ToolButton {
     std::function<void()> action; // none: closes the window
 };
 // Adds the buttons, in the order shown, to a toolbar of `window`.
-void AddToolButtons(QToolBar *toolbar, ui::Form *window, const std::vector<ToolButton> &buttons);
+void AddToolButtons(QToolBar *toolbar, ui::Form *window, const std::vector<CatalogToolButton> &buttons);
 // The toolbar `Toolbar1` of a catalog window, pictures above captions.
 QToolBar *AddToolbar(QBoxLayout *layout);
 
@@ -40,7 +40,7 @@ QToolBar *AddToolbar(QBoxLayout *layout);
 class GridCatalog : public ui::Form {
     Q_OBJECT
 public:
-    using Button = ToolButton;
+    using Button = CatalogToolButton;
 
     ui::Grid *vsData() const { return m_vsData; }
     QToolBar *Toolbar1() const { return m_toolbar; }
