@@ -17,6 +17,8 @@
 #include "catalogs/frmCat_ProveedoresNCon.h"
 #include "catalogs/frmCat_ProveedoresNData.h"
 #include "lookups/zConsultas.h"
+#include "lookups/zConsultas2.h"
+#include "lookups/zCuentasConta.h"
 #include "platform/ui/KeyCombo.h"
 #include "shell/Windows.h"
 
@@ -447,6 +449,48 @@ TEST_F(ProveedoresTest, AccountsAreNamedOnLeavingAndCheckedAtTheSave)
     const Statement accounts = server.calls(QStringLiteral("vekSetProveedores")).back();
     EXPECT_EQ(accounts.text, QStringLiteral("Exec vekSetProveedores @Opcion = '09', @IdProveedor='P77', "
                                             "@CuentaAnticipos='', @CuentaPagos='205'"));
+}
+
+TEST_F(ProveedoresTest, LookUpsOfTheCodedBoxes)
+{
+    server.on(QStringLiteral("vekGetContaCuentas"), {{"Opcion", "03"}}).rows({"IdCuenta", "Cuenta", "TipoCuenta"}, {});
+    const struct {
+        const char *box;
+        qint16 kind;
+        QString mode;
+        const char *textBox; // nullptr when the look-up fills the code only
+        std::function<bool()> opened;
+    } cases[] = {
+        {"idPAIS", 1, "TXT", "PAIS", [] { return ui::FormRegistry::isLoaded<zConsultas>(); }},
+        {"FEIDTipoDocumento", 10, "TEXT", "FETipoDocumento", [] { return ui::FormRegistry::isLoaded<zConsultas2>(); }},
+        {"IdActividad", 8, "TEXT", "Actividad", [] { return ui::FormRegistry::isLoaded<zConsultas2>(); }},
+        {"FESVZip", 9, "TEXT0", nullptr, [] { return ui::FormRegistry::isLoaded<zConsultas2>(); }},
+        {"CuentaPagos", 1, "MED", nullptr, [] { return ui::FormRegistry::isLoaded<zCuentasConta>(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        auto &edit = newSupplier();
+        QLineEdit *box = edit.box(c.box);
+        box->setFocus();
+        type(box, QStringLiteral("x"));
+        EXPECT_FALSE(box->text().contains(QLatin1Char('x'))) << "only the look-up fills the box";
+        press(box, Qt::Key_F1);
+        EXPECT_TRUE(c.opened());
+        EXPECT_EQ(gHand.gLookupKind, c.kind);
+        EXPECT_EQ(gHand.gLookupMode, c.mode);
+        if (c.mode == QLatin1String("MED")) {
+            EXPECT_EQ(gHand.gPickAccountBox.data(), box);
+            EXPECT_TRUE(edit.isEnabled()) << "the account pick list leaves the window usable";
+        } else {
+            EXPECT_EQ(gHand.gPickCodeBox.data(), box);
+            if (c.textBox) {
+                EXPECT_EQ(gHand.gPickTextBox.data(), edit.box(c.textBox));
+            }
+            EXPECT_FALSE(edit.isEnabled());
+        }
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
 }
 
 TEST_F(ProveedoresTest, SupplierGoneClosesTheEditWindow)
