@@ -74,8 +74,9 @@ AccountBox::Check AccountBox::lookUp()
     return Check::Found;
 }
 
-void AccountBox::checkOnLeave(const QList<QWidget *> &free)
+void AccountBox::checkOnLeave(const QList<QWidget *> &free, bool holdFocus)
 {
+    m_holdFocus = holdFocus;
     m_lookup->checkOnLeave([this] { onLeave(); }, free);
 }
 
@@ -84,7 +85,7 @@ void AccountBox::onLeave()
     Check check = Check::Unknown;
     // A look-up that failed has shown its error; the account stays unchecked.
     Guarded([&] { check = lookUp(); });
-    m_refused = check == Check::Unknown;
+    m_refused = m_holdFocus && check == Check::Unknown;
     if (m_refused)
         m_box->setFocus(Qt::OtherFocusReason);
 }

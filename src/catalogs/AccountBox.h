@@ -40,9 +40,9 @@ public:
 
     // The check also runs whenever the focus leaves the box for another
     // control of its window, except for the `free` controls (the window's
-    // "Salir"): an unknown account keeps the focus in the box. Leaving for
-    // another window, or closing the window, never checks.
-    void checkOnLeave(const QList<QWidget *> &free);
+    // "Salir"); with `holdFocus` an unknown account keeps the focus in the
+    // box. Leaving for another window, or closing the window, never checks.
+    void checkOnLeave(const QList<QWidget *> &free, bool holdFocus = true);
     // True while the last check on leaving found no account; a save that
     // follows a click on "Grabar" stops on it.
     bool refused() const { return m_refused; }
@@ -54,6 +54,7 @@ private:
     QLabel *m_name;
     QString m_mask;
     LookupBox *m_lookup;
+    bool m_holdFocus = true;
     bool m_refused = false;
 };
 

@@ -18,8 +18,7 @@ GridCatalog::GridCatalog(const char *name, const QString &caption, const QString
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    m_toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar = AddToolbar(layout);
     m_header = new QVBoxLayout;
     m_header->setContentsMargins(6, 0, 6, 0);
     layout->addLayout(m_header);
@@ -37,17 +36,29 @@ GridCatalog::GridCatalog(const char *name, const QString &caption, const QString
     layout->setStretchFactor(m_vsData, 1);
 }
 
-void GridCatalog::addButtons(const std::vector<Button> &buttons)
+QToolBar *AddToolbar(QBoxLayout *layout)
 {
-    for (const Button &b : buttons) {
-        QAction *action = m_toolbar->addAction(style()->standardIcon(b.icon), b.caption);
+    auto *toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return toolbar;
+}
+
+void AddToolButtons(QToolBar *toolbar, ui::Form *window, const std::vector<CatalogToolButton> &buttons)
+{
+    for (const CatalogToolButton &b : buttons) {
+        QAction *action = toolbar->addAction(window->style()->standardIcon(b.icon), b.caption);
         action->setObjectName(QLatin1String(b.key));
         action->setToolTip(b.toolTip);
         if (b.action)
-            connect(action, &QAction::triggered, this, b.action);
+            QObject::connect(action, &QAction::triggered, window, b.action);
         else
-            connect(action, &QAction::triggered, this, &ui::Form::unload);
+            QObject::connect(action, &QAction::triggered, window, &ui::Form::unload);
     }
+}
+
+void GridCatalog::addButtons(const std::vector<Button> &buttons)
+{
+    AddToolButtons(m_toolbar, this, buttons);
 }
 
 int GridCatalog::currentDataRow() const

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Form.h"
 
+class QBoxLayout;
 class QToolBar;
 class QVBoxLayout;
 
@@ -18,6 +19,19 @@ namespace ui {
 class Grid;
 }
 
+// A button of a catalog's toolbar (`Toolbar1`): an action named by its key.
+struct CatalogToolButton {
+    const char *key;
+    QString caption;
+    QString toolTip;
+    QStyle::StandardPixmap icon;
+    std::function<void()> action; // none: closes the window
+};
+// Adds the buttons, in the order shown, to a toolbar of `window`.
+void AddToolButtons(QToolBar *toolbar, ui::Form *window, const std::vector<CatalogToolButton> &buttons);
+// The toolbar `Toolbar1` of a catalog window, pictures above captions.
+QToolBar *AddToolbar(QBoxLayout *layout);
+
 // A catalog kept in a grid under a toolbar (brand names, warehouses and their
 // locations and users): the toolbar `Toolbar1` with one action per button,
 // named by the button's key, and the grid `vsData` with its heading row 0 and
@@ -26,13 +40,7 @@ class Grid;
 class GridCatalog : public ui::Form {
     Q_OBJECT
 public:
-    struct Button {
-        const char *key;
-        QString caption;
-        QString toolTip;
-        QStyle::StandardPixmap icon;
-        std::function<void()> action; // none: closes the window
-    };
+    using Button = CatalogToolButton;
 
     ui::Grid *vsData() const { return m_vsData; }
     QToolBar *Toolbar1() const { return m_toolbar; }

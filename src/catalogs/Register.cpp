@@ -15,6 +15,7 @@
 #include "catalogs/frmCat_MedidasCon.h"
 #include "catalogs/frmCat_MedidasData.h"
 #include "catalogs/frmCat_MovimientosCon.h"
+#include "catalogs/frmCat_ProveedoresNCon.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -30,6 +31,7 @@ void RegisterCatalogWindows()
     RegisterWindow<frmCat_FamiliasCon>(QStringLiteral("frmCat_FamiliasCon"));
     RegisterWindow<frmCat_MovimientosCon>(QStringLiteral("frmCat_MovimientosCon"));
     RegisterWindow<frmCat_BodegasCon>(QStringLiteral("frmCat_BodegasCon"));
+    RegisterWindow<frmCat_ProveedoresNCon>(QStringLiteral("frmCat_ProveedoresNCon"));
     // The warehouse list reaches the windows of a warehouse by name.
     RegisterWindow<frmCat_BodegasUbicaciones>(QStringLiteral("frmCat_BodegasUbicaciones"));
     RegisterWindow<frmCat_BodegasData>(QStringLiteral("frmCat_BodegasData"));
