@@ -97,7 +97,6 @@ struct HandOverValues {
     QPointer<QComboBox> gPickComboBox;
     QPointer<QWidget> gPickAccountBox;
     QPointer<QPushButton> gPickButton;
-    QPointer<QWidget> gArticuloDataCaller; // the window the item edit window gives the focus back to
     qint16 gLookupKind = 0;
     QString gLookupMode;
     bool gLookupLoadNow = false;
