@@ -62,4 +62,15 @@ WaitCursor::~WaitCursor()
     QGuiApplication::restoreOverrideCursor();
 }
 
+BusyWindow::BusyWindow(QWidget *window) : m_window(window)
+{
+    m_window->setEnabled(false);
+}
+
+BusyWindow::~BusyWindow()
+{
+    if (m_window)
+        m_window->setEnabled(true);
+}
+
 } // namespace qinv

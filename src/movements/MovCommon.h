@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 
@@ -40,6 +42,20 @@ public:
     ~WaitCursor();
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// A window the user cannot act in while a long step runs: disabled, with the
+// hourglass; both given back however the step ends.
+class BusyWindow {
+public:
+    explicit BusyWindow(QWidget *window);
+    ~BusyWindow();
+    BusyWindow(const BusyWindow &) = delete;
+    BusyWindow &operator=(const BusyWindow &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    WaitCursor m_wait;
 };
 
 } // namespace qinv

@@ -19,20 +19,25 @@
 #include "movements/MovCommon.h"
 #include "movements/MovPosting.h"
 #include "movements/MovReports.h"
+#include "movements/MovTemplate.h"
 #include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
+#include "platform/sheet/Workbook.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/OpenWorkbook.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
 #include "shell/SystemData.h"
 #include "shell/Windows.h"
+#include "shell/zCommon.h"
 
 namespace qinv {
 
@@ -414,14 +419,60 @@ void frmMov_Data::ExportPlantilla()
 {
     if (!isPending())
         return;
-    // The template download is not part of the program yet.
+    // The hidden grid holds the lines' raw values, as the template takes them back.
+    Guarded([this] { ShowGridWorkbook(*m_vsData, 1, QStringLiteral("Plantilla")); });
 }
 
 void frmMov_Data::ImportPlantilla()
 {
     if (!isPending())
         return;
-    // The template load is not part of the program yet.
+    ui::MsgBox(QStringLiteral("El archivo de Excel debe cumplir con la plantilla descargada.\r\n"), ui::Buttons::Ok,
+               QStringLiteral("Info"), ui::Icon::Information);
+    TemplateLoad load;
+    bool allRowsHandled = false;
+    try {
+        CommonDialog &cd = ui::form<zCommon>().CD();
+        cd.cancelError = true;
+        cd.filter = QStringLiteral("Excel Workbook (*.xlsx)");
+        cd.ShowOpen();
+        sheet::Workbook book = sheet::Workbook::open(cd.fileName);
+        sheet::Sheet &sheet = book.sheet(1);
+        const BusyWindow busy(this);
+        LoadTemplate(sheet, {idMovimiento(), idBodega(), numero()}, load);
+        allRowsHandled = true;
+        ui::SaveMarkedWorkbook(book);
+        if (load.reachedEnd)
+            ui::MsgBox(QStringLiteral("Carga Finalizada"), ui::Buttons::Ok, QString(), ui::Icon::Information);
+        else
+            ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"),
+                       ui::Icon::Information);
+    } catch (const std::exception &e) {
+        templateStopped(e, allRowsHandled ? 0 : load.row);
+        // Once a row was reached the document may hold new lines.
+        if (load.row > 0)
+            Guarded([this] { LoadLineas(); });
+        return;
+    }
+    if (load.refused)
+        ShowError(QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+    Guarded([this] { LoadLineas(); });
+}
+
+void frmMov_Data::templateStopped(const std::exception &error, int row)
+{
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    QStringList lines;
+    // A connection that could not be opened was reported when it failed.
+    if (!dbError || !dbError->alreadyReported())
+        lines << (dbError ? dbError->text() : QString::fromUtf8(error.what()));
+    // Each row is its own statement: the rows before this one are in the document.
+    if (row > 0)
+        lines << QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL "
+                                "DOCUMENTO")
+                     .arg(row);
+    if (!lines.isEmpty())
+        ui::MsgBox(lines.join(QStringLiteral("\r\n")), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
 }
 
 void frmMov_Data::PreviewDocumento()

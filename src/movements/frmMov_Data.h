@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <vector>
 
 #include "platform/ui/Form.h"
@@ -80,6 +81,9 @@ private:
     // Acts as `key`; `onList` when the key reached the line list.
     bool runKey(int key, bool onList);
     bool loadHeader();
+    // A template load that stopped: why, and from which row on nothing was
+    // added (0: no row was stopped).
+    void templateStopped(const std::exception &error, int row);
 
     QLabel *m_IDMovimiento;
     QLabel *m_Descripcion;

@@ -6,7 +6,9 @@
 
 #include "movements/Register.h"
 #include "movements/frmMov_Con.h"
+#include "movements/frmMov_Data.h"
 #include "platform/ui/KeyCombo.h"
+#include "shell/Session.h"
 
 namespace qinv::test {
 
@@ -65,6 +67,17 @@ void MovTest::chooseType(frmMov_Con &list, const QString &description)
 void MovTest::scriptDocuments(const std::vector<QVariantList> &rows)
 {
     server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "02"}}).rows(documentColumns, rows);
+}
+
+frmMov_Data &MovTest::showDocument(const QString &descripcion, bool consult)
+{
+    gHand.gNewRecord = true;
+    auto &w = ui::form<frmMov_Data>();
+    w.setDocument(QStringLiteral("5"), descripcion, QStringLiteral("01"), QStringLiteral("120"));
+    w.setConsultOnly(consult);
+    w.showForm();
+    processEvents();
+    return w;
 }
 
 void MovTest::reactivate(ui::Form &window)

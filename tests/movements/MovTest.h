@@ -12,7 +12,8 @@
 
 namespace qinv {
 class frmMov_Con;
-}
+class frmMov_Data;
+} // namespace qinv
 
 namespace qinv::test {
 
@@ -34,6 +35,10 @@ protected:
     void scriptHeader(const QString &estado);
     // The lines of the document window, rows of lineColumns.
     void scriptLines(const std::vector<QVariantList> &rows);
+
+    // The document 5 / 01 / 120 of the type described, as the list opens it:
+    // the first activation reads the header and lines scripted.
+    frmMov_Data &showDocument(const QString &descripcion = QStringLiteral("ENTRADA POR COMPRA"), bool consult = false);
 
     // The window becomes the active one again, as after one of its children closed.
     void reactivate(ui::Form &window);

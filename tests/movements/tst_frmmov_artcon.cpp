@@ -114,29 +114,18 @@ protected:
         server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "B"}}).rows({"IDARTICULO", "DESCRIPCION"}, rows);
     }
 
-    // The document 5 / 01 / 120 of the type given, shown and active.
-    frmMov_Data &openDocument(const QString &descripcion)
-    {
-        gHand.gNewRecord = true;
-        auto &document = ui::form<frmMov_Data>();
-        document.setDocument(QStringLiteral("5"), descripcion, QStringLiteral("01"), QStringLiteral("120"));
-        document.showForm();
-        processEvents();
-        return document;
-    }
-
     // The search as the caller of `context` opens it.
     frmMov_ArtCon &openSearch(int context, const QString &descripcion = QStringLiteral("ENTRADA POR COMPRA"))
     {
         ui::Form *caller = nullptr;
         if (context == 1) {
-            auto &document = openDocument(descripcion);
+            auto &document = showDocument(descripcion);
             QTest::keyClick(child<QPushButton>(document, "cSalida"), Qt::Key_Insert);
             processEvents();
             return *ui::FormRegistry::find<frmMov_ArtCon>();
         }
         if (!descripcion.isEmpty())
-            openDocument(descripcion); // a movement document left open says nothing to a count
+            showDocument(descripcion); // a movement document left open says nothing to a count
         if (context == 2)
             caller = &ui::form<frmPrueba_Captura>();
         else

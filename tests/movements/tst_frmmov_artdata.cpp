@@ -68,12 +68,7 @@ protected:
     {
         MovTest::SetUp();
         scriptLines(twoLines());
-        gHand.gNewRecord = true;
-        document = &ui::form<frmMov_Data>();
-        document->setDocument(QStringLiteral("5"), QStringLiteral("ENTRADA POR COMPRA"), QStringLiteral("01"),
-                              QStringLiteral("120"));
-        document->showForm();
-        processEvents();
+        document = &showDocument();
     }
 
     // The new line as the item search hands it over: the item, presentation

@@ -42,13 +42,7 @@ protected:
     {
         scriptHeader(estado);
         scriptLines(lines);
-        gHand.gNewRecord = true;
-        auto &w = ui::form<frmMov_Data>();
-        w.setDocument(QStringLiteral("5"), QStringLiteral("ENTRADA POR COMPRA"), QStringLiteral("01"),
-                      QStringLiteral("120"));
-        w.setConsultOnly(consult);
-        w.showForm();
-        processEvents();
+        auto &w = showDocument(QStringLiteral("ENTRADA POR COMPRA"), consult);
         makeActive(w);
         return w;
     }
@@ -129,8 +123,9 @@ TEST_F(MovDataTest, AHeaderThatIsGoneClosesTheDocument)
 }
 
 // What a key does: "search" (the item search opens), "delete", "quantity"
-// (the quantity window opens), "preview" (the printout is read), "close";
-// empty: nothing at all. F12 posts in any state; its own tests follow it step
+// (the quantity window opens), "download" (the template opens in the
+// spreadsheet), "load" (the template load asks for its file), "preview" (the
+// printout is read), "close"; empty: nothing at all. F12 posts in any state; its own tests follow it step
 // by step.
 struct KeyCase {
     Qt::Key key;
@@ -141,12 +136,8 @@ struct KeyCase {
 TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
 {
     const KeyCase keys[] = {
-        {Qt::Key_Insert, "search", ""},
-        {Qt::Key_Delete, "delete", ""},
-        {Qt::Key_Return, "quantity", ""},
-        {Qt::Key_F8, "", ""},
-        {Qt::Key_F9, "", ""},
-        {Qt::Key_F10, "preview", "preview"},
+        {Qt::Key_Insert, "search", ""},     {Qt::Key_Delete, "delete", ""}, {Qt::Key_Return, "quantity", ""},
+        {Qt::Key_F8, "download", ""},       {Qt::Key_F9, "load", ""},       {Qt::Key_F10, "preview", "preview"},
         {Qt::Key_Escape, "close", "close"},
     };
     struct StateCase {
@@ -171,10 +162,14 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
             // A key that closes the window deletes it: its state is read before.
             const bool pending = w.isPending();
             EXPECT_EQ(pending, state.estado == QLatin1String("P") && !state.consult);
+            const QString effect = QString::fromLatin1(pending ? k.pending : k.posted);
+            if (effect == QLatin1String("load"))
+                dialogs.answer(ui::Answer::Ok).answerFile(QString());
             const size_t before = server.statements().size();
+            const qsizetype opened = dialogs.openedFiles().size();
+            const size_t boxes = dialogs.shown().size();
             press(w, k.key);
 
-            const QString effect = QString::fromLatin1(pending ? k.pending : k.posted);
             QStringList expected;
             if (effect == QLatin1String("search"))
                 expected = {kEanSql};
@@ -192,7 +187,9 @@ TEST_F(MovDataTest, KeysActOnlyOnAPendingDocument)
             if (!closed) {
                 EXPECT_EQ(w.isEnabled(), effect != QLatin1String("search") && effect != QLatin1String("quantity"));
             }
-            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_EQ(dialogs.openedFiles().size(), opened + (effect == QLatin1String("download") ? 1 : 0));
+            EXPECT_EQ(dialogs.shown().size() - boxes, effect == QLatin1String("load") ? 3U : 0U)
+                << "the load's notice, its file choice, and the box of the cancelled choice";
             ui::FormRegistry::destroyAll();
             processEvents();
         }

@@ -290,12 +290,7 @@ TEST_F(MovPostingTest, F12PostsFromTheLinesWindowInItsOwnOrder)
         script(c.answers);
         for (ui::Answer a : c.questions)
             dialogs.answer(a);
-        gHand.gNewRecord = true;
-        auto &w = ui::form<frmMov_Data>();
-        w.setDocument(QStringLiteral("5"), QStringLiteral("ENTRADA POR COMPRA"), QStringLiteral("01"),
-                      QStringLiteral("120"));
-        w.showForm();
-        processEvents();
+        auto &w = showDocument();
         const size_t before = server.statements().size();
         const size_t boxes = dialogs.shown().size();
         QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F12);
@@ -318,10 +313,7 @@ TEST_F(MovPostingTest, ItemsWithoutCostAreListedBesideTheCallerAndExported)
 {
     script({.withoutCost = true});
     scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 12.5, 0, 0, 7001, 88}});
-    gHand.gNewRecord = true;
-    auto &w = ui::form<frmMov_Data>();
-    w.setDocument(QStringLiteral("5"), QStringLiteral("ENTRADA"), QStringLiteral("01"), QStringLiteral("120"));
-    w.showForm();
+    auto &w = showDocument();
     w.postDocument();
     auto *list = ui::FormRegistry::find<frmMov_NoCostoInv>();
     ASSERT_NE(list, nullptr);

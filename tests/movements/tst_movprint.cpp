@@ -83,13 +83,7 @@ protected:
     frmMov_Data &openDocument(const QString &estado)
     {
         scriptHeader(estado);
-        gHand.gNewRecord = true;
-        auto &w = ui::form<frmMov_Data>();
-        w.setDocument(QStringLiteral("5"), QStringLiteral("ENTRADA POR COMPRA"), QStringLiteral("01"),
-                      QStringLiteral("120"));
-        w.showForm();
-        processEvents();
-        return w;
+        return showDocument();
     }
 
     void setUserPrinter(const QString &name)

@@ -1,0 +1,251 @@
+// The template of movement lines: the download of the document's lines as a
+// workbook and the load of a workbook, row by row, with refused rows marked
+// in the file and a load that stops showing where it stopped.
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "MovTest.h"
+#include "movements/MovPosting.h"
+#include "movements/MovTemplate.h"
+#include "movements/frmMov_Data.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/tst_sheet_support.h"
+#include "platform/ui/ListView.h"
+#include "shell/Session.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+const QString kLinesSql = QStringLiteral("Exec vekGetMovInv @OPCION='P', @IDMOVIMIENTO=5, @NUMERO=120,@IDBODEGA='01'");
+const QString kInfo = QStringLiteral("El archivo de Excel debe cumplir con la plantilla descargada.\r\n");
+const QStringList kHeadings = {"IdPresentacion", "IdLote", "IdDua", "Linea Dua", "Cantidad"};
+
+QString rowSql(const QString &values)
+{
+    return QStringLiteral("Exec vekSetPlantillaInv @Opcion='01',%1,@IdMovimiento=5,@IdBodega='01',@Numero=120")
+        .arg(values);
+}
+
+QString stopLine(int row)
+{
+    return QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL DOCUMENTO")
+        .arg(row);
+}
+
+class MovTemplateTest : public MovTest {
+protected:
+    frmMov_Data &openDocument()
+    {
+        scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 1250.5, 0, 0, 7001, 88},
+                     {32, "B-200", "VINAGRE", "BOTELLA 750 ML", QVariant(), 3, 15, 2, 7002, 89}});
+        return showDocument();
+    }
+
+    // A workbook of the template with these rows from row 2.
+    QString workbook(const std::vector<QVariantList> &rows)
+    {
+        const QString path = dir.filePath(QStringLiteral("plantilla.xlsx"));
+        sheet::Workbook::fromRows(kHeadings, rows).saveAs(path);
+        return path;
+    }
+
+    // F9, the first box acknowledged and `path` chosen ("" cancels).
+    void load(frmMov_Data &w, const QString &path)
+    {
+        dialogs.answer(ui::Answer::Ok).answerFile(path);
+        QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F9);
+        processEvents();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MovTemplateTest, F8DownloadsTheRawValuesOfTheLines)
+{
+    auto &w = openDocument();
+    auto *lines = child<ui::ListView>(w, "lvData");
+    lines->setFocus();
+    QTest::keyClick(lines, Qt::Key_F8);
+    ASSERT_EQ(dialogs.openedFiles().size(), 1);
+    const QJsonObject cells =
+        sheettest::openpyxlView(dialogs.openedFiles().first())[QStringLiteral("cells")].toObject().begin()->toObject();
+    const std::vector<std::pair<const char *, QJsonValue>> expected = {
+        {"A1", "IdPresentacion"},
+        {"B1", "IdLote"},
+        {"C1", "IdDua"},
+        {"D1", "Linea Dua"},
+        {"E1", "Cantidad"},
+        {"A2", 7001},
+        {"B2", 88},
+        {"C2", 0},
+        {"D2", 0},
+        {"E2", 1250.5},
+        {"A3", 7002},
+        {"B3", 89},
+        {"C3", 15},
+        {"D3", 2},
+        {"E3", 3},
+    };
+    for (const auto &[cell, value] : expected)
+        EXPECT_EQ(cells[QLatin1String(cell)], value) << cell;
+    EXPECT_EQ(cells.size(), int(expected.size())) << "nothing before A1, no fixed column";
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(MovTemplateTest, F9AddsEachRowMarksTheRefusedOnesAndSavesTheFile)
+{
+    const QString path = workbook({
+        {7001, 88, 0, 0, 12.5},
+        {7002, 89, 15, 2, 3},
+        {12.6, QVariant(), QVariant(), QVariant(), QVariant()},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {7003, 90, 0, 0, 1},
+    });
+    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
+    server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "7002"}}).row({"Error"}, {"LOTE VENCIDO"});
+    auto &w = openDocument();
+    const size_t before = server.statements().size();
+    load(w, path);
+
+    EXPECT_EQ(server.textsSince(before),
+              QStringList({rowSql("@IdPresentacion=7001,@IdLote=88,@IdDua=0,@LineaDua=0,@Cantidad=12.5"),
+                           rowSql("@IdPresentacion=7002,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
+                           rowSql("@IdPresentacion=13,@IdLote=0,@IdDua=0,@LineaDua=0,@Cantidad=0"), kLinesSql}));
+    const std::vector<Box> &boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), 4U);
+    EXPECT_EQ(boxes[0].text, kInfo);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Info"));
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
+    EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Info"));
+    EXPECT_EQ(boxes[3].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+    EXPECT_EQ(boxes[3].title, QStringLiteral("Error"));
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    const QJsonObject view = sheettest::openpyxlView(path);
+    const QJsonObject fills = view[QStringLiteral("fills")].toObject().begin()->toObject();
+    const QJsonObject cells = view[QStringLiteral("cells")].toObject().begin()->toObject();
+    for (const char *cell : {"A3", "B3", "C3", "D3", "E3"})
+        EXPECT_EQ(fills[QLatin1String(cell)].toString(), QStringLiteral("FFFFFF00")) << cell;
+    for (const char *cell : {"A2", "E2", "F3", "A4", "A6"})
+        EXPECT_TRUE(fills[QLatin1String(cell)].isUndefined()) << cell;
+    EXPECT_EQ(cells[QStringLiteral("F3")].toString(), QStringLiteral("LOTE VENCIDO"));
+    EXPECT_TRUE(cells[QStringLiteral("F2")].isUndefined());
+    EXPECT_EQ(cells[QStringLiteral("A6")].toInt(), 7003) << "the rows after the end stay as they were";
+}
+
+TEST_F(MovTemplateTest, WithoutRefusalsTheLoadOnlySaysItFinished)
+{
+    const QString path = workbook({{7001, 88, 0, 0, 1}});
+    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
+    auto &w = openDocument();
+    load(w, path);
+    const std::vector<Box> &boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), 3U);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
+    EXPECT_EQ(server.last().text, kLinesSql);
+}
+
+struct StopCase {
+    const char *name;
+    std::vector<QVariantList> rows;
+    bool failsAtRow2; // the server fails the first row's statement
+    QString cancel;   // the file chosen: "" cancels
+    QString message;  // the box's first line
+    int stoppedAt;    // 0: no row was reached
+    int rowsSent;
+};
+
+TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndSavesNothing)
+{
+    const StopCase cases[] = {
+        {"a cell that is no number", {{7001, 88, 0, 0, 1}, {7002, "abc", 0, 0, 1}}, false, "x", "", 3, 1},
+        {"an ending row with text beside it",
+         {{7001, 88, 0, 0, 1}, {QVariant(), "ver notas", 0, 0, 0}},
+         false,
+         "x",
+         "",
+         3,
+         1},
+        {"a failing statement", {{7001, 88, 0, 0, 1}}, true, "x", "Deadlock victim", 2, 1},
+        {"the file choice cancelled", {{7001, 88, 0, 0, 1}}, false, "", "Se canceló la elección del archivo.", 0, 0},
+    };
+    for (const StopCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = workbook(c.rows);
+        const QByteArray bytes = sheettest::bytesOf(path);
+        server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
+        if (c.failsAtRow2)
+            server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "7001"}})
+                .fails(QStringLiteral("Deadlock victim"));
+        auto &w = openDocument();
+        const size_t before = server.statements().size();
+        const size_t boxes = dialogs.shown().size();
+        load(w, c.cancel.isEmpty() ? QString() : path);
+
+        const QStringList sent = server.textsSince(before);
+        EXPECT_EQ(sent.size(), c.rowsSent + (c.stoppedAt > 0 ? 1 : 0));
+        EXPECT_EQ(sent.contains(kLinesSql), c.stoppedAt > 0) << "the lines are read again once a row was reached";
+        const std::vector<Box> &shown = dialogs.shown();
+        ASSERT_EQ(shown.size(), boxes + 3);
+        const Box &stopped = shown.back();
+        EXPECT_EQ(stopped.title, QStringLiteral("Error"));
+        EXPECT_EQ(stopped.icon, ui::Icon::Critical);
+        const QStringList lines = stopped.text.split(QStringLiteral("\r\n"));
+        if (!c.message.isEmpty())
+            EXPECT_EQ(lines.first(), c.message);
+        else
+            EXPECT_FALSE(lines.first().isEmpty()) << "the reason the cell could not be read";
+        if (c.stoppedAt > 0) {
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_EQ(lines[1], stopLine(c.stoppedAt));
+        } else {
+            EXPECT_EQ(lines.size(), 1);
+        }
+        EXPECT_EQ(sheettest::bytesOf(path), bytes) << "the workbook is not saved";
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
+TEST_F(MovTemplateTest, TheLoadGoesNoFurtherThanItsLastRow)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back({7001 + i, 88, 0, 0, 1});
+    const QString path = workbook(rows);
+    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
+    sheet::Workbook book = sheet::Workbook::open(path);
+    TemplateLoad loaded;
+    LoadTemplate(book.sheet(1), {QStringLiteral("5"), QStringLiteral("01"), QStringLiteral("120")}, loaded, 4);
+    EXPECT_TRUE(loaded.reachedEnd);
+    EXPECT_FALSE(loaded.refused);
+    EXPECT_EQ(loaded.row, 4);
+    ASSERT_EQ(server.statements().size(), 3U) << "rows 2 to 4";
+    EXPECT_EQ(server.last().param(QStringLiteral("IdPresentacion")), QStringLiteral("7003"));
+}
+
+TEST_F(MovTemplateTest, AFullTemplateEndsAfterRow100000WithTheApplicationsTitle)
+{
+    std::vector<QVariantList> rows(100000, QVariantList{7001, 88, 0, 0, 1});
+    const QString path = workbook(rows);
+    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
+    auto &w = openDocument();
+    const size_t before = server.statements().size();
+    load(w, path);
+    EXPECT_EQ(server.statements().size() - before, 99999U + 1U) << "rows 2 to 100000, then the lines";
+    const Box &done = dialogs.shown().back();
+    EXPECT_EQ(done.text, QStringLiteral("Carga Finalizada"));
+    EXPECT_EQ(done.shownTitle(), ui::applicationTitle());
+}
+
+} // namespace
