@@ -1,6 +1,7 @@
 #include "transfers/Register.h"
 
 #include "shell/Windows.h"
+#include "transfers/frmMov_Traslados2Con.h"
 #include "transfers/frmMov_Traslados2New.h"
 #include "transfers/frmMov_TrasladosArtData.h"
 #include "transfers/frmMov_TrasladosData.h"
@@ -13,6 +14,7 @@ void RegisterTransferWindows()
     RegisterWindow<frmMov_TrasladosSel>(QStringLiteral("frmMov_TrasladosSel"));
     RegisterWindow<frmMov_TrasladosData>(QStringLiteral("frmMov_TrasladosData"));
     RegisterWindow<frmMov_Traslados2New>(QStringLiteral("frmMov_Traslados2New"));
+    RegisterWindow<frmMov_Traslados2Con>(QStringLiteral("frmMov_Traslados2Con"));
     // The barcode pick list fills it by name.
     RegisterWindow<frmMov_TrasladosArtData>(QStringLiteral("frmMov_TrasladosArtData"));
 }

@@ -9,9 +9,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "lookups/zConsultas.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
@@ -19,6 +16,7 @@
 #include "shell/Funciones.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
+#include "transfers/TrasladoBodegas.h"
 #include "transfers/TrasladosCaller.h"
 #include "transfers/TrasladosSql.h"
 #include "transfers/frmMov_TrasladosData.h"
@@ -26,8 +24,6 @@
 namespace qinv {
 
 namespace {
-
-constexpr qint16 kBodegasLookup = 4;
 
 QLabel *fieldLabel(const char *text)
 {
@@ -60,16 +56,13 @@ frmMov_Traslados2New::frmMov_Traslados2New()
     m_Notas->setMaxLength(250);
     m_Req1->setMaxLength(10);
     m_Req2->setMaxLength(4);
-    for (QLineEdit *code : {m_SaleDe, m_EntraEn}) {
+    m_bodegas = new traslados::BodegaBoxes(*this, [this](QLineEdit *code) { return GetBodegaName(code); });
+    m_bodegas->add(m_SaleDe, m_SaleDeN);
+    m_bodegas->add(m_EntraEn, m_EntraEnN);
+    for (QLineEdit *code : {m_SaleDe, m_EntraEn})
         code->setFixedWidth(ui::twips(1000));
-        InstallSelectOnFocus(code);
-        code->installEventFilter(this);
-    }
-    // The names come from the warehouse check and the pick list.
-    for (QLineEdit *name : {m_SaleDeN, m_EntraEnN}) {
-        name->setReadOnly(true);
+    for (QLineEdit *name : {m_SaleDeN, m_EntraEnN})
         name->setMinimumWidth(ui::twips(4000));
-    }
     InstallDigitFilter(m_Req1);
     InstallDigitFilter(m_Req2);
     m_Req1->setFixedWidth(ui::twips(1600));
@@ -135,19 +128,12 @@ frmMov_Traslados2New &frmMov_Traslados2New::openFrom(ui::Form &list, ui::CallerO
     return w;
 }
 
-QLineEdit *frmMov_Traslados2New::nameBoxOf(const QLineEdit *codeBox) const
-{
-    return codeBox == m_SaleDe ? m_SaleDeN : m_EntraEnN;
-}
-
 bool frmMov_Traslados2New::GetBodegaName(QLineEdit *codeBox)
 {
-    const db::Recordset rs =
-        RunSql(QStringLiteral("Exec vekGetBodegas @Opcion='28', @IdBodega=") + db::sqlText(codeBox->text()));
-    const QString nombre = rs.eof() ? QString() : rs[QStringLiteral("Nombre")].textOr(QString());
+    const QString nombre = traslados::BodegaName(codeBox->text());
     if (nombre.isEmpty())
         codeBox->clear();
-    nameBoxOf(codeBox)->setText(nombre);
+    m_bodegas->nameOf(codeBox)->setText(nombre);
     if (!codeBox->text().isEmpty())
         return true;
     ShowError(QStringLiteral("Ingrese / Seleccione una bodega válida"));
@@ -187,16 +173,6 @@ void frmMov_Traslados2New::aceptar()
     });
 }
 
-void frmMov_Traslados2New::openBodegas(QLineEdit *codeBox)
-{
-    ConsultasRequest request;
-    request.kind = kBodegasLookup;
-    request.mode = QStringLiteral("TXT");
-    request.codeBox = codeBox;
-    request.textBox = nameBoxOf(codeBox);
-    Guarded([&] { openConsultas(this, request); });
-}
-
 void frmMov_Traslados2New::onUnload()
 {
     if (m_numero > 0)
@@ -208,40 +184,6 @@ void frmMov_Traslados2New::onUnload()
 bool frmMov_Traslados2New::onKeyPreview(QKeyEvent *event)
 {
     return moveFocusOnEnterEsc(event);
-}
-
-bool frmMov_Traslados2New::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box != m_SaleDe && box != m_EntraEn)
-        return ui::Form::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-        openBodegas(box);
-        return true;
-    case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-            openBodegas(box);
-            return true;
-        }
-        break;
-    case QEvent::FocusOut: {
-        // The box is checked when the focus moves to another control of this
-        // window, not when the window itself loses the focus.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (isEnabled() && !isUnloading() &&
-            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason))
-            Guarded([this, box] {
-                if (!GetBodegaName(box))
-                    QMetaObject::invokeMethod(
-                        box, [box] { box->setFocus(); }, Qt::QueuedConnection);
-            });
-        break;
-    }
-    default:
-        break;
-    }
-    return ui::Form::eventFilter(watched, event);
 }
 
 } // namespace qinv

@@ -10,6 +10,10 @@ class QRadioButton;
 
 namespace qinv {
 
+namespace traslados {
+class BodegaBoxes;
+}
+
 // Creates the header of a new transfer: exit and entry warehouse, notes, kind
 // and a requirement reference; the server gives the number. A created transfer
 // continues in the editor; either way the turn goes back, in the end, to the
@@ -35,13 +39,10 @@ public:
 protected:
     void onUnload() override;
     bool onKeyPreview(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void openBodegas(QLineEdit *codeBox);
-    QLineEdit *nameBoxOf(const QLineEdit *codeBox) const;
-
     QPointer<ui::Form> m_list;
+    traslados::BodegaBoxes *m_bodegas;
     int m_numero = 0;
 
     QLineEdit *m_SaleDe;
