@@ -1,6 +1,8 @@
 #include "counts/Register.h"
 
+#include "counts/frmMov_ArtDataInv.h"
 #include "counts/frmMov_InventarioToken.h"
+#include "counts/frmMov_InventariosData.h"
 #include "counts/frmMov_InventariosSel.h"
 #include "shell/Windows.h"
 
@@ -10,6 +12,8 @@ void RegisterCountWindows()
 {
     RegisterWindow<frmMov_InventariosSel>(QStringLiteral("frmMov_InventariosSel"));
     RegisterWindow<frmMov_InventarioToken>(QStringLiteral("frmMov_InventarioToken"));
+    RegisterWindow<frmMov_InventariosData>(QStringLiteral("frmMov_InventariosData"));
+    RegisterWindow<frmMov_ArtDataInv>(QStringLiteral("frmMov_ArtDataInv"));
 }
 
 } // namespace qinv

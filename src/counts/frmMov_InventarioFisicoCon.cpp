@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "counts/FechaBox.h"
 #include "counts/InventarioFisicoSql.h"
 #include "counts/frmMov_InventariosSel.h"
 #include "lookups/PickList.h"
 #include "lookups/frmConsultasCortas.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Twips.h"
 
@@ -27,8 +27,8 @@ frmMov_InventarioFisicoCon::frmMov_InventarioFisicoCon()
     layout->addLayout(grid);
     m_bodegaDel = ui::named<QLineEdit>("BodegaDel");
     m_bodegaAl = ui::named<QLineEdit>("BodegaAl");
-    m_fechaDel = ui::named<inventario::FechaBox>("FechaDel");
-    m_fechaAl = ui::named<inventario::FechaBox>("FechaAl");
+    m_fechaDel = ui::named<ui::DateBox>("FechaDel");
+    m_fechaAl = ui::named<ui::DateBox>("FechaAl");
     m_estado = ui::named<QComboBox>("Estado");
     for (QLineEdit *box : {m_bodegaDel, m_bodegaAl}) {
         box->setToolTip(QStringLiteral("Doble click para consultar"));

@@ -7,8 +7,8 @@ class QLineEdit;
 
 namespace qinv {
 
-namespace inventario {
-class FechaBox;
+namespace ui {
+class DateBox;
 }
 
 // The filter of the count list: a warehouse range (typed, or picked from the
@@ -28,8 +28,8 @@ protected:
 private:
     QLineEdit *m_bodegaDel;
     QLineEdit *m_bodegaAl;
-    inventario::FechaBox *m_fechaDel;
-    inventario::FechaBox *m_fechaAl;
+    ui::DateBox *m_fechaDel;
+    ui::DateBox *m_fechaAl;
     QComboBox *m_estado;
 };
 

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "counts/FechaBox.h"
 #include "counts/InventarioFisicoSql.h"
 #include "counts/frmMov_InventariosSel.h"
 #include "lookups/PickList.h"
@@ -19,6 +18,7 @@
 #include "lookups/zConsultas.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
@@ -67,8 +67,8 @@ frmMov_InventariosNew::frmMov_InventariosNew()
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
     m_numero = ui::named<QLabel>("Numero", QStringLiteral("Auto..."));
-    m_fecha = ui::named<inventario::FechaBox>("Fecha");
-    m_fecha->setReadOnly(true);
+    m_fecha = ui::named<ui::DateBox>("Fecha");
+    m_fecha->editor()->setReadOnly(true);
     m_idBodega = ui::named<QLineEdit>("IdBodega");
     m_idBodega->setReadOnly(true);
     m_idBodega->setToolTip(QStringLiteral("Doble click para consultar"));

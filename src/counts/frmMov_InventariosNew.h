@@ -11,12 +11,10 @@ namespace qinv {
 namespace db {
 class Recordset;
 }
-namespace inventario {
-class FechaBox;
-}
 namespace ui {
+class DateBox;
 class KeyCombo;
-}
+} // namespace ui
 
 // A new physical count for one of the user's warehouses. The server first
 // says whether the warehouse can be counted: pending transfers stop the
@@ -45,7 +43,7 @@ private:
     void showObstacles(const QString &caption, const QString &message, const db::Recordset &answer);
 
     QLabel *m_numero;
-    inventario::FechaBox *m_fecha;
+    ui::DateBox *m_fecha;
     QLineEdit *m_idBodega;
     QLineEdit *m_bodega;
     ui::KeyCombo *m_cbTipo;

@@ -4,11 +4,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "counts/Register.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/OpenWorkbook.h"
+#include "shell/Session.h"
+#include "shell/Teclas.h"
+#include "shell/Windows.h"
 #include "shell/tst_newboxes.h"
 #include "support/StandIn.h"
 
@@ -49,6 +54,69 @@ public:
     ui::Grid *vxData;
 };
 
+// The item, presentation and lot search of document lines, in the count
+// contexts: the chosen item in lvArticulos, presentation and lot ids in
+// column 1 of vsPresentaciones and vsLotes. Choosing a lot writes the item,
+// presentation and lot into the count quantity window and shows it; closing
+// gives the turn back to the capture (context 2) or has the grid read its
+// lines again (context 3).
+class frmPrueba_ArtCon final : public ui::Form {
+public:
+    frmPrueba_ArtCon()
+    {
+        setObjectName(QStringLiteral("frmMov_ArtCon"));
+        auto *layout = new QVBoxLayout(this);
+        lvArticulos = ui::addNamed<ui::ListView>(layout, "lvArticulos");
+        lvArticulos->addColumn(QStringLiteral("CODIGO"));
+        lvArticulos->addColumn(QStringLiteral("DESCRIPCION"));
+        lvArticulos->addItems({{QStringLiteral("A'100"), QStringLiteral("TORNILLO DE ACERO")}});
+        lvArticulos->setSelectedRow(0);
+        vsPresentaciones = ui::addNamed<ui::Grid>(layout, "vsPresentaciones");
+        vsPresentaciones->setCols(3);
+        vsPresentaciones->addRow(QStringList{QString(), QStringLiteral("345"), QStringLiteral("CAJA X 12")});
+        vsPresentaciones->setRow(1);
+        vsLotes = ui::addNamed<ui::Grid>(layout, "vsLotes");
+        vsLotes->setCols(3);
+        vsLotes->addRow(QStringList{QString(), QStringLiteral("66"), QStringLiteral("L-2024")});
+        vsLotes->addRow(QStringList{QString(), QStringLiteral("67"), QStringLiteral("L-2025")});
+        vsLotes->setRow(2);
+    }
+
+    // Enter on the current lot.
+    void chooseLot()
+    {
+        ui::Form &quantity = Window(QStringLiteral("frmMov_ArtDataInv"));
+        const auto set = [&quantity](const char *name, const QString &caption) {
+            WindowControl(quantity, QLatin1String(name)).setText(caption);
+        };
+        set("IdArticulo", lvArticulos->text(0));
+        SetControlTag(&WindowControl(quantity, QStringLiteral("IdArticulo")), lvArticulos->text(0));
+        set("Descripcion", lvArticulos->subItem(0, 1));
+        set("Presentacion", vsPresentaciones->text(vsPresentaciones->row(), 2));
+        set("Lote", vsLotes->text(vsLotes->row(), 2));
+        setEnabled(false);
+        quantity.showForm();
+    }
+
+    ui::ListView *lvArticulos;
+    ui::Grid *vsPresentaciones;
+    ui::Grid *vsLotes;
+
+protected:
+    void onUnload() override
+    {
+        const bool capture = gHand.gItemPickContext == 2;
+        ui::Form *caller = FindOpenWindow(capture ? QStringLiteral("frmMov_InventariosData")
+                                                  : QStringLiteral("frmMov_InventarioFisicoGrid"));
+        if (!caller)
+            return;
+        if (!capture)
+            QMetaObject::invokeMethod(caller, "GetConteos", Qt::DirectConnection);
+        caller->setEnabled(true);
+        ui::activate(caller);
+    }
+};
+
 // The window fixture of the count windows: the obstacle list stands in for
 // its owner, and each case of a table looks at what the server received
 // since a mark.
@@ -57,6 +125,7 @@ protected:
     void SetUp() override
     {
         NewBoxesTest::SetUp();
+        RegisterCountWindows();
         signIn(QStringLiteral("ana"));
         server.onText(QStringLiteral("SELECT GETDATE() AS FECHA"))
             .row({"FECHA"}, {QDateTime(serverToday, QTime(10, 30))});
@@ -67,6 +136,7 @@ protected:
 
     const QDate serverToday = QDate(2025, 6, 5);
     WindowStandIn noCosto = WindowStandIn::of<frmPrueba_NoCostoInv>(QStringLiteral("frmMov_NoCostoInv"));
+    WindowStandIn artCon = WindowStandIn::of<frmPrueba_ArtCon>(QStringLiteral("frmMov_ArtCon"));
 
 private:
     size_t m_sent = 0;

@@ -13,6 +13,7 @@
 #include "counts/frmMov_InventariosNew.h"
 #include "counts/frmMov_InventariosSel.h"
 #include "lookups/frmConsultasCortas.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCombo.h"
 #include "platform/ui/ListView.h"
@@ -100,7 +101,7 @@ TEST_F(InventariosNewTest, TheWindowOffersOneKindAndOneItemChoiceAndTheServersDa
     EXPECT_EQ(tipo->currentText(), QStringLiteral("0 - Por Articulos"));
     EXPECT_EQ(articulos->count(), 1);
     EXPECT_EQ(articulos->currentText(), QStringLiteral("1 - Articulos con Saldo"));
-    EXPECT_EQ(child<QWidget>(w, "Fecha")->property("date").toDate(), serverToday);
+    EXPECT_EQ(child<ui::DateBox>(w, "Fecha")->date(), serverToday);
     EXPECT_FALSE(list->isEnabled());
     shot(w);
 }

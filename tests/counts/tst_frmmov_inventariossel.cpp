@@ -10,12 +10,12 @@
 #include <QToolBar>
 
 #include "counts/CountsTest.h"
-#include "counts/FechaBox.h"
 #include "counts/Register.h"
 #include "counts/frmMov_InventarioFisicoCon.h"
 #include "counts/frmMov_InventarioToken.h"
 #include "counts/frmMov_InventariosSel.h"
 #include "lookups/frmConsultasCortas.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
@@ -200,14 +200,14 @@ TEST_F(InventariosSelTest, TheFilterWritesTheListStatementWithItsStateLetter)
     EXPECT_EQ((QStringList{estado->itemText(0), estado->itemText(1), estado->itemText(2)}),
               (QStringList{"P - EN PROCESO", "A - ACTUALIZADO", "X - ANULADO"}));
     EXPECT_EQ(estado->currentIndex(), 0);
-    EXPECT_EQ(child<inventario::FechaBox>(*filter, "FechaDel")->date(), firstOfMonth());
-    EXPECT_EQ(child<inventario::FechaBox>(*filter, "FechaAl")->date(), QDate::currentDate());
+    EXPECT_EQ(child<ui::DateBox>(*filter, "FechaDel")->date(), firstOfMonth());
+    EXPECT_EQ(child<ui::DateBox>(*filter, "FechaAl")->date(), QDate::currentDate());
     shot(*filter);
 
     child<QLineEdit>(*filter, "BodegaDel")->setText(QStringLiteral("0'1"));
     child<QLineEdit>(*filter, "BodegaAl")->setText(QStringLiteral("09"));
-    child<inventario::FechaBox>(*filter, "FechaDel")->setDate(QDate(2025, 1, 1));
-    child<inventario::FechaBox>(*filter, "FechaAl")->setDate(QDate(2025, 6, 30));
+    child<ui::DateBox>(*filter, "FechaDel")->setDate(QDate(2025, 1, 1));
+    child<ui::DateBox>(*filter, "FechaAl")->setDate(QDate(2025, 6, 30));
     estado->setCurrentIndex(2);
     child<QPushButton>(*filter, "aplicarFiltro")->click();
     processEvents();
