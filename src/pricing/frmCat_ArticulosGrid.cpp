@@ -168,6 +168,7 @@ void frmCat_ArticulosGrid::buildLayout()
     for (const char *caption : {"Hist. Precio Vta.", "Existencias", "Ordenes de Compra", "Ult. 20 Compras",
                                 "Hist. P. Recompra", "Hist. Costo"})
         m_tabInfo->addTab(new QWidget, QLatin1String(caption));
+    buildListTabs();
     top->addWidget(m_tabInfo, 3);
     layout->addLayout(top, 3);
 
@@ -210,8 +211,9 @@ void frmCat_ArticulosGrid::buildLayout()
     connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this, [this] { GetPresentaciones(); });
     connect(m_lvArticulos, &ui::ListView::headerClicked, this, [this](int, const QString &title) { sortItems(title); });
     connect(m_lvArticulos, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::itemKeyDown);
+    connect(m_lvArticulos, &ui::ListView::keyUp, this, &frmCat_ArticulosGrid::itemKeyUp);
     connect(m_lvPresentaciones, &ui::ListView::selectionChangedByUser, this,
-            [this] { Guarded([this] { presentationSelected(); }); });
+            &frmCat_ArticulosGrid::presentationSelected);
     connect(m_lvPresentaciones, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::presentationKeyDown);
 }
 
@@ -259,7 +261,7 @@ void frmCat_ArticulosGrid::onLoad()
         m_pais->setText(gLogin.gNombreConexion);
     readWidths();
     m_tabInfo->setCurrentIndex(0);
-    connect(m_tabInfo, &QTabWidget::currentChanged, this, [this] { Guarded([this] { loadShownTab(); }); });
+    connect(m_tabInfo, &QTabWidget::currentChanged, this, [this] { loadShownTab(LoadCause::TabClick); });
     m_lastFocus = m_criterio;
 }
 
@@ -406,12 +408,10 @@ void frmCat_ArticulosGrid::fillPresentations()
 
 void frmCat_ArticulosGrid::presentationSelected()
 {
-    loadShownTab();
+    loadShownTab(LoadCause::Selection);
     if (m_lvPresentaciones->count() > 0)
-        refreshPriceDetail();
+        Guarded([this] { refreshPriceDetail(); });
 }
-
-void frmCat_ArticulosGrid::loadShownTab() {}
 
 void frmCat_ArticulosGrid::refreshPriceDetail()
 {
@@ -421,12 +421,6 @@ void frmCat_ArticulosGrid::refreshPriceDetail()
     detail.Presentacion()->setText(presentationCell(presentation_col::Descripcion));
     SetControlTag(detail.Presentacion(), presentationCell(presentation_col::Tabla));
     detail.vLocal();
-}
-
-void frmCat_ArticulosGrid::clearPresentationDetails()
-{
-    for (QLabel *label : {m_lUCreaP, m_lFCreaP, m_lUModiP, m_lFModiP, m_lUsuarioExcento, m_lFechaExcento})
-        label->clear();
 }
 
 void frmCat_ArticulosGrid::sortItems(const QString &title)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QPointer>
 #include <QString>
 
@@ -8,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QTimer;
 
 namespace qinv {
 
@@ -45,11 +48,25 @@ public:
     ui::ListView *lvPresentaciones() const { return m_lvPresentaciones; }
     QTabWidget *TabInfo() const { return m_tabInfo; }
     QLabel *Pais() const { return m_pais; }
+    QTimer *TGrid() const { return m_tGrid; }
 
     // The search by the text and the family typed.
     void SearchArticulos();
     // Reads the presentations of the current item again.
     void GetPresentaciones();
+    // Half a second from now the presentations are read again, once however
+    // often it is asked meanwhile: what the child windows call on closing.
+    void startReloadTimer();
+
+    // The detail tabs, for the current presentation.
+    void LoadInfoGeneral(const QString &idPresentacion);
+    void LoadHistPrecio();
+    void LoadExistencias();
+    void LoadOrdenesCompra();
+    void LoadUltimasCompras();
+    void LoadCompetencia();
+    void LoadPrecioRecompra();
+    void LoadHistCosto();
 
     // The selected rows every window of the grid works on; -1 when none.
     int selectedItemRow() const;
@@ -69,17 +86,26 @@ protected:
 private:
     void buildLayout();
     QWidget *buildInfoTab();
+    void buildListTabs();
     bool search();
     void fillPresentations();
     // The tab shown and the price detail follow the presentation selected.
     void presentationSelected();
-    void loadShownTab();
+    // The tab shown, loaded after a tab click or a presentation selection.
+    enum class LoadCause { TabClick, Selection };
+    void loadShownTab(LoadCause cause);
+    // One of the tab lists (TabList in the tabs' table), filled from its statement.
+    void loadTabList(int list);
     void refreshPriceDetail();
     // What an item without presentations leaves in the tabs.
     void clearPresentationDetails();
     void readWidths();
     void writeWidths();
     void itemKeyDown(QKeyEvent *event);
+    void itemKeyUp(QKeyEvent *event);
+    void openItemWindow(bool newItem);
+    void openCodeSubstitution();
+    void deactivateItem();
     void presentationKeyDown(QKeyEvent *event);
     void sortItems(const QString &title);
     void openFamilyLookup();
@@ -101,6 +127,10 @@ private:
     QLabel *m_lFModiP;
     QLabel *m_lUsuarioExcento;
     QLabel *m_lFechaExcento;
+    std::vector<ui::ListView *> m_tabLists;
+    QLabel *m_tExistencia = nullptr;
+    QLabel *m_tCompras = nullptr;
+    QTimer *m_tGrid;
     // The control that last had the focus, given it back when the window
     // becomes active again.
     QPointer<QWidget> m_lastFocus;

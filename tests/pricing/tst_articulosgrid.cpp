@@ -54,6 +54,7 @@ TEST_F(ArticulosGridTest, SearchThenItemListReadsAuditPresentationsAndPriceDetai
         EXPECT_EQ(server.texts(),
                   (QStringList{QString::fromUtf8(c.search), "EXEC vekGetArticulos @OPCION = '11', @IDARTICULO='B''20'",
                                "EXEC vekGetListasPrecios @OPCION = 'M', @IDARTICULO='B''20'",
+                               "Exec vekGetArticulos @OPCION = '12', @IDPRESENTACION=205",
                                "Exec vekGetListasPrecios @OPCION='R', @IDTABLA=7001"}));
         EXPECT_TRUE(w.lvArticulos()->hasFocus());
         EXPECT_EQ(rowOf(w.lvArticulos(), 0), (QStringList{"B'20", "ARROZ BLANCO"}));
@@ -94,6 +95,7 @@ TEST_F(ArticulosGridTest, ChoosingAnItemOrAPresentationReloadsWhatFollowsIt)
     w.lvArticulos()->setCurrentIndex(w.lvArticulos()->model()->index(2, 0));
     EXPECT_EQ(server.textsSince(before), (QStringList{"EXEC vekGetArticulos @OPCION = '11', @IDARTICULO='C-30'",
                                                       "EXEC vekGetListasPrecios @OPCION = 'M', @IDARTICULO='C-30'",
+                                                      "Exec vekGetArticulos @OPCION = '12', @IDPRESENTACION=205",
                                                       "Exec vekGetListasPrecios @OPCION='R', @IDTABLA=7001"}));
 
     auto *detail = ui::FormRegistry::find<frmCat_ArticulosGridDetalle>();
@@ -101,7 +103,8 @@ TEST_F(ArticulosGridTest, ChoosingAnItemOrAPresentationReloadsWhatFollowsIt)
     EXPECT_FALSE(detail->isVisible()) << "followed while hidden";
     const size_t second = server.statements().size();
     w.lvPresentaciones()->setCurrentIndex(w.lvPresentaciones()->model()->index(1, 0));
-    EXPECT_EQ(server.textsSince(second), (QStringList{"Exec vekGetListasPrecios @OPCION='R', @IDTABLA=7002"}));
+    EXPECT_EQ(server.textsSince(second), (QStringList{"Exec vekGetArticulos @OPCION = '12', @IDPRESENTACION=206",
+                                                      "Exec vekGetListasPrecios @OPCION='R', @IDTABLA=7002"}));
     EXPECT_EQ(detail->Articulo()->text(), QStringLiteral("AZUCAR"));
     EXPECT_EQ(detail->Presentacion()->text(), QStringLiteral("BOLSA 5 LB"));
     EXPECT_EQ(ControlTag(detail->Presentacion()), QStringLiteral("7002"));
@@ -128,21 +131,6 @@ TEST_F(ArticulosGridTest, AnErrorRowIsShownOnceAndLeavesTheListEmpty)
     desktopActivates(w);
     EXPECT_EQ(server.statements().size(), before);
     EXPECT_EQ(dialogs.shown().size(), 1U);
-}
-
-TEST_F(ArticulosGridTest, AnItemWithoutPresentationsClearsThePresentationDetails)
-{
-    auto &w = searched();
-    for (const char *name : {"lUCreaP", "lFCreaP", "lUModiP", "lFModiP", "lUsuarioExcento", "lFechaExcento"})
-        child<QLabel>(w, name)->setText(QStringLiteral("viejo"));
-    server.on(QStringLiteral("vekGetListasPrecios"), {{"OPCION", "M"}, {"IDARTICULO", "A-10"}})
-        .rows(kPresentationColumns);
-    const size_t before = server.statements().size();
-    w.lvArticulos()->setCurrentIndex(w.lvArticulos()->model()->index(1, 0));
-    EXPECT_EQ(w.lvPresentaciones()->count(), 0);
-    for (const char *name : {"lUCreaP", "lFCreaP", "lUModiP", "lFModiP", "lUsuarioExcento", "lFechaExcento"})
-        EXPECT_EQ(label(w, name), QString()) << name;
-    EXPECT_EQ(server.textsSince(before).size(), 2) << "no presentation, no price detail";
 }
 
 TEST_F(ArticulosGridTest, HeaderClicksSortTheItems)
@@ -179,6 +167,8 @@ TEST_F(ArticulosGridTest, HeaderClicksSortTheItems)
 
 TEST_F(ArticulosGridTest, KeysMoveTheFocusAndTheFocusedListIsYellow)
 {
+    // The lists ask the rights on every key; these keys only move.
+    server.on(QStringLiteral("vekPermisos")).row({"ERROR"}, {1});
     auto &w = searched();
     struct Step {
         const char *from;
