@@ -122,8 +122,7 @@ void frmMov_RevalorizacionesDet::LoadLineas()
 
 QString frmMov_RevalorizacionesDet::selectedSku() const
 {
-    const int row = m_vsData->row();
-    return row >= m_vsData->fixedRows() && m_vsData->dataRows() > 0 ? m_vsData->text(row, 1) : QString();
+    return m_vsData->currentText(1);
 }
 
 void frmMov_RevalorizacionesDet::press(const QString &key)

@@ -84,8 +84,7 @@ void frmMov_RevalorizacionesEnc::getReva()
 
 QString frmMov_RevalorizacionesEnc::selectedNumber() const
 {
-    const int row = m_vsData->row();
-    return row >= m_vsData->fixedRows() && m_vsData->dataRows() > 0 ? m_vsData->text(row, 1) : QString();
+    return m_vsData->currentText(1);
 }
 
 void frmMov_RevalorizacionesEnc::press(const QString &key)

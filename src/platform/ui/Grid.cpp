@@ -214,6 +214,12 @@ QString Grid::text(int row, int col) const
     return m_model->displayText(toModelRow(row), col);
 }
 
+QString Grid::currentText(int col) const
+{
+    const int current = row();
+    return current >= m_fixedRows && dataRows() > 0 ? text(current, col) : QString();
+}
+
 void Grid::setText(int row, int col, const QString &text) { setValue(row, col, text); }
 
 QVariant Grid::value(int row, int col) const

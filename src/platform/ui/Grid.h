@@ -56,6 +56,8 @@ public:
     // Cells. text() is the cell as shown (column format applied); value() is
     // what was stored.
     QString text(int row, int col) const;
+    // The cell of the current row when that row holds data, empty otherwise.
+    QString currentText(int col) const;
     void setText(int row, int col, const QString &text);
     QVariant value(int row, int col) const;
     void setValue(int row, int col, const QVariant &value);
