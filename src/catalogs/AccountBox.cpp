@@ -5,6 +5,7 @@
 
 #include "catalogs/LookupBox.h"
 #include "lookups/zCuentasConta.h"
+#include "platform/ui/LeaveCheck.h"
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
@@ -38,7 +39,7 @@ AccountBox::AccountBox(QLineEdit *box, QLabel *name)
     if (!m_mask.isEmpty())
         m_box->setInputMask(AccountInputMask(m_mask));
     m_box->setFixedWidth(m_box->fontMetrics().averageCharWidth() * (int(m_mask.size()) + 4) + 8);
-    m_lookup = new LookupBox(box, [box] { openAccountPicker(box->window(), box); });
+    new LookupBox(box, [box] { openAccountPicker(box->window(), box); });
 }
 
 QString AccountBox::value() const
@@ -77,17 +78,17 @@ AccountBox::Check AccountBox::lookUp()
 void AccountBox::checkOnLeave(const QList<QWidget *> &free, bool holdFocus)
 {
     m_holdFocus = holdFocus;
-    m_lookup->checkOnLeave([this] { onLeave(); }, free);
+    ui::CheckOnLeave(
+        m_box, [this] { return onLeave(); }, free);
 }
 
-void AccountBox::onLeave()
+bool AccountBox::onLeave()
 {
     Check check = Check::Unknown;
     // A look-up that failed has shown its error; the account stays unchecked.
     Guarded([&] { check = lookUp(); });
     m_refused = m_holdFocus && check == Check::Unknown;
-    if (m_refused)
-        m_box->setFocus(Qt::OtherFocusReason);
+    return !m_refused;
 }
 
 } // namespace qinv

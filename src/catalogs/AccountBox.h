@@ -10,8 +10,6 @@ class QWidget;
 
 namespace qinv {
 
-class LookupBox;
-
 // An accounting-account box of an edit window: a text box in the
 // installation's account mask (gContaFormatoCuentas, where "#" takes one
 // character of the code and anything else is a separator shown as it is),
@@ -48,12 +46,12 @@ public:
     bool refused() const { return m_refused; }
 
 private:
-    void onLeave();
+    // The check on leaving; false keeps the focus in the box.
+    bool onLeave();
 
     QLineEdit *m_box;
     QLabel *m_name;
     QString m_mask;
-    LookupBox *m_lookup;
     bool m_holdFocus = true;
     bool m_refused = false;
 };

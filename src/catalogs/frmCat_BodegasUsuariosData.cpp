@@ -22,6 +22,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
@@ -118,14 +119,10 @@ frmCat_BodegasUsuariosData::frmCat_BodegasUsuariosData() : CatalogEdit(design())
     m_audit = new AuditBlock;
     bodyLayout()->insertWidget(2, m_audit);
 
+    new LookupBox(m_IdUsuario, [this] { openUserLookup(); });
     // The user is checked when a new row's box is left for another control.
-    auto *lookup = new LookupBox(m_IdUsuario, [this] { openUserLookup(); });
-    lookup->checkOnLeave(
-        [this] {
-            if (m_isNew)
-                onUserLeft();
-        },
-        {findChild<QPushButton *>(QStringLiteral("btRegresar"))});
+    ui::CheckOnLeave(m_IdUsuario, [this] { return !m_isNew || onUserLeft(); },
+                     {findChild<QPushButton *>(QStringLiteral("btRegresar"))});
     setFirstField(m_IdUsuario);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -192,9 +189,10 @@ QString frmCat_BodegasUsuariosData::changeText() const
     return m_isNew ? QString() : m_log.text();
 }
 
-void frmCat_BodegasUsuariosData::onUserLeft()
+bool frmCat_BodegasUsuariosData::onUserLeft()
 {
-    Guarded([this] {
+    bool known = true;
+    Guarded([&] {
         gDb.gSqlText = userStatement();
         const db::Recordset answer = RunSql(gDb.gSqlText);
         if (answer.eof())
@@ -202,7 +200,7 @@ void frmCat_BodegasUsuariosData::onUserLeft()
         switch (answer[QStringLiteral("RCode")].intOr(-1)) {
         case 0:
             ShowError(answer[QStringLiteral("Error")].textOr(QString()));
-            m_IdUsuario->setFocus(Qt::OtherFocusReason);
+            known = false;
             break;
         case 1:
             m_Nombre->setText(answer[QStringLiteral("Nombre")].textOr(QString()));
@@ -215,6 +213,7 @@ void frmCat_BodegasUsuariosData::onUserLeft()
             break;
         }
     });
+    return known;
 }
 
 void frmCat_BodegasUsuariosData::openUserLookup()

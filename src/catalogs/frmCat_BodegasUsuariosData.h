@@ -63,7 +63,8 @@ private:
     void showRow(const db::Recordset &answer);
     // The server's check of the user at this warehouse, which also reads its rights row.
     QString userStatement() const;
-    void onUserLeft();
+    // The server's check of a typed user; false keeps the focus in the box.
+    bool onUserLeft();
     void openUserLookup();
     QString saveStatement(const QString &option, const QString &log) const;
     void loadDestinations();
