@@ -10,18 +10,9 @@ namespace qinv {
 
 namespace {
 
-// The central connection of one statement, closed also when it fails.
-class CentralScope {
-public:
-    CentralScope() { OpenCentralDb(); }
-    ~CentralScope() { CloseCentralDb(); }
-    CentralScope(const CentralScope &) = delete;
-    CentralScope &operator=(const CentralScope &) = delete;
-};
-
 db::Recordset runCentral(const QString &sql)
 {
-    CentralScope scope;
+    CentralDbScope scope;
     gDb.gSqlText = sql;
     return gDb.gCentralConnection->execute(sql);
 }

@@ -8,18 +8,6 @@
 
 namespace qinv {
 
-namespace {
-
-class CentralScope {
-public:
-    CentralScope() { OpenCentralDb(); }
-    ~CentralScope() { CloseCentralDb(); }
-    CentralScope(const CentralScope &) = delete;
-    CentralScope &operator=(const CentralScope &) = delete;
-};
-
-} // namespace
-
 bool AtAgency()
 {
     return gSys.gIdCentral != gSys.gIdAgencia;
@@ -27,7 +15,7 @@ bool AtAgency()
 
 db::Recordset RunCentralSql(const QString &sql)
 {
-    CentralScope scope;
+    CentralDbScope scope;
     return gDb.gCentralConnection->execute(sql);
 }
 

@@ -45,6 +45,15 @@ public:
     DbScope &operator=(const DbScope &) = delete;
 };
 
+// OpenCentralDb now, CloseCentralDb when the scope ends, also when a step fails.
+class CentralDbScope {
+public:
+    CentralDbScope() { OpenCentralDb(); }
+    ~CentralDbScope() { CloseCentralDb(); }
+    CentralDbScope(const CentralDbScope &) = delete;
+    CentralDbScope &operator=(const CentralDbScope &) = delete;
+};
+
 // Runs a statement on the open gConnection.
 db::Recordset Execute(const QString &sql);
 // The whole statement cycle: OpenDb, the statement, CloseDb (also on failure).
