@@ -1,7 +1,9 @@
 #include "counts/Register.h"
 
 #include "counts/frmMov_ArtDataInv.h"
+#include "counts/frmMov_InventarioFisicoGrid.h"
 #include "counts/frmMov_InventarioToken.h"
+#include "counts/frmMov_InventariosActu.h"
 #include "counts/frmMov_InventariosData.h"
 #include "counts/frmMov_InventariosSel.h"
 #include "shell/Windows.h"
@@ -14,6 +16,8 @@ void RegisterCountWindows()
     RegisterWindow<frmMov_InventarioToken>(QStringLiteral("frmMov_InventarioToken"));
     RegisterWindow<frmMov_InventariosData>(QStringLiteral("frmMov_InventariosData"));
     RegisterWindow<frmMov_ArtDataInv>(QStringLiteral("frmMov_ArtDataInv"));
+    RegisterWindow<frmMov_InventarioFisicoGrid>(QStringLiteral("frmMov_InventarioFisicoGrid"));
+    RegisterWindow<frmMov_InventariosActu>(QStringLiteral("frmMov_InventariosActu"));
 }
 
 } // namespace qinv

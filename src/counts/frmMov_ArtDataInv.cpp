@@ -1,12 +1,11 @@
 #include "counts/frmMov_ArtDataInv.h"
 
-#include <QComboBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "counts/EntryFields.h"
 #include "counts/InventarioFisicoSql.h"
 #include "counts/frmMov_InventariosData.h"
 #include "platform/db/Recordset.h"
@@ -29,11 +28,6 @@ constexpr int captureContext = 2;
 const QString searchWindow = QStringLiteral("frmMov_ArtCon");
 const QString gridWindow = QStringLiteral("frmMov_InventarioFisicoGrid");
 
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 // Column 1 of the current row of one of the search's grids.
 QString searchKey(const ui::Form &search, const char *gridName)
 {
@@ -51,28 +45,16 @@ frmMov_ArtDataInv::frmMov_ArtDataInv()
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
-    const auto value = [](const char *name) {
-        auto *label = ui::named<QLabel>(name);
-        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        label->setMinimumWidth(ui::twips(4200));
-        return label;
-    };
-    m_IdArticulo = value("IdArticulo");
-    m_Descripcion = value("Descripcion");
-    m_Presentacion = value("Presentacion");
-    m_Lote = value("Lote");
-    form->addRow(QStringLiteral("CODIGO:"), m_IdArticulo);
-    form->addRow(QStringLiteral("ARTICULO:"), m_Descripcion);
-    form->addRow(QStringLiteral("PRESENTACION:"), m_Presentacion);
-    form->addRow(QStringLiteral("LOTE:"), m_Lote);
-    m_cUbicacion = ui::addNamedRow<QComboBox>(form, QStringLiteral("UBICACION:"), "cUbicacion");
-    m_Cantidad = ui::addNamedRow<QLineEdit>(form, QStringLiteral("CANTIDAD:"), "Cantidad");
-    m_Cantidad->setAlignment(Qt::AlignRight);
-    m_Cantidad->setMaximumWidth(ui::twips(2400));
-    InstallAmountFilter(m_Cantidad);
+    const inventario::EntryItem item = inventario::addEntryItem(form);
+    m_IdArticulo = item.idArticulo;
+    m_Descripcion = item.descripcion;
+    m_Presentacion = item.presentacion;
+    m_Lote = item.lote;
+    const inventario::EntryInputs inputs = inventario::addEntryInputs(
+        form, [this] { SaveConteo(); }, [this] { leave(); });
+    m_cUbicacion = inputs.location;
+    m_Cantidad = inputs.quantity;
     layout->addStretch();
-    m_cUbicacion->installEventFilter(this);
-    m_Cantidad->installEventFilter(this);
     resize(ui::twips(6600), ui::twips(3000));
 }
 
@@ -117,9 +99,7 @@ void frmMov_ArtDataInv::onLoad()
             const ui::Form *grid = FindOpenWindow(gridWindow);
             sql = inventario::countLocationsSql(grid ? grid->tag().toLongLong() : 0);
         }
-        m_cUbicacion->clear();
-        for (const QStringList &row : ColumnTexts(RunSql(sql), {QStringLiteral("Ubicacion")}))
-            m_cUbicacion->addItem(row[0]);
+        m_cUbicacion->load(sql);
     });
 }
 
@@ -142,37 +122,6 @@ void frmMov_ArtDataInv::onActivate()
     }
     m_Cantidad->setFocus();
     m_Cantidad->selectAll();
-}
-
-bool frmMov_ArtDataInv::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == m_Cantidad) {
-        if (isEnter(key)) {
-            SaveConteo();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            m_cUbicacion->setFocus();
-            return true;
-        }
-        return false;
-    }
-    if (watched == m_cUbicacion) {
-        if (isEnter(key)) {
-            m_Cantidad->setFocus();
-            m_Cantidad->selectAll();
-        } else if (key->key() == Qt::Key_Escape) {
-            leave();
-        } else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            return false;
-        }
-        // Nothing typed chooses a location: only the arrows and the mouse do.
-        return true;
-    }
-    return false;
 }
 
 QString frmMov_ArtDataInv::newEntryStatement(double quantity) const

@@ -6,11 +6,14 @@
 
 #include "platform/ui/Form.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
 namespace qinv {
+
+namespace inventario {
+class LocationBox;
+}
 
 // The quantity and location of one counted entry. It serves the window it is
 // opened for (its parent): the capture of a count, to add an entry or to
@@ -42,7 +45,6 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The capture window (context 2) or the count grid.
@@ -58,7 +60,7 @@ private:
     QLabel *m_Descripcion;
     QLabel *m_Presentacion;
     QLabel *m_Lote;
-    QComboBox *m_cUbicacion;
+    inventario::LocationBox *m_cUbicacion;
     QLineEdit *m_Cantidad;
     Mode m_mode = Mode::New;
     QPointer<ui::Form> m_parent;

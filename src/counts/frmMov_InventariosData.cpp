@@ -11,10 +11,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "counts/ConteoExcel.h"
+#include "counts/EntryFields.h"
 #include "counts/InventarioFisicoSql.h"
 #include "counts/frmMov_ArtDataInv.h"
 #include "platform/db/DbError.h"
@@ -55,14 +55,6 @@ QLabel *valueLabel(const char *name)
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     label->setMinimumWidth(ui::twips(1200));
     return label;
-}
-
-// A typed answer that reads as a number, as Basic's IsNumeric sees it:
-// blanks around, a sign, thousands commas, a decimal point, an exponent.
-bool isNumeric(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?[\d,]*\.?\d*([eE][+-]?\d+)?\s*$)"));
-    return number.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("\\d")));
 }
 
 // The window waits with the hourglass while a workbook loads, and is always
@@ -383,7 +375,7 @@ bool frmMov_InventariosData::countHasLoad(qint64 carga)
 void frmMov_InventariosData::DeleteCarga()
 {
     const std::optional<QString> answer = ui::InputBox(QStringLiteral("Ingrese No. de Carga"), QStringLiteral("Carga"));
-    if (!answer || !isNumeric(*answer))
+    if (!answer || !inventario::IsNumericText(*answer))
         return;
     const qint64 carga = qint64(std::nearbyint(ParseAmount(*answer)));
     if (carga <= 0)

@@ -1,0 +1,314 @@
+// The count grid: its lines read at the first activation with the counted
+// ones in bold, new entries through the item search (context 3), a quantity
+// added at a location to the selected line, and the entries of a line by
+// location corrected in the cell or removed. The grid shows the server's
+// totals, read again after every change.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "counts/CountsTest.h"
+#include "counts/frmMov_ArtDataInv.h"
+#include "counts/frmMov_InventarioFisicoAData.h"
+#include "counts/frmMov_InventarioFisicoGrid.h"
+#include "counts/frmMov_InventarioFisicoGridDet.h"
+#include "platform/ui/Grid.h"
+#include "shell/Session.h"
+#include "shell/Teclas.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+const QStringList lineColumns = {"IdTabla", "IdArticulo", "Articulo", "Presentacion", "Proveedor", "Lote", "Conteo"};
+const QString lines = QStringLiteral("Exec vekGetInventarioFisico @Opcion='01', @Numero=12");
+
+std::vector<QVariantList> threeLines()
+{
+    return {
+        {801, QStringLiteral("A-100"), QStringLiteral("TORNILLO"), QStringLiteral("CAJA X 12"), QStringLiteral("ACME"),
+         QStringLiteral("L-1"), 24.5},
+        {802, QStringLiteral("A-200"), QStringLiteral("TUERCA"), QStringLiteral("BOLSA"), QStringLiteral("ACME"),
+         QStringLiteral("L-2"), 0},
+        {803, QStringLiteral("A-300"), QStringLiteral("ARANDELA"), QStringLiteral("UNIDAD"), QStringLiteral("ACME"),
+         QStringLiteral("L-3"), 1234.5678},
+    };
+}
+
+class InventarioFisicoGridTest : public CountsTest {
+protected:
+    frmMov_InventarioFisicoGrid &openGrid(const std::vector<QVariantList> &rows = threeLines())
+    {
+        server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "01"}}).rows(lineColumns, rows);
+        auto &w = ui::form<frmMov_InventarioFisicoGrid>();
+        w.setTag(QStringLiteral("12"));
+        w.setCaption(QStringLiteral("Inventario Fisico - 12 - CENTRAL"));
+        w.showForm();
+        processEvents();
+        grid = child<ui::Grid>(w, "vsData");
+        markSent();
+        return w;
+    }
+    QStringList boldRows() const
+    {
+        QStringList out;
+        for (int r = 1; r < grid->rows(); ++r)
+            out << (grid->cellBold(r, 2) && grid->cellBold(r, 7) ? QStringLiteral("B") : QStringLiteral("-"));
+        return out;
+    }
+    void key(QWidget *target, Qt::Key k)
+    {
+        QTest::keyClick(target, k);
+        processEvents();
+    }
+    // The detail of the line at `row`, opened with F2.
+    frmMov_InventarioFisicoGridDet &openDetail(int row)
+    {
+        server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "04"}})
+            .rows({"IdTabla", "Ubicacion", "Conteo"},
+                  {{9001, QStringLiteral("R-01"), 1.2345}, {9002, QStringLiteral("R-02"), 20}});
+        grid->setRow(row);
+        key(grid, Qt::Key_F2);
+        auto *detail = ui::FormRegistry::find<frmMov_InventarioFisicoGridDet>();
+        EXPECT_NE(detail, nullptr);
+        return *detail;
+    }
+    frmMov_InventarioFisicoAData &openAdd(int row)
+    {
+        server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "02"}})
+            .row(
+                {"IdArticulo", "Articulo", "IdPresentacion", "Presentacion", "IdLote", "Lote", "Proveedor", "IdBodega"},
+                {QStringLiteral("A-200"), QStringLiteral("TUERCA"), 346, QStringLiteral("BOLSA"), 68,
+                 QStringLiteral("L-2"), QStringLiteral("ACME"), QStringLiteral("0'1")});
+        server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "S"}})
+            .rows({"Ubicacion"}, {{QStringLiteral("R-01")}, {QStringLiteral("R'02")}});
+        grid->setRow(row);
+        key(grid, Qt::Key_Return);
+        auto *add = ui::FormRegistry::find<frmMov_InventarioFisicoAData>();
+        EXPECT_NE(add, nullptr);
+        return *add;
+    }
+
+    ui::Grid *grid = nullptr;
+};
+
+TEST_F(InventarioFisicoGridTest, TheFirstActivationReadsTheLinesWithTheCountedOnesInBold)
+{
+    auto &w = openGrid();
+    EXPECT_EQ(server.texts(), QStringList{lines});
+    ASSERT_EQ(grid->rows(), 4);
+    EXPECT_EQ((QStringList{grid->text(0, 2), grid->text(0, 7)}), (QStringList{"Codigo", "Cantidad"}));
+    EXPECT_TRUE(grid->colHidden(1));
+    EXPECT_EQ(grid->text(3, 7), QStringLiteral("1,234.5678"));
+    EXPECT_EQ(grid->text(2, 7), QStringLiteral("0.0000"));
+    EXPECT_EQ(boldRows(), (QStringList{"B", "-", "B"}));
+    shot(w);
+
+    // Later activations read nothing.
+    auto *other = new ui::Form;
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    other->showForm();
+    ui::activate(&w);
+    other->close();
+    processEvents();
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+}
+
+TEST_F(InventarioFisicoGridTest, NewEntriesComeFromTheItemSearchAndTheWholeGridIsReadWhenItCloses)
+{
+    server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "07"}})
+        .rows({"Ubicacion"}, {{QStringLiteral("R-01")}, {QStringLiteral("R-02")}});
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"OPCION", "E"}}).row({"Error"}, {QString()});
+    auto &w = openGrid({});
+    EXPECT_EQ(grid->rows(), 1);
+    key(grid, Qt::Key_Return); // no line: nothing to add to
+    key(grid, Qt::Key_F2);
+    EXPECT_TRUE(w.isEnabled());
+
+    gHand.gNewRecord = false;
+    child<QAction>(w, "N")->trigger();
+    auto *search = ui::FormRegistry::find<frmPrueba_ArtCon>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_TRUE(gHand.gNewRecord);
+    EXPECT_EQ(gHand.gItemPickContext, 3);
+
+    // The quantity window serves the grid: the count's locations, its number.
+    search->chooseLot();
+    processEvents();
+    auto *q = ui::FormRegistry::find<frmMov_ArtDataInv>();
+    ASSERT_NE(q, nullptr);
+    auto *cantidad = child<QLineEdit>(*q, "Cantidad");
+    type(cantidad, QStringLiteral("5"));
+    key(cantidad, Qt::Key_Return);
+    EXPECT_EQ(sentSinceMark(), (QStringList{"Exec vekGetBodegas @Opcion = '07', @Numero = 12",
+                                            "Exec vekSetInventarioFisico @OPCION='E', @NUMERO = 12, @IDARTICULO = "
+                                            "'A''100', @IDPRESENTACION = 345, @IDLOTE = 67, @CONTEO = 5,@IdUsuario = "
+                                            "'ana' ,@Ubicacion = 'R-01'"}));
+
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "01"}}).rows(lineColumns, threeLines());
+    markSent();
+    search->unload();
+    processEvents();
+    EXPECT_EQ(sentSinceMark(), QStringList{lines});
+    EXPECT_EQ(grid->rows(), 4);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(InventarioFisicoGridTest, AQuantityAddedAtALocationTurnsTheLineBold)
+{
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"OPCION", "E"}}).row({"Error"}, {QString()});
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "03"}}).row({"Conteo"}, {7.5});
+    auto &w = openGrid();
+    auto &add = openAdd(2);
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_EQ(add.caption(), QStringLiteral("Ingrese Cantidad a Operar"));
+    EXPECT_EQ(sentSinceMark(), (QStringList{"Exec vekGetInventarioFisico @Opcion='02', @IdTabla=802",
+                                            "Exec vekGetBodegas @Opcion = 'S', @IdBodega = '0''1'"}));
+    EXPECT_EQ(child<QLabel>(add, "IdArticulo")->text(), QStringLiteral("A-200"));
+    EXPECT_EQ(child<QLabel>(add, "Presentacion")->text(), QStringLiteral("BOLSA"));
+    EXPECT_EQ(ControlTag(child<QLabel>(add, "Lote")), QStringLiteral("68"));
+    EXPECT_EQ(child<QLabel>(add, "Proveedor")->text(), QStringLiteral("ACME"));
+    auto *ubicacion = child<QComboBox>(add, "cUbicacion");
+    ubicacion->setCurrentIndex(1);
+    auto *cantidad = child<QLineEdit>(add, "Cantidad");
+    shot(add);
+
+    markSent();
+    type(cantidad, QStringLiteral("0"));
+    key(cantidad, Qt::Key_Return);
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+    cantidad->clear();
+    type(cantidad, QStringLiteral("7.5"));
+    key(cantidad, Qt::Key_Return);
+    EXPECT_EQ(
+        sentSinceMark(),
+        (QStringList{"Exec vekSetInventarioFisico @OPCION='E', @NUMERO = 12, @IDARTICULO = 'A-200', "
+                     "@IDPRESENTACION = 346, @IDLOTE = 68, @CONTEO = 7.5,@IdUsuario = 'ana' ,@Ubicacion = 'R''02'",
+                     "Exec vekGetInventarioFisico @Opcion='03', @IdTabla=802"}));
+    EXPECT_EQ(ui::FormRegistry::find<frmMov_InventarioFisicoAData>(), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(grid->text(2, 7), QStringLiteral("7.5000"));
+    EXPECT_EQ(boldRows(), (QStringList{"B", "B", "B"}));
+}
+
+TEST_F(InventarioFisicoGridTest, TheAddWindowLeftOpenClosesWithTheGridAndNeedsItsSelectedLine)
+{
+    auto &w = openGrid();
+    auto &add = openAdd(1);
+    QPointer<frmMov_InventarioFisicoAData> kept = &add;
+    key(child<QComboBox>(add, "cUbicacion"), Qt::Key_Escape);
+    EXPECT_TRUE(w.isEnabled());
+    ASSERT_FALSE(kept.isNull());
+
+    grid->setRow(0);
+    markSent();
+    auto *cantidad = child<QLineEdit>(add, "Cantidad");
+    type(cantidad, QStringLiteral("3"));
+    key(cantidad, Qt::Key_Return);
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+
+    w.unload();
+    processEvents();
+    EXPECT_TRUE(kept.isNull());
+}
+
+TEST_F(InventarioFisicoGridTest, ACorrectionIsSentOnlyWhenItChangesTheServersQuantity)
+{
+    struct Case {
+        const char *name;
+        int row;
+        const char *typed;
+        const char *sent; // the correction, or null
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"same value", 2, "20", nullptr, "20.00"},
+        {"zero", 2, "0", nullptr, "20.00"},
+        {"not a number", 2, "1.2.3", nullptr, "20.00"},
+        {"new value", 2, "25.5",
+         "Exec vekSetInventarioFisico @Opcion='01', @Idtabla=9002,@Idusuario='ana', @Conteo=25.5", "25.50"},
+        {"the rounded text retyped", 1, "1.23",
+         "Exec vekSetInventarioFisico @Opcion='01', @Idtabla=9001,@Idusuario='ana', @Conteo=1.23", "1.23"},
+    };
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "01"}}).rows({});
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "03"}}).row({"Conteo"}, {21.2345});
+    openGrid();
+    auto &detail = openDetail(1);
+    auto *cells = child<ui::Grid>(detail, "vsData");
+    EXPECT_EQ(detail.caption(), QStringLiteral("Detalle de Conteo"));
+    ASSERT_EQ(cells->rows(), 3);
+    EXPECT_EQ(cells->text(1, 3), QStringLiteral("1.23"));
+    shot(detail);
+
+    // Only the quantity opens an editor.
+    cells->setCurrentCell(1, 2);
+    key(cells, Qt::Key_F2);
+    EXPECT_EQ(cells->findChild<QLineEdit *>(), nullptr);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        markSent();
+        cells->setCurrentCell(c.row, 3);
+        key(cells, Qt::Key_F2);
+        auto *editor = cells->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        key(editor, Qt::Key_Return);
+        if (c.sent)
+            EXPECT_EQ(sentSinceMark(), (QStringList{QString::fromLatin1(c.sent),
+                                                    "Exec vekGetInventarioFisico @Opcion='03', @IdTabla=801"}));
+        else
+            EXPECT_TRUE(sentSinceMark().isEmpty());
+        EXPECT_EQ(cells->text(c.row, 3), QString::fromLatin1(c.shown));
+    }
+    EXPECT_EQ(grid->text(1, 7), QStringLiteral("21.2345"));
+}
+
+TEST_F(InventarioFisicoGridTest, DelRemovesAnEntryAfterItsQuestionAndEscGivesTheGridBack)
+{
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "02"}}).rows({});
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "03"}}).row({"Conteo"}, {0});
+    auto &w = openGrid();
+    auto &detail = openDetail(1);
+    auto *cells = child<ui::Grid>(detail, "vsData");
+    cells->setCurrentCell(2, 2);
+    markSent();
+    dialogs.answer(ui::Answer::No).answer(ui::Answer::Yes);
+    key(cells, Qt::Key_Delete);
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+    key(cells, Qt::Key_Delete);
+    EXPECT_EQ(sentSinceMark(), (QStringList{"Exec vekSetInventarioFisico @Opcion='02', @IdTabla=9002",
+                                            "Exec vekGetInventarioFisico @Opcion='04', @IdTabla = 801",
+                                            "Exec vekGetInventarioFisico @Opcion='03', @IdTabla=801"}));
+    const std::vector<Box> boxes = newBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Desea eliminar el registro seleccionado"));
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Eliminar"));
+    EXPECT_EQ(boxes[1].icon, ui::Icon::Question);
+    EXPECT_EQ(boldRows(), (QStringList{"-", "-", "B"}));
+
+    key(cells, Qt::Key_Escape);
+    EXPECT_EQ(ui::FormRegistry::find<frmMov_InventarioFisicoGridDet>(), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(InventarioFisicoGridTest, AGridOfAHundredThousandLinesBinds)
+{
+    std::vector<QVariantList> rows;
+    rows.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        rows.push_back({i + 1, QStringLiteral("A-%1").arg(i), QStringLiteral("ARTICULO"), QStringLiteral("CAJA"),
+                        QStringLiteral("ACME"), QStringLiteral("L"), i % 3});
+    openGrid(rows);
+    ASSERT_EQ(grid->rows(), 100001);
+    EXPECT_EQ(grid->text(100000, 7), QStringLiteral("0.0000"));
+    EXPECT_TRUE(grid->cellBold(99999, 3));
+}
+
+} // namespace
