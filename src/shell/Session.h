@@ -128,6 +128,7 @@ struct OtherValues {
     QString gTipoBodega;                // warehouse-type filter of the two-level item pick
     bool gDirectPrint = false;          // print documents straight to the user's printer
     QString gDirectPrinterName;
+    QString gTrasladoPrinter;           // the printer chosen for the last transfer slip
 };
 
 inline StartupValues gStartup;

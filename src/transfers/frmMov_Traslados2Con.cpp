@@ -7,14 +7,20 @@
 #include <QVBoxLayout>
 
 #include "lookups/ItemSearch.h"
+#include "platform/codes/Codes.h"
+#include "platform/report/PrintSink.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "shell/Bloqueos.h"
+#include "shell/CDlg.h"
 #include "shell/Database.h"
+#include "shell/Formato.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
 #include "transfers/LineTarget.h"
+#include "transfers/TrasladoSlip.h"
 #include "transfers/TrasladosSql.h"
 #include "transfers/frmMov_Traslados2Data.h"
 #include "transfers/frmMov_Traslados2Filtro.h"
@@ -39,6 +45,16 @@ std::vector<GridColumn> listColumns()
         {.heading = QStringLiteral("Estado"), .field = QStringLiteral("Status")},
     };
 }
+
+// The printer the slips go to when the one chosen is not installed: the last
+// one that matched, at first the system's default.
+QString &currentPrinter()
+{
+    static QString name;
+    return name;
+}
+
+const QString slipFooter = QStringLiteral("Documento de control interno de traslados");
 
 // The lock of a release, given back when the release ends, however it ends.
 class ReleaseLock {
@@ -72,14 +88,14 @@ frmMov_Traslados2Con::frmMov_Traslados2Con()
         QStyle::StandardPixmap icon;
         void (frmMov_Traslados2Con::*action)();
     };
-    // "Anular", "Registro" and "Imprimir" start nothing yet.
+    // "Anular" and "Registro" start nothing.
     const Button buttons[] = {
         {"F", "Filtro", QStyle::SP_FileDialogContentsView, &frmMov_Traslados2Con::filtro},
         {"N", "Nuevo", QStyle::SP_FileIcon, &frmMov_Traslados2Con::nuevo},
         {"M", "Modificar", QStyle::SP_FileDialogDetailedView, &frmMov_Traslados2Con::OpenTraslado},
         {"Li", "Liberar", QStyle::SP_DialogApplyButton, &frmMov_Traslados2Con::ReleaseTraslado},
         {"A", "Anular", QStyle::SP_DialogCancelButton, nullptr},
-        {"I", "Imprimir", QStyle::SP_DialogSaveButton, nullptr},
+        {"I", "Imprimir", QStyle::SP_DialogSaveButton, &frmMov_Traslados2Con::PrintTraslado},
         {"L", "Registro", QStyle::SP_FileDialogInfoView, nullptr},
         {"S", "Salida", QStyle::SP_ArrowBack, nullptr},
     };
@@ -186,6 +202,64 @@ void frmMov_Traslados2Con::ReleaseTraslado()
         }
         // The list is not read again: the row says what happened.
         m_vsData->setText(row, ColEstado, QStringLiteral("Liberado"));
+    });
+}
+
+void frmMov_Traslados2Con::PrintTraslado()
+{
+    gOther.gTrasladoPrinter.clear();
+    if (!hasSelectedRow())
+        return;
+    Guarded([this] {
+        const int row = m_vsData->row();
+        traslados::SlipValues values;
+        values.numero = m_vsData->text(row, ColNumero);
+        values.fecha = m_vsData->text(row, ColFecha);
+        values.saleDe = m_vsData->text(row, ColSaleDe);
+        values.entraEn = m_vsData->text(row, ColEntraEn);
+        const int numero = selectedNumero();
+
+        // The picture is written before the dialog, and stays written after a cancel.
+        const QString qrFile = traslados::SlipQrFile();
+        codes::QrCodeToFile(qrFile, traslados::SlipQrText(gSys.gIdCliente, gSys.gIdAgencia, values.numero), 1, 3, 2);
+
+        CDlg dialog;
+        dialog.ShowPrinter(-1);
+        if (!dialog.Canceled())
+            gOther.gTrasladoPrinter = dialog.DeviceName();
+        if (gOther.gTrasladoPrinter.isEmpty())
+            return;
+        const QStringList installed = ui::dialogs().printerNames();
+        for (const QString &name : installed) {
+            if (name.trimmed() == gOther.gTrasladoPrinter.trimmed()) {
+                currentPrinter() = name;
+                break;
+            }
+        }
+
+        traslados::SlipDocument slip;
+        slip.setFont(traslados::slipTitleFont);
+        for (const QString &piece : traslados::WrapSlipText(TrimBlanks(gSys.gNomCorp)))
+            slip.print(piece);
+        // The server records the print and answers what the slip shows of it.
+        const db::Recordset rs = RunSql(traslados::slip2Sql(gLogin.gIdUsuario, numero));
+        values.liberado = rs[QStringLiteral("Liberado")].value();
+        values.notas = rs[QStringLiteral("Notas")].textOr(QString());
+        values.usuario = rs[QStringLiteral("Usuario")].textOr(QString());
+        values.idEquipo = rs[QStringLiteral("IdEquipo")].textOr(QString());
+        values.fechaImpresion = rs[QStringLiteral("Fecha")].value();
+        slip.setFont(traslados::slipFont);
+        for (const QString &line : traslados::SlipLines(values))
+            slip.print(line);
+        slip.print(QString());
+        slip.printPicture(qrFile, 2);
+        slip.moveDown(4);
+        slip.print(slipFooter);
+
+        report::PrintRequest request;
+        request.printerName = currentPrinter();
+        request.documentName = QStringLiteral("Traslado ") + values.numero;
+        report::printSink().print(slip.document(), request);
     });
 }
 

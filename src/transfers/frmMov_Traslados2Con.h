@@ -33,6 +33,8 @@ public:
 
     void OpenTraslado();
     void ReleaseTraslado();
+    // The slip of the selected transfer, on a printer the user picks.
+    void PrintTraslado();
 
     ui::Grid *grid() const { return m_vsData; }
     QToolBar *toolbar() const { return m_toolbar; }
