@@ -1,12 +1,16 @@
 #include "transfers/TrasladoBodegas.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "lookups/zConsultas.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormHelpers.h"
+#include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
 #include "shell/Teclas.h"
@@ -27,6 +31,20 @@ QString BodegaName(const QString &code)
 
 BodegaBoxes::BodegaBoxes(ui::Form &window, Check check) : QObject(&window), m_window(window), m_check(std::move(check))
 {
+}
+
+std::pair<QLineEdit *, QLineEdit *> BodegaBoxes::addRow(QGridLayout *grid, int row, const char *label,
+                                                        const char *codeName, const char *nameName)
+{
+    auto *code = ui::named<QLineEdit>(codeName);
+    auto *name = ui::named<QLineEdit>(nameName);
+    code->setFixedWidth(ui::twips(1000));
+    name->setMinimumWidth(ui::twips(4000));
+    grid->addWidget(new QLabel(QString::fromUtf8(label)), row, 0);
+    grid->addWidget(code, row, 1);
+    grid->addWidget(name, row, 2);
+    add(code, name);
+    return {code, name};
 }
 
 void BodegaBoxes::add(QLineEdit *code, QLineEdit *name)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class QGridLayout;
 class QLineEdit;
 
 namespace qinv::ui {
@@ -29,6 +30,10 @@ public:
     using Check = std::function<bool(QLineEdit *code)>;
 
     BodegaBoxes(ui::Form &window, Check check);
+    // A code box and its name box with their design names, laid out on `row`
+    // of `grid` after their label.
+    std::pair<QLineEdit *, QLineEdit *> addRow(QGridLayout *grid, int row, const char *label, const char *codeName,
+                                               const char *nameName);
     void add(QLineEdit *code, QLineEdit *name);
     QLineEdit *nameOf(const QLineEdit *code) const;
 

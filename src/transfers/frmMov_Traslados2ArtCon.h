@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "platform/ui/Form.h"
-#include "transfers/LineTarget.h"
+#include "transfers/LineEntry.h"
 #include "transfers/TrasladosSql.h"
 
 class QLabel;

@@ -15,25 +15,12 @@
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
 #include "shell/Teclas.h"
+#include "transfers/LineEntry.h"
 #include "transfers/TrasladosCaller.h"
 #include "transfers/TrasladosSql.h"
 #include "transfers/frmMov_Traslados2ArtCon.h"
 
 namespace qinv {
-
-namespace {
-
-QLabel *valueRow(QFormLayout *form, const char *heading, const char *name)
-{
-    auto *label = ui::addNamedRow<QLabel>(form, QString::fromUtf8(heading), name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setMinimumWidth(ui::twips(4200));
-    return label;
-}
-
-} // namespace
 
 frmMov_Traslados2ArtData::frmMov_Traslados2ArtData()
 {
@@ -41,25 +28,17 @@ frmMov_Traslados2ArtData::frmMov_Traslados2ArtData()
     setCaption(QStringLiteral("Agregar / Modificar Articulos Traslado"));
     setKeyPreview(true);
 
-    auto *layout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    form->setContentsMargins(12, 12, 12, 12);
-    form->setVerticalSpacing(6);
-    m_IdPresentacion = valueRow(form, "Sku:", "IdPresentacion");
-    m_IdArticulo = valueRow(form, "Codigo:", "IdArticulo");
-    m_Descripcion = valueRow(form, "Descripción:", "Descripcion");
-    m_Presentacion = valueRow(form, "Presentación:", "Presentacion");
-    m_Proveedor = valueRow(form, "Proveedor:", "Proveedor");
-    m_Lote = valueRow(form, "Lote:", "Lote");
-    m_IdDua = valueRow(form, "IdDua:", "IdDua");
-    m_LineaDua = valueRow(form, "Linea Dua:", "LineaDua");
-    m_Cantidad = ui::addNamedRow<QLineEdit>(form, QStringLiteral("Cantidad:"), "Cantidad");
-    m_Cantidad->setAlignment(Qt::AlignRight);
-    m_Cantidad->setFixedWidth(ui::twips(2400));
-    InstallAmountFilter(m_Cantidad);
+    traslados::QuantityForm form(this);
+    m_IdPresentacion = form.label("Sku:", "IdPresentacion");
+    m_IdArticulo = form.label("Codigo:", "IdArticulo");
+    m_Descripcion = form.label("Descripción:", "Descripcion");
+    m_Presentacion = form.label("Presentación:", "Presentacion");
+    m_Proveedor = form.label("Proveedor:", "Proveedor");
+    m_Lote = form.label("Lote:", "Lote");
+    m_IdDua = form.label("IdDua:", "IdDua");
+    m_LineaDua = form.label("Linea Dua:", "LineaDua");
+    m_Cantidad = form.quantity("Cantidad:");
     InstallSelectOnFocus(m_Cantidad);
-    layout->addLayout(form);
-    layout->addStretch();
     resize(ui::twips(7200), ui::twips(4200));
 }
 
@@ -117,12 +96,7 @@ void frmMov_Traslados2ArtData::AddArticulo()
         line.cantidad = ParseAmount(m_Cantidad->text());
         line.idDua = int(ParseAmount(m_IdDua->text()));
         line.lineaDua = int(ParseAmount(m_LineaDua->text()));
-        const traslados::LineAdded answer = traslados::readLineAdded(RunSql(traslados::addLineSql(line)));
-        if (answer.refused) {
-            ui::MsgBox(answer.reason, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
-            return;
-        }
-        added = true;
+        added = traslados::WriteLine(line);
     });
     if (!added)
         return;

@@ -19,7 +19,7 @@
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
-#include "transfers/LineTarget.h"
+#include "transfers/LineEntry.h"
 #include "transfers/TrasladoSlip.h"
 #include "transfers/TrasladosSql.h"
 #include "transfers/frmMov_Traslados2Data.h"

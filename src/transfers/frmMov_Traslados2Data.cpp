@@ -19,7 +19,7 @@
 #include "shell/Database.h"
 #include "shell/Funciones.h"
 #include "shell/Teclas.h"
-#include "transfers/LineTarget.h"
+#include "transfers/LineEntry.h"
 #include "transfers/TrasladosCaller.h"
 #include "transfers/TrasladosSql.h"
 #include "transfers/frmMov_Traslados2ArtCon.h"

@@ -41,10 +41,6 @@ frmMov_Traslados2Filtro::frmMov_Traslados2Filtro()
     layout->addLayout(grid);
     m_FechaInicial = ui::named<QLineEdit>("FechaInicial");
     m_FechaFinal = ui::named<QLineEdit>("FechaFinal");
-    m_SaleDe = ui::named<QLineEdit>("SaleDe");
-    m_SaleDeN = ui::named<QLineEdit>("SaleDeN");
-    m_EntraEn = ui::named<QLineEdit>("EntraEn");
-    m_EntraEnN = ui::named<QLineEdit>("EntraEnN");
     m_IdStatus = ui::named<ui::KeyCombo>("IdStatus");
     for (QLineEdit *date : {m_FechaInicial, m_FechaFinal}) {
         ui::SetupDateBox(date);
@@ -53,24 +49,14 @@ frmMov_Traslados2Filtro::frmMov_Traslados2Filtro()
         date->installEventFilter(this);
     }
     m_bodegas = new traslados::BodegaBoxes(*this, [this](QLineEdit *code) { return GetBodegaName(code); });
-    m_bodegas->add(m_SaleDe, m_SaleDeN);
-    m_bodegas->add(m_EntraEn, m_EntraEnN);
-    for (QLineEdit *code : {m_SaleDe, m_EntraEn})
-        code->setFixedWidth(ui::twips(1000));
-    for (QLineEdit *name : {m_SaleDeN, m_EntraEnN})
-        name->setMinimumWidth(ui::twips(3600));
+    std::tie(m_SaleDe, m_SaleDeN) = m_bodegas->addRow(grid, 2, "Sale de:", "SaleDe", "SaleDeN");
+    std::tie(m_EntraEn, m_EntraEnN) = m_bodegas->addRow(grid, 3, "Entra en:", "EntraEn", "EntraEnN");
     m_IdStatus->setMinimumWidth(ui::twips(2400));
 
     grid->addWidget(fieldLabel("Fecha Inicial:"), 0, 0);
     grid->addWidget(m_FechaInicial, 0, 1);
     grid->addWidget(fieldLabel("Fecha Final:"), 1, 0);
     grid->addWidget(m_FechaFinal, 1, 1);
-    grid->addWidget(fieldLabel("Sale de:"), 2, 0);
-    grid->addWidget(m_SaleDe, 2, 1);
-    grid->addWidget(m_SaleDeN, 2, 2);
-    grid->addWidget(fieldLabel("Entra en:"), 3, 0);
-    grid->addWidget(m_EntraEn, 3, 1);
-    grid->addWidget(m_EntraEnN, 3, 2);
     grid->addWidget(fieldLabel("Estatus:"), 4, 0);
     grid->addWidget(m_IdStatus, 4, 1, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
@@ -82,6 +68,14 @@ frmMov_Traslados2Filtro::frmMov_Traslados2Filtro()
     m_cFiltrar->setFocusPolicy(Qt::TabFocus);
     m_cSalida->setFocusPolicy(Qt::TabFocus);
     connect(m_cFiltrar, &QPushButton::clicked, this, &frmMov_Traslados2Filtro::filtrar);
+    setTabOrder(m_FechaInicial, m_FechaFinal);
+    setTabOrder(m_FechaFinal, m_SaleDe);
+    setTabOrder(m_SaleDe, m_EntraEn);
+    setTabOrder(m_EntraEn, m_IdStatus);
+    setTabOrder(m_IdStatus, m_cFiltrar);
+    setTabOrder(m_cFiltrar, m_cSalida);
+    setTabOrder(m_cSalida, m_SaleDeN);
+    setTabOrder(m_SaleDeN, m_EntraEnN);
     connect(m_cSalida, &QPushButton::clicked, this, &ui::Form::unload);
 }
 

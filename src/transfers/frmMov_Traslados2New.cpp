@@ -41,10 +41,9 @@ frmMov_Traslados2New::frmMov_Traslados2New()
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
-    m_SaleDe = ui::named<QLineEdit>("SaleDe");
-    m_SaleDeN = ui::named<QLineEdit>("SaleDeN");
-    m_EntraEn = ui::named<QLineEdit>("EntraEn");
-    m_EntraEnN = ui::named<QLineEdit>("EntraEnN");
+    m_bodegas = new traslados::BodegaBoxes(*this, [this](QLineEdit *code) { return GetBodegaName(code); });
+    std::tie(m_SaleDe, m_SaleDeN) = m_bodegas->addRow(grid, 0, "Sale de:", "SaleDe", "SaleDeN");
+    std::tie(m_EntraEn, m_EntraEnN) = m_bodegas->addRow(grid, 1, "Entra en:", "EntraEn", "EntraEnN");
     m_Notas = ui::named<QLineEdit>("Notas");
     m_opOrdinario = ui::named<QRadioButton>("opOrdinario", QStringLiteral("Ordinario"));
     m_opExtraOrdinario = ui::named<QRadioButton>("opExtraOrdinario", QStringLiteral("Extra Ordinario"));
@@ -56,25 +55,12 @@ frmMov_Traslados2New::frmMov_Traslados2New()
     m_Notas->setMaxLength(250);
     m_Req1->setMaxLength(10);
     m_Req2->setMaxLength(4);
-    m_bodegas = new traslados::BodegaBoxes(*this, [this](QLineEdit *code) { return GetBodegaName(code); });
-    m_bodegas->add(m_SaleDe, m_SaleDeN);
-    m_bodegas->add(m_EntraEn, m_EntraEnN);
-    for (QLineEdit *code : {m_SaleDe, m_EntraEn})
-        code->setFixedWidth(ui::twips(1000));
-    for (QLineEdit *name : {m_SaleDeN, m_EntraEnN})
-        name->setMinimumWidth(ui::twips(4000));
     InstallDigitFilter(m_Req1);
     InstallDigitFilter(m_Req2);
     m_Req1->setFixedWidth(ui::twips(1600));
     m_Req2->setFixedWidth(ui::twips(800));
     m_opOrdinario->setChecked(true);
 
-    grid->addWidget(fieldLabel("Sale de:"), 0, 0);
-    grid->addWidget(m_SaleDe, 0, 1);
-    grid->addWidget(m_SaleDeN, 0, 2);
-    grid->addWidget(fieldLabel("Entra en:"), 1, 0);
-    grid->addWidget(m_EntraEn, 1, 1);
-    grid->addWidget(m_EntraEnN, 1, 2);
     grid->addWidget(fieldLabel("Notas:"), 2, 0);
     grid->addWidget(m_Notas, 2, 1, 1, 2);
     grid->addWidget(fieldLabel("Tipo:"), 3, 0);

@@ -33,16 +33,6 @@ traslados::LineTarget &barcodeTarget()
     return target;
 }
 
-QLabel *valueRow(QFormLayout *form, const char *heading, const char *name)
-{
-    auto *label = ui::addNamedRow<QLabel>(form, QString::fromUtf8(heading), name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setMinimumWidth(ui::twips(3600));
-    return label;
-}
-
 } // namespace
 
 frmMov_TrasladosArtData::frmMov_TrasladosArtData()
@@ -51,21 +41,13 @@ frmMov_TrasladosArtData::frmMov_TrasladosArtData()
     setCaption(QStringLiteral("Ingrese cantidad a operar"));
     setKeyPreview(true);
 
-    auto *layout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    form->setContentsMargins(12, 12, 12, 12);
-    form->setVerticalSpacing(6);
-    m_IdArticulo = valueRow(form, "CODIGO:", "IdArticulo");
-    m_Descripcion = valueRow(form, "ARTICULO:", "Descripcion");
-    m_Presentacion = valueRow(form, "PRESENTACION:", "Presentacion");
-    m_Lote = valueRow(form, "LOTE:", "Lote");
-    m_Disponible = valueRow(form, "DISPONIBLE:", "Disponible");
-    m_Cantidad = ui::addNamedRow<QLineEdit>(form, QStringLiteral("CANTIDAD:"), "Cantidad");
-    m_Cantidad->setAlignment(Qt::AlignRight);
-    m_Cantidad->setFixedWidth(ui::twips(2400));
-    InstallAmountFilter(m_Cantidad);
-    layout->addLayout(form);
-    layout->addStretch();
+    traslados::QuantityForm form(this);
+    m_IdArticulo = form.label("CODIGO:", "IdArticulo");
+    m_Descripcion = form.label("ARTICULO:", "Descripcion");
+    m_Presentacion = form.label("PRESENTACION:", "Presentacion");
+    m_Lote = form.label("LOTE:", "Lote");
+    m_Disponible = form.label("DISPONIBLE:", "Disponible");
+    m_Cantidad = form.quantity("CANTIDAD:");
 
     // Nothing on this path fills the customs declaration: both stay empty and are sent as 0.
     m_IdDua = ui::named<QLabel>("IdDua", this);
@@ -129,12 +111,7 @@ void frmMov_TrasladosArtData::addArticulo()
         line.cantidad = cantidad;
         line.idDua = int(ParseAmount(m_IdDua->text()));
         line.lineaDua = int(ParseAmount(m_LineaDua->text()));
-        const traslados::LineAdded answer = traslados::readLineAdded(RunSql(traslados::addLineSql(line)));
-        if (answer.refused) {
-            ui::MsgBox(answer.reason, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
-            return;
-        }
-        added = true;
+        added = traslados::WriteLine(line);
     });
     if (added)
         leave();

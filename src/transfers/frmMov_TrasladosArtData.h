@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
-#include "transfers/LineTarget.h"
+#include "transfers/LineEntry.h"
 
 class QLabel;
 class QLineEdit;

@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/format/VbFormat.h"
 #include "platform/ini/Ini.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
@@ -25,7 +26,6 @@
 #include "shell/SystemData.h"
 #include "shell/Teclas.h"
 #include "shell/Windows.h"
-#include "transfers/DateBox.h"
 #include "transfers/TrasladoVoucher.h"
 #include "transfers/TrasladosSql.h"
 #include "transfers/frmMov_Traslados2New.h"
@@ -60,8 +60,8 @@ frmMov_TrasladosSel::frmMov_TrasladosSel()
         combo->setMinimumWidth(ui::twips(4200));
         combo->setMaxVisibleItems(20);
     }
-    m_fechaDel = ui::named<traslados::DateBox>("FechaDel");
-    m_fechaAl = ui::named<traslados::DateBox>("FechaAl");
+    m_fechaDel = ui::named<ui::DateBox>("FechaDel");
+    m_fechaAl = ui::named<ui::DateBox>("FechaAl");
     m_estado = ui::named<QComboBox>("Estado");
     filters->addWidget(fieldLabel("SALE DE:"), 0, 0);
     filters->addWidget(m_cbSaleDe, 0, 1);

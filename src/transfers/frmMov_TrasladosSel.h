@@ -8,14 +8,11 @@ class QComboBox;
 class QPushButton;
 
 namespace qinv::ui {
+class DateBox;
 class ListView;
-}
+} // namespace qinv::ui
 
 namespace qinv {
-
-namespace traslados {
-class DateBox;
-}
 
 // The list of transfers between warehouses (first flow): filtered by exit and
 // entry warehouse, date range and state. From here a transfer is created,
@@ -68,8 +65,8 @@ private:
 
     QComboBox *m_cbSaleDe;
     QComboBox *m_cbEntraEn;
-    traslados::DateBox *m_fechaDel;
-    traslados::DateBox *m_fechaAl;
+    ui::DateBox *m_fechaDel;
+    ui::DateBox *m_fechaAl;
     QComboBox *m_estado;
     ui::ListView *m_lvData;
     QPushButton *m_cSalidaBodega;

@@ -1,11 +1,11 @@
-// The date picker of the transfer filters: the program's own month table, and
+// The date picker of the transfer list's filters: the program's own month table, and
 // a typed text that is no date never loses the date.
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
+#include "platform/ui/DateBox.h"
 #include "support/WindowTest.h"
-#include "transfers/DateBox.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -16,7 +16,7 @@ TEST(DateBoxTest, ShowsTheProgramsMonthsAndReadsTypedDates)
 {
     // Whatever the workstation's language: September is "sep", never "sept" or "Sep".
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    traslados::DateBox box;
+    ui::DateBox box;
     box.setDate(QDate(2025, 9, 5));
     EXPECT_EQ(box.editor()->text(), QStringLiteral("05-sep-2025"));
     QLocale::setDefault(QLocale::c());

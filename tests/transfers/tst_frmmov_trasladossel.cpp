@@ -14,13 +14,13 @@
 
 #include "platform/format/VbFormat.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
 #include "support/WindowTest.h"
-#include "transfers/DateBox.h"
 #include "transfers/Register.h"
 #include "transfers/TransfersTest.h"
 #include "transfers/TrasladoVoucher.h"
@@ -149,8 +149,8 @@ TEST_F(TrasladosSelTest, LoadingSetsTheFiltersThenListsThePendingTransfersOfTheM
     EXPECT_EQ(estado->itemText(3), QStringLiteral("A - ANULADO"));
     EXPECT_EQ(estado->currentIndex(), 0);
 
-    EXPECT_EQ(child<traslados::DateBox>(w, "FechaDel")->date(), firstOfMonth());
-    EXPECT_EQ(child<traslados::DateBox>(w, "FechaAl")->date(), QDate::currentDate());
+    EXPECT_EQ(child<ui::DateBox>(w, "FechaDel")->date(), firstOfMonth());
+    EXPECT_EQ(child<ui::DateBox>(w, "FechaAl")->date(), QDate::currentDate());
 
     for (const char *name : {"cbSaleDe", "cbEntraEn"}) {
         SCOPED_TRACE(name);
@@ -216,7 +216,7 @@ TEST_F(TrasladosSelTest, LaterActivationsOnlyReadTheListAgainWithTheFiltersAsThe
         child<QComboBox>(w, "cbSaleDe")->setCurrentIndex(c.saleDe);
         child<QComboBox>(w, "cbEntraEn")->setCurrentIndex(c.entraEn);
         child<QComboBox>(w, "Estado")->setCurrentIndex(c.estado);
-        child<traslados::DateBox>(w, "FechaDel")->setDate(c.del);
+        child<ui::DateBox>(w, "FechaDel")->setDate(c.del);
         const size_t before = server.statements().size();
         open<frmPrueba_Otra>();
         desktopActivates(w);

@@ -5,7 +5,13 @@
 
 #include "platform/ui/Form.h"
 
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+
 namespace qinv::traslados {
+
+struct NewLine;
 
 // The transfer a line window writes to, as the window that opened the line
 // entry hands it over: the transfer editor and the second flow's document
@@ -23,5 +29,22 @@ struct LineTarget {
 // number, or a DbError naming `what`, so a broken row never reaches the
 // statement.
 int lineId(const QString &text, const QString &what);
+
+// Writes a line to its transfer. A refusal of the server is shown in its box
+// titled "ERROR"; false then, and the quantity window keeps its values.
+bool WriteLine(const NewLine &line);
+
+// The layout of a quantity window: the chosen line in bold labels, each
+// beside its heading, and the quantity box last.
+class QuantityForm {
+public:
+    explicit QuantityForm(QWidget *window);
+    QLabel *label(const char *heading, const char *name);
+    // Digits and one decimal point only, typed or pasted.
+    QLineEdit *quantity(const char *heading);
+
+private:
+    QFormLayout *m_form;
+};
 
 } // namespace qinv::traslados
