@@ -82,15 +82,21 @@ QString shown(const QVariant &value)
     return value.isNull() ? QString() : db::Field(QString(), value).toText();
 }
 
+// Where the answer holds each of the columns a grid needs.
+std::vector<int> columnsOf(const db::Recordset &rs, const QStringList &names)
+{
+    std::vector<int> at;
+    for (const QString &name : names)
+        at.push_back(rs.requiredColumn(name));
+    return at;
+}
+
 // The answer's rows as the item grid's texts; the code carries the item code
 // of the central master beside it.
 db::Recordset itemRows(const db::Recordset &rs, const QStringList &headings)
 {
-    const QStringList names = {"IdPresentacion", "IdArticulo", "ItemCode",  "Descripcion",
-                               "Presentacion",   "Marca",      "Proveedor", "DescripcionP"};
-    std::vector<int> at;
-    for (const QString &name : names)
-        at.push_back(rs.requiredColumn(name));
+    const std::vector<int> at = columnsOf(rs, {"IdPresentacion", "IdArticulo", "ItemCode", "Descripcion",
+                                               "Presentacion", "Marca", "Proveedor", "DescripcionP"});
     std::vector<QVariantList> rows;
     rows.reserve(size_t(rs.recordCount()));
     for (const QVariantList &r : rs.rows()) {
@@ -103,12 +109,8 @@ db::Recordset itemRows(const db::Recordset &rs, const QStringList &headings)
 
 db::Recordset lotRows(const db::Recordset &rs, const QStringList &headings)
 {
-    const QStringList names = {"IdLote",     "Numero_Lote", "FECHA_PRODUCCION", "FECHA_VENCIMIENTO",
-                               "Existencia", "Reserva",     "Disponible",       "IdDua",
-                               "LineaDua"};
-    std::vector<int> at;
-    for (const QString &name : names)
-        at.push_back(rs.requiredColumn(name));
+    const std::vector<int> at = columnsOf(rs, {"IdLote", "Numero_Lote", "FECHA_PRODUCCION", "FECHA_VENCIMIENTO",
+                                               "Existencia", "Reserva", "Disponible", "IdDua", "LineaDua"});
     std::vector<QVariantList> rows;
     rows.reserve(size_t(rs.recordCount()));
     for (const QVariantList &r : rs.rows()) {
