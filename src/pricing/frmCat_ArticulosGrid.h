@@ -76,6 +76,9 @@ public:
     QString itemDescription() const;
     // A cell of the current presentation's row, "" without one.
     QString presentationCell(int column) const;
+    // The current presentation's id as it goes into statements; raises when
+    // it is no whole number.
+    QString presentationKey() const;
 
 protected:
     void onLoad() override;
@@ -88,7 +91,8 @@ private:
     QWidget *buildInfoTab();
     void buildListTabs();
     bool search();
-    void fillPresentations();
+    // Fills the presentation list and selects the row of `keepId`, or the first.
+    void fillPresentations(const QString &keepId = {});
     // The tab shown and the price detail follow the presentation selected.
     void presentationSelected();
     // The tab shown, loaded after a tab click or a presentation selection.
@@ -103,9 +107,25 @@ private:
     void writeWidths();
     void itemKeyDown(QKeyEvent *event);
     void itemKeyUp(QKeyEvent *event);
+    void itemKey(int key);
     void openItemWindow(bool newItem);
     void openCodeSubstitution();
     void deactivateItem();
+    void presentationKeyUp(QKeyEvent *event);
+    void presentationKey(int key);
+    void openChildPresentations();
+    void openPictures();
+    void openLandedCost();
+    void openRegionalPrices();
+    void openRepurchaseCost();
+    void forwardToItems();
+    void toggleExemption();
+    void showPriceDetail();
+    void editPresentation();
+    void newPresentation();
+    void openPresentationWindow(bool newPresentation);
+    void openPrice();
+    void deactivatePresentation();
     void presentationKeyDown(QKeyEvent *event);
     void sortItems(const QString &title);
     void openFamilyLookup();
