@@ -33,6 +33,7 @@ const QString kCodeWindow = QStringLiteral("frmCat_ArticulosGridCodigo");
 const QString kChildrenWindow = QStringLiteral("frmCat_ArticulosGridHijos");
 const QString kRegionalWindow = QStringLiteral("frmCat_ArticulosGridPRegional");
 const QString kRepurchaseWindow = QStringLiteral("frmCat_ArticulosGridCostoRecompra");
+// The price window, reached by its name as the other windows are.
 const QString kPriceWindow = QStringLiteral("frmCat_ListasPreciosPre");
 
 bool allowed(const char *code)
@@ -55,12 +56,13 @@ void setLabel(const ui::Form &window, const char *name, const QString &caption, 
 
 } // namespace
 
-void frmCat_ArticulosGrid::itemKeyUp(QKeyEvent *event)
+void frmCat_ArticulosGrid::listKeyUp(QKeyEvent *event, void (frmCat_ArticulosGrid::*action)(int))
 {
+    // A key held down repeats its release: only the last one counts.
     if (event->isAutoRepeat())
         return;
     const int key = event->key();
-    Guarded([&] { itemKey(key); });
+    Guarded([&] { (this->*action)(key); });
 }
 
 void frmCat_ArticulosGrid::itemKey(int key)
@@ -125,14 +127,6 @@ void frmCat_ArticulosGrid::deactivateItem()
         ShowError(*refusal);
     // The list shows what the server made of it.
     SearchArticulos();
-}
-
-void frmCat_ArticulosGrid::presentationKeyUp(QKeyEvent *event)
-{
-    if (event->isAutoRepeat())
-        return;
-    const int key = event->key();
-    Guarded([&] { presentationKey(key); });
 }
 
 void frmCat_ArticulosGrid::presentationKey(int key)
@@ -302,8 +296,6 @@ void frmCat_ArticulosGrid::openPresentationWindow(bool newPresentation)
 
 void frmCat_ArticulosGrid::openPrice()
 {
-    if (!IsWindowRegistered(kPriceWindow))
-        return;
     ui::Form &window = Window(kPriceWindow);
     label(window, "IDTabla").setText(presentationCell(presentation_col::Tabla));
     setEnabled(false);

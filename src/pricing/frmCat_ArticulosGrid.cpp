@@ -212,11 +212,13 @@ void frmCat_ArticulosGrid::buildLayout()
     connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this, [this] { GetPresentaciones(); });
     connect(m_lvArticulos, &ui::ListView::headerClicked, this, [this](int, const QString &title) { sortItems(title); });
     connect(m_lvArticulos, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::itemKeyDown);
-    connect(m_lvArticulos, &ui::ListView::keyUp, this, &frmCat_ArticulosGrid::itemKeyUp);
+    connect(m_lvArticulos, &ui::ListView::keyUp, this,
+            [this](QKeyEvent *event) { listKeyUp(event, &frmCat_ArticulosGrid::itemKey); });
     connect(m_lvPresentaciones, &ui::ListView::selectionChangedByUser, this,
             &frmCat_ArticulosGrid::presentationSelected);
     connect(m_lvPresentaciones, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::presentationKeyDown);
-    connect(m_lvPresentaciones, &ui::ListView::keyUp, this, &frmCat_ArticulosGrid::presentationKeyUp);
+    connect(m_lvPresentaciones, &ui::ListView::keyUp, this,
+            [this](QKeyEvent *event) { listKeyUp(event, &frmCat_ArticulosGrid::presentationKey); });
 }
 
 QWidget *frmCat_ArticulosGrid::buildInfoTab()
@@ -348,6 +350,11 @@ QString frmCat_ArticulosGrid::itemDescription() const
 QString frmCat_ArticulosGrid::presentationCell(int column) const
 {
     return m_lvPresentaciones->subItem(selectedPresentationRow(), column);
+}
+
+void frmCat_ArticulosGrid::setPresentationCell(int column, const QString &text)
+{
+    m_lvPresentaciones->setSubItem(selectedPresentationRow(), column, text);
 }
 
 QString frmCat_ArticulosGrid::presentationKey() const

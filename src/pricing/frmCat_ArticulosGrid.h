@@ -76,6 +76,8 @@ public:
     QString itemDescription() const;
     // A cell of the current presentation's row, "" without one.
     QString presentationCell(int column) const;
+    // Writes a cell of the current presentation's row (a child window's result).
+    void setPresentationCell(int column, const QString &text);
     // The current presentation's id as it goes into statements; raises when
     // it is no whole number.
     QString presentationKey() const;
@@ -106,12 +108,12 @@ private:
     void readWidths();
     void writeWidths();
     void itemKeyDown(QKeyEvent *event);
-    void itemKeyUp(QKeyEvent *event);
+    // A key released in one of the lists, run by `action` unless it repeats.
+    void listKeyUp(QKeyEvent *event, void (frmCat_ArticulosGrid::*action)(int));
     void itemKey(int key);
     void openItemWindow(bool newItem);
     void openCodeSubstitution();
     void deactivateItem();
-    void presentationKeyUp(QKeyEvent *event);
     void presentationKey(int key);
     void openChildPresentations();
     void openPictures();
