@@ -285,8 +285,7 @@ void frmCat_ArticulosGrid::loadTabList(int id)
     list->clear();
     if (m_lvPresentaciones->count() == 0 || selectedPresentationRow() < 0)
         return;
-    db::Recordset answer =
-        RunSql(QLatin1String(t.statement) + consultas::bareInteger(presentationCell(presentation_col::Id)));
+    db::Recordset answer = RunSql(QLatin1String(t.statement) + presentationKey());
     std::vector<QStringList> rows;
     // A plain running sum, as the totals were always added; a Null adds nothing.
     double sum = 0;

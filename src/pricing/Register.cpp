@@ -2,6 +2,8 @@
 
 #include "pricing/frmCat_ArticulosGrid.h"
 #include "pricing/frmCat_ArticulosGridDetalle.h"
+#include "pricing/frmCat_ListasPreciosCos.h"
+#include "pricing/frmCat_ListasPreciosPre.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -10,6 +12,8 @@ void RegisterPricingWindows()
 {
     RegisterWindow<frmCat_ArticulosGrid>(QStringLiteral("frmCat_ArticulosGrid"));
     RegisterWindow<frmCat_ArticulosGridDetalle>(QStringLiteral("frmCat_ArticulosGridDetalle"));
+    RegisterWindow<frmCat_ListasPreciosPre>(QStringLiteral("frmCat_ListasPreciosPre"));
+    RegisterWindow<frmCat_ListasPreciosCos>(QStringLiteral("frmCat_ListasPreciosCos"));
 }
 
 } // namespace qinv

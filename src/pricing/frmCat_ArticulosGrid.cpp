@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "lookups/frmConsultas.h"
+#include "lookups/zConsultas.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
@@ -211,10 +212,13 @@ void frmCat_ArticulosGrid::buildLayout()
     connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this, [this] { GetPresentaciones(); });
     connect(m_lvArticulos, &ui::ListView::headerClicked, this, [this](int, const QString &title) { sortItems(title); });
     connect(m_lvArticulos, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::itemKeyDown);
-    connect(m_lvArticulos, &ui::ListView::keyUp, this, &frmCat_ArticulosGrid::itemKeyUp);
+    connect(m_lvArticulos, &ui::ListView::keyUp, this,
+            [this](QKeyEvent *event) { listKeyUp(event, &frmCat_ArticulosGrid::itemKey); });
     connect(m_lvPresentaciones, &ui::ListView::selectionChangedByUser, this,
             &frmCat_ArticulosGrid::presentationSelected);
     connect(m_lvPresentaciones, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::presentationKeyDown);
+    connect(m_lvPresentaciones, &ui::ListView::keyUp, this,
+            [this](QKeyEvent *event) { listKeyUp(event, &frmCat_ArticulosGrid::presentationKey); });
 }
 
 QWidget *frmCat_ArticulosGrid::buildInfoTab()
@@ -348,6 +352,16 @@ QString frmCat_ArticulosGrid::presentationCell(int column) const
     return m_lvPresentaciones->subItem(selectedPresentationRow(), column);
 }
 
+void frmCat_ArticulosGrid::setPresentationCell(int column, const QString &text)
+{
+    m_lvPresentaciones->setSubItem(selectedPresentationRow(), column, text);
+}
+
+QString frmCat_ArticulosGrid::presentationKey() const
+{
+    return consultas::bareInteger(presentationCell(presentation_col::Id));
+}
+
 void frmCat_ArticulosGrid::GetPresentaciones()
 {
     if (m_lvArticulos->count() == 0 || selectedItemRow() < 0)
@@ -355,7 +369,7 @@ void frmCat_ArticulosGrid::GetPresentaciones()
     Guarded([this] { fillPresentations(); });
 }
 
-void frmCat_ArticulosGrid::fillPresentations()
+void frmCat_ArticulosGrid::fillPresentations(const QString &keepId)
 {
     const QString code = db::sqlText(itemCode());
     DbScope scope;
@@ -402,7 +416,13 @@ void frmCat_ArticulosGrid::fillPresentations()
         clearPresentationDetails();
         return;
     }
-    m_lvPresentaciones->setSelectedRow(0);
+    int row = 0;
+    for (int r = 0; !keepId.isEmpty() && r < m_lvPresentaciones->count(); ++r)
+        if (m_lvPresentaciones->text(r) == keepId) {
+            row = r;
+            break;
+        }
+    m_lvPresentaciones->setSelectedRow(row);
     presentationSelected();
 }
 

@@ -76,6 +76,11 @@ public:
     QString itemDescription() const;
     // A cell of the current presentation's row, "" without one.
     QString presentationCell(int column) const;
+    // Writes a cell of the current presentation's row (a child window's result).
+    void setPresentationCell(int column, const QString &text);
+    // The current presentation's id as it goes into statements; raises when
+    // it is no whole number.
+    QString presentationKey() const;
 
 protected:
     void onLoad() override;
@@ -88,7 +93,8 @@ private:
     QWidget *buildInfoTab();
     void buildListTabs();
     bool search();
-    void fillPresentations();
+    // Fills the presentation list and selects the row of `keepId`, or the first.
+    void fillPresentations(const QString &keepId = {});
     // The tab shown and the price detail follow the presentation selected.
     void presentationSelected();
     // The tab shown, loaded after a tab click or a presentation selection.
@@ -102,10 +108,26 @@ private:
     void readWidths();
     void writeWidths();
     void itemKeyDown(QKeyEvent *event);
-    void itemKeyUp(QKeyEvent *event);
+    // A key released in one of the lists, run by `action` unless it repeats.
+    void listKeyUp(QKeyEvent *event, void (frmCat_ArticulosGrid::*action)(int));
+    void itemKey(int key);
     void openItemWindow(bool newItem);
     void openCodeSubstitution();
     void deactivateItem();
+    void presentationKey(int key);
+    void openChildPresentations();
+    void openPictures();
+    void openLandedCost();
+    void openRegionalPrices();
+    void openRepurchaseCost();
+    void forwardToItems();
+    void toggleExemption();
+    void showPriceDetail();
+    void editPresentation();
+    void newPresentation();
+    void openPresentationWindow(bool newPresentation);
+    void openPrice();
+    void deactivatePresentation();
     void presentationKeyDown(QKeyEvent *event);
     void sortItems(const QString &title);
     void openFamilyLookup();
