@@ -6,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ini/Ini.h"
 #include "shell/Session.h"
+#include "shell/frmAdm_Impresora.h"
 #include "shell/zCommon.h"
 
 namespace qinv {
@@ -59,8 +60,7 @@ void PreviewMovement(const MovementKey &key, const QString &estado, bool amountC
 void PrintMovement(const MovementKey &key)
 {
     gOther.gDirectPrint = true;
-    gOther.gDirectPrinterName = ReadIniValue(gConnections.gIniFile, QStringLiteral("INV-") + gLogin.gIdUsuario,
-                                             QStringLiteral("PRNDEFAULT"), QString());
+    gOther.gDirectPrinterName = UserDocumentPrinter();
     const QString statement = printStatement(key, QStringLiteral("I"));
     arMov_Imp &layout = movementLayout();
     PrepareLayout(layout, statement, CopyStamp::Original);

@@ -26,6 +26,7 @@
 #include "shell/SystemData.h"
 #include "shell/Teclas.h"
 #include "shell/Windows.h"
+#include "shell/frmAdm_Impresora.h"
 #include "transfers/TrasladoVoucher.h"
 #include "transfers/TrasladosSql.h"
 #include "transfers/frmMov_Traslados2New.h"
@@ -235,8 +236,7 @@ QString frmMov_TrasladosSel::selectedEstado() const
 void frmMov_TrasladosSel::chooseDirectPrinter()
 {
     gOther.gDirectPrint = true;
-    gOther.gDirectPrinterName = ReadIniValue(gConnections.gIniFile, QStringLiteral("INV-") + gLogin.gIdUsuario,
-                                             QStringLiteral("PRNDEFAULT"), QString());
+    gOther.gDirectPrinterName = UserDocumentPrinter();
 }
 
 void frmMov_TrasladosSel::nuevo()
