@@ -1,10 +1,12 @@
 #include "items/Register.h"
 
+#include "items/frmCat_ArticulosClientesCon.h"
 #include "items/frmCat_ArticulosCon.h"
 #include "items/frmCat_ArticulosData.h"
 #include "items/frmCat_ArticulosLotesCon.h"
 #include "items/frmCat_ArticulosPresentacionesCon.h"
 #include "items/frmCat_ArticulosPresentacionesData.h"
+#include "items/frmCat_ArticulosProveedoresCon.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -16,6 +18,11 @@ void RegisterItemWindows()
     RegisterWindow<frmCat_ArticulosCon>(QStringLiteral("frmCat_ArticulosCon"));
     RegisterWindow<frmCat_ArticulosPresentacionesCon>(QStringLiteral("frmCat_ArticulosPresentacionesCon"));
     RegisterWindow<frmCat_ArticulosLotesCon>(QStringLiteral("frmCat_ArticulosLotesCon"));
+    // The suppliers and the customers of an item, opened from the item list.
+    RegisterWindow<frmCat_ArticulosProveedoresCon>(QStringLiteral("frmCat_ArticulosProveedoresCon"));
+    RegisterWindow<frmCat_ArticulosProveedoresData>(QStringLiteral("frmCat_ArticulosProveedoresData"));
+    RegisterWindow<frmCat_ArticulosClientesCon>(QStringLiteral("frmCat_ArticulosClientesCon"));
+    RegisterWindow<frmCat_ArticulosClientesData>(QStringLiteral("frmCat_ArticulosClientesData"));
     // The item window, for the item grid, the generator and the item search of
     // the movement documents.
     RegisterWindow<frmCat_ArticulosData>(QStringLiteral("frmCat_ArticulosData"));

@@ -60,6 +60,8 @@ struct frmCat_ArticulosCon::ButtonDesign {
     const char *textLabel = "DESCRIPCION";
     bool withAdditional = false;
     bool hiddenAtStructure1 = false;
+    // The first additional code alone is the description (the customers).
+    bool additionalOnly = false;
 };
 
 namespace {
@@ -74,10 +76,10 @@ const std::vector<Button> &firstRow()
         {"cModificar", "Modificar", Action::Modificar, true},
         {"cEliminar", "Eliminar", Action::Eliminar, true},
         {"cSaldos", "Saldos", Action::Saldos, true},
-        {"cProveedores", "Proveedores", Action::ForItem, true, "frmCat_ArticulosProveedoresCon", "IDARTICULO",
-         "DESCRIPCION", true},
-        {"cClientes", "Clientes", Action::ForItem, true, "frmCat_ArticulosClientesCon", "IDARTICULO", "DESCRIPCION",
-         false, true},
+        {"cProveedores", "Proveedores", Action::ForItem, true, "frmCat_ArticulosProveedoresCon", "IDArticulo",
+         "Descripcion", true},
+        {"cClientes", "Clientes", Action::ForItem, true, "frmCat_ArticulosClientesCon", "IDArticulo", "Descripcion",
+         false, true, true},
         {"Command1", "Grid", Action::Grid, false, "frmCat_ArticulosGrid", nullptr, nullptr, false, true},
     };
     return row;
@@ -355,8 +357,9 @@ void frmCat_ArticulosCon::openForItem(const Button &button)
     ui::Form &window = Window(target);
     WindowControl<QLabel>(window, QLatin1String(button.codeLabel)).setText(m_lvData->text(row));
     WindowControl<QLabel>(window, QLatin1String(button.textLabel))
-        .setText(button.withAdditional ? m_lvData->subItem(row, Adicional1) + QStringLiteral(" - ") + description
-                                       : description);
+        .setText(button.additionalOnly   ? m_lvData->subItem(row, Adicional1)
+                 : button.withAdditional ? m_lvData->subItem(row, Adicional1) + QStringLiteral(" - ") + description
+                                         : description);
     setEnabled(false);
     window.showForm();
 }

@@ -255,10 +255,10 @@ TEST_F(ArticulosConTest, EachButtonOpensItsWindowForTheSelectedItem)
     Target<4>::name = "frmCat_ArticulosMarcasCon";
     Target<5>::name = "frmCat_ArticulosPresentacionesCon";
     Target<6>::name = "frmCat_ArticulosLotesCon";
-    for (auto *labels :
-         {&Target<1>::labels, &Target<2>::labels, &Target<3>::labels, &Target<4>::labels, &Target<5>::labels})
+    for (auto *labels : {&Target<3>::labels, &Target<4>::labels, &Target<5>::labels})
         *labels = {"IDARTICULO", "DESCRIPCION"};
-    Target<6>::labels = {"IDArticulo", "Descripcion"};
+    for (auto *labels : {&Target<1>::labels, &Target<2>::labels, &Target<6>::labels})
+        *labels = {"IDArticulo", "Descripcion"};
     const WindowStandIn standIns[] = {
         WindowStandIn::of<Target<1>>(QLatin1String(Target<1>::name)),
         WindowStandIn::of<Target<2>>(QLatin1String(Target<2>::name)),
@@ -275,8 +275,8 @@ TEST_F(ArticulosConTest, EachButtonOpensItsWindowForTheSelectedItem)
         const char *text;
     };
     const Case cases[] = {
-        {"cProveedores", "frmCat_ArticulosProveedoresCon", "IDARTICULO", "DESCRIPCION", "AD-1 - LECHE ENTERA"},
-        {"cClientes", "frmCat_ArticulosClientesCon", "IDARTICULO", "DESCRIPCION", "LECHE ENTERA"},
+        {"cProveedores", "frmCat_ArticulosProveedoresCon", "IDArticulo", "Descripcion", "AD-1 - LECHE ENTERA"},
+        {"cClientes", "frmCat_ArticulosClientesCon", "IDArticulo", "Descripcion", "AD-1"},
         {"cTipos", "frmCat_ArticulosTiposCon", "IDARTICULO", "DESCRIPCION", "LECHE ENTERA"},
         {"cMarcas", "frmCat_ArticulosMarcasCon", "IDARTICULO", "DESCRIPCION", "LECHE ENTERA"},
         {"cPresentaciones", "frmCat_ArticulosPresentacionesCon", "IDARTICULO", "DESCRIPCION", "LECHE ENTERA"},
@@ -307,7 +307,7 @@ TEST_F(ArticulosConTest, EachButtonOpensItsWindowForTheSelectedItem)
 TEST_F(ArticulosConTest, WithAnEmptyListOnlyNuevoGridAndSalidaAct)
 {
     Target<7>::name = "frmCat_ArticulosProveedoresCon";
-    Target<7>::labels = {"IDARTICULO", "DESCRIPCION"};
+    Target<7>::labels = {"IDArticulo", "Descripcion"};
     Target<8>::name = "frmCat_ArtMarcas";
     Target<8>::labels = {};
     const auto proveedores = WindowStandIn::of<Target<7>>(QLatin1String(Target<7>::name));
