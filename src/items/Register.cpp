@@ -7,6 +7,7 @@
 #include "items/frmCat_ArticulosPresentacionesCon.h"
 #include "items/frmCat_ArticulosPresentacionesData.h"
 #include "items/frmCat_ArticulosProveedoresCon.h"
+#include "items/zUsosArticulos.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -23,6 +24,8 @@ void RegisterItemWindows()
     RegisterWindow<frmCat_ArticulosProveedoresData>(QStringLiteral("frmCat_ArticulosProveedoresData"));
     RegisterWindow<frmCat_ArticulosClientesCon>(QStringLiteral("frmCat_ArticulosClientesCon"));
     RegisterWindow<frmCat_ArticulosClientesData>(QStringLiteral("frmCat_ArticulosClientesData"));
+    // The uses of a presentation, for the item grids and queries.
+    RegisterWindow<zUsosArticulos>(QStringLiteral("zUsosArticulos"));
     // The item window, for the item grid, the generator and the item search of
     // the movement documents.
     RegisterWindow<frmCat_ArticulosData>(QStringLiteral("frmCat_ArticulosData"));
