@@ -7,6 +7,7 @@
 #include "items/frmCat_ArticulosPresentacionesCon.h"
 #include "items/frmCat_ArticulosPresentacionesData.h"
 #include "items/frmCat_ArticulosProveedoresCon.h"
+#include "items/frmCat_ArticulosUsos.h"
 #include "items/zUsosArticulos.h"
 #include "shell/Windows.h"
 
@@ -26,6 +27,9 @@ void RegisterItemWindows()
     RegisterWindow<frmCat_ArticulosClientesData>(QStringLiteral("frmCat_ArticulosClientesData"));
     // The uses of a presentation, for the item grids and queries.
     RegisterWindow<zUsosArticulos>(QStringLiteral("zUsosArticulos"));
+    // The catalog of uses, option IC8.
+    RegisterWindow<frmCat_ArticulosUsos>(QStringLiteral("frmCat_ArticulosUsos"));
+    RegisterWindow<frmCat_ArticulosUsosData>(QStringLiteral("frmCat_ArticulosUsosData"));
     // The item window, for the item grid, the generator and the item search of
     // the movement documents.
     RegisterWindow<frmCat_ArticulosData>(QStringLiteral("frmCat_ArticulosData"));
