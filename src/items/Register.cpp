@@ -8,6 +8,7 @@
 #include "items/frmCat_ArticulosPresentacionesData.h"
 #include "items/frmCat_ArticulosProveedoresCon.h"
 #include "items/frmCat_ArticulosUsos.h"
+#include "items/frmCat_ArticulosUsosRel.h"
 #include "items/zUsosArticulos.h"
 #include "shell/Windows.h"
 
@@ -30,6 +31,7 @@ void RegisterItemWindows()
     // The catalog of uses, option IC8.
     RegisterWindow<frmCat_ArticulosUsos>(QStringLiteral("frmCat_ArticulosUsos"));
     RegisterWindow<frmCat_ArticulosUsosData>(QStringLiteral("frmCat_ArticulosUsosData"));
+    RegisterWindow<frmCat_ArticulosUsosRel>(QStringLiteral("frmCat_ArticulosUsosRel"));
     // The item window, for the item grid, the generator and the item search of
     // the movement documents.
     RegisterWindow<frmCat_ArticulosData>(QStringLiteral("frmCat_ArticulosData"));
