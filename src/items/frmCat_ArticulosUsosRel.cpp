@@ -80,7 +80,7 @@ frmCat_ArticulosUsosRel::frmCat_ArticulosUsosRel()
             [this](int row) { SetControlTag(m_subFamilia, m_subFamilia->keyAt(row)); });
     connect(filtro, &QPushButton::clicked, this, [this] { Guarded([this] { applyFilter(); }); });
     connect(m_lvData, &ui::ListView::itemCheckedByUser, this,
-            [this](int row, bool checked) { Guarded([&] { tickChanged(row, checked); }); });
+            [this](int row, bool checked) { tickChanged(row, checked); });
     resize(ui::twips(9600), ui::twips(6600));
 }
 
@@ -147,17 +147,19 @@ void frmCat_ArticulosUsosRel::applyFilter()
 void frmCat_ArticulosUsosRel::tickChanged(int row, bool checked)
 {
     m_lvData->setSelectedRow(row);
-    const QString keys = QStringLiteral(", @IdArticulo=") + db::sqlText(m_lvData->subItem(row, IdArticulo)) +
-                         QStringLiteral(", @IdTipoArticulo=") +
-                         db::sqlNum(WholeKey(m_lvData->subItem(row, IdTipoArticulo))) +
-                         QStringLiteral(", @IdUsoArticulo=") + db::sqlNum(WholeKey(tag()));
-    if (checked)
-        gDb.gSqlText = QStringLiteral("Exec vekSetArticulosUsos @Opcion = '03'") + keys +
-                       QStringLiteral(", @IdUsuario=") + db::sqlText(gLogin.gIdUsuario);
-    else
-        gDb.gSqlText = QStringLiteral("Exec vekSetArticulosUsos @Opcion = '04'") + keys;
     bool done = false;
-    Guarded([&] { done = !items::RefusedAnswer(RunSql(gDb.gSqlText), QStringLiteral("ERROR")); });
+    Guarded([&] {
+        const QString keys = QStringLiteral(", @IdArticulo=") + db::sqlText(m_lvData->subItem(row, IdArticulo)) +
+                             QStringLiteral(", @IdTipoArticulo=") +
+                             db::sqlNum(WholeKey(m_lvData->subItem(row, IdTipoArticulo))) +
+                             QStringLiteral(", @IdUsoArticulo=") + db::sqlNum(WholeKey(tag()));
+        if (checked)
+            gDb.gSqlText = QStringLiteral("Exec vekSetArticulosUsos @Opcion = '03'") + keys +
+                           QStringLiteral(", @IdUsuario=") + db::sqlText(gLogin.gIdUsuario);
+        else
+            gDb.gSqlText = QStringLiteral("Exec vekSetArticulosUsos @Opcion = '04'") + keys;
+        done = !items::RefusedAnswer(RunSql(gDb.gSqlText), QStringLiteral("ERROR"));
+    });
     // A refused or failed step leaves the row as the server has it.
     if (!done)
         m_lvData->setChecked(row, !checked);
