@@ -61,6 +61,12 @@ protected:
         WindowTest::TearDown();
     }
 
+    // The user's cost right "COS", as the server answers it from now on.
+    void grantCosts(bool granted)
+    {
+        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "COS"}}).row({"ERROR"}, {granted ? 1 : 0});
+    }
+
     // The user's choice of one item in the open item pick list, found by a search.
     void chooseItem(const QString &code, const QString &description)
     {

@@ -49,11 +49,6 @@ protected:
         grantCosts(true);
     }
 
-    void grantCosts(bool granted)
-    {
-        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "COS"}}).row({"ERROR"}, {granted ? 1 : 0});
-    }
-
     frmRep_DetMov &openFilter()
     {
         auto &w = open<frmRep_DetMov>();

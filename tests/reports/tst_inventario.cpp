@@ -48,11 +48,6 @@ protected:
         grantCosts(true);
     }
 
-    void grantCosts(bool granted)
-    {
-        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "COS"}}).row({"ERROR"}, {granted ? 1 : 0});
-    }
-
     frmRep_Inventario &openFilter()
     {
         auto &w = open<frmRep_Inventario>();
