@@ -7,6 +7,7 @@
 #include "reports/frmRep_Kardex.h"
 #include "reports/frmRep_KardexR.h"
 #include "reports/frmRep_MaxMin.h"
+#include "reports/frmRep_Movimientos.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -20,6 +21,7 @@ void RegisterReportWindows()
     RegisterWindow<frmRep_Kardex>(QStringLiteral("frmRep_Kardex"));
     RegisterWindow<frmRep_KardexR>(QStringLiteral("frmRep_KardexR"));
     RegisterWindow<frmRep_MaxMin>(QStringLiteral("frmRep_MaxMin"));
+    RegisterWindow<frmRep_Movimientos>(QStringLiteral("frmRep_Movimientos"));
     // Layouts printed from other folders: the stock of an item from the item
     // list; the fiscal inventory, which no option opens, from the main window,
     // which gets it prepared and has only to show it.
