@@ -138,9 +138,9 @@ arRep_BalanceSaldos01::arRep_BalanceSaldos01()
     Section &d = detail();
     d.setHeight(font.rowHeight);
     d.setBackColor(Qt::white);
-    // Opening, entries, exits and closing apart.
+    // Opening, entries, exits and closing apart, on the empty left edge of right-aligned amounts.
     for (int n : {0, 1, 7, 13})
-        d.addLine(QStringLiteral("lnCol%1").arg(n), amount(n) - 20, 0, amount(n) - 20, font.rowHeight);
+        d.addLine(QStringLiteral("lnCol%1").arg(n), amount(n) + 10, 0, amount(n) + 10, font.rowHeight);
 
     addPageFooter(kWidth);
     Section &rf = reportFooter();
