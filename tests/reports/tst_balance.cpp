@@ -119,14 +119,7 @@ TEST_F(BalanceTest, CaptionsOnEveryPageAndOnceInTheWorkbook)
     processEvents();
     sheet::Workbook book = sheet::Workbook::open(file + QStringLiteral(".xlsx"));
     sheet::Sheet &s = book.sheet();
-    QStringList lines;
-    for (int row = 1; row <= s.lastRow(); ++row) {
-        QStringList cells;
-        for (int column = 1; column <= s.lastColumn(); ++column)
-            if (!s.text(row, column).isEmpty())
-                cells << s.text(row, column);
-        lines << cells.join(QLatin1Char(' '));
-    }
+    const QStringList lines = sheetLines(s);
     const QString all = lines.join(QLatin1Char('\n'));
     EXPECT_EQ(all.count(QLatin1String("ENTRADAS")), 1) << all.toStdString();
     EXPECT_EQ(all.count(QLatin1String("CODIGO")), 1);

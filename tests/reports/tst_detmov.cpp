@@ -433,14 +433,7 @@ TEST_F(DetMovExportTest, LayoutExportsLeaveOutTheirOwnSections)
         processEvents();
         sheet::Workbook book = sheet::Workbook::open(file + QStringLiteral(".xlsx"));
         sheet::Sheet &s = book.sheet();
-        QStringList lines;
-        for (int row = 1; row <= s.lastRow(); ++row) {
-            QStringList cells;
-            for (int column = 1; column <= s.lastColumn(); ++column)
-                if (!s.text(row, column).isEmpty())
-                    cells << s.text(row, column);
-            lines << cells.join(QLatin1Char(' '));
-        }
+        const QStringList lines = sheetLines(s);
         const QString all = lines.join(QLatin1Char('|'));
         EXPECT_FALSE(all.contains(QLatin1String("PAGINA"))) << all.toStdString();
         EXPECT_FALSE(all.contains(QLatin1String("DETALLE DE MOVIMIENTOS POR TIPO"))) << all.toStdString();
