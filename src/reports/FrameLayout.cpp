@@ -31,7 +31,7 @@ void addListColumns(Section &captions, int top, Section &detail, std::initialize
             captions
                 .addLabel(QLatin1String(c.captionName),
                           {c.x, top, c.captionWidth ? c.captionWidth : c.width, font.rowHeight},
-                          QLatin1String(c.caption))
+                          QString::fromUtf8(c.caption))
                 .font(font.family, font.size, true)
                 .align(align);
         detail

@@ -44,7 +44,7 @@ struct FrameDesign {
 // A column of a listing: its caption in a header section over its field in the detail.
 struct ListColumn {
     const char *captionName; // null: a field under the caption of the column before
-    const char *caption;
+    const char *caption;     // UTF-8
     const char *fieldName;
     const char *field;
     int x;

@@ -1,11 +1,14 @@
 #include "reports/Register.h"
 
 #include "reports/arRep_Inventario.h"
+#include "reports/frmRep_BalanceSaldos.h"
+#include "reports/frmRep_DetMov.h"
 #include "reports/frmRep_Existencias.h"
 #include "reports/frmRep_Inventario.h"
 #include "reports/frmRep_Kardex.h"
 #include "reports/frmRep_KardexR.h"
 #include "reports/frmRep_MaxMin.h"
+#include "reports/frmRep_Movimientos.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -13,11 +16,14 @@ namespace qinv {
 void RegisterReportWindows()
 {
     // The filters the main window's report options open.
+    RegisterWindow<frmRep_BalanceSaldos>(QStringLiteral("frmRep_BalanceSaldos"));
+    RegisterWindow<frmRep_DetMov>(QStringLiteral("frmRep_DetMov"));
     RegisterWindow<frmRep_Existencias>(QStringLiteral("frmRep_Existencias"));
     RegisterWindow<frmRep_Inventario>(QStringLiteral("frmRep_Inventario"));
     RegisterWindow<frmRep_Kardex>(QStringLiteral("frmRep_Kardex"));
     RegisterWindow<frmRep_KardexR>(QStringLiteral("frmRep_KardexR"));
     RegisterWindow<frmRep_MaxMin>(QStringLiteral("frmRep_MaxMin"));
+    RegisterWindow<frmRep_Movimientos>(QStringLiteral("frmRep_Movimientos"));
     // Layouts printed from other folders: the stock of an item from the item
     // list; the fiscal inventory, which no option opens, from the main window,
     // which gets it prepared and has only to show it.

@@ -12,6 +12,7 @@
 #include "platform/report/PageModel.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/Report.h"
+#include "platform/sheet/Workbook.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
@@ -61,6 +62,12 @@ protected:
         WindowTest::TearDown();
     }
 
+    // The user's cost right "COS", as the server answers it from now on.
+    void grantCosts(bool granted)
+    {
+        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "COS"}}).row({"ERROR"}, {granted ? 1 : 0});
+    }
+
     // The user's choice of one item in the open item pick list, found by a search.
     void chooseItem(const QString &code, const QString &description)
     {
@@ -85,6 +92,20 @@ protected:
                     if (item.band == int(b) && item.kind == report::ItemKind::Text)
                         texts << item.text;
             lines << texts.join(QLatin1String(" | "));
+        }
+        return lines;
+    }
+
+    // The filled cells of each row of a workbook's sheet, joined by blanks.
+    static QStringList sheetLines(sheet::Sheet &s)
+    {
+        QStringList lines;
+        for (int row = 1; row <= s.lastRow(); ++row) {
+            QStringList cells;
+            for (int column = 1; column <= s.lastColumn(); ++column)
+                if (!s.text(row, column).isEmpty())
+                    cells << s.text(row, column);
+            lines << cells.join(QLatin1Char(' '));
         }
         return lines;
     }

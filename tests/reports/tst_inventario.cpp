@@ -48,11 +48,6 @@ protected:
         grantCosts(true);
     }
 
-    void grantCosts(bool granted)
-    {
-        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "COS"}}).row({"ERROR"}, {granted ? 1 : 0});
-    }
-
     frmRep_Inventario &openFilter()
     {
         auto &w = open<frmRep_Inventario>();
@@ -378,14 +373,7 @@ TEST_F(InventarioExportTest, LayoutExportKeepsGroupsRowsAndTotalsWithoutTheFrame
 
     sheet::Workbook book = exported("Bodegas");
     sheet::Sheet &s = book.sheet();
-    QStringList lines;
-    for (int row = 1; row <= s.lastRow(); ++row) {
-        QStringList cells;
-        for (int column = 1; column <= s.lastColumn(); ++column)
-            if (!s.text(row, column).isEmpty())
-                cells << s.text(row, column);
-        lines << cells.join(QLatin1Char(' '));
-    }
+    const QStringList lines = sheetLines(s);
     EXPECT_EQ(lines.first(), QStringLiteral("BODEGA: 1 CENTRAL")) << "no logo, company or title above";
     EXPECT_TRUE(lines.contains(QStringLiteral("TOTAL 1 CENTRAL 1234.5")));
     EXPECT_TRUE(lines.contains(QStringLiteral("GRAN TOTAL: 1334.5")));

@@ -1,0 +1,120 @@
+// The movements by type report: its lists, its statement and its layout of
+// one block per document.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+
+#include "ReportFixture.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/frmRep_Movimientos.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+class MovimientosTest : public ReportFilterTest {
+protected:
+    void SetUp() override
+    {
+        ReportFilterTest::SetUp();
+        server.on(QStringLiteral("vekGetMovInvTipos"), {{"OPCION", "B"}})
+            .rows({"IDMOVIMIENTO", "DESCRIPCION"}, {{5, "COMPRA"}, {1234, "X"}});
+        server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "D"}})
+            .rows({"IDBODEGA", "NOMBRE"}, {{"01", "CENTRAL"}, {"12345", "NORTE"}});
+        server.on(QStringLiteral("vekRepMovInv"), {{"OPCION", "A"}})
+            .rows({"NUMERO", "FECHA_INGRESO", "USUARIO", "ESTADO", "NOTAS", "IDARTICULO", "ARTICULO", "PRESENTACION",
+                   "LOTE", "CANTIDAD"},
+                  {{101, QDate(2025, 3, 4), "U01", "P", "COMPRA LOCAL", "A100", "ACEITE", "CAJA 12", "L-1", 10.0},
+                   {101, QDate(2025, 3, 4), "U01", "P", "COMPRA LOCAL", "A200", "ARROZ", "SACO", "", 2.5},
+                   {102, QDate(2025, 3, 9), "U02", "P", "", "A100", "ACEITE", "CAJA 12", "L-2", 1234.0}});
+    }
+
+    frmRep_Movimientos &openFilter()
+    {
+        auto &w = open<frmRep_Movimientos>();
+        fInicial = child<QDateEdit>(w, "fInicial");
+        fFinal = child<QDateEdit>(w, "fFinal");
+        cbTran = child<QComboBox>(w, "cbTran");
+        cbBodega = child<QComboBox>(w, "cbBodega");
+        cbTipo = child<QComboBox>(w, "cbTipo");
+        return w;
+    }
+    arRep_MovimientosDet &layout() { return report::instance<arRep_MovimientosDet>(); }
+    QString printed(const char *control) { return layout().document().textsOf(QLatin1String(control)).join('|'); }
+
+    QDateEdit *fInicial = nullptr;
+    QDateEdit *fFinal = nullptr;
+    QComboBox *cbTran = nullptr;
+    QComboBox *cbBodega = nullptr;
+    QComboBox *cbTipo = nullptr;
+};
+
+TEST_F(MovimientosTest, OpensOnTheFirstEntriesAndTheMonthSoFar)
+{
+    const size_t from = server.statements().size();
+    openFilter();
+    EXPECT_EQ(server.textsSince(from), QStringList({QStringLiteral("Exec vekGetMovInvTipos @OPCION='B'"),
+                                                    QStringLiteral("Exec vekGetBodegas @OPCION='D'")}))
+        << "no report key, nothing else";
+    EXPECT_EQ(server.opened(), 1) << "both lists on one connection";
+    EXPECT_EQ(fInicial->date(), ReportFilter::firstOfMonth());
+    EXPECT_EQ(fFinal->date(), QDate::currentDate());
+    EXPECT_EQ(cbTran->currentText(), QStringLiteral("5 - COMPRA"));
+    EXPECT_EQ(cbBodega->currentText(), QStringLiteral("01    - CENTRAL"));
+    EXPECT_EQ(cbTipo->currentText(), QStringLiteral("P - PENDIENTES"));
+    EXPECT_EQ(cbTipo->count(), 2);
+}
+
+TEST_F(MovimientosTest, StatementTakesTheIdsOutOfTheEntries)
+{
+    auto &w = openFilter();
+    fInicial->setDate(QDate(2025, 3, 1));
+    fFinal->setDate(QDate(2025, 3, 20));
+    child<QPushButton>(w, "cImprimir")->click();
+    EXPECT_EQ(server.calls(QStringLiteral("vekRepMovInv")).back().text,
+              QStringLiteral("Exec vekRepMovInv @OPCION='A', @FECHA_INICIAL = '2025-03-01', @FECHA_FINAL = "
+                             "'2025-03-20', @IDMOVIMIENTO=5, @IDBODEGA='01', @TIPO='P'"));
+
+    struct Case {
+        const char *entry;
+        const char *id;
+    } ids[] = {{"5 - COMPRA", "5"}, {"1234 - X", "1234"}, {"12 - A - B", "12"}};
+    for (const Case &c : ids)
+        EXPECT_EQ(frmRep_Movimientos::movementTypeId(QLatin1String(c.entry)), QLatin1String(c.id)) << c.entry;
+
+    // A reversed period goes as it is; the longest ids and the other state too.
+    fInicial->setDate(QDate(2025, 3, 20));
+    fFinal->setDate(QDate(2025, 3, 1));
+    cbTran->setCurrentIndex(1);
+    cbBodega->setCurrentIndex(1);
+    cbTipo->setCurrentIndex(1);
+    EXPECT_EQ(w.statement(), QStringLiteral("Exec vekRepMovInv @OPCION='A', @FECHA_INICIAL = '2025-03-20', "
+                                            "@FECHA_FINAL = '2025-03-01', @IDMOVIMIENTO=1234, @IDBODEGA='12345', "
+                                            "@TIPO='O'"));
+}
+
+TEST_F(MovimientosTest, LayoutHasOneGreyHeaderBlockPerDocument)
+{
+    auto &w = openFilter();
+    child<QPushButton>(w, "cImprimir")->click();
+    EXPECT_EQ(printed("lReporte"), QStringLiteral("REPORTE DE MOVIMIENTOS POR TIPO"));
+    EXPECT_EQ(printed("lTran"), QStringLiteral("5 - COMPRA"));
+    EXPECT_EQ(printed("lBodega"), QStringLiteral("01    - CENTRAL"));
+    EXPECT_EQ(printed("NUMERO"), QStringLiteral("101|102"));
+    EXPECT_EQ(printed("FECHA_INGRESO"), QStringLiteral("04-mar-2025|09-mar-2025"));
+    EXPECT_EQ(printed("CANTIDAD"), QStringLiteral("10.00|2.50|1,234.00"));
+    const report::Document &doc = layout().document();
+    const auto boxes = doc.itemsOf(QStringLiteral("bxMovimiento"));
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(QColor::fromRgba(boxes[0]->back), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(doc.setup.orientation, QPageLayout::Portrait);
+    EXPECT_EQ(doc.setup.leftMargin, 720);
+    EXPECT_TRUE(layout().toolbarButtons().isEmpty());
+    for (const report::Band *row : doc.bandsOf(QStringLiteral("Detail")))
+        EXPECT_TRUE(qAlpha(row->back) == 0 || row->back == qRgb(255, 255, 255)) << "no shading";
+    shot(w);
+    shot(*layout().previewWindow(), QStringLiteral("arRep_MovimientosDet"));
+}
+
+} // namespace
