@@ -191,6 +191,23 @@ TEST_F(DevolucionesTest, TheLinesWindowOpensWithTheIdAndTheStageForApproval)
     }
 }
 
+TEST_F(DevolucionesTest, TheMainWindowWaitsHiddenWhileTheInventoryStageIsOpen)
+{
+    const auto registered = WindowStandIn::of<frmMov_DevolucionesEnc>(QStringLiteral("frmMov_DevolucionesEnc"));
+    LinesStandIn menu; // any window serves as the main one
+    menu.show();
+    ui::Form &list = Window(QStringLiteral("frmMov_DevolucionesEnc"));
+    list.setTag(QStringLiteral("AUI"));
+    list.showFrom(&menu, ui::CallerOnOpen::Hide, ui::CallerOnClose::ShowAndFocus);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Autorizacion de Devoluciones (Inventario)"));
+    EXPECT_TRUE(list.isMaximized());
+    press(list, "S");
+    processEvents();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("frmMov_DevolucionesEnc")), nullptr);
+}
+
 class DevolucionNewTest : public DevolucionesTest {
 protected:
     frmMov_DevolucionesNew &openNew()

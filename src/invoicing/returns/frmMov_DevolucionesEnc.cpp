@@ -113,6 +113,12 @@ frmMov_DevolucionesEnc::frmMov_DevolucionesEnc()
     resize(ui::twips(13000), ui::twips(7000));
 }
 
+void frmMov_DevolucionesEnc::onLoad()
+{
+    // The list is worked full screen; the grid follows the window's size.
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void frmMov_DevolucionesEnc::onActivate()
 {
     const Stage *stage = stageOf(tag());

@@ -27,6 +27,7 @@ public:
     void press(const QString &key);
 
 protected:
+    void onLoad() override;
     void onActivate() override;
 
 private:
