@@ -251,12 +251,21 @@ TEST_F(DevolucionNewTest, GrabarChecksInOrderAndSendsNothingUntilAllIsThere)
     EXPECT_EQ(w.Cliente()->text(), QStringLiteral("TIENDA O'NEIL")) << "shown even when refused";
     EXPECT_FALSE(w.FacturaValida());
 
+    server.on(QStringLiteral("vekGetDevoluciones"), {{"Opcion", "04"}, {"Numero", "79"}}).rows({"Error", "tNombre"});
+    w.Numero()->setText(QStringLiteral("79"));
+    grabar(w);
+    EXPECT_FALSE(w.FacturaValida()) << "an answer without its row accepts nothing";
+    const size_t shownBefore = dialogs.shown().size();
+
     w.Numero()->setText(QStringLiteral("78"));
     grabar(w);
+    EXPECT_EQ(dialogs.shown().size(), shownBefore + 1);
     EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Debe seleccionar un motivo de devolucion"));
     EXPECT_TRUE(w.FacturaValida());
     EXPECT_EQ(server.textsSince(before),
               QStringList({QStringLiteral("Exec vekGetDevoluciones @Opcion='04', @Serie='A''1', @Numero=77, "
+                                          "@IdUsuario='ana'"),
+                           QStringLiteral("Exec vekGetDevoluciones @Opcion='04', @Serie='A''1', @Numero=79, "
                                           "@IdUsuario='ana'"),
                            QStringLiteral("Exec vekGetDevoluciones @Opcion='04', @Serie='A''1', @Numero=78, "
                                           "@IdUsuario='ana'")}));

@@ -201,11 +201,7 @@ bool frmMov_DevolucionesNew::CheckFactura()
         RunSql(QStringLiteral("Exec vekGetDevoluciones @Opcion='04', @Serie=") + db::sqlText(m_serie->text()) +
                QStringLiteral(", @Numero=") + QString::number(numero) + QStringLiteral(", @IdUsuario=") +
                db::sqlText(gLogin.gIdUsuario));
-    if (rs.eof()) {
-        // No answer row: nothing says the invoice may be returned.
-        m_cliente->clear();
-        return false;
-    }
+    // An answer without its row raises: nothing says the invoice may be returned.
     m_cliente->setText(fieldText(rs, "tNombre"));
     const QString error = fieldText(rs, "Error");
     if (!error.isEmpty()) {
