@@ -2,6 +2,8 @@
 
 #include "invoicing/frmCon_FacturasCliente.h"
 #include "invoicing/print/frmSys_Facturacion.h"
+#include "invoicing/returns/frmMov_DevolucionesEnc.h"
+#include "invoicing/returns/frmMov_DevolucionesNew.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -14,6 +16,9 @@ void RegisterInvoicingWindows()
     RegisterWindow<frmMov_DevolucionesCon>(QStringLiteral("frmMov_DevolucionesCon"));
     // The cycle-count adjustment prints the invoice it produced through it.
     RegisterWindow<frmSys_Facturacion>(QStringLiteral("frmSys_Facturacion"));
+    // The main window opens the return list at the inventory stage.
+    RegisterWindow<frmMov_DevolucionesEnc>(QStringLiteral("frmMov_DevolucionesEnc"));
+    RegisterWindow<frmMov_DevolucionesNew>(QStringLiteral("frmMov_DevolucionesNew"));
 }
 
 } // namespace qinv
