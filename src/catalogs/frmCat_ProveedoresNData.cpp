@@ -84,7 +84,7 @@ QString sn(const QCheckBox *box)
     return box->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
 }
 
-QString piece(const char *name, const QString &value)
+QString param(const char *name, const QString &value)
 {
     return QStringLiteral(",@") + QLatin1String(name) + QLatin1Char('=') + db::sqlText(value);
 }
@@ -393,21 +393,21 @@ QString frmCat_ProveedoresNData::saveStatement(const QString &option) const
 {
     const auto text = [this](const char *name) { return box(name)->text(); };
     return QStringLiteral("Exec vekSetProveedores @Opcion = ") + db::sqlText(option) +
-           piece("IDPROVEEDOR", m_IDPROVEEDOR->text()) + piece("NOMBRE", text("NOMBRE")) +
-           piece("DIRECCION", text("DIRECCION")) + piece("ESTADO", text("ESTADO")) + piece("CIUDAD", text("CIUDAD")) +
-           piece("IDPAIS", text("idPAIS")) + piece("CODIGO_POSTAL", text("CODIGO_POSTAL")) +
-           piece("TELEFONOS", text("TELEFONOS")) + piece("FAX", m_fax) + piece("WEB_SITE", text("WEB_SITE")) +
-           piece("EMAIL", text("EMAIL")) + piece("V_NOMBRE", text("V_NOMBRE")) +
-           piece("V_TELEFONO", text("V_TELEFONO")) + piece("V_MOVIL", text("V_MOVIL")) +
-           piece("V_EMAIL", text("V_EMAIL")) + piece("IDUSUARIO", gLogin.gIdUsuario) +
-           piece("CuentaPagos", m_cuentaPagos->value()) + piece("CuentaAnticipos", m_cuentaAnticipos->value()) +
-           piece("RazonSocial", text("RazonSocial")) + piece("Nit", text("Nit")) +
-           piece("Retenedor", sn(flag("chkRetenedor"))) + piece("ISR", sn(flag("chkISR"))) +
-           piece("PCont", sn(flag("chkPC"))) + piece("Activo", sn(m_Activo)) + QStringLiteral(",@TipoProveedor = ") +
-           db::sqlNum(qint64(ParseAmount(ControlTag(m_TipoProveedor)))) + piece("CardCode", text("CardCode")) +
-           piece("NRC", text("NRC")) + piece("FEIdTipoDocumento", text("FEIDTipoDocumento")) +
-           piece("FENumeroDocumento", text("FENumeroDocumento")) + piece("IdActividad", text("IdActividad")) +
-           piece("FESVZip", text("FESVZip"));
+           param("IDPROVEEDOR", m_IDPROVEEDOR->text()) + param("NOMBRE", text("NOMBRE")) +
+           param("DIRECCION", text("DIRECCION")) + param("ESTADO", text("ESTADO")) + param("CIUDAD", text("CIUDAD")) +
+           param("IDPAIS", text("idPAIS")) + param("CODIGO_POSTAL", text("CODIGO_POSTAL")) +
+           param("TELEFONOS", text("TELEFONOS")) + param("FAX", m_fax) + param("WEB_SITE", text("WEB_SITE")) +
+           param("EMAIL", text("EMAIL")) + param("V_NOMBRE", text("V_NOMBRE")) +
+           param("V_TELEFONO", text("V_TELEFONO")) + param("V_MOVIL", text("V_MOVIL")) +
+           param("V_EMAIL", text("V_EMAIL")) + param("IDUSUARIO", gLogin.gIdUsuario) +
+           param("CuentaPagos", m_cuentaPagos->value()) + param("CuentaAnticipos", m_cuentaAnticipos->value()) +
+           param("RazonSocial", text("RazonSocial")) + param("Nit", text("Nit")) +
+           param("Retenedor", sn(flag("chkRetenedor"))) + param("ISR", sn(flag("chkISR"))) +
+           param("PCont", sn(flag("chkPC"))) + param("Activo", sn(m_Activo)) + QStringLiteral(",@TipoProveedor = ") +
+           db::sqlNum(qint64(ParseAmount(ControlTag(m_TipoProveedor)))) + param("CardCode", text("CardCode")) +
+           param("NRC", text("NRC")) + param("FEIdTipoDocumento", text("FEIDTipoDocumento")) +
+           param("FENumeroDocumento", text("FENumeroDocumento")) + param("IdActividad", text("IdActividad")) +
+           param("FESVZip", text("FESVZip"));
 }
 
 QString frmCat_ProveedoresNData::insertStatement()

@@ -37,7 +37,7 @@ enum class Kind { Label, Field, Box, Line, Picture, PageNumber, PageCount };
 
 // One control of the design: left, top, width and height in twips (for a line
 // x1, y1, x2, y2); a label's caption or a field's data field.
-struct Spec {
+struct ControlDesign {
     Kind kind;
     const char *name;
     int x, y, w, h;
@@ -49,7 +49,7 @@ struct Spec {
 
 constexpr const char *CertificationDate = "dd/mm/yyyy h:mm:ss AM/PM";
 
-constexpr Spec PageHeader[] = {
+constexpr ControlDesign PageHeader[] = {
     {Kind::Picture, "LogCorp", 0, 0, 1530, 1530},
     {Kind::Label, "RazonSocial", 1620, 0, 6210, 270, nullptr, 12, Times | Bold},
     {Kind::Label, "NombreComercial", 1620, 270, 6210, 270, nullptr, 9, Times | Bold},
@@ -98,7 +98,7 @@ constexpr Spec PageHeader[] = {
 
 // The certification block; the design prints it twice at the same place, the
 // second time under other names.
-constexpr Spec Certification[] = {
+constexpr ControlDesign Certification[] = {
     {Kind::Label, "Label45", 0, 4140, 2880, 225, "NUMERO DE AUTORIZACION", 8.5, Center | Silver},
     {Kind::Label, "Label46", 2880, 4140, 2880, 225, "CERTIFICADOR", 8.5, Bold | Center | Silver},
     {Kind::Label, "Label47", 5760, 4140, 2880, 225, "FECHA CERTIFICACION", 8.5, Bold | Center | Silver},
@@ -111,7 +111,7 @@ constexpr Spec Certification[] = {
 constexpr const char *CertificationAgain[] = {"Label50", "Label51", "Label52", "Label53",
                                               "Field25", "Label54", "Field26", "Field27"};
 
-constexpr Spec ColumnHeadings[] = {
+constexpr ControlDesign ColumnHeadings[] = {
     {Kind::Box, "Shape4", 0, 4770, 10800, 270, nullptr, 0, Silver},
     {Kind::Label, "Label15", 90, 4795, 990, 180, "CANTIDAD", 8.5, Bold | Center},
     {Kind::Label, "Label16", 1440, 4795, 5670, 180, "DESCRIPCION", 8.5, Bold},
@@ -119,7 +119,7 @@ constexpr Spec ColumnHeadings[] = {
     {Kind::Label, "Label18", 9360, 4795, 1350, 180, "TOTAL", 8.5, Bold | Right},
 };
 
-constexpr Spec Detail[] = {
+constexpr ControlDesign Detail[] = {
     {Kind::Field, "Field10", 0, 0, 1080, 180, "CANTIDAD", 7, Center, "#,##0.00"},
     {Kind::Field, "Field11", 1260, 0, 810, 180, "IdArticulo", 7, Right},
     {Kind::Field, "Field12", 2160, 0, 5850, 180, "Articulo", 7},
@@ -127,7 +127,7 @@ constexpr Spec Detail[] = {
     {Kind::Field, "fTlinea", 9450, 0, 1260, 180, "TLinea", 7, Right},
 };
 
-constexpr Spec PageFooter[] = {
+constexpr ControlDesign PageFooter[] = {
     {Kind::Label, "txRecargo", 0, 0, 10800, 270, nullptr, 8.5, Center | Inverse},
     {Kind::Label, "Label56", 0, 360, 10800, 630,
      "***La entrega y recepción de productos se realiza exclusivamente en el área de descarga. Nuestros "
@@ -204,12 +204,12 @@ QString family(unsigned style)
     return QStringLiteral("Arial Narrow");
 }
 
-// The controls of `specs`, each under its own name or under the one at its
+// Adds `controls` to the section, each under its own name or under the one at its
 // place in `names`.
-void build(report::Section &section, std::span<const Spec> specs, std::span<const char *const> names = {})
+void build(report::Section &section, std::span<const ControlDesign> controls, std::span<const char *const> names = {})
 {
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const Spec &s = specs[i];
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const ControlDesign &s = controls[i];
         const QString name = QLatin1String(names.empty() ? s.name : names[i]);
         const QRect rect(s.x, s.y, s.w, s.h);
         const QString content = s.content ? QString::fromUtf8(s.content) : QString();
