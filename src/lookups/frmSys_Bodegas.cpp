@@ -32,10 +32,8 @@ struct Source {
 };
 constexpr Source kReportSource{"", Store::Report, "H"};
 constexpr Source kOtherSources[] = {
-    {"REORDEN", Store::Report, "06"},
-    {"PRD", Store::Production, "08"},
-    {"ProMP", Store::ProductionType, "05"},
-    {"ProME", Store::ProductionType, "06"},
+    {"REORDEN", Store::Report, "06"},       {"PRD", Store::Production, "08"},
+    {"ProMP", Store::ProductionType, "05"}, {"ProME", Store::ProductionType, "06"},
     {"ProPT", Store::ProductionType, "07"},
 };
 
@@ -52,10 +50,22 @@ const QString kIniKey = QStringLiteral("ListarBodegas");
 // Columns of the list: code, name, state.
 constexpr int kStateColumn = 2;
 
-bool everyItem(const QString &) { return true; }
-bool noItem(const QString &) { return false; }
-bool activeItem(const QString &state) { return state.left(1) == QLatin1String("A"); }
-bool inactiveItem(const QString &state) { return state.left(1) == QLatin1String("I"); }
+bool everyItem(const QString &)
+{
+    return true;
+}
+bool noItem(const QString &)
+{
+    return false;
+}
+bool activeItem(const QString &state)
+{
+    return state.left(1) == QLatin1String("A");
+}
+bool inactiveItem(const QString &state)
+{
+    return state.left(1) == QLatin1String("I");
+}
 
 } // namespace
 
@@ -105,9 +115,15 @@ frmSys_Bodegas::frmSys_Bodegas()
     connect(m_cAceptar, &QPushButton::clicked, this, &frmSys_Bodegas::unload);
 }
 
-void frmSys_Bodegas::setSource(const QString &param1) { m_param1->setText(param1); }
+void frmSys_Bodegas::setSource(const QString &param1)
+{
+    m_param1->setText(param1);
+}
 
-QString frmSys_Bodegas::source() const { return m_param1->text(); }
+QString frmSys_Bodegas::source() const
+{
+    return m_param1->text();
+}
 
 void frmSys_Bodegas::onLoad()
 {
@@ -118,7 +134,10 @@ void frmSys_Bodegas::onLoad()
     m_loaded = false;
 }
 
-void frmSys_Bodegas::onActivate() { LoadBodegas(); }
+void frmSys_Bodegas::onActivate()
+{
+    LoadBodegas();
+}
 
 void frmSys_Bodegas::onUnload()
 {
@@ -151,16 +170,13 @@ bool frmSys_Bodegas::LoadBodegas()
             const QString state = rs.field(QStringLiteral("ESTADO")).textOr({});
             if (onlyActive && state != QLatin1String("A"))
                 continue;
-            rows.push_back({rs.field(QStringLiteral("IDBODEGA")).toText(),
-                            rs.field(QStringLiteral("NOMBRE")).textOr({}), state});
+            rows.push_back(
+                {rs.field(QStringLiteral("IDBODEGA")).toText(), rs.field(QStringLiteral("NOMBRE")).textOr({}), state});
             if (rs.field(QStringLiteral("CHK")).intOr(0) == 1)
                 ticked.push_back(int(rows.size()) - 1);
         }
         // The answer is read whole first, so a failing one leaves the list as it was.
-        m_lvData->clear();
-        m_lvData->addItems(rows);
-        for (const int row : ticked)
-            m_lvData->setChecked(row, true);
+        m_lvData->fillChecked(rows, ticked);
         m_loaded = true;
     });
 }

@@ -116,10 +116,7 @@ bool zSeleccion::LoadSeleccion()
             if (IsInList(chosen, rows.back().front()))
                 ticked.push_back(int(rows.size()) - 1);
         }
-        m_lvData->clear();
-        m_lvData->addItems(rows);
-        for (const int row : ticked)
-            m_lvData->setChecked(row, true);
+        m_lvData->fillChecked(rows, ticked);
         m_filled = true;
     });
 }

@@ -79,10 +79,7 @@ void frmSys_MovInv::loadTypes()
             if (rs.field(QStringLiteral("CHK")).intOr(0) == 1)
                 ticked.push_back(int(rows.size()) - 1);
         }
-        m_lvData->clear();
-        m_lvData->addItems(rows);
-        for (const int row : ticked)
-            m_lvData->setChecked(row, true);
+        m_lvData->fillChecked(rows, ticked);
         m_loaded = true;
     });
 }

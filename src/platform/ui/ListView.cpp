@@ -12,9 +12,15 @@
 
 namespace qinv::ui {
 
-int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(items.size()); }
+int ListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(items.size());
+}
 
-int ListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(columns.size()); }
+int ListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(columns.size());
+}
 
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
@@ -129,9 +135,15 @@ void ListView::setColumnTag(int column, const QString &tag)
         m_model->columns[size_t(column)].tag = tag;
 }
 
-void ListView::setColumnWidthTwips(int column, int widthTwips) { setColumnWidth(column, twips(widthTwips)); }
+void ListView::setColumnWidthTwips(int column, int widthTwips)
+{
+    setColumnWidth(column, twips(widthTwips));
+}
 
-int ListView::columnWidthTwips(int column) const { return toTwips(columnWidth(column)); }
+int ListView::columnWidthTwips(int column) const
+{
+    return toTwips(columnWidth(column));
+}
 
 void ListView::clear()
 {
@@ -164,6 +176,14 @@ void ListView::addItems(const std::vector<QStringList> &rows, const QStringList 
         m_model->items.push_back({rows[i], keys.value(qsizetype(i)), {}, false});
     m_model->endInsertRows();
     requestSort();
+}
+
+void ListView::fillChecked(const std::vector<QStringList> &rows, const std::vector<int> &ticked)
+{
+    clear();
+    addItems(rows);
+    for (const int row : ticked)
+        setChecked(row, true);
 }
 
 void ListView::removeItem(int row)
@@ -304,7 +324,8 @@ void ListView::requestSort()
     if (!m_sorted || m_sortPending)
         return;
     m_sortPending = true;
-    QMetaObject::invokeMethod(this, [this] { ensureSorted(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ensureSorted(); }, Qt::QueuedConnection);
 }
 
 void ListView::ensureSorted() const

@@ -95,6 +95,9 @@ public:
     void setCheckBoxes(bool on);
     bool checked(int row) const;
     void setChecked(int row, bool on);
+    // Replaces every row by `rows`, the rows at `ticked` with their box ticked:
+    // a check list read whole from the server.
+    void fillChecked(const std::vector<QStringList> &rows, const std::vector<int> &ticked);
 
     // The selected row, or -1.
     int selectedRow() const;
@@ -117,7 +120,7 @@ public:
 
 signals:
     // User actions only.
-    void itemActivated(int row);        // Enter or double-click on a row
+    void itemActivated(int row); // Enter or double-click on a row
     void selectionChangedByUser(int row);
     void itemCheckedByUser(int row, bool checked);
     void headerClicked(int column, const QString &title);
