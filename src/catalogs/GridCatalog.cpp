@@ -36,26 +36,6 @@ GridCatalog::GridCatalog(const char *name, const QString &caption, const QString
     layout->setStretchFactor(m_vsData, 1);
 }
 
-QToolBar *AddToolbar(QBoxLayout *layout)
-{
-    auto *toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return toolbar;
-}
-
-void AddToolButtons(QToolBar *toolbar, ui::Form *window, const std::vector<CatalogToolButton> &buttons)
-{
-    for (const CatalogToolButton &b : buttons) {
-        QAction *action = toolbar->addAction(window->style()->standardIcon(b.icon), b.caption);
-        action->setObjectName(QLatin1String(b.key));
-        action->setToolTip(b.toolTip);
-        if (b.action)
-            QObject::connect(action, &QAction::triggered, window, b.action);
-        else
-            QObject::connect(action, &QAction::triggered, window, &ui::Form::unload);
-    }
-}
-
 void GridCatalog::addButtons(const std::vector<Button> &buttons)
 {
     AddToolButtons(m_toolbar, this, buttons);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Toolbar.h"
 
 class QBoxLayout;
 class QToolBar;
@@ -19,18 +20,9 @@ namespace ui {
 class Grid;
 }
 
-// A button of a catalog's toolbar (`Toolbar1`): an action named by its key.
-struct CatalogToolButton {
-    const char *key;
-    QString caption;
-    QString toolTip;
-    QStyle::StandardPixmap icon;
-    std::function<void()> action; // none: closes the window
-};
-// Adds the buttons, in the order shown, to a toolbar of `window`.
-void AddToolButtons(QToolBar *toolbar, ui::Form *window, const std::vector<CatalogToolButton> &buttons);
-// The toolbar `Toolbar1` of a catalog window, pictures above captions.
-QToolBar *AddToolbar(QBoxLayout *layout);
+using CatalogToolButton = ui::ToolButton;
+using ui::AddToolbar;
+using ui::AddToolButtons;
 
 // A catalog kept in a grid under a toolbar (brand names, warehouses and their
 // locations and users): the toolbar `Toolbar1` with one action per button,

@@ -1,27 +1,20 @@
 #pragma once
 
-#include <QStyle>
-
-#include <functional>
 #include <vector>
+
+#include "platform/ui/Toolbar.h"
 
 class QToolBar;
 class QVBoxLayout;
-class QWidget;
 
 namespace qinv {
 
-// A button of a window's toolbar: its key is the name of its action.
-struct ToolButton {
-    const char *key;
-    const char *caption;
-    const char *toolTip;
-    QStyle::StandardPixmap icon;
-    std::function<void()> action;
-};
+namespace ui {
+class Form;
+}
 
-// Lays out `window` with the toolbar `Toolbar1` at the top (captions under
-// the icons) and returns the layout below it that takes the window's controls.
-QVBoxLayout *ToolbarLayout(QWidget *window, QToolBar *&toolbar, const std::vector<ToolButton> &buttons);
+// Lays out `window` with the toolbar `Toolbar1` at the top and returns the
+// layout below it, inset from the window's edges, that takes its controls.
+QVBoxLayout *ToolbarLayout(ui::Form *window, QToolBar *&toolbar, const std::vector<ui::ToolButton> &buttons);
 
 } // namespace qinv

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
 #include "shell/Session.h"
 #include "shell/fLogin.h"
@@ -25,33 +26,18 @@ frmCat_Conexiones::frmCat_Conexiones()
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Button {
-        const char *key;
-        const char *caption;
-        const char *tooltip;
-        QStyle::StandardPixmap icon;
-        void (frmCat_Conexiones::*action)();
-    };
+    m_toolbar = ui::AddToolbar(layout);
     // The tooltip of "Subir" has always read so.
-    const Button buttons[] = {
-        {"N", "Nueva", "Agregar Conexion", QStyle::SP_FileIcon, &frmCat_Conexiones::nueva},
-        {"M", "Modificar", "Modificar Conexion", QStyle::SP_FileDialogDetailedView, &frmCat_Conexiones::modificar},
-        {"E", "Eliminar", "Eliminar Conexion", QStyle::SP_TrashIcon, &frmCat_Conexiones::eliminar},
-        {"U", "Subir", "Subir Prioriodad", QStyle::SP_ArrowUp, &frmCat_Conexiones::subir},
-        {"B", "Bajar", "Bajar Prioridad", QStyle::SP_ArrowDown, &frmCat_Conexiones::bajar},
-        {"S", "Regresar", "Regresar", QStyle::SP_ArrowBack, nullptr},
-    };
-    for (const Button &b : buttons) {
-        QAction *action = m_toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.caption));
-        action->setObjectName(QLatin1String(b.key));
-        action->setToolTip(QString::fromLatin1(b.tooltip));
-        if (b.action)
-            connect(action, &QAction::triggered, this, b.action);
-        else
-            connect(action, &QAction::triggered, this, &ui::Form::unload);
-    }
+    ui::AddToolButtons(
+        m_toolbar, this,
+        {
+            {"N", "Nueva", "Agregar Conexion", QStyle::SP_FileIcon, [this] { nueva(); }},
+            {"M", "Modificar", "Modificar Conexion", QStyle::SP_FileDialogDetailedView, [this] { modificar(); }},
+            {"E", "Eliminar", "Eliminar Conexion", QStyle::SP_TrashIcon, [this] { eliminar(); }},
+            {"U", "Subir", "Subir Prioriodad", QStyle::SP_ArrowUp, [this] { subir(); }},
+            {"B", "Bajar", "Bajar Prioridad", QStyle::SP_ArrowDown, [this] { bajar(); }},
+            {"S", "Regresar", "Regresar", QStyle::SP_ArrowBack, nullptr},
+        });
 
     m_vsData = ui::addNamed<ui::Grid>(layout, "vsData");
     m_vsData->setFixedRows(1);
