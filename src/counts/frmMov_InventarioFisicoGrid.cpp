@@ -14,6 +14,7 @@
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
@@ -30,30 +31,14 @@ frmMov_InventarioFisicoGrid::frmMov_InventarioFisicoGrid()
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Button {
-        const char *key;
-        const char *caption;
-        const char *toolTip;
-        QStyle::StandardPixmap icon;
-        void (frmMov_InventarioFisicoGrid::*action)();
-    };
-    const Button buttons[] = {
-        {"N", "Nuevo", "Agregar Articulo", QStyle::SP_FileIcon, &frmMov_InventarioFisicoGrid::nuevo},
-        {"C", "Conteos", "Ver conteos ingresados", QStyle::SP_FileDialogDetailedView,
-         &frmMov_InventarioFisicoGrid::conteos},
-        {"S", "Salir", "Salir", QStyle::SP_ArrowBack, nullptr},
-    };
-    for (const Button &b : buttons) {
-        QAction *action = m_toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.caption));
-        action->setObjectName(QLatin1String(b.key));
-        action->setToolTip(QString::fromLatin1(b.toolTip));
-        if (b.action)
-            connect(action, &QAction::triggered, this, b.action);
-        else
-            connect(action, &QAction::triggered, this, &ui::Form::unload);
-    }
+    m_toolbar = ui::AddToolbar(layout);
+    ui::AddToolButtons(
+        m_toolbar, this,
+        {
+            {"N", "Nuevo", "Agregar Articulo", QStyle::SP_FileIcon, [this] { nuevo(); }},
+            {"C", "Conteos", "Ver conteos ingresados", QStyle::SP_FileDialogDetailedView, [this] { conteos(); }},
+            {"S", "Salir", "Salir", QStyle::SP_ArrowBack, nullptr},
+        });
 
     m_vsData = ui::addNamed<ui::Grid>(layout, "vsData");
     m_vsData->setFixedRows(1);

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
 #include "shell/Bloqueos.h"
 #include "shell/CDlg.h"
@@ -80,32 +81,20 @@ frmMov_Traslados2Con::frmMov_Traslados2Con()
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Button {
-        const char *key;
-        const char *caption;
-        QStyle::StandardPixmap icon;
-        void (frmMov_Traslados2Con::*action)();
-    };
+    m_toolbar = ui::AddToolbar(layout);
     // "Anular" and "Registro" start nothing.
-    const Button buttons[] = {
-        {"F", "Filtro", QStyle::SP_FileDialogContentsView, &frmMov_Traslados2Con::filtro},
-        {"N", "Nuevo", QStyle::SP_FileIcon, &frmMov_Traslados2Con::nuevo},
-        {"M", "Modificar", QStyle::SP_FileDialogDetailedView, &frmMov_Traslados2Con::OpenTraslado},
-        {"Li", "Liberar", QStyle::SP_DialogApplyButton, &frmMov_Traslados2Con::ReleaseTraslado},
-        {"A", "Anular", QStyle::SP_DialogCancelButton, nullptr},
-        {"I", "Imprimir", QStyle::SP_DialogSaveButton, &frmMov_Traslados2Con::PrintTraslado},
-        {"L", "Registro", QStyle::SP_FileDialogInfoView, nullptr},
-        {"S", "Salida", QStyle::SP_ArrowBack, nullptr},
-    };
-    for (const Button &b : buttons) {
-        QAction *action = m_toolbar->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.caption));
-        action->setObjectName(QLatin1String(b.key));
-        if (b.action)
-            connect(action, &QAction::triggered, this, b.action);
-    }
-    connect(m_toolbar->findChild<QAction *>(QStringLiteral("S")), &QAction::triggered, this, &ui::Form::unload);
+    const auto nothing = [] {};
+    ui::AddToolButtons(m_toolbar, this,
+                       {
+                           {"F", "Filtro", {}, QStyle::SP_FileDialogContentsView, [this] { filtro(); }},
+                           {"N", "Nuevo", {}, QStyle::SP_FileIcon, [this] { nuevo(); }},
+                           {"M", "Modificar", {}, QStyle::SP_FileDialogDetailedView, [this] { OpenTraslado(); }},
+                           {"Li", "Liberar", {}, QStyle::SP_DialogApplyButton, [this] { ReleaseTraslado(); }},
+                           {"A", "Anular", {}, QStyle::SP_DialogCancelButton, nothing},
+                           {"I", "Imprimir", {}, QStyle::SP_DialogSaveButton, [this] { PrintTraslado(); }},
+                           {"L", "Registro", {}, QStyle::SP_FileDialogInfoView, nothing},
+                           {"S", "Salida", {}, QStyle::SP_ArrowBack, nullptr},
+                       });
 
     m_gSQL = ui::named<QLabel>("gSQL", this);
     m_gSQL->hide();
