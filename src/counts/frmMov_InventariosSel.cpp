@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
@@ -41,8 +42,7 @@ frmMov_InventariosSel::frmMov_InventariosSel()
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar = ui::AddToolbar(layout);
     addToolButton("Fl", "Filtro", "Aplicar filtro a lista", Needs::Nothing, &frmMov_InventariosSel::filtro);
     addToolButton("Nu", "Nuevo", "Nuevo Conteo de Inventario", Needs::Nothing, &frmMov_InventariosSel::nuevo);
     addToolButton("An", "Anular", "Anular Conteo de Inventario", Needs::Row, &frmMov_InventariosSel::AnnulConteo);
