@@ -1,6 +1,7 @@
 #include "reports/Register.h"
 
 #include "reports/arRep_Inventario.h"
+#include "reports/frmRep_Amigo.h"
 #include "reports/frmRep_BalanceSaldos.h"
 #include "reports/frmRep_DetMov.h"
 #include "reports/frmRep_Existencias.h"
@@ -16,6 +17,7 @@ namespace qinv {
 void RegisterReportWindows()
 {
     // The filters the main window's report options open.
+    RegisterWindow<frmRep_Amigo>(QStringLiteral("frmRep_Amigo"));
     RegisterWindow<frmRep_BalanceSaldos>(QStringLiteral("frmRep_BalanceSaldos"));
     RegisterWindow<frmRep_DetMov>(QStringLiteral("frmRep_DetMov"));
     RegisterWindow<frmRep_Existencias>(QStringLiteral("frmRep_Existencias"));
