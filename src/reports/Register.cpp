@@ -10,6 +10,8 @@
 #include "reports/frmRep_KardexR.h"
 #include "reports/frmRep_MaxMin.h"
 #include "reports/frmRep_Movimientos.h"
+#include "reports/frmRep_Proyeccion.h"
+#include "reports/frmRep_Proyeccion2.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -26,6 +28,8 @@ void RegisterReportWindows()
     RegisterWindow<frmRep_KardexR>(QStringLiteral("frmRep_KardexR"));
     RegisterWindow<frmRep_MaxMin>(QStringLiteral("frmRep_MaxMin"));
     RegisterWindow<frmRep_Movimientos>(QStringLiteral("frmRep_Movimientos"));
+    RegisterWindow<frmRep_Proyeccion>(QStringLiteral("frmRep_Proyeccion"));
+    RegisterWindow<frmRep_Proyeccion2>(QStringLiteral("frmRep_Proyeccion2"));
     // Layouts printed from other folders: the stock of an item from the item
     // list; the fiscal inventory, which no option opens, from the main window,
     // which gets it prepared and has only to show it.
