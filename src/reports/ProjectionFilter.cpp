@@ -11,7 +11,6 @@
 #include "platform/sheet/Csv.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/GridBlock.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
@@ -193,14 +192,7 @@ void ProjectionFilter::exportCsv(const QString &statement, const QStringList &co
 
 void ProjectionFilter::exportWorkbook(const QString &statement)
 {
-    Guarded([&] {
-        {
-            DbScope connection;
-            m_vsData->bind(Execute(statement));
-        }
-        // Every column of the answer, its names on top; the selector column stays behind.
-        ui::ShowGridBlock(*m_vsData, 0, 1, m_vsData->rows() - 1, m_vsData->cols() - 1, m_csvName);
-    });
+    showInWorkbook(m_vsData, statement, m_csvName);
 }
 
 ProjectionLayout::ProjectionLayout(const QString &name, const QString &title, const QString &caption, int sideMargin,

@@ -9,9 +9,12 @@
 #include "reports/frmRep_Kardex.h"
 #include "reports/frmRep_KardexR.h"
 #include "reports/frmRep_MaxMin.h"
+#include "reports/frmRep_MovCos.h"
 #include "reports/frmRep_Movimientos.h"
 #include "reports/frmRep_Proyeccion.h"
 #include "reports/frmRep_Proyeccion2.h"
+#include "reports/frmRep_VencimientosDocumentos.h"
+#include "reports/frmRep_VentaDiaria.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -27,9 +30,12 @@ void RegisterReportWindows()
     RegisterWindow<frmRep_Kardex>(QStringLiteral("frmRep_Kardex"));
     RegisterWindow<frmRep_KardexR>(QStringLiteral("frmRep_KardexR"));
     RegisterWindow<frmRep_MaxMin>(QStringLiteral("frmRep_MaxMin"));
+    RegisterWindow<frmRep_MovCos>(QStringLiteral("frmRep_MovCos"));
     RegisterWindow<frmRep_Movimientos>(QStringLiteral("frmRep_Movimientos"));
     RegisterWindow<frmRep_Proyeccion>(QStringLiteral("frmRep_Proyeccion"));
     RegisterWindow<frmRep_Proyeccion2>(QStringLiteral("frmRep_Proyeccion2"));
+    RegisterWindow<frmRep_VencimientosDocumentos>(QStringLiteral("frmRep_VencimientosDocumentos"));
+    RegisterWindow<frmRep_VentaDiaria>(QStringLiteral("frmRep_VentaDiaria"));
     // Layouts printed from other folders: the stock of an item from the item
     // list; the fiscal inventory, which no option opens, from the main window,
     // which gets it prepared and has only to show it.

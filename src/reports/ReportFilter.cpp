@@ -16,6 +16,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridBlock.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
@@ -162,6 +163,22 @@ void ReportFilter::exportGrid(ui::Grid *grid, const QString &statement, const st
         cd.fileName = defaultName;
         cd.ShowSave();
         grid->saveWorkbook(report::workbookPath(cd.fileName));
+    });
+}
+
+void ReportFilter::showInWorkbook(ui::Grid *grid, const QString &statement, const QString &name,
+                                  const QString &numberFormat)
+{
+    Guarded([&] {
+        {
+            DbScope connection;
+            grid->bind(Execute(statement));
+        }
+        const int first = grid->fixedCols();
+        if (!numberFormat.isEmpty())
+            for (int col = first; col < grid->cols(); ++col)
+                grid->setColFormat(col, numberFormat);
+        ui::ShowGridBlock(*grid, 0, first, grid->rows() - 1, grid->cols() - 1, name);
     });
 }
 

@@ -82,6 +82,13 @@ protected:
     // a file that cannot be written are shown with ShowError.
     void exportGrid(ui::Grid *grid, const QString &statement, const std::function<void(ui::Grid &)> &adjust,
                     const QString &defaultName);
+    // The answer of `statement` bound to `grid` (its column names over its
+    // rows) and handed to the spreadsheet as a new workbook `name`: every
+    // answer column, starting at A. `numberFormat`, when given, is set on every
+    // answer column first, so the cells go over as they are shown. A failing
+    // statement is shown and no workbook opens.
+    void showInWorkbook(ui::Grid *grid, const QString &statement, const QString &name,
+                        const QString &numberFormat = {});
 
     // The load: the window's default values, then the key, then its lists.
     virtual void loadDefaults() {}

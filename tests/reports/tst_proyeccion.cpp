@@ -41,8 +41,8 @@ protected:
     // The user's click on a series' box.
     void tick(int row, bool on)
     {
-        lvSeries->setChecked(row, on);
-        emit lvSeries->itemCheckedByUser(row, on);
+        QAbstractItemModel *model = lvSeries->model();
+        model->setData(model->index(row, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     // The answer of a projection, with a description holding a comma and a quote.
     void answerProjection(const char *opcion, const QStringList &figures)
