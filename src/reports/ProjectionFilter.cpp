@@ -60,11 +60,7 @@ void writeValue(sheet::CsvWriter &csv, const db::Field &field, bool quoted)
 ProjectionFilter::ProjectionFilter(const char *name, const QString &caption, QString csvName)
     : ReportFilter(name, caption, kKeyPrefix), m_csvName(std::move(csvName))
 {
-    // The grid the workbook is taken from; never on screen.
-    m_vsData = new ui::Grid(this);
-    m_vsData->setObjectName(QStringLiteral("vsData"));
-    m_vsData->setFixedCols(1);
-    m_vsData->hide();
+    m_vsData = addHandOverGrid(1);
 }
 
 void ProjectionFilter::addHeading(const QString &text)

@@ -166,6 +166,15 @@ void ReportFilter::exportGrid(ui::Grid *grid, const QString &statement, const st
     });
 }
 
+ui::Grid *ReportFilter::addHandOverGrid(int fixedCols)
+{
+    auto *grid = new ui::Grid(this);
+    grid->setObjectName(QStringLiteral("vsData"));
+    grid->setFixedCols(fixedCols);
+    grid->hide();
+    return grid;
+}
+
 void ReportFilter::showInWorkbook(ui::Grid *grid, const QString &statement, const QString &name,
                                   const QString &numberFormat)
 {

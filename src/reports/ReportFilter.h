@@ -87,6 +87,8 @@ protected:
     // answer column, starting at A. `numberFormat`, when given, is set on every
     // answer column first, so the cells go over as they are shown. A failing
     // statement is shown and no workbook opens.
+    // The grid `vsData` an answer passes through on its way to a workbook; never on screen.
+    ui::Grid *addHandOverGrid(int fixedCols);
     void showInWorkbook(ui::Grid *grid, const QString &statement, const QString &name,
                         const QString &numberFormat = {});
 

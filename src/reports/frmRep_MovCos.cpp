@@ -64,10 +64,7 @@ frmRep_MovCos::frmRep_MovCos() : ReportFilter("frmRep_MovCos", QStringLiteral("R
     m_cbTipo = ui::addNamedRow<QComboBox>(form, QStringLiteral("Estado:"), "cbTipo");
     m_cbTipo->setMinimumWidth(ui::twips(3000));
 
-    m_vsData = new ui::Grid(this);
-    m_vsData->setObjectName(QStringLiteral("vsData"));
-    m_vsData->setFixedCols(1);
-    m_vsData->hide();
+    m_vsData = addHandOverGrid(1);
     connect(addButton("cImprimir", QStringLiteral("Imprimir")), &QPushButton::clicked, this, &frmRep_MovCos::print);
     connect(addButton("cGenerar", QStringLiteral("Generar")), &QPushButton::clicked, this, &frmRep_MovCos::generate);
 }

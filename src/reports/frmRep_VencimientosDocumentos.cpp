@@ -28,10 +28,7 @@ frmRep_VencimientosDocumentos::frmRep_VencimientosDocumentos()
     m_Dias->setMaxLength(3);
     m_Dias->setFixedWidth(ui::twips(600));
     // The rows go to the workbook whole, without a selector column.
-    m_vsData = new ui::Grid(this);
-    m_vsData->setObjectName(QStringLiteral("vsData"));
-    m_vsData->setFixedCols(0);
-    m_vsData->hide();
+    m_vsData = addHandOverGrid(0);
     connect(addButton("cGenerar", QStringLiteral("Generar")), &QPushButton::clicked, this,
             &frmRep_VencimientosDocumentos::generate);
 }

@@ -45,10 +45,7 @@ frmRep_VentaDiaria::frmRep_VentaDiaria()
     connect(m_cSeries, &QPushButton::clicked, this,
             [this] { Guarded([this] { openSelection(this, m_cSeries, selection::InvoiceSeries); }); });
 
-    m_vsData = new ui::Grid(this);
-    m_vsData->setObjectName(QStringLiteral("vsData"));
-    m_vsData->setFixedCols(1);
-    m_vsData->hide();
+    m_vsData = addHandOverGrid(1);
     connect(addButton("cGenerar", QStringLiteral("Generar")), &QPushButton::clicked, this,
             &frmRep_VentaDiaria::generate);
     setKeyPreview(true);
