@@ -26,4 +26,18 @@ void PrepareLayout(report::Report &layout, const QString &statement, CopyStamp s
 void PreviewMovement(const MovementKey &key, const QString &estado, bool amountCaptions);
 void PrintMovement(const MovementKey &key);
 
+// The delivery or receipt slip of a pending document (option 'L'). Reading
+// it with `mark` set records on the server that the slip was printed, so the
+// document leaves the pending lists: only a print sends it.
+QString SlipStatement(const MovementKey &key, bool mark);
+// The slip as a pre-print, only shown: the document stays pending.
+void PreviewSlip(const MovementKey &key);
+// The slip, marked, as the valid copy on the user's own printer, without a
+// dialog.
+void PrintSlip(const MovementKey &key);
+// The printout of the document, marked as its slip, as the valid copy on the
+// printer and copies the user chooses first; false, with nothing sent, when
+// the user cancels the dialog.
+bool PrintMarkedMovement(const MovementKey &key);
+
 } // namespace qinv

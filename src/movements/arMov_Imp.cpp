@@ -1,5 +1,6 @@
 #include "movements/arMov_Imp.h"
 
+#include "platform/ui/Dialogs.h"
 #include "shell/Session.h"
 
 namespace qinv {
@@ -109,8 +110,12 @@ arMov_Imp::arMov_Imp() : Report(QStringLiteral("arMov_Imp"))
 
 void arMov_Imp::restoreDesign()
 {
+    // A dialog print may have left another printer or several copies.
+    selectPrinter(ui::dialogs().defaultPrinterName());
+    setCopies(1);
     control(QStringLiteral("lblCantidad")).setCaption(kCantidad);
     control(QStringLiteral("lblTotalCantidad")).setCaption(kTotalCantidad);
+    control(QStringLiteral("NOTAS")).setDataField(QStringLiteral("NOTAS"));
     detail().setBackColor(Qt::white);
     m_shadedRows = 0;
 }

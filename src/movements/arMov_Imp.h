@@ -16,7 +16,7 @@ class arMov_Imp final : public report::Report {
 public:
     arMov_Imp();
 
-    // Captions and shading back as designed.
+    // Captions, bindings, shading, printer and copies back as designed.
     void restoreDesign();
 
 protected:
