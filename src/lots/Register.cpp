@@ -5,6 +5,10 @@
 #include "lots/frmCat_LotesDocumentosData.h"
 #include "lots/frmCon_LotesCon.h"
 #include "lots/frmCon_ProvCon.h"
+#include "lots/frmMov_ArticulosLotesData.h"
+#include "lots/frmMov_CorreccionLotes.h"
+#include "lots/frmMov_TrasladosLot.h"
+#include "lots/frmMov_TrasladosLotData.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -16,6 +20,10 @@ void RegisterLotWindows()
     RegisterWindow<frmCat_LotesDocumentosData>(QStringLiteral("frmCat_LotesDocumentosData"));
     RegisterWindow<frmCon_LotesCon>(QStringLiteral("frmCon_LotesCon"));
     RegisterWindow<frmCon_ProvCon>(QStringLiteral("frmCon_ProvCon"));
+    RegisterWindow<frmMov_ArticulosLotesData>(QStringLiteral("frmMov_ArticulosLotesData"));
+    RegisterWindow<frmMov_CorreccionLotes>(QStringLiteral("frmMov_CorreccionLotes"));
+    RegisterWindow<frmMov_TrasladosLot>(QStringLiteral("frmMov_TrasladosLot"));
+    RegisterWindow<frmMov_TrasladosLotData>(QStringLiteral("frmMov_TrasladosLotData"));
 }
 
 } // namespace qinv

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "lots/DocumentCategories.h"
+#include "lots/LotWindows.h"
 #include "lots/frmCat_LotesDocumentos.h"
 #include "lots/frmCon_LotesCon.h"
 #include "platform/db/Recordset.h"
@@ -39,14 +40,6 @@ QString errorOf(const db::Recordset &rs)
 void refuse(const QString &text)
 {
     ui::MsgBox(text, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
-}
-
-void giveBack(QWidget *caller)
-{
-    if (!caller)
-        return;
-    caller->setEnabled(true);
-    ui::activate(caller);
 }
 
 } // namespace
@@ -232,7 +225,7 @@ void frmCat_ArticulosLotesData::onUnload()
 {
     const QString mode = tag();
     if (mode == QLatin1String("2")) {
-        giveBack(FindOpenWindow(kTransferLotsWindow));
+        lots::GiveBack(kTransferLotsWindow);
     } else if (mode == QLatin1String("3")) {
         if (auto *query = ui::FormRegistry::find<frmCon_LotesCon>()) {
             query->setEnabled(true);
@@ -240,7 +233,7 @@ void frmCat_ArticulosLotesData::onUnload()
             ui::activate(query);
         }
     } else {
-        giveBack(FindOpenWindow(kItemLotsWindow));
+        lots::GiveBack(kItemLotsWindow);
     }
 }
 
