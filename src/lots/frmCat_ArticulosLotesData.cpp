@@ -1,6 +1,5 @@
 #include "lots/frmCat_ArticulosLotesData.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,44 +50,15 @@ frmCat_ArticulosLotesData::frmCat_ArticulosLotesData() : m_write(errorOf)
     setKeyPreview(true);
 
     auto *layout = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    grid->setColumnStretch(2, 1);
-    auto label = [&](const QString &text, int row) {
-        auto *l = new QLabel(text);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(l, row, 0);
-        return l;
-    };
-    label(QStringLiteral("Artículo:"), 0);
-    m_idArticulo = ui::named<QLabel>("IDARTICULOSRC");
-    grid->addWidget(m_idArticulo, 0, 1);
-    m_descripcion = ui::named<QLabel>("DescripcionSrc");
-    grid->addWidget(m_descripcion, 0, 2);
-    auto field = [&](const QString &text, const char *name, int row) {
-        label(text, row);
-        auto *box = ui::named<QLineEdit>(name);
-        box->setMaximumWidth(ui::twips(2400));
-        grid->addWidget(box, row, 1, 1, 2, Qt::AlignLeft);
-        return box;
-    };
-    m_idLote = field(QStringLiteral("CORRELATIVO:"), "idLote", 1);
-    // The key is the server's: the window only shows it.
-    m_idLote->setReadOnly(true);
-    m_idLote->setFocusPolicy(Qt::NoFocus);
-    m_numero = field(QStringLiteral("NUMERO:"), "NUMERO_LOTE", 2);
-    m_cantidad = field(QStringLiteral("CANTIDAD:"), "Cantidad", 3);
-    m_lol = qobject_cast<QLabel *>(grid->itemAtPosition(3, 0)->widget());
-    m_lol->setObjectName(QStringLiteral("LOL"));
-    m_produccion = field(QStringLiteral("F/PRODUCCION:"), "Fecha_Produccion", 4);
-    m_vencimiento = field(QStringLiteral("F/VENCIMIENTO:"), "Fecha_Vencimiento", 5);
-    layout->addLayout(grid);
-    layout->addStretch();
-
-    InstallUpperCase(m_numero);
-    for (QLineEdit *box : {m_produccion, m_vencimiento})
-        ui::SetupDateBox(box);
-    for (QLineEdit *box : {m_numero, m_cantidad, m_produccion, m_vencimiento})
-        InstallSelectOnFocus(box);
+    const lots::LotFields fields = lots::AddLotFields(layout, "Fecha_Produccion", "Fecha_Vencimiento");
+    m_idArticulo = fields.idArticulo;
+    m_descripcion = fields.descripcion;
+    m_idLote = fields.idLote;
+    m_numero = fields.numero;
+    m_lol = fields.lol;
+    m_cantidad = fields.cantidad;
+    m_produccion = fields.produccion;
+    m_vencimiento = fields.vencimiento;
 
     QHBoxLayout *buttons = ui::addButtonBar(layout, "Frame1");
     m_btDocumentos = ui::addNamed<QPushButton>(buttons, "btDocumentos", QStringLiteral("Documentos"));
@@ -159,11 +129,7 @@ QString frmCat_ArticulosLotesData::tail() const
                   QStringLiteral(",@NUMERO_LOTE=") + db::sqlText(m_numero->text()) + QStringLiteral(",@CANTIDAD=") +
                   db::sqlNum(ParseAmount(m_cantidad->text())) + QStringLiteral(",@IDUSUARIO=") +
                   db::sqlText(gLogin.gIdUsuario);
-    if (const auto date = ui::EnteredDate(m_produccion))
-        out += QStringLiteral(",@FECHA_PRODUCCION=") + db::sqlText(date->toString(QStringLiteral("yyyy-MM-dd")));
-    if (const auto date = ui::EnteredDate(m_vencimiento))
-        out += QStringLiteral(",@FECHA_VENCIMIENTO=") + db::sqlText(date->toString(QStringLiteral("yyyy-MM-dd")));
-    return out;
+    return out + lots::LotDateParameters(m_produccion, m_vencimiento, QStringLiteral(","));
 }
 
 void frmCat_ArticulosLotesData::save()

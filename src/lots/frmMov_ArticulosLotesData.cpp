@@ -1,6 +1,5 @@
 #include "lots/frmMov_ArticulosLotesData.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,41 +38,14 @@ frmMov_ArticulosLotesData::frmMov_ArticulosLotesData()
     setKeyPreview(true);
 
     auto *layout = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    grid->setColumnStretch(2, 1);
-    auto label = [&](const QString &text, int row) {
-        auto *l = new QLabel(text);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(l, row, 0);
-    };
-    label(QStringLiteral("Artículo:"), 0);
-    m_idArticulo = ui::named<QLabel>("IDARTICULOSRC");
-    grid->addWidget(m_idArticulo, 0, 1);
-    m_descripcion = ui::named<QLabel>("DescripcionSrc");
-    grid->addWidget(m_descripcion, 0, 2);
-    auto field = [&](const QString &text, const char *name, int row) {
-        label(text, row);
-        auto *box = ui::named<QLineEdit>(name);
-        box->setMaximumWidth(ui::twips(2400));
-        grid->addWidget(box, row, 1, 1, 2, Qt::AlignLeft);
-        return box;
-    };
-    m_idLote = field(QStringLiteral("CORRELATIVO:"), "idLote", 1);
-    // The key is the caller's: the window only sends it.
-    m_idLote->setReadOnly(true);
-    m_idLote->setFocusPolicy(Qt::NoFocus);
-    m_numero = field(QStringLiteral("NUMERO:"), "NUMERO_LOTE", 2);
-    m_cantidad = field(QStringLiteral("CANTIDAD:"), "Cantidad", 3);
-    m_produccion = field(QStringLiteral("F/PRODUCCION:"), "FECHA_PRODUCCION", 4);
-    m_vencimiento = field(QStringLiteral("F/VENCIMIENTO:"), "FECHA_VENCIMIENTO", 5);
-    layout->addLayout(grid);
-    layout->addStretch();
-
-    InstallUpperCase(m_numero);
-    for (QLineEdit *box : {m_produccion, m_vencimiento})
-        ui::SetupDateBox(box);
-    for (QLineEdit *box : {m_numero, m_cantidad, m_produccion, m_vencimiento})
-        InstallSelectOnFocus(box);
+    const lots::LotFields fields = lots::AddLotFields(layout, "FECHA_PRODUCCION", "FECHA_VENCIMIENTO");
+    m_idArticulo = fields.idArticulo;
+    m_descripcion = fields.descripcion;
+    m_idLote = fields.idLote;
+    m_numero = fields.numero;
+    m_cantidad = fields.cantidad;
+    m_produccion = fields.produccion;
+    m_vencimiento = fields.vencimiento;
 
     QHBoxLayout *buttons = ui::addButtonBar(layout, "Frame1");
     m_btActualizar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
@@ -114,12 +86,7 @@ QString frmMov_ArticulosLotesData::statement() const
     QString sql = QStringLiteral("EXEC vekSetLotes @IDARTICULO=") + db::sqlText(m_idArticulo->text()) +
                   QStringLiteral(",@NUMERO_LOTE=") + db::sqlText(m_numero->text()) + QStringLiteral(",@CANTIDAD=") +
                   db::sqlNum(ParseAmount(m_cantidad->text())) + QLatin1Char(',');
-    if (const auto date = ui::EnteredDate(m_produccion))
-        sql += QStringLiteral("@FECHA_PRODUCCION=") + db::sqlText(date->toString(QStringLiteral("yyyy-MM-dd"))) +
-               QLatin1Char(',');
-    if (const auto date = ui::EnteredDate(m_vencimiento))
-        sql += QStringLiteral("@FECHA_VENCIMIENTO=") + db::sqlText(date->toString(QStringLiteral("yyyy-MM-dd"))) +
-               QLatin1Char(',');
+    sql += lots::LotDateParameters(m_produccion, m_vencimiento, QString(), QStringLiteral(","));
     if (m_newRecord)
         return sql + QStringLiteral("@OPCION='N'");
     return sql + QStringLiteral("@IDLOTE=") + db::sqlNum(KeyNumber(m_idLote->text())) + QStringLiteral(",@OPCION='M'");
