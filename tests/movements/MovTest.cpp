@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "movements/Register.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
+#include "platform/report/Report.h"
 #include "platform/ui/KeyCombo.h"
 #include "shell/Session.h"
 
@@ -96,6 +100,21 @@ void makeActive(QWidget &window)
 {
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+QString PdfText(report::Report &layout, const QString &shotName)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    EXPECT_FALSE(pdftotext.isEmpty());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("layout.pdf"));
+    layout.exportPdf(pdf);
+    if (!qEnvironmentVariable("QINV_SHOTS").isEmpty())
+        layout.exportPdf(qEnvironmentVariable("QINV_SHOTS") + QLatin1Char('/') + shotName + QStringLiteral(".pdf"));
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished());
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 void doubleClickCell(ui::Grid *grid, int row, int col)

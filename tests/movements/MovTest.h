@@ -13,6 +13,9 @@
 namespace qinv {
 class frmMov_Con;
 class frmMov_Data;
+namespace report {
+class Report;
+}
 } // namespace qinv
 
 namespace qinv::test {
@@ -50,6 +53,10 @@ protected:
 // The desktop makes the window the active one, so that focus moves as the
 // user's keys and clicks move it.
 void makeActive(QWidget &window);
+
+// The text of the layout's last run as a PDF reader extracts it (its layout
+// kept); with QINV_SHOTS set the PDF is kept there as `<shotName>.pdf`.
+QString PdfText(report::Report &layout, const QString &shotName);
 
 // Clicks, then double-clicks a cell of a grid (grid row and column numbers).
 void doubleClickCell(ui::Grid *grid, int row, int col);

@@ -4,9 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -237,17 +235,7 @@ TEST_F(MovPrintTest, ALongDocumentRunsOverTwoLandscapePages)
     w.PreviewDocumento();
     EXPECT_EQ(shading(), first);
 
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    ASSERT_FALSE(pdftotext.isEmpty());
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("movimiento.pdf"));
-    layout.exportPdf(pdf);
-    if (!qEnvironmentVariable("QINV_SHOTS").isEmpty())
-        layout.exportPdf(qEnvironmentVariable("QINV_SHOTS") + QStringLiteral("/arMov_Imp.pdf"));
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished());
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = PdfText(layout, QStringLiteral("arMov_Imp"));
     for (const char *expected : {"PAGINA:", "DE:", "TOTAL BULTOS", "1,845.00",
                                  "REVISADO POR:", "AUTORIZADO POR:", "ENTRADA POR COMPRA", "A-060"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;

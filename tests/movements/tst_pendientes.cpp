@@ -3,9 +3,7 @@
 // document so it leaves the list; and the slip layout as it comes out on paper.
 #include <QAction>
 #include <QComboBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "MovTest.h"
@@ -401,17 +399,7 @@ TEST_F(PendientesTest, TheSlipPrintsItsHeaderOnEveryPageAndItsTotalsAndSignature
     const report::PageItem *line = doc.find(0, QStringLiteral("IDARTICULO"));
     EXPECT_EQ(doc.fonts[size_t(line->font)].family, QStringLiteral("Arial Narrow"));
 
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    ASSERT_FALSE(pdftotext.isEmpty());
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("boleta.pdf"));
-    slip.exportPdf(pdf);
-    if (!qEnvironmentVariable("QINV_SHOTS").isEmpty())
-        slip.exportPdf(qEnvironmentVariable("QINV_SHOTS") + QStringLiteral("/arMov_EntregasPendientes.pdf"));
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished());
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = PdfText(slip, QStringLiteral("arMov_EntregasPendientes"));
     for (const char *expected : {"SALIDA POR VENTA", "A-060", "1,860.00", "TIENDA LA ESQUINA", "RUTA 4, CAMION 2"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
     for (const char *once : {"TOTAL BULTOS", "PERSONA QUE ENTREGA:", "PERSONA QUE RECIBE:", "OPERADOR DE SISTEMA:",
