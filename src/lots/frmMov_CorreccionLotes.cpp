@@ -85,17 +85,17 @@ frmMov_CorreccionLotes::frmMov_CorreccionLotes()
     m_lvBodegas->addColumn(QStringLiteral("Reservado"), 1200, Qt::AlignRight);
     grid->addWidget(m_lvBodegas, 3, 0);
     m_lvLotes = ui::named<ui::ListView>("lvLotes");
-    m_lvLotes->addColumn(QStringLiteral("IdLote"), 900);
-    m_lvLotes->addColumn(QStringLiteral("Numero de Lote"), 1600);
-    m_lvLotes->addColumn(QStringLiteral("F/Produccion"), 1200);
-    m_lvLotes->addColumn(QStringLiteral("F/Vencimiento"), 1200);
-    m_lvLotes->addColumn(QStringLiteral("Existencia"), 1200, Qt::AlignRight);
+    m_lvLotes->addColumn(QStringLiteral("IdLote"), 800);
+    m_lvLotes->addColumn(QStringLiteral("Numero de Lote"), 1400);
+    m_lvLotes->addColumn(QStringLiteral("F/Produccion"), 1250);
+    m_lvLotes->addColumn(QStringLiteral("F/Vencimiento"), 1400);
+    m_lvLotes->addColumn(QStringLiteral("Existencia"), 1000, Qt::AlignRight);
     grid->addWidget(m_lvLotes, 3, 1);
     layout->addLayout(grid, 1);
     auto *hint = ui::addNamed<QLabel>(layout, "Label5", kInstruccion);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #000080;"));
-    resize(ui::twips(12600), ui::twips(7800));
+    resize(ui::twips(13200), ui::twips(7800));
 
     InstallUpperCase(m_consulta);
     InstallSelectOnFocus(m_consulta);
