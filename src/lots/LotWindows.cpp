@@ -65,6 +65,9 @@ LotFields AddLotFields(QBoxLayout *layout, const char *produccionName, const cha
         ui::SetupDateBox(box);
     for (QLineEdit *box : {f.numero, f.cantidad, f.produccion, f.vencimiento})
         InstallSelectOnFocus(box);
+    QWidget::setTabOrder(f.numero, f.cantidad);
+    QWidget::setTabOrder(f.cantidad, f.produccion);
+    QWidget::setTabOrder(f.produccion, f.vencimiento);
     return f;
 }
 

@@ -15,7 +15,8 @@ void GiveBack(const QString &windowName);
 
 // The boxes of a lot as both lot edit windows show them: the item, the key
 // (only shown), the number (upper case), the quantity with its label, and the
-// two dates, masked day-month-year; each box selects its text on entry.
+// two dates, masked day-month-year, in that tab order; each box selects its
+// text on entry.
 struct LotFields {
     QLabel *idArticulo;
     QLabel *descripcion;

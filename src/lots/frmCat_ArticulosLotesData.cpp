@@ -64,9 +64,6 @@ frmCat_ArticulosLotesData::frmCat_ArticulosLotesData() : m_write(errorOf)
     m_btDocumentos = ui::addNamed<QPushButton>(buttons, "btDocumentos", QStringLiteral("Documentos"));
     m_btActualizar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
     m_btRegresar = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
-    setTabOrder(m_numero, m_cantidad);
-    setTabOrder(m_cantidad, m_produccion);
-    setTabOrder(m_produccion, m_vencimiento);
     setTabOrder(m_vencimiento, m_btActualizar);
 
     connect(m_btActualizar, &QPushButton::clicked, this, &frmCat_ArticulosLotesData::save);

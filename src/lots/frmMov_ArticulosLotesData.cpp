@@ -50,9 +50,6 @@ frmMov_ArticulosLotesData::frmMov_ArticulosLotesData()
     QHBoxLayout *buttons = ui::addButtonBar(layout, "Frame1");
     m_btActualizar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
     m_btRegresar = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
-    setTabOrder(m_numero, m_cantidad);
-    setTabOrder(m_cantidad, m_produccion);
-    setTabOrder(m_produccion, m_vencimiento);
     setTabOrder(m_vencimiento, m_btActualizar);
 
     connect(m_btActualizar, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });

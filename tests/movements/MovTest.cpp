@@ -10,6 +10,7 @@
 #include "movements/Register.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
+#include "platform/ini/Ini.h"
 #include "platform/report/Report.h"
 #include "platform/ui/KeyCombo.h"
 #include "shell/Session.h"
@@ -100,6 +101,27 @@ void makeActive(QWidget &window)
 {
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void MovPrintingTest::SetUp()
+{
+    MovTest::SetUp();
+    report::setPrintSink(&printer);
+    dialogs.printers = {QStringLiteral("Oficina"), QStringLiteral("Bodega Central")};
+    dialogs.defaultPrinter = QStringLiteral("Oficina");
+    gConnections.gIniFile = ini.filePath(QStringLiteral("qOne.ini"));
+}
+
+void MovPrintingTest::TearDown()
+{
+    MovTest::TearDown();
+    report::setPrintSink(nullptr);
+    report::Registry::closeAll();
+}
+
+void MovPrintingTest::setUserPrinter(const QString &name)
+{
+    WriteIniValue(gConnections.gIniFile, QStringLiteral("INV-ana"), QStringLiteral("PRNDEFAULT"), name);
 }
 
 QString PdfText(report::Report &layout, const QString &shotName)

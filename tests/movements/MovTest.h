@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <vector>
 
+#include "platform/report/PrintSink.h"
 #include "platform/ui/Grid.h"
 #include "support/WindowTest.h"
 
@@ -48,6 +50,20 @@ protected:
 
     static const QStringList documentColumns;
     static const QStringList lineColumns;
+};
+
+// Printing without printers: the jobs are recorded, "Oficina" is the
+// default of the two installed printers, and the INI file is a fresh one.
+class MovPrintingTest : public MovTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The user's own printer, as the printer window stores it.
+    void setUserPrinter(const QString &name);
+
+    report::RecordingPrintSink printer;
+    QTemporaryDir ini;
 };
 
 // The desktop makes the window the active one, so that focus moves as the

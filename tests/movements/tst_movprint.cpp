@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "MovTest.h"
@@ -14,7 +13,6 @@
 #include "movements/frmMov_Cierres.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
-#include "platform/ini/Ini.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Grid.h"
@@ -59,23 +57,13 @@ QImage printedStamp()
     return doc.images[size_t(mark->image)].convertToFormat(QImage::Format_ARGB32);
 }
 
-class MovPrintTest : public MovTest {
+class MovPrintTest : public MovPrintingTest {
 protected:
     void SetUp() override
     {
-        MovTest::SetUp();
-        report::setPrintSink(&printer);
-        dialogs.printers = {QStringLiteral("Oficina"), QStringLiteral("Bodega Central")};
-        dialogs.defaultPrinter = QStringLiteral("Oficina");
-        gConnections.gIniFile = ini.filePath(QStringLiteral("qOne.ini"));
+        MovPrintingTest::SetUp();
         for (const char *opcion : {"H", "I"})
             server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", opcion}}).rows(kPrintColumns, printRows(3));
-    }
-    void TearDown() override
-    {
-        MovTest::TearDown();
-        report::setPrintSink(nullptr);
-        report::Registry::closeAll();
     }
 
     frmMov_Data &openDocument(const QString &estado)
@@ -83,14 +71,6 @@ protected:
         scriptHeader(estado);
         return showDocument();
     }
-
-    void setUserPrinter(const QString &name)
-    {
-        WriteIniValue(gConnections.gIniFile, QStringLiteral("INV-ana"), QStringLiteral("PRNDEFAULT"), name);
-    }
-
-    report::RecordingPrintSink printer;
-    QTemporaryDir ini;
 };
 
 struct PrintCase {

@@ -4,14 +4,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "MovTest.h"
 #include "movements/arMov_EntregasPendientes.h"
 #include "movements/arMov_Imp.h"
 #include "movements/frmMov_PdtEntradas.h"
 #include "movements/frmMov_PdtEntregas.h"
-#include "platform/ini/Ini.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ListView.h"
@@ -86,15 +84,11 @@ public:
     MenuStandIn() { setObjectName(QStringLiteral("frmMenu")); }
 };
 
-class PendientesTest : public MovTest {
+class PendientesTest : public MovPrintingTest {
 protected:
     void SetUp() override
     {
-        MovTest::SetUp();
-        report::setPrintSink(&printer);
-        dialogs.printers = {QStringLiteral("Oficina"), QStringLiteral("Bodega Central")};
-        dialogs.defaultPrinter = QStringLiteral("Oficina");
-        gConnections.gIniFile = ini.filePath(QStringLiteral("qOne.ini"));
+        MovPrintingTest::SetUp();
         server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "P"}})
             .rows({"IDBODEGA", "NOMBRE"}, {{"01", "CENTRAL"}, {"N'1", "NORTE"}, {"00002", "SUR"}});
         for (const char *opcion : {"K", "J"})
@@ -102,12 +96,6 @@ protected:
                 .rows(kPendingColumns, {{5, "SALIDA POR VENTA", "B", 120, QDate(2025, 6, 5), "FAC", QVariant()},
                                         {7, "ENTRADA POR COMPRA", "A", 9, QDate(2025, 6, 4), "OC", "OC-55"}});
         server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "L"}}).rows(kSlipColumns, slipRows(3));
-    }
-    void TearDown() override
-    {
-        MovTest::TearDown();
-        report::setPrintSink(nullptr);
-        report::Registry::closeAll();
     }
 
     // The window with the pending documents of warehouse "01" listed.
@@ -123,13 +111,6 @@ protected:
         combo->setCurrentIndex(row);
         emit combo->activated(row);
     }
-    void setUserPrinter(const QString &name)
-    {
-        WriteIniValue(gConnections.gIniFile, QStringLiteral("INV-ana"), QStringLiteral("PRNDEFAULT"), name);
-    }
-
-    report::RecordingPrintSink printer;
-    QTemporaryDir ini;
 };
 
 TEST_F(PendientesTest, TheUsersWarehousesListTheirPendingDocuments)
