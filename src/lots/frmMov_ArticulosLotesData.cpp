@@ -38,19 +38,12 @@ frmMov_ArticulosLotesData::frmMov_ArticulosLotesData()
     setKeyPreview(true);
 
     auto *layout = new QVBoxLayout(this);
-    const lots::LotFields fields = lots::AddLotFields(layout, "FECHA_PRODUCCION", "FECHA_VENCIMIENTO");
-    m_idArticulo = fields.idArticulo;
-    m_descripcion = fields.descripcion;
-    m_idLote = fields.idLote;
-    m_numero = fields.numero;
-    m_cantidad = fields.cantidad;
-    m_produccion = fields.produccion;
-    m_vencimiento = fields.vencimiento;
+    m_lot = lots::AddLotFields(layout, "FECHA_PRODUCCION", "FECHA_VENCIMIENTO");
 
     QHBoxLayout *buttons = ui::addButtonBar(layout, "Frame1");
     m_btActualizar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
     m_btRegresar = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
-    setTabOrder(m_vencimiento, m_btActualizar);
+    setTabOrder(m_lot.vencimiento, m_btActualizar);
 
     connect(m_btActualizar, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
     connect(m_btRegresar, &QPushButton::clicked, this, &ui::Form::unload);
@@ -80,24 +73,25 @@ void frmMov_ArticulosLotesData::onActivate()
 QString frmMov_ArticulosLotesData::statement() const
 {
     // Dates go as the newer lot window sends them to the same procedure.
-    QString sql = QStringLiteral("EXEC vekSetLotes @IDARTICULO=") + db::sqlText(m_idArticulo->text()) +
-                  QStringLiteral(",@NUMERO_LOTE=") + db::sqlText(m_numero->text()) + QStringLiteral(",@CANTIDAD=") +
-                  db::sqlNum(ParseAmount(m_cantidad->text())) + QLatin1Char(',');
-    sql += lots::LotDateParameters(m_produccion, m_vencimiento, QString(), QStringLiteral(","));
+    QString sql = QStringLiteral("EXEC vekSetLotes @IDARTICULO=") + db::sqlText(m_lot.idArticulo->text()) +
+                  QStringLiteral(",@NUMERO_LOTE=") + db::sqlText(m_lot.numero->text()) + QStringLiteral(",@CANTIDAD=") +
+                  db::sqlNum(ParseAmount(m_lot.cantidad->text())) + QLatin1Char(',');
+    sql += lots::LotDateParameters(m_lot.produccion, m_lot.vencimiento, QString(), QStringLiteral(","));
     if (m_newRecord)
         return sql + QStringLiteral("@OPCION='N'");
-    return sql + QStringLiteral("@IDLOTE=") + db::sqlNum(KeyNumber(m_idLote->text())) + QStringLiteral(",@OPCION='M'");
+    return sql + QStringLiteral("@IDLOTE=") + db::sqlNum(KeyNumber(m_lot.idLote->text())) +
+           QStringLiteral(",@OPCION='M'");
 }
 
 void frmMov_ArticulosLotesData::save()
 {
-    m_numero->setText(TrimBlanks(m_numero->text()));
-    if (m_numero->text().isEmpty()) {
+    m_lot.numero->setText(TrimBlanks(m_lot.numero->text()));
+    if (m_lot.numero->text().isEmpty()) {
         refuse(QStringLiteral("DEBE INGRESAR UN NUMERO DE LOTE VALIDO"));
         return;
     }
-    const auto produccion = ui::EnteredDate(m_produccion);
-    const auto vencimiento = ui::EnteredDate(m_vencimiento);
+    const auto produccion = ui::EnteredDate(m_lot.produccion);
+    const auto vencimiento = ui::EnteredDate(m_lot.vencimiento);
     if (produccion && vencimiento && *vencimiento < *produccion) {
         refuse(QStringLiteral("LA FECHA DE VENCIMIENTO DEBE SER MAYOR A LA DE PRODUCCION"));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lots/LotWindows.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -18,9 +19,9 @@ class frmMov_ArticulosLotesData final : public ui::Form {
 public:
     frmMov_ArticulosLotesData();
 
-    QLabel *IDARTICULOSRC() const { return m_idArticulo; }
-    QLabel *DescripcionSrc() const { return m_descripcion; }
-    QLineEdit *idLote() const { return m_idLote; }
+    QLabel *IDARTICULOSRC() const { return m_lot.idArticulo; }
+    QLabel *DescripcionSrc() const { return m_lot.descripcion; }
+    QLineEdit *idLote() const { return m_lot.idLote; }
 
 protected:
     void onActivate() override;
@@ -31,13 +32,7 @@ private:
     void save();
     QString statement() const;
 
-    QLabel *m_idArticulo;
-    QLabel *m_descripcion;
-    QLineEdit *m_idLote;
-    QLineEdit *m_numero;
-    QLineEdit *m_cantidad;
-    QLineEdit *m_produccion;
-    QLineEdit *m_vencimiento;
+    lots::LotFields m_lot;
     QPushButton *m_btActualizar;
     QPushButton *m_btRegresar;
     bool m_firstActivation = true;
