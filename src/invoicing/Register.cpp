@@ -2,6 +2,7 @@
 
 #include "invoicing/frmCon_FacturasCliente.h"
 #include "invoicing/print/frmSys_Facturacion.h"
+#include "invoicing/returns/frmMov_DevolucionesDet.h"
 #include "invoicing/returns/frmMov_DevolucionesEnc.h"
 #include "invoicing/returns/frmMov_DevolucionesNew.h"
 #include "shell/Windows.h"
@@ -19,6 +20,8 @@ void RegisterInvoicingWindows()
     // The main window opens the return list at the inventory stage.
     RegisterWindow<frmMov_DevolucionesEnc>(QStringLiteral("frmMov_DevolucionesEnc"));
     RegisterWindow<frmMov_DevolucionesNew>(QStringLiteral("frmMov_DevolucionesNew"));
+    // The list opens the lines of a return by name.
+    RegisterWindow<frmMov_DevolucionesDet>(QStringLiteral("frmMov_DevolucionesDet"));
 }
 
 } // namespace qinv
