@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "invoicing/WriteRefusal.h"
 #include "invoicing/dte/DteProcess.h"
 #include "invoicing/fel/FelCertification.h"
 #include "invoicing/print/CreditNotes.h"
@@ -249,7 +250,7 @@ void frmMov_DevolucionesDet::DenyDevolucion()
             RunSql(QStringLiteral("Exec vekSetDevoluciones @Opcion='13', @IdUsuario=") +
                    db::sqlText(gLogin.gIdUsuario) + QStringLiteral(", @Opcion2=") + db::sqlText(m_opcion->text()) +
                    QStringLiteral(", @IdDevolucion=") + db::sqlNum(returnId()));
-        if (const auto refusal = ServerRefusal(answer)) {
+        if (const auto refusal = WriteRefusal(answer)) {
             ShowError(*refusal);
             return;
         }
