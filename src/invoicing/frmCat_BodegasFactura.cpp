@@ -144,24 +144,25 @@ void frmCat_BodegasFactura::LoadDatosFactura()
     m_fechaModifica->setText(FormatOr(rs[QStringLiteral("FechaFactura")].value(), format::patterns::Stamp, {}));
 }
 
-void frmCat_BodegasFactura::PickCliente()
+void frmCat_BodegasFactura::pick(int kind, const QString &mode, QLineEdit *code, QLineEdit *name)
 {
     Consultas2Request request;
-    request.kind = kCustomers;
-    request.mode = QStringLiteral("TEXT3");
-    request.codeBox = m_idCliente;
-    request.textBox = m_cliente;
+    request.kind = qint16(kind);
+    request.mode = mode;
+    request.codeBox = code;
+    request.textBox = name;
     openConsultas2(this, request);
+}
+
+void frmCat_BodegasFactura::PickCliente()
+{
+    // The customer's name is the lookup's third column: its NIT is skipped.
+    pick(kCustomers, QStringLiteral("TEXT3"), m_idCliente, m_cliente);
 }
 
 void frmCat_BodegasFactura::PickSerie()
 {
-    Consultas2Request request;
-    request.kind = kSeries;
-    request.mode = QStringLiteral("TEXT");
-    request.codeBox = m_serie;
-    request.textBox = m_serieFactura;
-    openConsultas2(this, request);
+    pick(kSeries, QStringLiteral("TEXT"), m_serie, m_serieFactura);
 }
 
 void frmCat_BodegasFactura::grabar()

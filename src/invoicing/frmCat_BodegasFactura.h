@@ -40,6 +40,7 @@ protected:
     void onUnload() override;
 
 private:
+    void pick(int kind, const QString &mode, QLineEdit *code, QLineEdit *name);
     void grabar();
 
     QLabel *m_idBodega;

@@ -218,9 +218,10 @@ TEST_F(AnulacionesTest, ARequestThatCannotBeShownLeavesNothingToDecide)
     EXPECT_EQ(box(w, "Vendedor"), QStringLiteral("V07 - JUAN LOPEZ")) << "the other boxes keep what they showed";
 
     server.on(QStringLiteral("vekGetFacturas"), {{"OPCION", "Z"}}).rows(requestColumns);
+    const size_t boxes = dialogs.shown().size();
     w.Numero_Validate();
     expectNothingToDecide();
-    EXPECT_TRUE(dialogs.shown().empty() || dialogs.shown().size() == 1);
+    EXPECT_EQ(dialogs.shown().size(), boxes) << "an empty answer is not an error";
 }
 
 TEST_F(AnulacionesTest, ADecisionIsSentThenConfirmedOrItsRefusalShown)

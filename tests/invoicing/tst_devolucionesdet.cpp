@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -15,6 +13,7 @@
 
 #include "DteRows.h"
 #include "FelRows.h"
+#include "ServiceTest.h"
 #include "invoicing/Register.h"
 #include "invoicing/dte/DteJson.h"
 #include "invoicing/fel/FelCertification.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/Grid.h"
 #include "shell/Session.h"
 #include "shell/zCommon.h"
+#include "support/Scanner.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -38,12 +38,6 @@ using namespace qinv::test::felrows;
 
 namespace {
 
-const FelServices testServices{QStringLiteral("https://firma.test"), QStringLiteral("https://certifica.test"),
-                               QStringLiteral("https://soap.test/listener")};
-const QByteArray signedOk = R"({"resultado":"true","descripcion":"Firmado","archivo":"RklSTUFETw=="})";
-const QByteArray certifiedOk =
-    R"({"resultado":"true","descripcion":"Documento certificado","serie":"5F1A2B3C","numero":"1234567890",)"
-    R"("uuid":"5F1A2B3C-1D2E-4F5A","xml_certificado":"PGR0ZT4="})";
 const QByteArray signingRefused = R"({"resultado":"false","descripcion":"NIT no autorizado"})";
 
 const QString linesSql = QStringLiteral("Exec vekGetDevoluciones @Opcion='05', @IdDevolucion=311");
@@ -58,20 +52,6 @@ const QString dteStateSql =
 const QString svNoteSql = QStringLiteral("Exec vekGetFESalvador @Opcion=12, @Numero=311");
 const QString clockSql = QStringLiteral("SELECT GETDATE() AS FECHA");
 const QString codGen = QStringLiteral("5E7B1C2A-9D3F-4A6B-8C1E-2F4D6A8B0C1D");
-
-QString setting(const char *name)
-{
-    return QStringLiteral("Select Valor From Parametros Where Parametro='%1'").arg(QLatin1String(name));
-}
-
-QString decoded(const QString &file)
-{
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
-    if (!zbar.waitForFinished(20000))
-        return QString();
-    return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
-}
 
 std::vector<report::ReportPreview *> previews()
 {
@@ -643,16 +623,9 @@ TEST_F(DevolucionesDetTest, ClickMadeWhileTheCertifierWorksIsNotActedOn)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QWidget *button = child<QToolBar>(w, "Toolbar1")->widgetForAction(child<QAction>(w, "A"));
     ASSERT_NE(button, nullptr);
-    const auto queueClick = [button](const net::HttpRequest &) {
-        const QPointF at = QRectF(button->rect()).center();
-        const QPointF global = button->mapToGlobal(at);
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
-    };
+    const auto clickMeanwhile = [button](const net::HttpRequest &) { queueClick(button); };
     felToCertify({});
-    http.answer(200, signedOk, queueClick).answer(200, certifiedOk, queueClick);
+    http.answer(200, signedOk, clickMeanwhile).answer(200, certifiedOk, clickMeanwhile);
     QTest::mouseClick(button, Qt::LeftButton);
     processEvents();
     EXPECT_EQ(http.requests().size(), 2u);
@@ -710,9 +683,9 @@ TEST_F(DevolucionesDetTest, SalvadoranNoteCarriesTheQrOfItsPublicQuery)
         SVDteNCR(311);
         const QString bitmap = programDir.filePath(QStringLiteral("qr/uno.bmp"));
         ASSERT_TRUE(QFile::exists(bitmap));
-        EXPECT_EQ(decoded(bitmap), SvPublicQueryAddress + QStringLiteral("/consultaPublica?ambiente=") +
-                                       QLatin1String(ambiente) + QStringLiteral("&codGen=") + codGen +
-                                       QStringLiteral("&fechaEmi=2025-06-05"));
+        EXPECT_EQ(scannedText(bitmap), SvPublicQueryAddress + QStringLiteral("/consultaPublica?ambiente=") +
+                                           QLatin1String(ambiente) + QStringLiteral("&codGen=") + codGen +
+                                           QStringLiteral("&fechaEmi=2025-06-05"));
         const report::Document *doc = previewOf("arNotaCreditoSV");
         ASSERT_NE(doc, nullptr);
         const struct {

@@ -51,19 +51,6 @@ constexpr ControlDesign FelHeader[] = {
     {Kind::Label, "Label49", 2880, 2400, 2880, 225, "INFILE, S.A. NIT: 12521337", 7, Center},
     {Kind::Label, "fFechacert", 5760, 2400, 2880, 225, nullptr, 7, Center},
     {Kind::Label, "fReferencia", 8640, 2400, 2160, 225, nullptr, 7, Center},
-    {Kind::Box, "Shape4", 0, 2790, 10800, 270, nullptr, 0, Silver},
-    {Kind::Label, "Label15", 90, 2815, 990, 180, "CANTIDAD", 8.5, Bold | Center},
-    {Kind::Label, "Label16", 1440, 2815, 5670, 180, "DESCRIPCION", 8.5, Bold},
-    {Kind::Label, "Label17", 8010, 2815, 1350, 180, "PRECIO UNITARIO", 8.5, Bold | Right},
-    {Kind::Label, "Label18", 9360, 2815, 1350, 180, "TOTAL", 8.5, Bold | Right},
-};
-
-constexpr ControlDesign FelDetail[] = {
-    {Kind::Field, "Field10", 0, 0, 1080, 180, "CANTIDAD", 7, Center, "#,##0.00"},
-    {Kind::Field, "Field11", 1260, 0, 810, 180, "IdArticulo", 7, Right},
-    {Kind::Field, "Field12", 2160, 0, 5850, 180, "Articulo", 7},
-    {Kind::Field, "fPrecio", 8100, 0, 1260, 180, "Precio", 7, Right},
-    {Kind::Field, "fTlinea", 9450, 0, 1260, 180, "TLinea", 7, Right},
 };
 
 constexpr ControlDesign FelFooter[] = {
@@ -97,11 +84,6 @@ constexpr ControlDesign SvHeader[] = {
     {Kind::Label, "Label4", 1710, 900, 2070, 180, "FECHA DE EMISION:", 7, Bold},
     {Kind::Field, "fFecha", 3780, 900, 5130, 180, "Fecha", 7, 0, "dd/mm/yyyy hh:mm:ss"},
     {Kind::Picture, "QRCode", 9270, 0, 1530, 1530},
-    {Kind::Box, "Shape4", 0, 1710, 10800, 270, nullptr, 0, Silver},
-    {Kind::Label, "Label15", 90, 1735, 990, 180, "CANTIDAD", 8.5, Bold | Center},
-    {Kind::Label, "Label16", 1440, 1735, 5670, 180, "DESCRIPCION", 8.5, Bold},
-    {Kind::Label, "Label17", 8010, 1735, 1350, 180, "PRECIO UNITARIO", 8.5, Bold | Right},
-    {Kind::Label, "Label18", 9360, 1735, 1350, 180, "TOTAL", 8.5, Bold | Right},
 };
 
 constexpr ControlDesign SvDetail[] = {
@@ -183,7 +165,8 @@ arNotaCreditoFEL::arNotaCreditoFEL() : report::Report(QStringLiteral("arNotaCred
     detail().setHeight(195);
     pageFooter().setHeight(1935);
     build(pageHeader(), FelHeader);
-    build(detail(), FelDetail);
+    buildLineHeadings(pageHeader(), 2790);
+    build(detail(), SalesLine);
     build(pageFooter(), FelFooter);
     setPreviewCaption(QStringLiteral("Nota de Crédito"));
 }
@@ -202,6 +185,7 @@ arNotaCreditoSV::arNotaCreditoSV() : report::Report(QStringLiteral("arNotaCredit
     detail().setHeight(195);
     pageFooter().setHeight(1125);
     build(pageHeader(), SvHeader);
+    buildLineHeadings(pageHeader(), 1710);
     build(detail(), SvDetail);
     build(pageFooter(), SvFooter);
     setPreviewCaption(QStringLiteral("Nota de Crédito"));

@@ -74,4 +74,16 @@ void build(report::Section &section, std::span<const ControlDesign> controls, st
     }
 }
 
+void buildLineHeadings(report::Section &section, int top)
+{
+    const ControlDesign headings[] = {
+        {Kind::Box, "Shape4", 0, top, 10800, 270, nullptr, 0, Silver},
+        {Kind::Label, "Label15", 90, top + 25, 990, 180, "CANTIDAD", 8.5, Bold | Center},
+        {Kind::Label, "Label16", 1440, top + 25, 5670, 180, "DESCRIPCION", 8.5, Bold},
+        {Kind::Label, "Label17", 8010, top + 25, 1350, 180, "PRECIO UNITARIO", 8.5, Bold | Right},
+        {Kind::Label, "Label18", 9360, top + 25, 1350, 180, "TOTAL", 8.5, Bold | Right},
+    };
+    build(section, headings);
+}
+
 } // namespace qinv::layoutdesign

@@ -37,6 +37,19 @@ struct ControlDesign {
     const char *format = nullptr;
 };
 
+// One line of a sales document (invoice, Guatemalan credit note): quantity,
+// item code and name, unit price and line total, bound to the lines answer.
+inline constexpr ControlDesign SalesLine[] = {
+    {Kind::Field, "Field10", 0, 0, 1080, 180, "CANTIDAD", 7, Center, "#,##0.00"},
+    {Kind::Field, "Field11", 1260, 0, 810, 180, "IdArticulo", 7, Right},
+    {Kind::Field, "Field12", 2160, 0, 5850, 180, "Articulo", 7},
+    {Kind::Field, "fPrecio", 8100, 0, 1260, 180, "Precio", 7, Right},
+    {Kind::Field, "fTlinea", 9450, 0, 1260, 180, "TLinea", 7, Right},
+};
+
+// The headings above those lines, a silver band whose top is `top` twips.
+void buildLineHeadings(report::Section &section, int top);
+
 // Adds `controls` to the section, each under its own name or under the one at
 // its place in `names`.
 void build(report::Section &section, std::span<const ControlDesign> controls, std::span<const char *const> names = {});

@@ -85,22 +85,6 @@ constexpr ControlDesign Certification[] = {
 constexpr const char *CertificationAgain[] = {"Label50", "Label51", "Label52", "Label53",
                                               "Field25", "Label54", "Field26", "Field27"};
 
-constexpr ControlDesign ColumnHeadings[] = {
-    {Kind::Box, "Shape4", 0, 4770, 10800, 270, nullptr, 0, Silver},
-    {Kind::Label, "Label15", 90, 4795, 990, 180, "CANTIDAD", 8.5, Bold | Center},
-    {Kind::Label, "Label16", 1440, 4795, 5670, 180, "DESCRIPCION", 8.5, Bold},
-    {Kind::Label, "Label17", 8010, 4795, 1350, 180, "PRECIO UNITARIO", 8.5, Bold | Right},
-    {Kind::Label, "Label18", 9360, 4795, 1350, 180, "TOTAL", 8.5, Bold | Right},
-};
-
-constexpr ControlDesign Detail[] = {
-    {Kind::Field, "Field10", 0, 0, 1080, 180, "CANTIDAD", 7, Center, "#,##0.00"},
-    {Kind::Field, "Field11", 1260, 0, 810, 180, "IdArticulo", 7, Right},
-    {Kind::Field, "Field12", 2160, 0, 5850, 180, "Articulo", 7},
-    {Kind::Field, "fPrecio", 8100, 0, 1260, 180, "Precio", 7, Right},
-    {Kind::Field, "fTlinea", 9450, 0, 1260, 180, "TLinea", 7, Right},
-};
-
 constexpr ControlDesign PageFooter[] = {
     {Kind::Label, "txRecargo", 0, 0, 10800, 270, nullptr, 8.5, Center | Inverse},
     {Kind::Label, "Label56", 0, 360, 10800, 630,
@@ -178,8 +162,8 @@ arQuismoMultiLocalFEL::arQuismoMultiLocalFEL() : report::Report(QStringLiteral("
     build(pageHeader(), PageHeader);
     build(pageHeader(), Certification);
     build(pageHeader(), Certification, CertificationAgain);
-    build(pageHeader(), ColumnHeadings);
-    build(detail(), Detail);
+    buildLineHeadings(pageHeader(), 4770);
+    build(detail(), SalesLine);
     build(pageFooter(), PageFooter);
     control(QStringLiteral("Label3")).setCaption(InvoiceCompany.business);
     control(QStringLiteral("Telefonos")).setCaption(InvoiceCompany.phones);
