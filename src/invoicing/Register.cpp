@@ -1,7 +1,10 @@
 #include "invoicing/Register.h"
 
+#include "invoicing/frmCat_BodegasFactura.h"
 #include "invoicing/frmCon_FacturasCliente.h"
+#include "invoicing/frmMov_ConAnula.h"
 #include "invoicing/print/frmSys_Facturacion.h"
+#include "invoicing/returns/frmMov_DevolucionesDet.h"
 #include "invoicing/returns/frmMov_DevolucionesEnc.h"
 #include "invoicing/returns/frmMov_DevolucionesNew.h"
 #include "shell/Windows.h"
@@ -19,6 +22,12 @@ void RegisterInvoicingWindows()
     // The main window opens the return list at the inventory stage.
     RegisterWindow<frmMov_DevolucionesEnc>(QStringLiteral("frmMov_DevolucionesEnc"));
     RegisterWindow<frmMov_DevolucionesNew>(QStringLiteral("frmMov_DevolucionesNew"));
+    // The main window opens the cancellation approvals (IM4); the warehouse
+    // list opens the invoicing settings of a warehouse.
+    RegisterWindow<frmMov_ConAnula>(QStringLiteral("frmMov_ConAnula"));
+    RegisterWindow<frmCat_BodegasFactura>(QStringLiteral("frmCat_BodegasFactura"));
+    // The list opens the lines of a return by name.
+    RegisterWindow<frmMov_DevolucionesDet>(QStringLiteral("frmMov_DevolucionesDet"));
 }
 
 } // namespace qinv

@@ -41,11 +41,6 @@ const QString envelope = QStringLiteral(R"({"ambiente":"00","idEnvio":2025060514
                                         R"("documento":"eyJhbGciOiJSUzUxMiJ9.e30.firma",)"
                                         R"("codigoGeneracion":"5E7B1C2A-9D3F-4A6B-8C1E-2F4D6A8B0C1D"})");
 
-QString setting(const char *name)
-{
-    return QStringLiteral("Select Valor From Parametros Where Parametro='%1'").arg(QLatin1String(name));
-}
-
 QString quoted(QString text)
 {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');

@@ -28,11 +28,6 @@ const QString headerSql = QStringLiteral("Exec vekGetEDocumento @Opcion = '01', 
 const QString linesSql = QStringLiteral("Exec vekGetFacturas @Opcion = '33', @Serie='A', @Numero=15");
 const QString clockSql = QStringLiteral("SELECT GETDATE() AS FECHA");
 
-QString setting(const char *name)
-{
-    return QStringLiteral("Select Valor From Parametros Where Parametro='%1'").arg(QLatin1String(name));
-}
-
 // Every job with a copy of its pages: what the printer was sent.
 class PaperSink final : public report::PrintSink {
 public:

@@ -26,21 +26,9 @@ using namespace qinv::test::felrows;
 
 namespace {
 
-const FelServices testServices{QStringLiteral("https://firma.test"), QStringLiteral("https://certifica.test"),
-                               QStringLiteral("https://soap.test/listener")};
 const QString signingUrl = QStringLiteral("https://firma.test/sign_solicitud_firmas/firma_xml");
 const QString certificationUrl = QStringLiteral("https://certifica.test/fel/certificacion/v2/dte/");
 const QString signingRefused = QStringLiteral("No se logro certificacion del FACE InFile");
-
-const QByteArray signedOk = R"({"resultado":"true","descripcion":"Firmado","archivo":"RklSTUFETw=="})";
-const QByteArray certifiedOk =
-    R"({"resultado":"true","descripcion":"Documento certificado","serie":"5F1A2B3C","numero":"1234567890",)"
-    R"("uuid":"5F1A2B3C-1D2E-4F5A","xml_certificado":"PGR0ZT4="})";
-
-QString setting(const char *name)
-{
-    return QStringLiteral("Select Valor From Parametros Where Parametro='%1'").arg(QLatin1String(name));
-}
 
 // The settings every call reads first, in their order.
 QStringList settingReads()

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -17,6 +16,7 @@
 #include "shell/Formato.h"
 #include "shell/Session.h"
 #include "support/CupsQueue.h"
+#include "support/Scanner.h"
 #include "support/WindowTest.h"
 #include "transfers/TransfersTest.h"
 #include "transfers/TrasladoSlip.h"
@@ -109,15 +109,6 @@ public:
         jobs.emplace_back(request, doc);
     }
 };
-
-QString decoded(const QString &file)
-{
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
-    if (!zbar.waitForFinished(20000))
-        return QString();
-    return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
-}
 
 class SlipPrintTest : public TransfersTest {
 protected:
@@ -237,8 +228,8 @@ TEST_F(SlipPrintTest, TheSlipPrintsTheCompanyThenTheServersAnswerThenTheQrCode)
 
     // The missing folder was made, and the picture reads back as the tracking address.
     ASSERT_TRUE(QFileInfo::exists(qrFile()));
-    EXPECT_EQ(decoded(qrFile()), SlipQrText(23, QStringLiteral("01"), QStringLiteral("152")));
-    EXPECT_TRUE(decoded(qrFile()).endsWith(QStringLiteral("/t/t.asp?c=23&a=01&t=152")));
+    EXPECT_EQ(scannedText(qrFile()), SlipQrText(23, QStringLiteral("01"), QStringLiteral("152")));
+    EXPECT_TRUE(scannedText(qrFile()).endsWith(QStringLiteral("/t/t.asp?c=23&a=01&t=152")));
 
     // A look at the slip.
     const QString shots = qEnvironmentVariable("QINV_SHOTS");

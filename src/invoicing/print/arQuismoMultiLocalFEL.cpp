@@ -1,7 +1,6 @@
 #include "invoicing/print/arQuismoMultiLocalFEL.h"
 
-#include <span>
-
+#include "invoicing/print/LayoutDesign.h"
 #include "shell/Session.h"
 #include "shell/zCommon.h"
 
@@ -20,32 +19,7 @@ const InvoiceLayoutVariant InvoiceLayoutB{false, true, QStringLiteral("www.quorv
 
 namespace {
 
-// Style flags of the design's controls.
-constexpr unsigned Bold = 1;
-constexpr unsigned Right = 2;
-constexpr unsigned Center = 4;
-constexpr unsigned Blue = 8;
-constexpr unsigned Silver = 16;  // silver fill
-constexpr unsigned Inverse = 32; // white on dark grey
-constexpr unsigned Wrap = 64;
-constexpr unsigned Hidden = 128;
-constexpr unsigned Times = 256; // Times New Roman
-constexpr unsigned Black = 512; // Arial Black
-constexpr unsigned Rounded = 1024;
-
-enum class Kind { Label, Field, Box, Line, Picture, PageNumber, PageCount };
-
-// One control of the design: left, top, width and height in twips (for a line
-// x1, y1, x2, y2); a label's caption or a field's data field.
-struct ControlDesign {
-    Kind kind;
-    const char *name;
-    int x, y, w, h;
-    const char *content = nullptr;
-    double size = 0;
-    unsigned style = 0;
-    const char *format = nullptr;
-};
+using namespace layoutdesign;
 
 constexpr const char *CertificationDate = "dd/mm/yyyy h:mm:ss AM/PM";
 
@@ -110,22 +84,6 @@ constexpr ControlDesign Certification[] = {
 };
 constexpr const char *CertificationAgain[] = {"Label50", "Label51", "Label52", "Label53",
                                               "Field25", "Label54", "Field26", "Field27"};
-
-constexpr ControlDesign ColumnHeadings[] = {
-    {Kind::Box, "Shape4", 0, 4770, 10800, 270, nullptr, 0, Silver},
-    {Kind::Label, "Label15", 90, 4795, 990, 180, "CANTIDAD", 8.5, Bold | Center},
-    {Kind::Label, "Label16", 1440, 4795, 5670, 180, "DESCRIPCION", 8.5, Bold},
-    {Kind::Label, "Label17", 8010, 4795, 1350, 180, "PRECIO UNITARIO", 8.5, Bold | Right},
-    {Kind::Label, "Label18", 9360, 4795, 1350, 180, "TOTAL", 8.5, Bold | Right},
-};
-
-constexpr ControlDesign Detail[] = {
-    {Kind::Field, "Field10", 0, 0, 1080, 180, "CANTIDAD", 7, Center, "#,##0.00"},
-    {Kind::Field, "Field11", 1260, 0, 810, 180, "IdArticulo", 7, Right},
-    {Kind::Field, "Field12", 2160, 0, 5850, 180, "Articulo", 7},
-    {Kind::Field, "fPrecio", 8100, 0, 1260, 180, "Precio", 7, Right},
-    {Kind::Field, "fTlinea", 9450, 0, 1260, 180, "TLinea", 7, Right},
-};
 
 constexpr ControlDesign PageFooter[] = {
     {Kind::Label, "txRecargo", 0, 0, 10800, 270, nullptr, 8.5, Center | Inverse},
@@ -192,70 +150,6 @@ constexpr ControlDesign PageFooter[] = {
     {Kind::PageCount, "Field22", 6120, 5310, 450, 180, nullptr, 6},
 };
 
-const QColor SilverFill(192, 192, 192);
-const QColor DarkGrey(64, 64, 64);
-
-QString family(unsigned style)
-{
-    if (style & Times)
-        return QStringLiteral("Times New Roman");
-    if (style & Black)
-        return QStringLiteral("Arial Black");
-    return QStringLiteral("Arial Narrow");
-}
-
-// Adds `controls` to the section, each under its own name or under the one at its
-// place in `names`.
-void build(report::Section &section, std::span<const ControlDesign> controls, std::span<const char *const> names = {})
-{
-    for (size_t i = 0; i < controls.size(); ++i) {
-        const ControlDesign &s = controls[i];
-        const QString name = QLatin1String(names.empty() ? s.name : names[i]);
-        const QRect rect(s.x, s.y, s.w, s.h);
-        const QString content = s.content ? QString::fromUtf8(s.content) : QString();
-        report::Control *c = nullptr;
-        switch (s.kind) {
-        case Kind::Label:
-            c = &section.addLabel(name, rect, content);
-            break;
-        case Kind::Field:
-            c = &section.addField(name, rect, content, s.format ? QLatin1String(s.format) : QString());
-            break;
-        case Kind::Box:
-            c = &section.addBox(name, rect).rounded(s.style & Rounded);
-            break;
-        case Kind::Line:
-            c = &section.addLine(name, s.x, s.y, s.w, s.h);
-            break;
-        case Kind::Picture:
-            c = &section.addPicture(name, rect);
-            break;
-        case Kind::PageNumber:
-            c = &section.addPageNumber(name, rect);
-            break;
-        case Kind::PageCount:
-            c = &section.addPageCount(name, rect);
-            break;
-        }
-        if (s.size > 0)
-            c->font(family(s.style), s.size, s.style & Bold);
-        if (s.style & Right)
-            c->align(Qt::AlignRight);
-        if (s.style & Center)
-            c->align(Qt::AlignHCenter);
-        if (s.style & Blue)
-            c->fore(Qt::blue);
-        if (s.style & Silver)
-            c->back(SilverFill);
-        if (s.style & Inverse)
-            c->fore(Qt::white).back(DarkGrey);
-        if (s.style & Wrap)
-            c->wrap();
-        if (s.style & Hidden)
-            c->hidden();
-    }
-}
-
 } // namespace
 
 arQuismoMultiLocalFEL::arQuismoMultiLocalFEL() : report::Report(QStringLiteral("arQuismoMultiLocalFEL"))
@@ -268,8 +162,8 @@ arQuismoMultiLocalFEL::arQuismoMultiLocalFEL() : report::Report(QStringLiteral("
     build(pageHeader(), PageHeader);
     build(pageHeader(), Certification);
     build(pageHeader(), Certification, CertificationAgain);
-    build(pageHeader(), ColumnHeadings);
-    build(detail(), Detail);
+    buildLineHeadings(pageHeader(), 4770);
+    build(detail(), SalesLine);
     build(pageFooter(), PageFooter);
     control(QStringLiteral("Label3")).setCaption(InvoiceCompany.business);
     control(QStringLiteral("Telefonos")).setCaption(InvoiceCompany.phones);
