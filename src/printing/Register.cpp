@@ -1,5 +1,7 @@
 #include "printing/Register.h"
 
+#include "printing/frmAdm_Automatico.h"
+#include "printing/frmAdm_ImpresionPOS.h"
 #include "printing/frmMov_ImpresionBarras.h"
 #include "printing/zVeriBarra.h"
 #include "shell/Windows.h"
@@ -8,6 +10,8 @@ namespace qinv {
 
 void RegisterPrintingWindows()
 {
+    RegisterWindow<frmAdm_Automatico>(QStringLiteral("frmAdm_Automatico"));
+    RegisterWindow<frmAdm_ImpresionPOS>(QStringLiteral("frmAdm_ImpresionPOS"));
     RegisterWindow<frmMov_ImpresionBarras>(QStringLiteral("frmMov_ImpresionBarras"));
     RegisterWindow<zVeriBarra>(QStringLiteral("zVeriBarra"));
 }

@@ -19,8 +19,8 @@ QString findPrinter(const QString &deviceName);
 
 struct TextLine {
     QString text;
-    QString font;                // as the printer names it ("Arial Narrow", "FontA11[255]")
-    std::optional<double> size;  // points; none = the font's own size
+    QString font;               // as the printer names it ("Arial Narrow", "FontA11[255]")
+    std::optional<double> size; // points; none = the font's own size
     bool bold = false;
 };
 
