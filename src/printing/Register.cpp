@@ -3,6 +3,7 @@
 #include "printing/frmAdm_Automatico.h"
 #include "printing/frmAdm_ImpresionPOS.h"
 #include "printing/frmMov_ImpresionBarras.h"
+#include "printing/frmMov_ImpresionEtiquetas.h"
 #include "printing/zVeriBarra.h"
 #include "shell/Windows.h"
 
@@ -13,6 +14,7 @@ void RegisterPrintingWindows()
     RegisterWindow<frmAdm_Automatico>(QStringLiteral("frmAdm_Automatico"));
     RegisterWindow<frmAdm_ImpresionPOS>(QStringLiteral("frmAdm_ImpresionPOS"));
     RegisterWindow<frmMov_ImpresionBarras>(QStringLiteral("frmMov_ImpresionBarras"));
+    RegisterWindow<frmMov_ImpresionEtiquetas>(QStringLiteral("frmMov_ImpresionEtiquetas"));
     RegisterWindow<zVeriBarra>(QStringLiteral("zVeriBarra"));
 }
 

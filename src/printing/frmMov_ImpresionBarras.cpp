@@ -19,6 +19,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
+#include "printing/LabelPrinting.h"
 #include "printing/arEtiqueta001.h"
 #include "printing/frmMov_ImpresionBarrasAdd.h"
 #include "printing/frmMov_ImpresionBarrasImp.h"
@@ -36,17 +37,6 @@ const QStringList kHeaders = {QStringLiteral("Barra"),    QStringLiteral("Cantid
 const QStringList kAnswerColumns = {QStringLiteral("Barra"),        QStringLiteral("Cantidad"),
                                     QStringLiteral("Codigo"),       QStringLiteral("Articulo"),
                                     QStringLiteral("Presentacion"), QStringLiteral("Proveedor")};
-
-// The number of labels of a line: a whole number a print job can take as copies.
-bool labelCount(const QString &text, int *count)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < 1 || value > 32767)
-        return false;
-    *count = value;
-    return true;
-}
 
 } // namespace
 
@@ -185,12 +175,12 @@ void frmMov_ImpresionBarras::printLabels()
     // Every quantity is checked before the first job, so a bad line prints nothing at all.
     std::vector<int> copies;
     for (int row = 1; row <= lines; ++row) {
-        int count = 0;
-        if (!labelCount(m_vsData->text(row, Cantidad), &count)) {
+        const std::optional<int> count = printing::LabelCopies(m_vsData->text(row, Cantidad));
+        if (!count) {
             ShowError(QStringLiteral("LA CANTIDAD DE LA LINEA %1 NO ES VALIDA").arg(row));
             return;
         }
-        copies.push_back(count);
+        copies.push_back(*count);
     }
     Guarded([&] {
         auto &label = report::instance<arEtiqueta001>();
