@@ -6,6 +6,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/report/Report.h"
+#include "shell/Database.h"
+#include "shell/Session.h"
 
 namespace qinv::printing {
 
@@ -62,6 +64,12 @@ bool PrintStation::document(const QString &failurePrefix, const std::function<vo
 void PrintStation::setStatus(const QString &text)
 {
     m_status->setText(text);
+}
+
+db::Recordset StationSql(const QString &sql, const QString &cursorMode)
+{
+    DbScope connection(cursorMode, 0, gLogin.gConnectionString);
+    return Execute(sql);
 }
 
 QString FailureText(const std::exception &error)

@@ -6,6 +6,8 @@
 #include <exception>
 #include <functional>
 
+#include "platform/db/Recordset.h"
+
 class QLabel;
 class QTimer;
 
@@ -50,6 +52,13 @@ private:
     bool m_started = false;
     bool m_passRunning = false;
 };
+
+// The documents a station takes in one pass; the rest wait for the next one.
+constexpr int kStationQueueSize = 255;
+
+// A statement of a pass, on a connection of its own whose failure reaches the
+// pass (to the status line) instead of a box.
+db::Recordset StationSql(const QString &sql, const QString &cursorMode = {});
 
 // The text of an error for the status line.
 QString FailureText(const std::exception &error);

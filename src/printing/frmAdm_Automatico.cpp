@@ -33,19 +33,10 @@ namespace {
 
 const QString kSection = QStringLiteral("INV");
 const QString kSlipLayout = QStringLiteral("arMov_EntregasPendientes");
-// The queue of one pass holds this many documents; the rest wait for the next pass.
-constexpr int kQueueSize = 255;
 
 QString setting(const QString &key, const QString &fallback = {})
 {
     return ReadIniValue(gConnections.gIniFile, kSection, key, fallback);
-}
-
-// The queue statements run on a connection whose failure reaches the pass.
-db::Recordset stationSql(const QString &sql, const QString &cursorMode = {})
-{
-    DbScope connection(cursorMode, 0, gLogin.gConnectionString);
-    return Execute(sql);
 }
 
 // "UNIT" as a whole number, rounded as the program always rounded; 0 when it
@@ -123,7 +114,8 @@ void frmAdm_Automatico::PrintPendientesFac()
         QString usuario;
     };
     const QString bodegas = setting(QStringLiteral("BodegasImp")).remove(QLatin1Char('\''));
-    db::Recordset rs = stationSql(QStringLiteral("Exec vekGetMovInv @OPCION='M', @Bodegas=") + db::sqlText(bodegas));
+    db::Recordset rs =
+        printing::StationSql(QStringLiteral("Exec vekGetMovInv @OPCION='M', @Bodegas=") + db::sqlText(bodegas));
     std::vector<Slip> slips;
     for (; !rs.eof(); rs.moveNext())
         slips.push_back({int(rs.field(QStringLiteral("IDMOVIMIENTO")).toInt()),
@@ -181,10 +173,10 @@ void frmAdm_Automatico::PrintPedidosPOS()
         return;
     // The series goes as written in the file: it carries its own quotes when the server needs them.
     db::Recordset rs =
-        stationSql(QStringLiteral("Exec vekGetPedidosPOS @Opcion = '01', @Unit=") + db::sqlNum(unit) +
-                   QStringLiteral(",@Bodegas=") + db::sqlText(bodegas) + QStringLiteral(", @Serie=") + serie);
+        printing::StationSql(QStringLiteral("Exec vekGetPedidosPOS @Opcion = '01', @Unit=") + db::sqlNum(unit) +
+                             QStringLiteral(",@Bodegas=") + db::sqlText(bodegas) + QStringLiteral(", @Serie=") + serie);
     std::vector<std::pair<QString, qint64>> queue;
-    for (; !rs.eof() && int(queue.size()) < kQueueSize; rs.moveNext())
+    for (; !rs.eof() && int(queue.size()) < printing::kStationQueueSize; rs.moveNext())
         queue.emplace_back(rs.field(QStringLiteral("SERIE")).textOr(QString()),
                            rs.field(QStringLiteral("NUMERO")).toInt());
     for (const auto &[s, n] : queue)
@@ -196,10 +188,10 @@ void frmAdm_Automatico::PrintTicketPedido(const QString &serie, qint64 numero, i
 {
     const QString printer = setting(QStringLiteral("PRNPEDIDOS"));
     const db::Recordset lines =
-        stationSql(QStringLiteral("Exec vekGetPedidosPOS @OPCION = '02', @SERIE=") + db::sqlText(serie) +
-                       QStringLiteral(", @NUMERO=") + db::sqlNum(numero) + QStringLiteral(",@Unit=") +
-                       db::sqlNum(unit) + QStringLiteral(",@Bodegas=") + db::sqlText(bodegas),
-                   QStringLiteral("S"));
+        printing::StationSql(QStringLiteral("Exec vekGetPedidosPOS @OPCION = '02', @SERIE=") + db::sqlText(serie) +
+                                 QStringLiteral(", @NUMERO=") + db::sqlNum(numero) + QStringLiteral(",@Unit=") +
+                                 db::sqlNum(unit) + QStringLiteral(",@Bodegas=") + db::sqlText(bodegas),
+                             QStringLiteral("S"));
     if (lines.recordCount() == 0)
         throw std::runtime_error("EL PEDIDO NO TIENE LINEAS");
     printing::OrderTicket(serie, numero, lines, printing::StationServerTime())

@@ -26,18 +26,6 @@
 
 namespace qinv {
 
-namespace {
-
-constexpr int kQueueSize = 255;
-
-db::Recordset stationSql(const QString &sql, const QString &cursorMode = {})
-{
-    DbScope connection(cursorMode, 0, gLogin.gConnectionString);
-    return Execute(sql);
-}
-
-} // namespace
-
 frmAdm_ImpresionPOS::frmAdm_ImpresionPOS()
 {
     setObjectName(QStringLiteral("frmAdm_ImpresionPOS"));
@@ -119,10 +107,10 @@ void frmAdm_ImpresionPOS::configurar()
 
 void frmAdm_ImpresionPOS::PrintPedidosEquipo()
 {
-    db::Recordset rs = stationSql(QStringLiteral("Exec vekGetPedidosPOS @Opcion = '03', @IdComputadora=") +
-                                  db::sqlText(GetLocalComputerName()));
+    db::Recordset rs = printing::StationSql(QStringLiteral("Exec vekGetPedidosPOS @Opcion = '03', @IdComputadora=") +
+                                            db::sqlText(GetLocalComputerName()));
     std::vector<std::tuple<QString, qint64, QString>> queue;
-    for (; !rs.eof() && int(queue.size()) < kQueueSize; rs.moveNext())
+    for (; !rs.eof() && int(queue.size()) < printing::kStationQueueSize; rs.moveNext())
         queue.emplace_back(rs.field(QStringLiteral("SERIE")).textOr(QString()),
                            rs.field(QStringLiteral("NUMERO")).toInt(),
                            rs.field(QStringLiteral("IdImpresora")).textOr(QString()));
@@ -133,11 +121,11 @@ void frmAdm_ImpresionPOS::PrintPedidosEquipo()
 
 void frmAdm_ImpresionPOS::PrintTicketDespacho(const QString &serie, qint64 numero, const QString &impresora)
 {
-    const db::Recordset lines =
-        stationSql(QStringLiteral("Exec vekGetPedidosPOS @OPCION = '04', @SERIE=") + db::sqlText(serie) +
-                       QStringLiteral(", @NUMERO=") + db::sqlNum(numero) + QStringLiteral(",@IdComputadora=") +
-                       db::sqlText(GetLocalComputerName()) + QStringLiteral(", @IdImpresora=") + db::sqlText(impresora),
-                   QStringLiteral("S"));
+    const db::Recordset lines = printing::StationSql(
+        QStringLiteral("Exec vekGetPedidosPOS @OPCION = '04', @SERIE=") + db::sqlText(serie) +
+            QStringLiteral(", @NUMERO=") + db::sqlNum(numero) + QStringLiteral(",@IdComputadora=") +
+            db::sqlText(GetLocalComputerName()) + QStringLiteral(", @IdImpresora=") + db::sqlText(impresora),
+        QStringLiteral("S"));
     if (lines.recordCount() == 0)
         throw std::runtime_error("EL PEDIDO NO TIENE LINEAS");
     printing::DispatchTicket(serie, numero, lines, printing::StationServerTime())

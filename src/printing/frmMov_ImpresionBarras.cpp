@@ -167,32 +167,13 @@ void frmMov_ImpresionBarras::printLabels()
     const int lines = m_vsData->dataRows();
     if (lines < 1)
         return;
-    const QString printer = m_prnEtiquetas->currentText();
-    if (printer.isEmpty()) {
-        ShowError(QStringLiteral("Debe seleccionar una impresora"));
-        return;
-    }
-    // Every quantity is checked before the first job, so a bad line prints nothing at all.
-    std::vector<int> copies;
-    for (int row = 1; row <= lines; ++row) {
-        const std::optional<int> count = printing::LabelCopies(m_vsData->text(row, Cantidad));
-        if (!count) {
-            ShowError(QStringLiteral("LA CANTIDAD DE LA LINEA %1 NO ES VALIDA").arg(row));
-            return;
-        }
-        copies.push_back(*count);
-    }
-    Guarded([&] {
-        auto &label = report::instance<arEtiqueta001>();
-        if (!label.selectPrinter(printer))
-            qInfo("No installed printer is named \"%s\": the labels go to %s", qUtf8Printable(printer),
-                  qUtf8Printable(label.printerName()));
-        for (int row = 1; row <= lines; ++row) {
-            label.setLabel(m_vsData->text(row, Articulo), m_vsData->text(row, Presentacion),
-                           m_vsData->text(row, Barra));
-            label.setCopies(copies[size_t(row - 1)]);
-            label.printDirect();
-        }
+    QStringList quantities;
+    for (int row = 1; row <= lines; ++row)
+        quantities << m_vsData->text(row, Cantidad);
+    auto &label = report::instance<arEtiqueta001>();
+    printing::PrintLabelLines(label, m_prnEtiquetas->currentText(), quantities, [&](int line) {
+        label.setLabel(m_vsData->text(line + 1, Articulo), m_vsData->text(line + 1, Presentacion),
+                       m_vsData->text(line + 1, Barra));
     });
 }
 
