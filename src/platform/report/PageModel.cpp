@@ -53,6 +53,10 @@ Substitute substituteFor(const QString &family)
         {"verdana", {{"DejaVu Sans", 0}, {"Liberation Sans", 0}}, -1},
         {"agency fb", {{"DejaVu Sans", QFont::Condensed}, {"Liberation Sans Narrow", 0}}, -1},
         {"ms sans serif", {{"Liberation Sans", 0}, {"DejaVu Sans", 0}}, -1},
+        // A receipt printer's resident fonts: fixed-pitch, their size is set by the text document.
+        {"fonta11[255]", {{"Liberation Mono", 0}, {"DejaVu Sans Mono", 0}}, -1},
+        {"fonta22[255]", {{"Liberation Mono", 0}, {"DejaVu Sans Mono", 0}}, -1},
+        {"fontb11[255]", {{"Liberation Mono", QFont::SemiCondensed}, {"DejaVu Sans Mono", 0}}, -1},
     };
 
     Substitute result{family, QFont::Unstretched, -1};

@@ -84,6 +84,7 @@ void RecordingPrintSink::print(const Document &doc, const PrintRequest &request)
     job.pageCount = qMax(0, to - from + 1);
     for (int page = from; page <= to; ++page)
         job.texts += doc.texts(page - 1);
+    job.document = doc;
     jobs.push_back(std::move(job));
 }
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-namespace qinv::report {
+#include "platform/report/PageModel.h"
 
-class Document;
+namespace qinv::report {
 
 // What is sent to a printer.
 struct PrintRequest {
@@ -37,6 +37,7 @@ public:
         PrintRequest request;
         int pageCount = 0; // pages sent (one copy)
         QStringList texts; // the texts of those pages
+        Document document; // the whole document as it was sent
     };
     std::vector<Job> jobs;
     void print(const Document &doc, const PrintRequest &request) override;

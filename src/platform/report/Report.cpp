@@ -10,6 +10,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Shading.h"
+#include "platform/report/TextDocument.h"
 #include "platform/ui/Dialogs.h"
 
 namespace qinv::report {
@@ -332,15 +333,11 @@ void Report::setPrintEnabled(bool enabled)
 
 bool Report::selectPrinter(const QString &deviceName)
 {
-    const QString wanted = deviceName.trimmed();
-    const QStringList names = ui::dialogs().printerNames();
-    for (const QString &name : names) {
-        if (name.trimmed() == wanted) {
-            m_printer = name;
-            return true;
-        }
-    }
-    return false;
+    const QString found = findPrinter(deviceName);
+    if (found.isEmpty())
+        return false;
+    m_printer = found;
+    return true;
 }
 
 QString Report::printerName() const
