@@ -583,10 +583,11 @@ frmCat_ArticulosData::Next frmCat_ArticulosData::afterNewItem()
             items->setSubItem(row, 1, m_Descripcion->text());
         }
     } else if (callerName == generatorWindow) {
-        if (auto *label = caller->findChild<QLabel *>(QStringLiteral("IDArticulo")))
-            label->setText(m_IDArticulo->text());
-        if (!QMetaObject::invokeMethod(caller, "SaveArticulo", Qt::DirectConnection))
-            qWarning("frmAdm_Generador has no invokable method SaveArticulo");
+        // The generator takes the saved code, then records it for its products.
+        if (!QMetaObject::invokeMethod(caller, "setIdArticulo", Qt::DirectConnection,
+                                       Q_ARG(QString, m_IDArticulo->text())) ||
+            !QMetaObject::invokeMethod(caller, "SaveArticulo", Qt::DirectConnection))
+            qWarning("frmAdm_Generador lacks setIdArticulo or SaveArticulo");
     }
     if (ui::AskYesNo(QStringLiteral("ARTICULO INGRESADO EXITOSAMENTE, DESEA INGRESAR OTRO ARTICULO?"),
                      QStringLiteral("INGRESAR?")))

@@ -59,9 +59,11 @@ public:
 class GeneratorFixture final : public Peer {
     Q_OBJECT
 public:
-    GeneratorFixture() : Peer("frmAdm_Generador", {"IDArticulo"}) {}
+    GeneratorFixture() : Peer("frmAdm_Generador") {}
     Q_INVOKABLE void GetDataGenerador() { ++reloads; }
-    Q_INVOKABLE void SaveArticulo() { saved << label("IDArticulo"); }
+    Q_INVOKABLE void setIdArticulo(const QString &code) { idArticulo = code; }
+    Q_INVOKABLE void SaveArticulo() { saved << idArticulo; }
+    QString idArticulo;
     int reloads = 0;
     QStringList saved;
 };
