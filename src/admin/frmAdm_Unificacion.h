@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+
+namespace qinv {
+
+namespace ui {
+class Grid;
+}
+
+// The local presentations, to give each its master presentation of the
+// central server (option IA3). A row opens frmAdm_Unificacion2.
+class frmAdm_Unificacion final : public ui::Form {
+    Q_OBJECT
+public:
+    frmAdm_Unificacion();
+
+    void FindPresentaciones();
+    // The stored master id, into the "ID Central" cell of the row it came from.
+    void setCentralId(const QString &id);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void OpenUnificacion2();
+    void gridKey(QKeyEvent *event);
+
+    QLineEdit *m_Buscar;
+    QCheckBox *m_chkSaldo;
+    QCheckBox *m_chkMovimiento;
+    QCheckBox *m_chkUnificado;
+    ui::Grid *m_vsData;
+    QLabel *m_lblRegistros;
+    int m_sourceRow = -1;
+};
+
+// One local presentation and the central server's presentations that may be
+// its master; Enter on one stores the choice.
+class frmAdm_Unificacion2 final : public ui::Form {
+    Q_OBJECT
+public:
+    frmAdm_Unificacion2();
+
+    // The local presentation handed over by the first window.
+    void handOver(const QString &idPresentacion, const QString &codigo, const QString &articulo,
+                  const QString &presentacion, const QString &proveedor);
+    void FindInCentral(const QString &text);
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SaveUnificacion();
+    void gridKey(QKeyEvent *event);
+
+    QLineEdit *m_Buscar;
+    ui::Grid *m_vsData;
+    QLabel *m_IDArticulo;
+    QLabel *m_Articulo;
+    QLabel *m_Presentacion;
+    QLabel *m_Proveedor;
+    QLabel *m_P1;
+    QLabel *m_P2;
+    QString m_centralConnection;
+};
+
+} // namespace qinv
