@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -42,6 +43,15 @@ QColor ItemRegisteredColor()
 QColor PresentationRegisteredColor()
 {
     return report::vbColor(0xC0FFC0);
+}
+
+QPushButton *AddSaveExitButtons(QBoxLayout *layout, QWidget *window)
+{
+    auto *buttons = ui::addButtonBar(layout, "fraBotones");
+    auto *grabar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
+    auto *salir = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
+    QObject::connect(salir, &QPushButton::clicked, window, &QWidget::close);
+    return grabar;
 }
 
 QString CommonPrefix(const QStringList &texts)

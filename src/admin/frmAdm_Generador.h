@@ -10,6 +10,7 @@ class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace qinv {
@@ -44,6 +45,10 @@ enum GenCol {
 // Light yellow: the product has an item code; light green: also a presentation.
 QColor ItemRegisteredColor();
 QColor PresentationRegisteredColor();
+
+// The "Grabar" and "Salir" buttons at the foot of a companion window; "Salir"
+// closes it, "Grabar" is returned for the window's step.
+QPushButton *AddSaveExitButtons(QBoxLayout *layout, QWidget *window);
 
 // The longest run of characters with which every text starts, compared
 // exactly, cut at 200 characters; a run of exactly "Producto" (the outside

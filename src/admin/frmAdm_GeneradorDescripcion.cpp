@@ -31,13 +31,7 @@ frmAdm_GeneradorDescripcion::frmAdm_GeneradorDescripcion() : m_generator(ui::For
     m_TextoAdicional = ui::addNamed<QLineEdit>(layout, "TextoAdicional");
     m_TextoAdicional->setMinimumWidth(420);
     layout->addStretch(1);
-    auto *buttons = ui::addButtonBar(layout, "fraBotones");
-    auto *grabar = ui::named<QPushButton>("btActualizar", QStringLiteral("Grabar"));
-    auto *salir = ui::named<QPushButton>("btRegresar", QStringLiteral("Salir"));
-    buttons->addWidget(grabar);
-    buttons->addWidget(salir);
-    connect(grabar, &QPushButton::clicked, this, &frmAdm_GeneradorDescripcion::save);
-    connect(salir, &QPushButton::clicked, this, &QWidget::close);
+    connect(AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorDescripcion::save);
 }
 
 void frmAdm_GeneradorDescripcion::setAddedText(const QString &text)

@@ -27,13 +27,7 @@ frmAdm_GeneradorEliminaReg::frmAdm_GeneradorEliminaReg() : m_generator(ui::FormR
                                         QStringLiteral("Eliminar registro del codigo y presentaciones seleccionadas."));
     m_op01->setChecked(true);
     layout->addStretch(1);
-    auto *buttons = ui::addButtonBar(layout, "fraBotones");
-    auto *grabar = ui::named<QPushButton>("btActualizar", QStringLiteral("Grabar"));
-    auto *salir = ui::named<QPushButton>("btRegresar", QStringLiteral("Salir"));
-    buttons->addWidget(grabar);
-    buttons->addWidget(salir);
-    connect(grabar, &QPushButton::clicked, this, &frmAdm_GeneradorEliminaReg::save);
-    connect(salir, &QPushButton::clicked, this, &QWidget::close);
+    connect(AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorEliminaReg::save);
 }
 
 void frmAdm_GeneradorEliminaReg::save()

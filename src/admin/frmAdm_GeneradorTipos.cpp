@@ -53,13 +53,7 @@ frmAdm_GeneradorTipos::frmAdm_GeneradorTipos() : m_generator(ui::FormRegistry::f
     rules->setColumnStretch(2, 1);
     layout->addLayout(rules);
     layout->addStretch(1);
-    auto *buttons = ui::addButtonBar(layout, "fraBotones");
-    auto *grabar = ui::named<QPushButton>("btActualizar", QStringLiteral("Grabar"));
-    auto *salir = ui::named<QPushButton>("btRegresar", QStringLiteral("Salir"));
-    buttons->addWidget(grabar);
-    buttons->addWidget(salir);
-    connect(grabar, &QPushButton::clicked, this, &frmAdm_GeneradorTipos::save);
-    connect(salir, &QPushButton::clicked, this, &QWidget::close);
+    connect(AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorTipos::save);
 }
 
 void frmAdm_GeneradorTipos::save()

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
 #include "platform/ini/Ini.h"
@@ -67,11 +69,38 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// Esc in a grid puts the focus back into the search box, its text selected.
-void backToSearch(QLineEdit *box)
+// Down in the search box moves into the grid.
+class DownIntoGrid final : public QObject {
+public:
+    DownIntoGrid(QLineEdit *box, QWidget *grid) : QObject(box), m_grid(grid) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Down)
+            return false;
+        m_grid->setFocus();
+        return true;
+    }
+
+private:
+    QWidget *m_grid;
+};
+
+// The keys both windows share: Down from the search box into the grid, Enter
+// in the grid for the window's step, Esc back to the search box with its text
+// selected.
+void wireSearchKeys(QLineEdit *box, ui::Grid *grid, const std::function<void()> &onEnter)
 {
-    box->setFocus();
-    box->selectAll();
+    box->installEventFilter(new DownIntoGrid(box, grid));
+    QObject::connect(grid, &ui::Grid::keyDown, box, [box, onEnter](QKeyEvent *event) {
+        if (isEnter(event)) {
+            event->accept();
+            onEnter();
+        } else if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            box->setFocus();
+            box->selectAll();
+        }
+    });
 }
 
 } // namespace
@@ -95,19 +124,8 @@ frmAdm_Unificacion::frmAdm_Unificacion()
 
     connect(m_Buscar, &QLineEdit::returnPressed, this, &frmAdm_Unificacion::FindPresentaciones);
     connect(m_vsData, &ui::Grid::cellDoubleClicked, this, &frmAdm_Unificacion::OpenUnificacion2);
-    connect(m_vsData, &ui::Grid::keyDown, this, &frmAdm_Unificacion::gridKey);
-    m_Buscar->installEventFilter(this);
+    wireSearchKeys(m_Buscar, m_vsData, [this] { OpenUnificacion2(); });
     setFocusProxy(m_Buscar);
-}
-
-bool frmAdm_Unificacion::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_Buscar && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
-        m_vsData->setFocus();
-        return true;
-    }
-    return ui::Form::eventFilter(watched, event);
 }
 
 void frmAdm_Unificacion::FindPresentaciones()
@@ -122,17 +140,6 @@ void frmAdm_Unificacion::FindPresentaciones()
         m_lblRegistros->setText(format::VbFormat(double(m_vsData->dataRows()), QStringLiteral("##,##0")) +
                                 QStringLiteral(" Registros"));
     });
-}
-
-void frmAdm_Unificacion::gridKey(QKeyEvent *event)
-{
-    if (isEnter(event)) {
-        event->accept();
-        OpenUnificacion2();
-    } else if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        backToSearch(m_Buscar);
-    }
 }
 
 void frmAdm_Unificacion::OpenUnificacion2()
@@ -180,8 +187,7 @@ frmAdm_Unificacion2::frmAdm_Unificacion2()
     connect(m_Buscar, &QLineEdit::returnPressed, this, [this] { FindInCentral(m_Buscar->text()); });
     connect(similar, &QPushButton::clicked, this,
             [this] { FindInCentral(m_Articulo->text() + m_Presentacion->text()); });
-    connect(m_vsData, &ui::Grid::keyDown, this, &frmAdm_Unificacion2::gridKey);
-    m_Buscar->installEventFilter(this);
+    wireSearchKeys(m_Buscar, m_vsData, [this] { SaveUnificacion(); });
     setFocusProxy(m_Buscar);
 }
 
@@ -206,16 +212,6 @@ void frmAdm_Unificacion2::handOver(const QString &idPresentacion, const QString 
     m_Proveedor->setText(proveedor);
 }
 
-bool frmAdm_Unificacion2::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_Buscar && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
-        m_vsData->setFocus();
-        return true;
-    }
-    return ui::Form::eventFilter(watched, event);
-}
-
 void frmAdm_Unificacion2::FindInCentral(const QString &text)
 {
     if (m_centralConnection.isEmpty()) {
@@ -233,17 +229,6 @@ void frmAdm_Unificacion2::FindInCentral(const QString &text)
         }
         fillGrid(m_vsData, rs, 5);
     });
-}
-
-void frmAdm_Unificacion2::gridKey(QKeyEvent *event)
-{
-    if (isEnter(event)) {
-        event->accept();
-        SaveUnificacion();
-    } else if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        backToSearch(m_Buscar);
-    }
 }
 
 void frmAdm_Unificacion2::SaveUnificacion()

@@ -3,7 +3,6 @@
 #include "platform/ui/Form.h"
 
 class QCheckBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
@@ -24,12 +23,8 @@ public:
     // The stored master id, into the "ID Central" cell of the row it came from.
     void setCentralId(const QString &id);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void OpenUnificacion2();
-    void gridKey(QKeyEvent *event);
 
     QLineEdit *m_Buscar;
     QCheckBox *m_chkSaldo;
@@ -55,11 +50,9 @@ public:
 protected:
     void onLoad() override;
     void onUnload() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void SaveUnificacion();
-    void gridKey(QKeyEvent *event);
 
     QLineEdit *m_Buscar;
     ui::Grid *m_vsData;
