@@ -141,6 +141,20 @@ TEST_F(GeneradorFamTest, EditsAreCutSentAndUndoneWhenRefused)
     EXPECT_EQ(families(w)->text(2, 3), QStringLiteral("JABONES"));
 }
 
+TEST_F(GeneradorFamTest, KeysMoveBetweenTheListsAndEscCloses)
+{
+    auto &generator = generatorWith({product("K1", "A")});
+    auto &w = familiesOf(generator);
+    families(w)->setFocus();
+    QTest::keyClick(families(w), Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), subfamilies(w));
+    QTest::keyClick(subfamilies(w), Qt::Key_Escape);
+    EXPECT_EQ(w.focusWidget(), families(w));
+    QTest::keyClick(families(w), Qt::Key_Escape);
+    processEvents();
+    EXPECT_EQ(ui::FormRegistry::find<frmAdm_GeneradorFam>(), nullptr);
+}
+
 TEST_F(GeneradorFamTest, DoubleClickAssignsToProductsWithoutItemCode)
 {
     auto &generator = generatorWith({product("K1", "A"), product("K2", "B", "A1"), product("K3", "C")});

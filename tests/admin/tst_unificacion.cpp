@@ -155,6 +155,31 @@ TEST_F(UnificacionTest, StoringTheChoiceUpdatesTheSourceRowOnly)
     EXPECT_EQ(ui::lastActiveForm(), &first);
 }
 
+TEST_F(UnificacionTest, KeysMoveBetweenSearchBoxAndGrid)
+{
+    auto &first = open<frmAdm_Unificacion>();
+    auto *box = child<QLineEdit>(first, "Buscar");
+    auto *grid = child<ui::Grid>(first, "vsData");
+    box->setText(QStringLiteral("JABON"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(first.focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(first.focusWidget(), box);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("JABON"));
+
+    auto &second = secondFor(first);
+    auto *central = child<ui::Grid>(second, "vsData");
+    auto *centralBox = child<QLineEdit>(second, "Buscar");
+    centralBox->setText(QStringLiteral("X"));
+    QTest::keyClick(centralBox, Qt::Key_Down);
+    EXPECT_EQ(second.focusWidget(), central);
+    QTest::keyClick(central, Qt::Key_Escape);
+    EXPECT_EQ(second.focusWidget(), centralBox);
+    EXPECT_EQ(centralBox->selectedText(), QStringLiteral("X"));
+    EXPECT_EQ(server.calls(QStringLiteral("vekGetUnificaCodigos")).size(), 2u) << "the keys send nothing";
+}
+
 // --- Mapping of previous codes ------------------------------------------------
 
 class UnionTest : public WindowTest {
@@ -192,6 +217,30 @@ TEST_F(UnionTest, ListsPreviousCodesAndSearchesPresentations)
     EXPECT_EQ(server.last().text, QStringLiteral("Exec vekUniones @OPCION='B', @CONSULTA='D''ORO'"));
     EXPECT_EQ(list(w, "lvNuevo")->text(0), QStringLiteral("55"));
     shot(w, QStringLiteral("union"));
+}
+
+TEST_F(UnionTest, KeysMoveBetweenTheListsAndTheSearchBox)
+{
+    auto &w = open<frmAdm_Union>();
+    auto *previous = list(w, "lvAnt");
+    auto *found = list(w, "lvNuevo");
+    auto *box = child<QLineEdit>(w, "CONSULTA");
+    const struct {
+        QWidget *from;
+        Qt::Key key;
+        QWidget *to;
+    } cases[] = {
+        {box, Qt::Key_Escape, previous},
+        {previous, Qt::Key_Return, box},
+        {box, Qt::Key_Down, found},
+        {found, Qt::Key_Escape, box},
+    };
+    for (const auto &c : cases) {
+        c.from->setFocus();
+        QTest::keyClick(c.from, c.key);
+        EXPECT_EQ(w.focusWidget(), c.to) << c.from->objectName().toStdString() << " key " << c.key;
+    }
+    EXPECT_EQ(server.statements().size(), 1u) << "the keys send nothing";
 }
 
 TEST_F(UnionTest, JoinNeedsBothRowsAndAYes)
