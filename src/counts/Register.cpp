@@ -5,6 +5,7 @@
 #include "counts/frmMov_InventarioToken.h"
 #include "counts/frmMov_InventariosActu.h"
 #include "counts/frmMov_InventariosData.h"
+#include "counts/frmMov_InventariosPrn.h"
 #include "counts/frmMov_InventariosSel.h"
 #include "shell/Windows.h"
 
@@ -18,6 +19,7 @@ void RegisterCountWindows()
     RegisterWindow<frmMov_ArtDataInv>(QStringLiteral("frmMov_ArtDataInv"));
     RegisterWindow<frmMov_InventarioFisicoGrid>(QStringLiteral("frmMov_InventarioFisicoGrid"));
     RegisterWindow<frmMov_InventariosActu>(QStringLiteral("frmMov_InventariosActu"));
+    RegisterWindow<frmMov_InventariosPrn>(QStringLiteral("frmMov_InventariosPrn"));
 }
 
 } // namespace qinv
