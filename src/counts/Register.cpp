@@ -1,6 +1,7 @@
 #include "counts/Register.h"
 
 #include "counts/frmMov_ArtDataInv.h"
+#include "counts/frmMov_InventarioCiclicoCon.h"
 #include "counts/frmMov_InventarioFisicoGrid.h"
 #include "counts/frmMov_InventarioToken.h"
 #include "counts/frmMov_InventariosActu.h"
@@ -20,6 +21,7 @@ void RegisterCountWindows()
     RegisterWindow<frmMov_InventarioFisicoGrid>(QStringLiteral("frmMov_InventarioFisicoGrid"));
     RegisterWindow<frmMov_InventariosActu>(QStringLiteral("frmMov_InventariosActu"));
     RegisterWindow<frmMov_InventariosPrn>(QStringLiteral("frmMov_InventariosPrn"));
+    RegisterWindow<frmMov_InventarioCiclicoCon>(QStringLiteral("frmMov_InventarioCiclicoCon"));
 }
 
 } // namespace qinv
