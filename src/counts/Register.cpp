@@ -2,6 +2,8 @@
 
 #include "counts/frmMov_ArtDataInv.h"
 #include "counts/frmMov_InventarioCiclicoCon.h"
+#include "counts/frmMov_InventarioCiclicoGrid.h"
+#include "counts/frmMov_InventarioCiclicoRep.h"
 #include "counts/frmMov_InventarioFisicoGrid.h"
 #include "counts/frmMov_InventarioToken.h"
 #include "counts/frmMov_InventariosActu.h"
@@ -22,6 +24,8 @@ void RegisterCountWindows()
     RegisterWindow<frmMov_InventariosActu>(QStringLiteral("frmMov_InventariosActu"));
     RegisterWindow<frmMov_InventariosPrn>(QStringLiteral("frmMov_InventariosPrn"));
     RegisterWindow<frmMov_InventarioCiclicoCon>(QStringLiteral("frmMov_InventarioCiclicoCon"));
+    RegisterWindow<frmMov_InventarioCiclicoGrid>(QStringLiteral("frmMov_InventarioCiclicoGrid"));
+    RegisterWindow<frmMov_InventarioCiclicoRep>(QStringLiteral("frmMov_InventarioCiclicoRep"));
 }
 
 } // namespace qinv
