@@ -23,86 +23,31 @@
 namespace qinv {
 
 frmMov_InventarioCiclicoNew::frmMov_InventarioCiclicoNew()
+    : CiclicoPeriodForm("frmMov_InventarioCiclicoNew", QStringLiteral("Nuevo Inventario Ciclico"))
 {
-    setObjectName(QStringLiteral("frmMov_InventarioCiclicoNew"));
-    setCaption(QStringLiteral("Nuevo Inventario Ciclico"));
-    setKeyPreview(true);
-
-    auto *layout = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    layout->addLayout(grid);
-    m_idBodega = ui::named<QLineEdit>("IdBodega");
-    m_idBodega->setMaximumWidth(ui::twips(1200));
-    m_idBodega->setToolTip(QStringLiteral("Doble click para consultar"));
-    m_bodega = ui::named<QLineEdit>("Bodega");
-    m_bodega->setReadOnly(true);
-    m_bodega->setFocusPolicy(Qt::NoFocus);
-    m_fInicial = ui::named<ui::DateBox>("fInicial");
-    m_fFinal = ui::named<ui::DateBox>("fFinal");
     m_sabados = ui::named<QCheckBox>("Sabados");
     m_domingos = ui::named<QCheckBox>("Domingos");
     m_lAsuetos = ui::named<QLabel>("lAsuetos");
     m_lAsuetos->setFrameShape(QFrame::StyledPanel);
     m_lAsuetos->setWordWrap(true);
     auto *cAsuetos = ui::named<QPushButton>("cAsuetos", QStringLiteral("Seleccionar"));
-    int row = 0;
-    grid->addWidget(new QLabel(QStringLiteral("Bodega:")), row, 0);
-    grid->addWidget(m_idBodega, row, 1);
-    grid->addWidget(m_bodega, row++, 2, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Fecha Inicial:")), row, 0);
-    grid->addWidget(m_fInicial, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Fecha Final:")), row, 0);
-    grid->addWidget(m_fFinal, row++, 1);
-    grid->addWidget(new QLabel(QString::fromUtf8("Incluir Sábados:")), row, 0);
-    grid->addWidget(m_sabados, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Incluir Domingos:")), row, 0);
-    grid->addWidget(m_domingos, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Incluir Asuetos:")), row, 0);
-    grid->addWidget(m_lAsuetos, row, 1, 1, 2);
-    grid->addWidget(cAsuetos, row, 3);
-    grid->setColumnStretch(2, 1);
-    layout->addStretch();
-
-    onPickRequest(m_idBodega, PickKeys::DoubleClickOrF1,
-                  [this] { ciclico::PickWarehouse(this, m_idBodega, m_bodega); });
-
-    QHBoxLayout *bar = ui::addButtonBar(layout, "fraBotones");
-    auto *grabar = ui::addNamed<QPushButton>(bar, "cGrabar", QStringLiteral("Aceptar"));
-    auto *salida = ui::addNamed<QPushButton>(bar, "cSalida", QStringLiteral("Salida"));
-    ui::CheckOnLeave(m_idBodega, [this] { return ValidateBodega(); }, {salida});
+    QGridLayout *grid = fields();
+    grid->addWidget(new QLabel(QString::fromUtf8("Incluir Sábados:")), 3, 0);
+    grid->addWidget(m_sabados, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Incluir Domingos:")), 4, 0);
+    grid->addWidget(m_domingos, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Incluir Asuetos:")), 5, 0);
+    grid->addWidget(m_lAsuetos, 5, 1, 1, 2);
+    grid->addWidget(cAsuetos, 5, 3);
     connect(cAsuetos, &QPushButton::clicked, this, &frmMov_InventarioCiclicoNew::seleccionarAsuetos);
-    connect(grabar, &QPushButton::clicked, this, &frmMov_InventarioCiclicoNew::grabar);
-    connect(salida, &QPushButton::clicked, this, &ui::Form::unload);
+    connect(addButtons("cGrabar", QStringLiteral("Aceptar")), &QPushButton::clicked, this,
+            &frmMov_InventarioCiclicoNew::grabar);
     resize(ui::twips(6600), ui::twips(3600));
-}
-
-void frmMov_InventarioCiclicoNew::onLoad()
-{
-    Guarded([this] {
-        const QDate today = GetServerDateTime().date();
-        m_fInicial->setDate(today);
-        m_fFinal->setDate(today);
-    });
-}
-
-bool frmMov_InventarioCiclicoNew::onKeyPreview(QKeyEvent *event)
-{
-    return moveFocusOnEnterEsc(event);
 }
 
 bool frmMov_InventarioCiclicoNew::ValidateBodega()
 {
-    // Sent even for an empty code: the server's answer decides.
     return ciclico::CheckWarehouse(m_idBodega, m_bodega);
-}
-
-bool frmMov_InventarioCiclicoNew::ValidateDates()
-{
-    if (m_fInicial->date() > m_fFinal->date()) {
-        ShowError(ciclico::BadPeriodMessage);
-        return false;
-    }
-    return true;
 }
 
 void frmMov_InventarioCiclicoNew::seleccionarAsuetos()

@@ -1,39 +1,26 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "counts/CiclicoPeriodForm.h"
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 
 namespace qinv {
-
-namespace ui {
-class DateBox;
-}
 
 // Creates a cycle count: the warehouse, the period (from the server's
 // today), whether Saturdays and Sundays count and the holidays picked in
 // frmSys_Asuetos. The server plans the days. The list is not read again.
-class frmMov_InventarioCiclicoNew final : public ui::Form {
+class frmMov_InventarioCiclicoNew final : public CiclicoPeriodForm {
     Q_OBJECT
 public:
     frmMov_InventarioCiclicoNew();
 
-    bool ValidateBodega();
-    bool ValidateDates();
+    // Sent even for an empty code: the server's answer decides.
+    bool ValidateBodega() override;
     void seleccionarAsuetos();
     void grabar();
 
-protected:
-    void onLoad() override;
-    bool onKeyPreview(QKeyEvent *event) override;
-
 private:
-    QLineEdit *m_idBodega;
-    QLineEdit *m_bodega;
-    ui::DateBox *m_fInicial;
-    ui::DateBox *m_fFinal;
     QCheckBox *m_sabados;
     QCheckBox *m_domingos;
     QLabel *m_lAsuetos;

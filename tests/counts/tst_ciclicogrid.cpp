@@ -1,8 +1,6 @@
 // The work of one counting day: the count grid (load, the state asked at
 // every store, the typed text stored as typed, a refused or non-numeric
 // count, deletion) and the report window with its three layouts.
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -78,15 +76,6 @@ protected:
             .row({"Estado"}, {QLatin1String(estado)});
     }
 
-    report::Report *previewed() const
-    {
-        report::ReportPreview *last = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *p = qobject_cast<report::ReportPreview *>(w); p && p->isVisible())
-                last = p;
-        return last ? last->report() : nullptr;
-    }
-
     ui::Grid *grid = nullptr;
 };
 
@@ -151,15 +140,11 @@ TEST_F(CiclicoGridTest, EachEditAsksTheStateAndStoresTheTextAsTyped)
             reply.row({"Error"}, {QLatin1String(c.answer)});
         else
             reply.rows({});
-        const size_t seen = dialogs.shown().size();
+        takeBoxes();
         markSent();
         edit(1, QLatin1String(c.typed), c.paste);
         EXPECT_EQ(sentSinceMark(), c.sent);
-        const std::vector<Box> &all = dialogs.shown();
-        QStringList boxes;
-        for (size_t i = seen; i < all.size(); ++i)
-            boxes << all[i].text;
-        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(takeBoxes(), c.boxes);
         EXPECT_EQ(ui::FormRegistry::isLoaded<frmMov_InventarioCiclicoGrid>(), !c.closes);
         if (!c.closes) {
             EXPECT_EQ(grid->text(1, frmMov_InventarioCiclicoGrid::ColConteo), QLatin1String(c.cellAfter));
@@ -235,15 +220,6 @@ protected:
         w.showForm();
         markSent();
         return w;
-    }
-
-    void savePdf(const report::Report &r, const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("QINV_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        report::writePdf(r.document(), QDir(folder).filePath(name + QStringLiteral(".pdf")));
     }
 };
 

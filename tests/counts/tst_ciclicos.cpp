@@ -103,23 +103,10 @@ protected:
     {
         server.on(QStringLiteral("vekPermisos"), {{"IDMENU", code}}).row({"ERROR"}, {granted ? 1 : 0});
     }
-    // The texts of the boxes shown since the last call.
-    QStringList takeBoxes()
-    {
-        const std::vector<Box> &all = dialogs.shown();
-        QStringList texts;
-        for (size_t i = m_boxes; i < all.size(); ++i)
-            texts << all[i].text;
-        m_boxes = all.size();
-        return texts;
-    }
     void trigger(QWidget &w, const char *key) { child<QAction>(w, key)->trigger(); }
 
     std::unique_ptr<WindowStandIn> invoicing, grid, reports;
     ui::Grid *vsData = nullptr;
-
-private:
-    size_t m_boxes = 0;
 };
 
 TEST_F(CiclicosTest, TheListShowsOneRowPerDayAndKeepsTheDayTextAsItCame)
@@ -282,7 +269,7 @@ TEST_F(CiclicosTest, AnAdjustmentPrintsItsInvoiceAndReadsTheListAgain)
         SCOPED_TRACE(int(c.step));
         frmPrueba_Facturacion::calls.clear();
         auto &w = openList({dayRow(7, QDateTime(QDate(2025, 6, 5), QTime()))});
-        const size_t seen = dialogs.shown().size();
+        takeBoxes();
         permission("M1302", c.step != Refused);
         state(QStringLiteral("P"));
         server.on(QStringLiteral("vekSetInventarioCiclico"), {{"Opcion", "5"}})
@@ -299,14 +286,10 @@ TEST_F(CiclicosTest, AnAdjustmentPrintsItsInvoiceAndReadsTheListAgain)
             dialogs.answer(c.step == Declined ? ui::Answer::No : ui::Answer::Yes);
         trigger(w, "Ac");
         EXPECT_EQ(sentSinceMark(), c.sent);
-        const std::vector<Box> &all = dialogs.shown();
-        QStringList boxes;
-        for (size_t i = seen; i < all.size(); ++i)
-            boxes << all[i].text;
-        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(takeBoxes(), c.boxes);
         if (c.boxes.last() == QStringLiteral("Inventario Ajustado exitosamente")) {
-            EXPECT_EQ(all.back().title, QStringLiteral("Exito"));
-            EXPECT_EQ(all.back().icon, ui::Icon::Information);
+            EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Exito"));
+            EXPECT_EQ(dialogs.shown().back().icon, ui::Icon::Information);
         }
         EXPECT_EQ(frmPrueba_Facturacion::calls, c.printed);
         w.unload();

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,25 +87,6 @@ protected:
             .rows({"NUMERO", "FECHA", "NOMBRE", "ESTADO", "DESCRIPCION"}, rows);
         open<frmMov_InventariosSel>().GetDataIF();
         markSent();
-    }
-
-    // The preview shown last, and its report.
-    report::Report *previewed() const
-    {
-        report::ReportPreview *last = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *p = qobject_cast<report::ReportPreview *>(w); p && p->isVisible())
-                last = p;
-        return last ? last->report() : nullptr;
-    }
-
-    void savePdf(const report::Report &r, const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("QINV_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        report::writePdf(r.document(), QDir(folder).filePath(name + QStringLiteral(".pdf")));
     }
 
     frmMov_InventariosDiferencias &differencesWindow(const std::vector<int> &ticked, int order, const QString &ini = {},
