@@ -49,6 +49,39 @@ QString listSql(const QString &bodegaInicial, const QString &bodegaFinal, const 
            sqlText(estado);
 }
 
+QString sheetsSql(qint64 numero, const QString &artInicial, const QString &artFinal, double facInicial, double facFinal)
+{
+    return getProc + QStringLiteral("@OPCION='A', @NUMERO=") + sqlNum(numero) + QStringLiteral(", @ARTINICIAL=") +
+           sqlText(artInicial) + QStringLiteral(", @ARTFINAL=") + sqlText(artFinal) + QStringLiteral(", @FACINICIAL=") +
+           sqlNum(facInicial) + QStringLiteral(" ,@FACFINAL=") + sqlNum(facFinal);
+}
+
+QString countedSql(qint64 numero)
+{
+    return getProc + QStringLiteral("@OPCION='14', @NUMERO=") + sqlNum(numero);
+}
+
+QString notCountedSql(qint64 numero)
+{
+    return getProc + QStringLiteral("@OPCION='E', @NUMERO=") + sqlNum(numero);
+}
+
+QString differencesSql(int order, int tipo, qint64 numero, const QString &artInicial, const QString &artFinal)
+{
+    const QString range =
+        QStringLiteral(",@ARTINICIAL=") + sqlText(artInicial) + QStringLiteral(", @ARTFINAL=") + sqlText(artFinal);
+    const QString kindAndCount =
+        QStringLiteral("@TIPO=") + sqlNum(tipo) + QStringLiteral(", @NUMERO=") + sqlNum(numero);
+    if (order >= 1 && order <= 5)
+        return getProc + QStringLiteral("@OPCION='F', @ORDER=") + sqlNum(order) + QStringLiteral(", ") + kindAndCount +
+               range;
+    if (order == 6)
+        return getProc + QStringLiteral("@OPCION='K', ") + kindAndCount;
+    if (order == 7)
+        return getProc + QStringLiteral("@OPCION='L', ") + kindAndCount + range;
+    return {};
+}
+
 QString headerSql(qint64 numero)
 {
     return getProc + QStringLiteral("@OPCION = 'D', @NUMERO=") + sqlNum(numero);

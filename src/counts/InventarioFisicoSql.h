@@ -38,6 +38,16 @@ QString transferEntrySql(qint64 numero);
 // '09': the tokens of a count; '10': the users who may get one.
 QString tokensSql(qint64 numero);
 QString tokenCandidatesSql(qint64 numero);
+// 'A': the rows of the count sheets of an item range and a factor range.
+QString sheetsSql(qint64 numero, const QString &artInicial, const QString &artFinal, double facInicial,
+                  double facFinal);
+// '14': the products counted; 'E': the products not counted.
+QString countedSql(qint64 numero);
+QString notCountedSql(qint64 numero);
+// The differences: orders 1 to 5 are option 'F' with @ORDER, 6 is 'K' (no
+// item range) and 7 is 'L'; `tipo` is the sum of the kinds ticked. Empty for
+// any other order.
+QString differencesSql(int order, int tipo, qint64 numero, const QString &artInicial, const QString &artFinal);
 // '15': the users of the web count; '16': the users who may be added.
 QString webUsersSql(qint64 numero);
 QString webCandidatesSql(qint64 numero);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "counts/Register.h"
+#include "platform/report/PrintSink.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHelpers.h"
@@ -134,12 +138,44 @@ protected:
     void markSent() { m_sent = server.statements().size(); }
     QStringList sentSinceMark() const { return server.textsSince(m_sent); }
 
+    // The texts of the boxes shown since the last call.
+    QStringList takeBoxes()
+    {
+        const std::vector<Box> &all = dialogs.shown();
+        QStringList texts;
+        for (size_t i = m_boxes; i < all.size(); ++i)
+            texts << all[i].text;
+        m_boxes = all.size();
+        return texts;
+    }
+
+    // The report of the preview shown last, or null.
+    static report::Report *previewed()
+    {
+        report::ReportPreview *last = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<report::ReportPreview *>(w); p && p->isVisible())
+                last = p;
+        return last ? last->report() : nullptr;
+    }
+
+    // The pages of a run as a PDF in the shots folder, to be looked at.
+    static void savePdf(const report::Report &r, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("QINV_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        report::writePdf(r.document(), QDir(folder).filePath(name + QStringLiteral(".pdf")));
+    }
+
     const QDate serverToday = QDate(2025, 6, 5);
     WindowStandIn noCosto = WindowStandIn::of<frmPrueba_NoCostoInv>(QStringLiteral("frmMov_NoCostoInv"));
     WindowStandIn artCon = WindowStandIn::of<frmPrueba_ArtCon>(QStringLiteral("frmMov_ArtCon"));
 
 private:
     size_t m_sent = 0;
+    size_t m_boxes = 0;
 };
 
 } // namespace qinv::test
