@@ -14,7 +14,10 @@ namespace {
 const QString kGet = QStringLiteral("Exec vekGetInvTraPreLot @Opcion='");
 const QString kSet = QStringLiteral("Exec vekSetTraPreLot @Opcion='");
 
-QString num(qint64 value) { return db::sqlNum(value); }
+QString num(qint64 value)
+{
+    return db::sqlNum(value);
+}
 
 } // namespace
 
@@ -23,13 +26,25 @@ QString listOfUserSql(const QString &idUsuario)
     return kGet + QStringLiteral("01', @IdUsuario=") + db::sqlText(idUsuario);
 }
 
-QString listOfAllSql() { return kGet + QStringLiteral("04'"); }
+QString listOfAllSql()
+{
+    return kGet + QStringLiteral("04'");
+}
 
-QString linesSql(qint64 request) { return kGet + QStringLiteral("03', @IdTraPreLot=") + num(request); }
+QString linesSql(qint64 request)
+{
+    return kGet + QStringLiteral("03', @IdTraPreLot=") + num(request);
+}
 
-QString notesSql(qint64 request) { return kGet + QStringLiteral("05', @IdTraPreLot=") + num(request); }
+QString notesSql(qint64 request)
+{
+    return kGet + QStringLiteral("05', @IdTraPreLot=") + num(request);
+}
 
-QString openCheckSql(qint64 request) { return kGet + QStringLiteral("08', @IdTraPreLot=") + num(request); }
+QString openCheckSql(qint64 request)
+{
+    return kGet + QStringLiteral("08', @IdTraPreLot=") + num(request);
+}
 
 QString originSearchSql(const QString &text, qint64 request)
 {
@@ -71,9 +86,15 @@ QString addLineSql(const Line &line)
            QStringLiteral(",@CantidadD=") + db::sqlNum(line.cantidadD);
 }
 
-QString requestSql(qint64 request) { return kSet + QStringLiteral("03', @IdTraPreLot=") + num(request); }
+QString requestSql(qint64 request)
+{
+    return kSet + QStringLiteral("03', @IdTraPreLot=") + num(request);
+}
 
-QString deleteLineSql(qint64 idTabla) { return kSet + QStringLiteral("04', @IdTabla=") + num(idTabla); }
+QString deleteLineSql(qint64 idTabla)
+{
+    return kSet + QStringLiteral("04', @IdTabla=") + num(idTabla);
+}
 
 namespace {
 QString byUser(const char *option, const QString &idUsuario, qint64 request)
@@ -83,11 +104,20 @@ QString byUser(const char *option, const QString &idUsuario, qint64 request)
 }
 } // namespace
 
-QString rejectSql(const QString &idUsuario, qint64 request) { return byUser("06", idUsuario, request); }
+QString rejectSql(const QString &idUsuario, qint64 request)
+{
+    return byUser("06", idUsuario, request);
+}
 
-QString authorizeSql(const QString &idUsuario, qint64 request) { return byUser("07", idUsuario, request); }
+QString authorizeSql(const QString &idUsuario, qint64 request)
+{
+    return byUser("07", idUsuario, request);
+}
 
-QString deleteRequestSql(const QString &idUsuario, qint64 request) { return byUser("08", idUsuario, request); }
+QString deleteRequestSql(const QString &idUsuario, qint64 request)
+{
+    return byUser("08", idUsuario, request);
+}
 
 QString errorOf(const db::Recordset &answer)
 {
@@ -108,6 +138,9 @@ bool runWrite(const QString &sql)
     return false;
 }
 
-qint64 keyOf(const QString &text) { return qint64(ParseAmount(QVariant(text))); }
+qint64 keyOf(const QString &text)
+{
+    return qint64(ParseAmount(QVariant(text)));
+}
 
 } // namespace qinv::traprelot

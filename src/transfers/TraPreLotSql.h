@@ -41,11 +41,11 @@ struct Line {
     double cantidadO = 0;
     double cantidadD = 0;
 };
-QString addLineSql(const Line &line);                              // '02'
-QString requestSql(qint64 request);                                // '03'
-QString deleteLineSql(qint64 idTabla);                             // '04'
-QString rejectSql(const QString &idUsuario, qint64 request);       // '06'
-QString authorizeSql(const QString &idUsuario, qint64 request);    // '07'
+QString addLineSql(const Line &line);                               // '02'
+QString requestSql(qint64 request);                                 // '03'
+QString deleteLineSql(qint64 idTabla);                              // '04'
+QString rejectSql(const QString &idUsuario, qint64 request);        // '06'
+QString authorizeSql(const QString &idUsuario, qint64 request);     // '07'
 QString deleteRequestSql(const QString &idUsuario, qint64 request); // '08'
 
 // The `Error` of an answer; "" without rows, without the column or for a Null.

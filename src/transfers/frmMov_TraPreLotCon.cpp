@@ -48,7 +48,10 @@ const std::vector<GridColumn> &listColumns()
     return columns;
 }
 
-frmMov_TraPreLotCon *list() { return ui::FormRegistry::find<frmMov_TraPreLotCon>(); }
+frmMov_TraPreLotCon *list()
+{
+    return ui::FormRegistry::find<frmMov_TraPreLotCon>();
+}
 
 } // namespace
 
@@ -59,18 +62,17 @@ frmMov_TraPreLotCon::frmMov_TraPreLotCon()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_toolbar = ui::AddToolbar(layout);
-    ui::AddToolButtons(m_toolbar, this,
-                       {
-                           {"N", "Nuevo", "Agregar Solicitud", QStyle::SP_FileIcon, [this] { nuevo(); }},
-                           {"M", "Modificar", "Modificar Solicitud", QStyle::SP_FileDialogDetailedView,
-                            [this] { OpenTraPreLot(); }},
-                           {"E", "Eliminar", "Eliminar Solicitud", QStyle::SP_TrashIcon, [this] { DeleteTraPreLot(); }},
-                           {"P", "Solicitar", "Solicitar autorizacion", QStyle::SP_ArrowForward,
-                            [this] { RequestTraPreLot(); }},
-                           {"A", "Auotrizar", QString(), QStyle::SP_DialogApplyButton, [this] { AuthorizeTraPreLot(); }},
-                           {"R", "Rechazar", QString(), QStyle::SP_DialogCancelButton, [this] { RejectTraPreLot(); }},
-                           {"S", "Salir", "Menu Principal", QStyle::SP_DialogCloseButton, nullptr},
-                       });
+    ui::AddToolButtons(
+        m_toolbar, this,
+        {
+            {"N", "Nuevo", "Agregar Solicitud", QStyle::SP_FileIcon, [this] { nuevo(); }},
+            {"M", "Modificar", "Modificar Solicitud", QStyle::SP_FileDialogDetailedView, [this] { OpenTraPreLot(); }},
+            {"E", "Eliminar", "Eliminar Solicitud", QStyle::SP_TrashIcon, [this] { DeleteTraPreLot(); }},
+            {"P", "Solicitar", "Solicitar autorizacion", QStyle::SP_ArrowForward, [this] { RequestTraPreLot(); }},
+            {"A", "Auotrizar", QString(), QStyle::SP_DialogApplyButton, [this] { AuthorizeTraPreLot(); }},
+            {"R", "Rechazar", QString(), QStyle::SP_DialogCancelButton, [this] { RejectTraPreLot(); }},
+            {"S", "Salir", "Menu Principal", QStyle::SP_DialogCloseButton, nullptr},
+        });
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 4, 8, 8);
     layout->addLayout(body, 1);
@@ -84,7 +86,10 @@ frmMov_TraPreLotCon::frmMov_TraPreLotCon()
     resize(ui::twips(12000), ui::twips(6600));
 }
 
-bool frmMov_TraPreLotCon::isRequester() const { return tag() == QLatin1String("I"); }
+bool frmMov_TraPreLotCon::isRequester() const
+{
+    return tag() == QLatin1String("I");
+}
 
 void frmMov_TraPreLotCon::onActivate()
 {
@@ -293,8 +298,7 @@ void frmMov_TraPreLotNotas::onActivate()
     Guarded([this] {
         gDb.gSqlText = traprelot::notesSql(traprelot::keyOf(tag()));
         const db::Recordset answer = RunSql(gDb.gSqlText);
-        m_notas->setPlainText(answer.eof() ? QString()
-                                           : answer[QStringLiteral("Observaciones")].textOr(QString()));
+        m_notas->setPlainText(answer.eof() ? QString() : answer[QStringLiteral("Observaciones")].textOr(QString()));
     });
 }
 

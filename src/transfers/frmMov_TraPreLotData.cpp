@@ -109,7 +109,10 @@ bool isKey(QEvent *event, std::initializer_list<int> keys)
     return false;
 }
 
-bool isEnter(QEvent *event) { return isKey(event, {Qt::Key_Return, Qt::Key_Enter}); }
+bool isEnter(QEvent *event)
+{
+    return isKey(event, {Qt::Key_Return, Qt::Key_Enter});
+}
 
 // Makes the first row current and gives the grid the focus, when it holds rows.
 bool enterFirstRow(ui::Grid *grid)
@@ -121,7 +124,20 @@ bool enterFirstRow(ui::Grid *grid)
     return true;
 }
 
-qint64 wholeCell(const ui::Grid *grid, int col) { return traprelot::keyOf(grid->currentText(col)); }
+// The other grid of the document takes the row, in a shown column so that
+// the arrow keys go on from it there.
+void followRow(ui::Grid *grid, int row)
+{
+    if (grid->col() > 1 && !grid->colHidden(grid->col()))
+        grid->setCurrentCell(row, grid->col());
+    else
+        SelectGridRow(grid, row);
+}
+
+qint64 wholeCell(const ui::Grid *grid, int col)
+{
+    return traprelot::keyOf(grid->currentText(col));
+}
 
 } // namespace
 
@@ -149,8 +165,8 @@ frmMov_TraPreLotData::frmMov_TraPreLotData()
     ui::addNamed<QLabel>(body, "lblA", QStringLiteral("Trasladar a:"));
     m_vsDataA = addGrid(body, "vsDataA", lineColumns(QStringLiteral("D")));
     // Row n of both grids is one line: choosing it in one chooses it in the other.
-    connect(m_vsDataDe, &ui::Grid::rowColChanged, this, [this](int row, int) { m_vsDataA->setRow(row); });
-    connect(m_vsDataA, &ui::Grid::rowColChanged, this, [this](int row, int) { m_vsDataDe->setRow(row); });
+    connect(m_vsDataDe, &ui::Grid::rowColChanged, this, [this](int row, int) { followRow(m_vsDataA, row); });
+    connect(m_vsDataA, &ui::Grid::rowColChanged, this, [this](int row, int) { followRow(m_vsDataDe, row); });
     resize(ui::twips(12600), ui::twips(7800));
 }
 
@@ -275,7 +291,10 @@ void frmMov_TraPreLotArt::onLoad()
     showStep(0);
 }
 
-qint64 frmMov_TraPreLotArt::request() const { return traprelot::keyOf(tag()); }
+qint64 frmMov_TraPreLotArt::request() const
+{
+    return traprelot::keyOf(tag());
+}
 
 void frmMov_TraPreLotArt::showStep(int step)
 {
