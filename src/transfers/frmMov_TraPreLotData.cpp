@@ -281,7 +281,7 @@ frmMov_TraPreLotArt::frmMov_TraPreLotArt()
         showStep(0);
         m_consulta->setFocus();
     });
-    resize(ui::twips(11400), ui::twips(7800));
+    resize(ui::twips(12600), ui::twips(7800));
 }
 
 void frmMov_TraPreLotArt::onLoad()
