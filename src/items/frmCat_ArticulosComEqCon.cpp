@@ -120,6 +120,27 @@ void focusFirstRow(ui::Grid *grid)
     grid->setFocus();
 }
 
+// The keys of a search box: Enter searches, Down enters the grid when it
+// holds rows (`entered` runs when that makes its first row current). True
+// when the key was one of them.
+bool searchBoxKey(QEvent *event, ui::Grid *grid, const std::function<void()> &search,
+                  const std::function<void()> &entered = {})
+{
+    if (isKey(event, Qt::Key_Return) || isKey(event, Qt::Key_Enter)) {
+        Guarded(search);
+        return true;
+    }
+    if (!isKey(event, Qt::Key_Down))
+        return false;
+    if (grid->dataRows() > 0) {
+        const bool chosen = grid->row() < 1;
+        focusFirstRow(grid);
+        if (chosen && entered)
+            Guarded(entered);
+    }
+    return true;
+}
+
 // "S" or "N": the answer to the question of both ways.
 QString bothWays(const QString &question)
 {
@@ -216,22 +237,10 @@ void frmCat_ArticulosComEqCon::onLoad()
 
 bool frmCat_ArticulosComEqCon::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_consulta) {
-        if (isKey(event, Qt::Key_Return) || isKey(event, Qt::Key_Enter)) {
-            Guarded([this] { search(); });
-            return true;
-        }
-        if (isKey(event, Qt::Key_Down)) {
-            if (m_vsO->dataRows() > 0) {
-                // Entering the origins makes a row current: its list follows it.
-                const bool chosen = m_vsO->row() < 1;
-                focusFirstRow(m_vsO);
-                if (chosen)
-                    Guarded([this] { GetComEq(); });
-            }
-            return true;
-        }
-    }
+    // Entering the origins makes a row current: its list follows it.
+    if (watched == m_consulta && searchBoxKey(
+                                     event, m_vsO, [this] { search(); }, [this] { GetComEq(); }))
+        return true;
     return ui::Form::eventFilter(watched, event);
 }
 
@@ -327,17 +336,10 @@ void frmCat_ArticulosComEqNew::onLoad()
 bool frmCat_ArticulosComEqNew::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_consulta) {
-        if (isKey(event, Qt::Key_Return) || isKey(event, Qt::Key_Enter)) {
-            Guarded([this] { search(); });
+        if (searchBoxKey(event, m_vsO, [this] { search(); }))
             return true;
-        }
         if (isKey(event, Qt::Key_Escape)) {
             unload();
-            return true;
-        }
-        if (isKey(event, Qt::Key_Down)) {
-            if (m_vsO->dataRows() > 0)
-                focusFirstRow(m_vsO);
             return true;
         }
     }

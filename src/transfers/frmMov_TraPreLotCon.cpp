@@ -53,6 +53,14 @@ frmMov_TraPreLotCon *list()
     return ui::FormRegistry::find<frmMov_TraPreLotCon>();
 }
 
+// The document window of a request, over the list, which it enables again as it closes.
+void showDocument(frmMov_TraPreLotCon *caller, const QString &number)
+{
+    auto &document = ui::form<frmMov_TraPreLotData>();
+    document.setTag(number);
+    document.showFrom(caller, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
+}
+
 } // namespace
 
 frmMov_TraPreLotCon::frmMov_TraPreLotCon()
@@ -142,11 +150,8 @@ void frmMov_TraPreLotCon::OpenTraPreLot()
         // authorizer opens it to look at its lines.
         open = error.isEmpty() || !isRequester();
     });
-    if (!open)
-        return;
-    auto &document = ui::form<frmMov_TraPreLotData>();
-    document.setTag(QString::number(number));
-    document.showFrom(this, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
+    if (open)
+        showDocument(this, QString::number(number));
 }
 
 void frmMov_TraPreLotCon::RequestTraPreLot()
@@ -276,9 +281,7 @@ void frmMov_TraPreLotNew::onUnload()
     // The list shows the new request before its document window opens; it
     // stays disabled until that window closes.
     Guarded([caller] { caller->GetDataTPL(); });
-    auto &document = ui::form<frmMov_TraPreLotData>();
-    document.setTag(m_idTraPreLot->text());
-    document.showFrom(caller, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
+    showDocument(caller, m_idTraPreLot->text());
 }
 
 // ---- the notes of a request ----
