@@ -1,8 +1,10 @@
 #include "items/Register.h"
 
 #include "items/frmCat_ArticulosClientesCon.h"
+#include "items/frmCat_ArticulosComEqCon.h"
 #include "items/frmCat_ArticulosCon.h"
 #include "items/frmCat_ArticulosData.h"
+#include "items/frmCat_ArticulosFotos.h"
 #include "items/frmCat_ArticulosLotesCon.h"
 #include "items/frmCat_ArticulosPresentacionesCon.h"
 #include "items/frmCat_ArticulosPresentacionesData.h"
@@ -32,6 +34,10 @@ void RegisterItemWindows()
     RegisterWindow<frmCat_ArticulosUsos>(QStringLiteral("frmCat_ArticulosUsos"));
     RegisterWindow<frmCat_ArticulosUsosData>(QStringLiteral("frmCat_ArticulosUsosData"));
     RegisterWindow<frmCat_ArticulosUsosRel>(QStringLiteral("frmCat_ArticulosUsosRel"));
+    // The equivalents and complements of presentations, option IC9.
+    RegisterWindow<frmCat_ArticulosComEqCon>(QStringLiteral("frmCat_ArticulosComEqCon"));
+    // The pictures of a presentation, for the item grid and the item queries.
+    RegisterWindow<frmCat_ArticulosFotos>(QStringLiteral("frmCat_ArticulosFotos"));
     // The item window, for the item grid, the generator and the item search of
     // the movement documents.
     RegisterWindow<frmCat_ArticulosData>(QStringLiteral("frmCat_ArticulosData"));

@@ -1,6 +1,7 @@
 #include "transfers/Register.h"
 
 #include "shell/Windows.h"
+#include "transfers/frmMov_TraPreLotCon.h"
 #include "transfers/frmMov_Traslados2Con.h"
 #include "transfers/frmMov_Traslados2New.h"
 #include "transfers/frmMov_TrasladosArtData.h"
@@ -17,6 +18,8 @@ void RegisterTransferWindows()
     RegisterWindow<frmMov_Traslados2Con>(QStringLiteral("frmMov_Traslados2Con"));
     // The barcode pick list fills it by name.
     RegisterWindow<frmMov_TrasladosArtData>(QStringLiteral("frmMov_TrasladosArtData"));
+    // The change requests between presentations and lots, options IM7 and IM12.
+    RegisterWindow<frmMov_TraPreLotCon>(QStringLiteral("frmMov_TraPreLotCon"));
 }
 
 } // namespace qinv

@@ -99,6 +99,33 @@ TEST_F(OdbcTest, DatesTimesAndBytesKeepTheirKind)
     EXPECT_EQ(rs["Firma"].toBytes(), QByteArray::fromHex("00ff10"));
 }
 
+TEST_F(OdbcTest, BoundValuesReachTheTableWholeAndUnquoted)
+{
+    run("CREATE TABLE Fotos (Id INTEGER PRIMARY KEY, IdPresentacion BIGINT, Estado VARCHAR(1), Picture BLOB)");
+    // Bytes of every value, zeros and quotes included, longer than one read part.
+    QByteArray picture;
+    for (int i = 0; i < 256000; ++i)
+        picture.append(char(i * 7 % 256));
+    Connection c;
+    c.open(database());
+    const Recordset none =
+        c.execute(QStringLiteral("INSERT INTO Fotos (IdPresentacion, Estado, Picture) VALUES (?, ?, ?)"),
+                  {ProcParam::int64(QStringLiteral("IdPresentacion"), Q_INT64_C(9000000001)),
+                   {QStringLiteral("Estado"), 1, QStringLiteral("A')--")},
+                   ProcParam::binary(QStringLiteral("Picture"), picture)});
+    EXPECT_EQ(none.columns().size(), 0);
+    c.execute(QStringLiteral("INSERT INTO Fotos (IdPresentacion, Estado, Picture) VALUES (?, 'A', ?)"),
+              {ProcParam::int64(QStringLiteral("IdPresentacion"), 2), ProcParam::binary(QStringLiteral("P"), {})});
+
+    Recordset rs = c.execute(QStringLiteral("SELECT IdPresentacion, Estado, Picture FROM Fotos ORDER BY Id"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs["IdPresentacion"].toInt(), Q_INT64_C(9000000001));
+    EXPECT_EQ(rs["Estado"].toText(), QStringLiteral("A")); // cut to its declared size
+    EXPECT_EQ(rs["Picture"].toBytes(), picture);
+    rs.moveNext();
+    EXPECT_EQ(rs["Picture"].toBytes(), QByteArray());
+}
+
 TEST_F(OdbcTest, LongTextsComeWholeAcrossReadParts)
 {
     // Lengths around the size of one read part (4095 characters and its

@@ -113,6 +113,17 @@ TEST(SqlTextTest, ExecKeepsTheCallersSpellingAndSeparator)
                                   {{QStringLiteral("Opcion"), 2, QStringLiteral("45")},
                                    {QStringLiteral("Consulta"), 100, QStringLiteral("D'ANGELO")}}),
               QStringLiteral("EXEC vekGetArticulos @Opcion='45', @Consulta='D''ANGELO'"));
+    // Whole numbers go bare and bytes as a binary literal, which the fake reads back.
+    const QString typed = renderProcedureCall(
+        QStringLiteral("vekX"), {{QStringLiteral("Opcion"), 2, QStringLiteral("04")},
+                                 ProcParam::int64(QStringLiteral("IdPresentacionO"), Q_INT64_C(-9000000000)),
+                                 ProcParam::binary(QStringLiteral("Foto"), QByteArray("\x00\xff'", 3))});
+    EXPECT_EQ(typed, QStringLiteral("EXEC vekX @Opcion='04', @IdPresentacionO=-9000000000, @Foto=0x00FF27"));
+    const auto st = parseStatement(typed);
+    ASSERT_TRUE(st);
+    EXPECT_FALSE(st->find(QStringLiteral("IdPresentacionO"))->quoted);
+    EXPECT_TRUE(st->find(QStringLiteral("Foto"))->binary);
+    EXPECT_EQ(st->find(QStringLiteral("Foto"))->bytes, QByteArray("\x00\xff'", 3));
 }
 
 struct ParseCase {

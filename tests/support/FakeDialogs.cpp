@@ -123,8 +123,7 @@ ui::Answer FakeDialogs::message(const QString &text, const QString &title, ui::I
         return *a;
     if (buttons != ui::Buttons::Ok)
         ADD_FAILURE() << "A question nobody answered: " << describe(box);
-    return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel ? ui::Answer::No
-                                                                                : ui::Answer::Ok;
+    return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel ? ui::Answer::No : ui::Answer::Ok;
 }
 
 std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &title, const QString &value)
@@ -139,7 +138,7 @@ std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &
 
 QString FakeDialogs::openFile(const ui::FileRequest &r)
 {
-    Box box{Box::Kind::OpenFile, r.title, r.title, ui::Icon::None, ui::Buttons::OkCancel, r.fileName};
+    Box box{Box::Kind::OpenFile, r.title, r.title, ui::Icon::None, ui::Buttons::OkCancel, r.fileName, r.filter};
     record(box);
     if (auto a = next<FileAnswer>(box))
         return a->path;
@@ -149,7 +148,7 @@ QString FakeDialogs::openFile(const ui::FileRequest &r)
 
 QString FakeDialogs::saveFile(const ui::FileRequest &r)
 {
-    Box box{Box::Kind::SaveFile, r.title, r.title, ui::Icon::None, ui::Buttons::OkCancel, r.fileName};
+    Box box{Box::Kind::SaveFile, r.title, r.title, ui::Icon::None, ui::Buttons::OkCancel, r.fileName, r.filter};
     record(box);
     if (auto a = next<FileAnswer>(box))
         return a->path;

@@ -19,11 +19,12 @@ namespace qinv::test {
 struct Box {
     enum class Kind { Message, Input, OpenFile, SaveFile, Print, PageSetup, Color, Font };
     Kind kind = Kind::Message;
-    QString text;          // message text, input prompt, dialog title
-    QString title;         // as given; "" means the application title
+    QString text;  // message text, input prompt, dialog title
+    QString title; // as given; "" means the application title
     ui::Icon icon = ui::Icon::None;
     ui::Buttons buttons = ui::Buttons::Ok;
-    QString value;         // pre-filled input text, proposed file name
+    QString value;    // pre-filled input text, proposed file name
+    QString filter{}; // the file types a file dialog offered
     QString shownTitle() const { return title.isEmpty() ? ui::applicationTitle() : title; }
 };
 
@@ -35,8 +36,8 @@ public:
     // Queue answers, in the order the boxes will come.
     FakeDialogs &answer(ui::Answer answer);
     FakeDialogs &answerInput(std::optional<QString> text);
-    FakeDialogs &answerFile(QString path);          // "" = cancelled
-    FakeDialogs &answerDialog(bool accepted);       // print, page set-up, colour, font
+    FakeDialogs &answerFile(QString path);    // "" = cancelled
+    FakeDialogs &answerDialog(bool accepted); // print, page set-up, colour, font
     // The next box stays open, with events running, until the program ends or
     // `ms` pass; then it answers Ok.
     FakeDialogs &holdNextBox(int ms);
@@ -71,9 +72,15 @@ public:
     void endProgram() override;
 
 private:
-    struct Hold { int ms; };
-    struct FileAnswer { QString path; };
-    struct DialogAnswer { bool accepted; };
+    struct Hold {
+        int ms;
+    };
+    struct FileAnswer {
+        QString path;
+    };
+    struct DialogAnswer {
+        bool accepted;
+    };
     using Queued = std::variant<ui::Answer, std::optional<QString>, FileAnswer, DialogAnswer, Hold>;
 
     void record(Box box);

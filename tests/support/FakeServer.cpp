@@ -1,5 +1,7 @@
 #include "support/FakeServer.h"
 
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include "platform/db/DbError.h"
@@ -8,7 +10,10 @@ namespace qinv::test {
 
 namespace {
 
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.');
+}
 
 // A small reader of T-SQL literals over the text of one statement.
 class Reader {
@@ -76,6 +81,19 @@ public:
                 v.text += m_s[m_i++];
             }
         }
+        if (m_s[m_i] == QLatin1Char('0') && m_i + 1 < m_s.size() &&
+            (m_s[m_i + 1] == QLatin1Char('x') || m_s[m_i + 1] == QLatin1Char('X'))) {
+            const qsizetype start = m_i;
+            m_i += 2;
+            while (m_i < m_s.size() && isxdigit(m_s[m_i].toLatin1()))
+                ++m_i;
+            v.text = m_s.mid(start, m_i - start);
+            if (v.text.size() % 2 != 0)
+                return std::nullopt;
+            v.binary = true;
+            v.bytes = QByteArray::fromHex(v.text.mid(2).toLatin1());
+            return v;
+        }
         const qsizetype start = m_i;
         if (m_s[m_i] == QLatin1Char('-') || m_s[m_i] == QLatin1Char('+'))
             ++m_i;
@@ -102,7 +120,10 @@ private:
     qsizetype m_i = 0;
 };
 
-QString upper(const QString &s) { return s.toUpper(); }
+QString upper(const QString &s)
+{
+    return s.toUpper();
+}
 
 } // namespace
 
@@ -208,6 +229,40 @@ public:
     db::Recordset callProcedure(const QString &procedure, const std::vector<db::ProcParam> &params) override
     {
         return execute(db::renderProcedureCall(procedure, params));
+    }
+
+    // Recorded as sent, "?" markers and all, with the bound values as the
+    // statement's parameters "1", "2", ...
+    db::Recordset executeBound(const QString &sql, const std::vector<db::ProcParam> &params) override
+    {
+        Statement st;
+        st.text = sql;
+        st.connectionString = m_options.connectionString;
+        st.cursor = m_options.cursor;
+        st.timeout = m_options.timeoutSeconds;
+        if (sql.count(QLatin1Char('?')) != qsizetype(params.size()))
+            ADD_FAILURE() << params.size() << " values for the markers of: " << sql.toStdString();
+        int position = 0;
+        for (const db::ProcParam &p : params) {
+            SqlValue v;
+            switch (p.kind) {
+            case db::ProcParam::Kind::Text:
+                v.text = p.value;
+                v.quoted = true;
+                break;
+            case db::ProcParam::Kind::Int64:
+                v.text = QString::number(p.number);
+                break;
+            case db::ProcParam::Kind::Binary:
+                v.binary = true;
+                v.bytes = p.bytes;
+                v.text = QLatin1String("0x") + QString::fromLatin1(p.bytes.toHex()).toUpper();
+                break;
+            }
+            st.params.emplace_back(QString::number(++position), v);
+        }
+        m_server->m_statements.push_back(st);
+        return m_server->answer(m_server->m_statements.back());
     }
 
 private:

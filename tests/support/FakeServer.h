@@ -17,9 +17,11 @@ namespace qinv::test {
 
 // One literal of a statement as the server would read it.
 struct SqlValue {
-    QString text;          // the value: unquoted, doubled quotes undone
-    bool quoted = false;   // '...' or N'...'
+    QString text;        // the value: unquoted, doubled quotes undone
+    bool quoted = false; // '...' or N'...'
     bool isNull = false;
+    bool binary = false; // 0x... or a bound binary parameter
+    QByteArray bytes;    // the bytes of a binary value
 };
 
 // A statement the fake received.
@@ -28,8 +30,9 @@ struct Statement {
     QString connectionString;
     db::CursorLocation cursor = db::CursorLocation::Client;
     int timeout = 0;
-    QString procedure;     // for EXEC statements; empty for plain ones
-    // In their order; positional arguments are named "1", "2", ...
+    QString procedure; // for EXEC statements; empty for plain ones
+    // In their order; positional arguments and the values bound to the "?"
+    // markers of a plain statement are named "1", "2", ...
     std::vector<std::pair<QString, SqlValue>> params;
 
     bool isExec() const { return !procedure.isEmpty(); }

@@ -4,7 +4,10 @@
 
 namespace qinv::db {
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    close();
+}
 
 CursorLocation Connection::cursorFromMode(const QString &cursorMode)
 {
@@ -35,11 +38,19 @@ BackendSession &Connection::session()
     return *m_session;
 }
 
-Recordset Connection::execute(const QString &sql) { return session().execute(sql); }
+Recordset Connection::execute(const QString &sql)
+{
+    return session().execute(sql);
+}
 
 Recordset Connection::callProcedure(const QString &procedure, const std::vector<ProcParam> &params)
 {
     return session().callProcedure(procedure, params);
+}
+
+Recordset Connection::execute(const QString &sql, const std::vector<ProcParam> &params)
+{
+    return session().executeBound(sql, params);
 }
 
 void Connection::close() noexcept

@@ -39,6 +39,9 @@ public:
 
     Recordset execute(const QString &sql);
     Recordset callProcedure(const QString &procedure, const std::vector<ProcParam> &params);
+    // A statement text with "?" markers, bound in order to `params`: for
+    // values a statement text cannot carry, such as the bytes of a file.
+    Recordset execute(const QString &sql, const std::vector<ProcParam> &params);
 
     // Never fails; safe to call twice or on a connection never opened.
     void close() noexcept;

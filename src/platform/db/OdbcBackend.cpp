@@ -301,30 +301,64 @@ public:
         }
         call += QLatin1Char('}');
 
+        return run(call, params);
+    }
+
+    Recordset executeBound(const QString &sql, const std::vector<ProcParam> &params) override
+    {
+        return run(sql, params);
+    }
+
+private:
+    // Runs `sql` with its "?" markers bound to `params` in order. The bound
+    // values live until the statement has run to its end.
+    Recordset run(const QString &sql, const std::vector<ProcParam> &params)
+    {
         m_clean = false;
         Statement statement(newStatement());
-        std::vector<QString> values;
+        std::vector<QString> texts(params.size());
+        std::vector<SQLBIGINT> numbers(params.size());
         std::vector<SQLLEN> lengths(params.size());
-        values.reserve(params.size());
         for (std::size_t i = 0; i < params.size(); ++i) {
             const ProcParam &p = params[i];
-            values.push_back(fitToSize(p.value, p.size));
-            const QString &value = values.back();
-            const SQLULEN columnSize = p.size > 0 ? SQLULEN(p.size) : SQLULEN(qMax<qsizetype>(value.size(), 1));
-            lengths[i] = SQLLEN(value.size() * qsizetype(sizeof(SQLWCHAR)));
-            const SQLRETURN rc = SQLBindParameter(
-                statement.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR, columnSize, 0,
-                wide(value), SQLLEN((value.size() + 1) * qsizetype(sizeof(SQLWCHAR))), &lengths[i]);
+            SQLRETURN rc = SQL_SUCCESS;
+            switch (p.kind) {
+            case ProcParam::Kind::Text: {
+                texts[i] = fitToSize(p.value, p.size);
+                const QString &value = texts[i];
+                const SQLULEN columnSize = p.size > 0 ? SQLULEN(p.size) : SQLULEN(qMax<qsizetype>(value.size(), 1));
+                lengths[i] = SQLLEN(value.size() * qsizetype(sizeof(SQLWCHAR)));
+                rc = SQLBindParameter(statement.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                      SQL_VARCHAR, columnSize, 0, wide(value),
+                                      SQLLEN((value.size() + 1) * qsizetype(sizeof(SQLWCHAR))), &lengths[i]);
+                break;
+            }
+            case ProcParam::Kind::Int64:
+                numbers[i] = SQLBIGINT(p.number);
+                lengths[i] = 0;
+                rc = SQLBindParameter(statement.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_SBIGINT,
+                                      SQL_BIGINT, 0, 0, &numbers[i], 0, &lengths[i]);
+                break;
+            case ProcParam::Kind::Binary: {
+                // Up to 8,000 bytes fit a varbinary(n); more go as varbinary(max).
+                const qsizetype size = p.bytes.size();
+                lengths[i] = SQLLEN(size);
+                rc =
+                    SQLBindParameter(statement.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_BINARY,
+                                     size > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY, SQLULEN(qMax<qsizetype>(size, 1)),
+                                     0, const_cast<char *>(p.bytes.constData()), SQLLEN(size), &lengths[i]);
+                break;
+            }
+            }
             if (!SQL_SUCCEEDED(rc))
                 fail(SQL_HANDLE_STMT, statement.handle(), rc);
         }
-        const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(call), SQL_NTS);
+        const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(sql), SQL_NTS);
         Recordset rows = answer(statement.handle(), rc);
         m_clean = true;
         return rows;
     }
 
-private:
     // A varchar(n) parameter holds n characters: the server cuts a longer text
     // to that size, so it is cut here already (never inside a surrogate pair).
     static QString fitToSize(const QString &value, int size)

@@ -1,0 +1,277 @@
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include "ItemTest.h"
+#include "items/frmCat_ArticulosFotos.h"
+#include "shell/Teclas.h"
+#include "shell/Windows.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+const QString kSelect =
+    QStringLiteral("Select * From ArticulosImagenes Where IdPresentacion=77 And Estado = 'A' Order By IdTabla");
+const QString kInsert = QStringLiteral(
+    "INSERT INTO ArticulosImagenes (IdPresentacion, IdUsuarioCrea, FechaCrea, Estado, Picture) VALUES (?, ?, ?, 'A', "
+    "?); SELECT CAST(SCOPE_IDENTITY() AS bigint) AS IdTabla");
+const QString kUpdate =
+    QStringLiteral("UPDATE ArticulosImagenes SET Estado = 'I', IdUsuarioCrea = ?, FechaCrea = ? Where IdTabla = ?");
+const QStringList kColumns{"IdTabla", "IdPresentacion", "Picture", "Estado", "IdUsuarioCrea", "FechaCrea"};
+const QDateTime kNow(QDate(2026, 5, 6), QTime(7, 8, 9, 120));
+const QString kNoPicture = QStringLiteral("No hay imagenes de esta presentacion.");
+
+QByteArray jpeg(QColor color, int padTo = 0)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    // A decoder stops at the image's end marker: what follows only makes the file longer.
+    if (padTo > bytes.size())
+        bytes.append(QByteArray(padTo - bytes.size(), '\0'));
+    return bytes;
+}
+
+// The smallest GIF: one pixel.
+const QByteArray kGif =
+    QByteArray::fromHex("47494638396101000100800000ff000000000021f90400000000002c00000000010001000002024401003b");
+
+QVariantList pictureRow(qint64 id, const QByteArray &bytes)
+{
+    return {id, 77, bytes, "A", "ANA", kNow};
+}
+
+class FotosTest : public ItemTest {
+protected:
+    void SetUp() override
+    {
+        ItemTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        server.onText(QStringLiteral("SELECT GETDATE() AS FECHA")).row({"FECHA"}, {kNow});
+    }
+
+    void permission(bool granted)
+    {
+        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "X07"}}).row({"ERROR"}, {granted ? 1 : 0});
+    }
+
+    frmCat_ArticulosFotos &openFor(const QString &presentation = QStringLiteral("77"))
+    {
+        auto &w = dynamic_cast<frmCat_ArticulosFotos &>(Window(QStringLiteral("frmCat_ArticulosFotos")));
+        w.IDArticulo()->setText(QStringLiteral("A-1"));
+        w.Articulo()->setText(QStringLiteral("ACEITE DE OLIVA"));
+        w.Presentacion()->setText(QStringLiteral("BOTELLA 500 ML"));
+        SetControlTag(w.Presentacion(), presentation);
+        w.showForm();
+        waitActive(w);
+        return w;
+    }
+
+    void toolbar(frmCat_ArticulosFotos &w, const char *key)
+    {
+        child<QAction>(*child<QToolBar>(w, "Toolbar1"), key)->trigger();
+    }
+
+    QString file(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    static QRgb shownColor(frmCat_ArticulosFotos &w)
+    {
+        const QImage image = w.Image1()->pixmap().toImage();
+        return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FotosTest, BrowsesTheActivePicturesClampedAtBothEnds)
+{
+    server.onText(kSelect).rows(kColumns,
+                                {pictureRow(3, jpeg(Qt::red)), pictureRow(8, kGif), pictureRow(9, jpeg(Qt::blue))});
+    frmCat_ArticulosFotos &w = openFor(QStringLiteral("77.00"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Imagenes/Fotografias de la presentacion"));
+    EXPECT_EQ(server.last().text, kSelect) << "the id as plain numeric text";
+    EXPECT_EQ(server.last().connectionString, gLogin.gImagenesConnectionString);
+    EXPECT_EQ(w.current(), 0);
+    EXPECT_GT(qRed(shownColor(w)), 200);
+    shot(w, QStringLiteral("foto"));
+
+    const struct {
+        const char *key;
+        int current;
+    } steps[] = {{"B", 0}, {"F", 1}, {"F", 2}, {"F", 2}, {"B", 1}, {"B", 0}, {"B", 0}};
+    for (const auto &s : steps) {
+        toolbar(w, s.key);
+        EXPECT_EQ(w.current(), s.current) << s.key;
+        EXPECT_FALSE(w.Image1()->pixmap().isNull()) << "the GIF shows too";
+    }
+    toolbar(w, "F");
+    toolbar(w, "F");
+    EXPECT_GT(qBlue(shownColor(w)), 200);
+    EXPECT_EQ(server.statements().size(), 1u) << "browsing reads nothing";
+}
+
+TEST_F(FotosTest, WithoutPicturesTheAreaIsEmptyAndEveryStepFails)
+{
+    server.onText(kSelect).rows(kColumns, {pictureRow(3, jpeg(Qt::red))});
+    server
+        .onText(
+            QStringLiteral("Select * From ArticulosImagenes Where IdPresentacion=78 And Estado = 'A' Order By IdTabla"))
+        .rows(kColumns);
+    frmCat_ArticulosFotos &w = openFor();
+    ASSERT_FALSE(w.Image1()->pixmap().isNull());
+    // The opener shows the window again for another presentation.
+    auto other = std::make_unique<Peer>("frmCat_ArticulosGrid");
+    other->show();
+    ui::activate(other.get());
+    SetControlTag(w.Presentacion(), QStringLiteral("78"));
+    ui::activate(&w);
+    EXPECT_TRUE(w.Image1()->pixmap().isNull());
+    EXPECT_EQ(w.current(), -1);
+
+    permission(true);
+    for (const char *key : {"F", "B", "E"}) {
+        toolbar(w, key);
+        const Box box = dialogs.takeOne();
+        EXPECT_EQ(box.text, kNoPicture) << key;
+        EXPECT_EQ(box.title, QString()) << "no title of its own";
+    }
+    for (const QString &text : server.texts())
+        EXPECT_FALSE(text.startsWith(QLatin1String("UPDATE"))) << text.toStdString();
+}
+
+TEST_F(FotosTest, AddStoresTheFilesBytesAndShowsTheNewPicture)
+{
+    server.onText(kSelect).rows(kColumns, {pictureRow(3, jpeg(Qt::red))});
+    server.onText(kInsert).row({"IdTabla"}, {12});
+    server.onText(kUpdate).rows({});
+    permission(true);
+    frmCat_ArticulosFotos &w = openFor();
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool stored;
+    } cases[] = {
+        {"limite.jpg", jpeg(Qt::green, 256000), true},
+        {"pixel.gif", kGif, true},
+        {"grande.jpg", jpeg(Qt::green, 256001), false},
+    };
+    for (const auto &c : cases) {
+        const size_t before = server.statements().size();
+        const int count = int(w.pictures().size());
+        dialogs.answerFile(file(c.name, c.bytes));
+        toolbar(w, "N");
+        std::vector<Box> boxes(dialogs.shown().end() - (c.stored ? 1 : 2), dialogs.shown().end());
+        EXPECT_EQ(boxes[0].kind, Box::Kind::OpenFile);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Select Picture"));
+        EXPECT_EQ(boxes[0].filter, QStringLiteral("Picture Files (*.jpg, *.gif) (*.jpg *.gif)"));
+        if (!c.stored) {
+            EXPECT_EQ(boxes[1].text,
+                      QStringLiteral("No puede cargar archivos de mas de 256KB, Restructure su archivo"));
+            EXPECT_EQ(boxes[1].title, QString());
+            EXPECT_EQ(int(w.pictures().size()), count);
+            for (const QString &text : server.textsSince(before))
+                EXPECT_NE(text, kInsert);
+            continue;
+        }
+        const Statement &insert = server.last();
+        ASSERT_EQ(insert.text, kInsert) << c.name;
+        EXPECT_EQ(insert.connectionString, gLogin.gImagenesConnectionString);
+        EXPECT_EQ(insert.param("1"), QStringLiteral("77"));
+        EXPECT_FALSE(insert.find("1")->quoted);
+        EXPECT_EQ(insert.param("2"), QStringLiteral("U1"));
+        EXPECT_EQ(insert.param("3"), QStringLiteral("2026-05-06T07:08:09.120"));
+        ASSERT_TRUE(insert.find("4")->binary);
+        EXPECT_EQ(insert.find("4")->bytes, c.bytes) << "byte for byte the file";
+        EXPECT_EQ(int(w.pictures().size()), count + 1);
+        EXPECT_EQ(w.current(), count) << "the new picture is shown";
+        EXPECT_FALSE(w.Image1()->pixmap().isNull());
+    }
+    // The added picture is the one taken out of use next.
+    toolbar(w, "E");
+    EXPECT_EQ(server.calls(QStringLiteral("vekPermisos")).size(), 4u);
+    std::vector<Statement> updates;
+    for (const Statement &st : server.statements())
+        if (st.text == kUpdate)
+            updates.push_back(st);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].param("3"), QStringLiteral("12"));
+}
+
+TEST_F(FotosTest, TakeOutOfUseMarksTheRowAndReReads)
+{
+    server.onText(kSelect)
+        .rows(kColumns, {pictureRow(3, jpeg(Qt::red)), pictureRow(9, jpeg(Qt::blue))})
+        .rows(kColumns, {pictureRow(3, jpeg(Qt::red))});
+    server.onText(kUpdate).rows({});
+    permission(true);
+    frmCat_ArticulosFotos &w = openFor();
+    toolbar(w, "F");
+    const size_t before = server.statements().size();
+    toolbar(w, "E");
+    const QStringList sent = server.textsSince(before);
+    ASSERT_EQ(sent, (QStringList{server.statements()[before].text, QStringLiteral("SELECT GETDATE() AS FECHA"), kUpdate,
+                                 kSelect}));
+    EXPECT_EQ(server.statements()[before].procedure, QStringLiteral("vekPermisos"));
+    const Statement &update = server.statements()[before + 2];
+    EXPECT_EQ(update.param("1"), QStringLiteral("U1"));
+    EXPECT_EQ(update.param("2"), QStringLiteral("2026-05-06T07:08:09.120"));
+    EXPECT_EQ(update.param("3"), QStringLiteral("9"));
+    EXPECT_EQ(update.connectionString, gLogin.gImagenesConnectionString);
+    EXPECT_EQ(w.pictures().size(), 1u);
+    EXPECT_EQ(w.current(), 0);
+    EXPECT_GT(qRed(shownColor(w)), 200);
+}
+
+TEST_F(FotosTest, WithoutX07NothingChangesAndBrowsingStillWorks)
+{
+    server.onText(kSelect).rows(kColumns, {pictureRow(3, jpeg(Qt::red)), pictureRow(9, jpeg(Qt::blue))});
+    permission(false);
+    frmCat_ArticulosFotos &w = openFor();
+    for (const char *key : {"N", "E"}) {
+        const size_t before = server.statements().size();
+        toolbar(w, key);
+        const Box box = dialogs.takeOne();
+        EXPECT_EQ(box.text, QStringLiteral("NO POSEE ACCESO A ESTA OPCION [X07], CONSULTE CON EL ADMINISTRADOR DEL "
+                                           "SISTEMA"));
+        EXPECT_EQ(server.textsSince(before).size(), 1) << "only the permission";
+        EXPECT_EQ(w.pictures().size(), 2u);
+    }
+    toolbar(w, "F");
+    EXPECT_EQ(w.current(), 1);
+}
+
+TEST_F(FotosTest, ACancelledDialogSaysNothingAndAFailedSaveIsShownUntitled)
+{
+    server.onText(kSelect).rows(kColumns, {pictureRow(3, jpeg(Qt::red))});
+    server.onText(kInsert).fails(QStringLiteral("Cannot insert the value NULL into column 'Picture'"));
+    permission(true);
+    frmCat_ArticulosFotos &w = openFor();
+    dialogs.answerFile(QString());
+    toolbar(w, "N");
+    EXPECT_EQ(dialogs.takeOne().kind, Box::Kind::OpenFile);
+    dialogs.answerFile(file("a.jpg", jpeg(Qt::green)));
+    toolbar(w, "N");
+    const std::vector<Box> &boxes = dialogs.shown();
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Cannot insert the value NULL into column 'Picture'"));
+    EXPECT_EQ(boxes.back().title, QString());
+    EXPECT_EQ(w.pictures().size(), 1u);
+    EXPECT_EQ(w.current(), 0);
+}
+
+} // namespace
