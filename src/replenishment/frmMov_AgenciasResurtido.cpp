@@ -61,6 +61,9 @@ constexpr FixedCol kFixed[] = {{"", 360, false},
                                {"Disponible", 1140, true},
                                {"Total RE", 825, true}};
 
+// Wide enough for a header such as "AG-Ma" and a quantity in the thousands.
+constexpr int kAgencyColWidth = 765;
+
 constexpr quint32 kCdShort = 0xC0E0FF;   // the centre holds less than the agencies need
 constexpr quint32 kExMarked = 0xFFFFC0;  // PColor 1 on an agency's stock
 constexpr quint32 kReUrgent = 0xC0C0FF;  // PColor 2 with something to replenish
@@ -69,7 +72,10 @@ constexpr quint32 kReNothing = 0xFFFFFF; // nothing to replenish, after a one-ro
 
 // Quantities are shown in whole units, cut toward zero; "+ 0.0" keeps a -0.5
 // from showing as "-0".
-double whole(double value) { return std::trunc(value) + 0.0; }
+double whole(double value)
+{
+    return std::trunc(value) + 0.0;
+}
 
 QString agencyKey(const QString &agency, const char *code)
 {
@@ -83,13 +89,34 @@ struct AgencyColumns {
     int source[6];
 
     explicit AgencyColumns(const db::Recordset &rs)
-        : idAgencia(rs.requiredColumn(QStringLiteral("IdAgencia"))),
-          pColor(rs.requiredColumn(QStringLiteral("PColor")))
+        : idAgencia(rs.requiredColumn(QStringLiteral("IdAgencia"))), pColor(rs.requiredColumn(QStringLiteral("PColor")))
     {
         for (int c = 0; c < 6; ++c)
             source[c] = rs.requiredColumn(QLatin1String(kCodes[c].source));
     }
 };
+
+// A full load's cells of one record in its agency's group, from column `group`.
+void writeGroup(ui::Grid &g, int row, int group, bool centre, const db::Recordset &rs, const AgencyColumns &ac)
+{
+    const qint64 pColor = qint64(ParseAmount(rs.field(ac.pColor)));
+    for (int c = 0; c < 6; ++c) {
+        // The centre's own stock is column 9, written from ExistenciaCD.
+        if (c == kEx && centre)
+            continue;
+        const int col = group + c;
+        g.setValue(row, col, whole(ParseAmount(rs.field(ac.source[c]))));
+        if (c == kEx) {
+            g.setCellBold(row, col, true);
+            if (pColor == 1)
+                g.setCellBackColor(row, col, report::vbColor(kExMarked));
+        } else if (c == kRe) {
+            // The quantity before truncation: half a unit is still due.
+            if (ParseAmount(rs.field(ac.source[kRe])) > 0)
+                g.setCellBackColor(row, col, report::vbColor(pColor == 2 ? kReUrgent : kReDue));
+        }
+    }
+}
 
 } // namespace
 
@@ -100,15 +127,15 @@ frmMov_AgenciasResurtido::frmMov_AgenciasResurtido()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     QToolBar *toolbar = ui::AddToolbar(layout);
-    ui::AddToolButtons(toolbar, this,
-                       {{"F", QStringLiteral("Filtro"), QStringLiteral("Cargar Información"),
-                         QStyle::SP_FileDialogContentsView, [this] { openFilter(); }},
-                        {"C", QStringLiteral("Configuracion"), QStringLiteral("Configurar Datos"),
-                         QStyle::SP_FileDialogDetailedView, [this] { openConfiguration(); }},
-                        {"E", QStringLiteral("Exportar"), QStringLiteral("Exportar a Excel"),
-                         QStyle::SP_DialogSaveButton, [this] { exportExcel(); }},
-                        {"S", QStringLiteral("Salir"), QStringLiteral("Menu Principal"),
-                         QStyle::SP_DialogCloseButton, {}}});
+    ui::AddToolButtons(
+        toolbar, this,
+        {{"F", QStringLiteral("Filtro"), QStringLiteral("Cargar Información"), QStyle::SP_FileDialogContentsView,
+          [this] { openFilter(); }},
+         {"C", QStringLiteral("Configuracion"), QStringLiteral("Configurar Datos"), QStyle::SP_FileDialogDetailedView,
+          [this] { openConfiguration(); }},
+         {"E", QStringLiteral("Exportar"), QStringLiteral("Exportar a Excel"), QStyle::SP_DialogSaveButton,
+          [this] { exportExcel(); }},
+         {"S", QStringLiteral("Salir"), QStringLiteral("Menu Principal"), QStyle::SP_DialogCloseButton, {}}});
 
     // The label lies under the grid and shows while the grid is hidden for a load.
     auto *stack = new QGridLayout;
@@ -153,16 +180,20 @@ frmMov_AgenciasResurtido::frmMov_AgenciasResurtido()
 void frmMov_AgenciasResurtido::onLoad()
 {
     Guarded([this] { SetCols(); });
-    m_rememberedWidth = int(ParseAmount(ReadIniValue(gConnections.gIniFile, QStringLiteral("Resurtido"),
-                                                     gLogin.gIdUsuario, QStringLiteral("0"))));
+    m_rememberedWidth = int(ParseAmount(
+        ReadIniValue(gConnections.gIniFile, QStringLiteral("Resurtido"), gLogin.gIdUsuario, QStringLiteral("0"))));
 }
 
-QString frmMov_AgenciasResurtido::statusText() const { return m_panel1->text(); }
+QString frmMov_AgenciasResurtido::statusText() const
+{
+    return m_panel1->text();
+}
 
 void frmMov_AgenciasResurtido::SetCols()
 {
     m_rowOf.clear();
     m_keyCols.clear();
+    m_groupCols.clear();
     ui::Grid &g = *m_vsData;
     g.setRows(1);
     g.setCols(FirstAgencyCol);
@@ -180,11 +211,13 @@ void frmMov_AgenciasResurtido::SetCols()
     g.setColKey(ColExistenciaCD, QStringLiteral("0,Ex"));
     m_keyCols.insert(QStringLiteral("0,Ex"), ColExistenciaCD);
 
-    db::Recordset rs =
-        RunSql(QStringLiteral("Exec vekGetAgenciasResurtido @Opcion='04', @IdUsuario=") + db::sqlText(gLogin.gIdUsuario));
+    db::Recordset rs = RunSql(QStringLiteral("Exec vekGetAgenciasResurtido @Opcion='04', @IdUsuario=") +
+                              db::sqlText(gLogin.gIdUsuario));
     for (; !rs.eof(); rs.moveNext()) {
         const QString agency = rs[QStringLiteral("IdAgencia")].toText();
         const QString initials = rs[QStringLiteral("Inicial")].textOr({});
+        if (!m_groupCols.contains(agency))
+            m_groupCols.insert(agency, g.cols());
         for (const GroupCode &code : kCodes) {
             const int col = g.cols();
             g.setCols(col + 1);
@@ -192,6 +225,7 @@ void frmMov_AgenciasResurtido::SetCols()
             g.setColKey(col, agencyKey(agency, code.code));
             g.setText(0, col, initials + QLatin1Char('-') + QLatin1String(code.code));
             g.setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+            g.setColWidthTwips(col, kAgencyColWidth);
             if (!m_keyCols.contains(agencyKey(agency, code.code))) // the first column of a key wins
                 m_keyCols.insert(agencyKey(agency, code.code), col);
         }
@@ -217,10 +251,10 @@ void frmMov_AgenciasResurtido::GetDataResurtido()
 {
     m_vsData->clearRows();
     m_rowOf.clear();
-    db::Recordset rs = RunSql(QStringLiteral("EXEC vekGetAgenciasResurtido @Opcion='05', @IdUsuario=") +
-                              db::sqlText(gLogin.gIdUsuario) + QStringLiteral(", @Consulta=") +
-                              db::sqlText(m_tConsulta->text()) + QStringLiteral(", @IdFamilia=") +
-                              db::sqlText(m_tFamilia->text()));
+    db::Recordset rs =
+        RunSql(QStringLiteral("EXEC vekGetAgenciasResurtido @Opcion='05', @IdUsuario=") +
+               db::sqlText(gLogin.gIdUsuario) + QStringLiteral(", @Consulta=") + db::sqlText(m_tConsulta->text()) +
+               QStringLiteral(", @IdFamilia=") + db::sqlText(m_tFamilia->text()));
     if (rs.eof())
         return;
     fillGrid(rs);
@@ -239,9 +273,6 @@ void frmMov_AgenciasResurtido::fillGrid(db::Recordset &rs)
     const int dispCol = rs.requiredColumn(QStringLiteral("Disponible"));
     const AgencyColumns ac(rs);
     const QColor cdShort = report::vbColor(kCdShort);
-    const QColor exMarked = report::vbColor(kExMarked);
-    const QColor reUrgent = report::vbColor(kReUrgent);
-    const QColor reDue = report::vbColor(kReDue);
 
     const int n = rs.recordCount();
     m_rowOf.reserve(n);
@@ -255,10 +286,10 @@ void frmMov_AgenciasResurtido::fillGrid(db::Recordset &rs)
             const QString prov = rs.field(provCol).textOr({});
             QVariantList cells;
             cells.reserve(FirstAgencyCol);
-            cells << QVariant() << id << codigo
-                  << QString(desc + QLatin1Char('\r') + pres + QLatin1Char('\r') + prov) << id << codigo << desc
-                  << pres << prov << whole(ParseAmount(rs.field(cdCol))) << whole(ParseAmount(rs.field(resCol)))
-                  << whole(ParseAmount(rs.field(dispCol))) << QStringLiteral("0.00");
+            cells << QVariant() << id << codigo << QString(desc + QLatin1Char('\r') + pres + QLatin1Char('\r') + prov)
+                  << id << codigo << desc << pres << prov << whole(ParseAmount(rs.field(cdCol)))
+                  << whole(ParseAmount(rs.field(resCol))) << whole(ParseAmount(rs.field(dispCol)))
+                  << QStringLiteral("0.00");
             row = g.addRow(cells);
             m_rowOf.insert(id, row);
         }
@@ -270,23 +301,9 @@ void frmMov_AgenciasResurtido::fillGrid(db::Recordset &rs)
             g.setCellBackColor(row, ColExistenciaCD, cdShort);
 
         const QString agency = rs.field(ac.idAgencia).toText();
-        const qint64 pColor = qint64(ParseAmount(rs.field(ac.pColor)));
-        for (int c = 0; c < 6; ++c) {
-            // The centre's own stock is column 9, written from ExistenciaCD above.
-            if (c == kEx && agency == QLatin1String("0"))
-                continue;
-            const int col = keyCol(agency, QLatin1String(kCodes[c].code));
-            if (col < FirstAgencyCol)
-                continue; // no group for this agency: it counts toward the total only
-            g.setValue(row, col, whole(ParseAmount(rs.field(ac.source[c]))));
-            if (c == kEx) {
-                g.setCellBold(row, col, true);
-                if (pColor == 1)
-                    g.setCellBackColor(row, col, exMarked);
-            } else if (c == kRe && resurtido > 0) {
-                g.setCellBackColor(row, col, pColor == 2 ? reUrgent : reDue);
-            }
-        }
+        // An agency without a group counts toward the total only.
+        if (const int group = m_groupCols.value(agency, -1); group >= 0)
+            writeGroup(g, row, group, agency == QLatin1String("0"), rs, ac);
         // The progress text moves every few hundred records, not at every one.
         if (i % 250 == 0 || i == n)
             showStatus(i, n);
@@ -294,7 +311,8 @@ void frmMov_AgenciasResurtido::fillGrid(db::Recordset &rs)
     g.setUpdatesEnabled(false);
     applyRememberedWidth();
     g.setUpdatesEnabled(true);
-    g.autoSizeRows();
+    // Only the code and the three-line description can be taller than one line.
+    g.autoSizeRows(ColCodigo, ColDescripcion);
 }
 
 void frmMov_AgenciasResurtido::showStatus(int position, int count)
@@ -313,9 +331,9 @@ void frmMov_AgenciasResurtido::applyRememberedWidth()
 
 void frmMov_AgenciasResurtido::GetOneItem(qint32 idPresentacion)
 {
-    db::Recordset rs = RunSql(QStringLiteral("EXEC vekGetAgenciasResurtido @Opcion='08', @IdUsuario=") +
-                              db::sqlText(gLogin.gIdUsuario) + QStringLiteral(", @IdPresentacion=") +
-                              db::sqlNum(idPresentacion));
+    db::Recordset rs =
+        RunSql(QStringLiteral("EXEC vekGetAgenciasResurtido @Opcion='08', @IdUsuario=") +
+               db::sqlText(gLogin.gIdUsuario) + QStringLiteral(", @IdPresentacion=") + db::sqlNum(idPresentacion));
     const int row = m_rowOf.value(idPresentacion, -1);
     if (row < 0 || rs.eof())
         return;
@@ -338,7 +356,9 @@ void frmMov_AgenciasResurtido::GetOneItem(qint32 idPresentacion)
                     g.setCellBackColor(row, col, pColor == 1 ? report::vbColor(kExMarked) : QColor());
             } else if (c == kRe) {
                 g.setCellBackColor(row, col,
-                                   report::vbColor(resurtido <= 0 ? kReNothing : pColor == 2 ? kReUrgent : kReDue));
+                                   report::vbColor(resurtido <= 0 ? kReNothing
+                                                   : pColor == 2  ? kReUrgent
+                                                                  : kReDue));
             }
         }
     }

@@ -81,6 +81,8 @@ private:
     // Built by SetCols: column key to column, the first column of a key winning,
     // so that the distribution centre's "0,Ex" is the stock column.
     QHash<QString, int> m_keyCols;
+    // Also built by SetCols: agency id to the first column of its group, for the load.
+    QHash<QString, int> m_groupCols;
     // Filled by a load: presentation id to its grid row.
     QHash<qint64, int> m_rowOf;
 };

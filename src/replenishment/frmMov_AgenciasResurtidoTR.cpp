@@ -50,7 +50,10 @@ ui::ListView *addList(QVBoxLayout *layout, const char *name, const std::vector<s
     return list;
 }
 
-QString dateOrNa(const db::Field &field) { return FormatOr(field.value(), QStringLiteral("dd-MMM-yyyy"), QStringLiteral("N/A")); }
+QString dateOrNa(const db::Field &field)
+{
+    return FormatOr(field.value(), QStringLiteral("dd-MMM-yyyy"), QStringLiteral("N/A"));
+}
 
 QString amount(const db::Field &field)
 {
@@ -86,9 +89,9 @@ frmMov_AgenciasResurtidoTR::frmMov_AgenciasResurtidoTR()
 
     m_tabs = ui::addNamed<QTabWidget>(layout, "SSTab1");
     Step one = addStep(m_tabs, QStringLiteral("Paso 1"), QStringLiteral("Seleccione Agencia Destino:"));
-    m_lvAgencia = addList(one.layout, "lvAgencia",
-                          {{QStringLiteral("IdAgencia"), 1000}, {QStringLiteral("Inicial"), 900},
-                           {QStringLiteral("Agencia"), 4000}});
+    m_lvAgencia = addList(
+        one.layout, "lvAgencia",
+        {{QStringLiteral("IdAgencia"), 1000}, {QStringLiteral("Inicial"), 900}, {QStringLiteral("Agencia"), 4000}});
     Step two = addStep(m_tabs, QStringLiteral("Paso 2"), QStringLiteral("Seleccione Traslado a Utilizar"));
     m_lvTraslados = addList(two.layout, "lvTraslados",
                             {{QStringLiteral("Numero"), 900},
@@ -119,8 +122,7 @@ frmMov_AgenciasResurtidoTR::frmMov_AgenciasResurtidoTR()
     one.buttons->addStretch();
     connect(button(one, "cSiguienteT1", QStringLiteral("Siguiente ->")), &QPushButton::clicked, this,
             &frmMov_AgenciasResurtidoTR::nextFromAgencies);
-    connect(button(two, "cAtrasT2", QStringLiteral("<- Atras")), &QPushButton::clicked, this,
-            [this] { goToStep(0); });
+    connect(button(two, "cAtrasT2", QStringLiteral("<- Atras")), &QPushButton::clicked, this, [this] { goToStep(0); });
     two.buttons->addStretch();
     connect(button(two, "cSiguienteT2", QStringLiteral("Siguiente ->")), &QPushButton::clicked, this,
             &frmMov_AgenciasResurtidoTR::nextFromTransfers);
@@ -160,7 +162,10 @@ void frmMov_AgenciasResurtidoTR::handOver(frmMov_AgenciasResurtido *console, con
     goToStep(0);
 }
 
-qint64 frmMov_AgenciasResurtidoTR::origin() const { return qint64(ParseAmount(m_idAgenciaO->text())); }
+qint64 frmMov_AgenciasResurtidoTR::origin() const
+{
+    return qint64(ParseAmount(m_idAgenciaO->text()));
+}
 
 qint64 frmMov_AgenciasResurtidoTR::chosenKey(const ui::ListView *list)
 {
@@ -170,9 +175,9 @@ qint64 frmMov_AgenciasResurtidoTR::chosenKey(const ui::ListView *list)
 void frmMov_AgenciasResurtidoTR::getAgencias()
 {
     m_lvAgencia->clear();
-    const db::Recordset rs = RunSql(QStringLiteral("Exec vekGetAgenciasResurtido @Opcion='06', @IdAgencia=") +
-                                    db::sqlNum(origin()) + QStringLiteral(", @IdUsuario=") +
-                                    db::sqlText(gLogin.gIdUsuario));
+    const db::Recordset rs =
+        RunSql(QStringLiteral("Exec vekGetAgenciasResurtido @Opcion='06', @IdAgencia=") + db::sqlNum(origin()) +
+               QStringLiteral(", @IdUsuario=") + db::sqlText(gLogin.gIdUsuario));
     fill(m_lvAgencia, ColumnTexts(rs, {"IdAgencia", "Inicial", "Nombre"}));
 }
 
@@ -181,10 +186,10 @@ void frmMov_AgenciasResurtidoTR::nextFromAgencies()
     if (m_lvAgencia->count() == 0)
         return;
     Guarded([this] {
-        db::Recordset rs = RunSql(QStringLiteral("Exec vekGetAgenciasResurtido @Opcion='07', @IdAgenciaO=") +
-                                  db::sqlNum(origin()) + QStringLiteral(", @IdUsuario=") +
-                                  db::sqlText(gLogin.gIdUsuario) + QStringLiteral(", @IdAgencia=") +
-                                  db::sqlNum(chosenKey(m_lvAgencia)));
+        db::Recordset rs =
+            RunSql(QStringLiteral("Exec vekGetAgenciasResurtido @Opcion='07', @IdAgenciaO=") + db::sqlNum(origin()) +
+                   QStringLiteral(", @IdUsuario=") + db::sqlText(gLogin.gIdUsuario) + QStringLiteral(", @IdAgencia=") +
+                   db::sqlNum(chosenKey(m_lvAgencia)));
         std::vector<QStringList> rows;
         for (; !rs.eof(); rs.moveNext())
             rows.push_back({rs[QStringLiteral("Numero")].textOr({}), dateOrNa(rs[QStringLiteral("Fecha")]),
@@ -201,10 +206,10 @@ void frmMov_AgenciasResurtidoTR::nextFromTransfers()
         return;
     Guarded([this] {
         const QString warehouse = m_lvTraslados->subItem(m_lvTraslados->selectedRow(), 4);
-        db::Recordset rs = RunSql(QStringLiteral("Exec vekGetLotes @OPCION='I', @DETRES='T', @IDARTICULO=") +
-                                  db::sqlText(m_idArticulo->text()) + QStringLiteral(", @IDBODEGA=") +
-                                  db::sqlText(warehouse) + QStringLiteral(", @IDPRESENTACION=") +
-                                  db::sqlNum(qint64(ParseAmount(m_idPresentacion->text()))));
+        db::Recordset rs =
+            RunSql(QStringLiteral("Exec vekGetLotes @OPCION='I', @DETRES='T', @IDARTICULO=") +
+                   db::sqlText(m_idArticulo->text()) + QStringLiteral(", @IDBODEGA=") + db::sqlText(warehouse) +
+                   QStringLiteral(", @IDPRESENTACION=") + db::sqlNum(qint64(ParseAmount(m_idPresentacion->text()))));
         std::vector<QStringList> rows;
         for (; !rs.eof(); rs.moveNext())
             rows.push_back({rs[QStringLiteral("IDLOTE")].textOr({}), rs[QStringLiteral("NUMERO_LOTE")].textOr({}),
@@ -225,13 +230,12 @@ void frmMov_AgenciasResurtidoTR::finish()
     Guarded([this, quantity, &added] {
         const int transfer = m_lvTraslados->selectedRow();
         // The server's own spacing around each "=".
-        const QString sql = QStringLiteral("Exec vekSetTraslados @OPCION='B', @NUMERO = ") +
-                            db::sqlNum(chosenKey(m_lvTraslados)) + QStringLiteral(", @IDARTICULO = ") +
-                            db::sqlText(m_idArticulo->text()) + QStringLiteral(", @IDPRESENTACION = ") +
-                            db::sqlNum(qint64(ParseAmount(m_idPresentacion->text()))) +
-                            QStringLiteral(", @IDLOTE = ") + db::sqlNum(chosenKey(m_lvLotes)) +
-                            QStringLiteral(", @BODEGA_SALIDA = ") + db::sqlText(m_lvTraslados->subItem(transfer, 4)) +
-                            QStringLiteral(", @CANTIDAD = ") + db::sqlNum(quantity);
+        const QString sql =
+            QStringLiteral("Exec vekSetTraslados @OPCION='B', @NUMERO = ") + db::sqlNum(chosenKey(m_lvTraslados)) +
+            QStringLiteral(", @IDARTICULO = ") + db::sqlText(m_idArticulo->text()) +
+            QStringLiteral(", @IDPRESENTACION = ") + db::sqlNum(qint64(ParseAmount(m_idPresentacion->text()))) +
+            QStringLiteral(", @IDLOTE = ") + db::sqlNum(chosenKey(m_lvLotes)) + QStringLiteral(", @BODEGA_SALIDA = ") +
+            db::sqlText(m_lvTraslados->subItem(transfer, 4)) + QStringLiteral(", @CANTIDAD = ") + db::sqlNum(quantity);
         db::Recordset rs = RunSql(sql);
         if (!rs.eof() && ParseAmount(rs[QStringLiteral("ERROR")]) > 0) {
             ui::MsgBox(rs[QStringLiteral("ERRDESC")].textOr({}), ui::Buttons::Ok, QStringLiteral("ERROR"),

@@ -12,13 +12,13 @@
 namespace qinv::test {
 
 // The answer of option '05': one record per presentation and agency.
-inline const QStringList kLoadColumns{"IdPresentacion", "IdArticulo", "Descripcion", "Presentacion", "Proveedor",
-                                      "ExistenciaCD",   "Reservado",  "Disponible",  "IdAgencia",    "Maximo",
-                                      "Minimo",         "Existencia", "PColor",      "Preparacion",  "Transito",
-                                      "Resurtido"};
+inline const QStringList kLoadColumns{"IdPresentacion", "IdArticulo",   "Descripcion", "Presentacion",
+                                      "Proveedor",      "ExistenciaCD", "Reservado",   "Disponible",
+                                      "IdAgencia",      "Maximo",       "Minimo",      "Existencia",
+                                      "PColor",         "Preparacion",  "Transito",    "Resurtido"};
 // The per-agency answer of option '08'.
-inline const QStringList kOneColumns{"IdAgencia",  "Maximo",      "Minimo",   "Existencia",
-                                     "PColor",     "Preparacion", "Transito", "Resurtido"};
+inline const QStringList kOneColumns{"IdAgencia", "Maximo",      "Minimo",   "Existencia",
+                                     "PColor",    "Preparacion", "Transito", "Resurtido"};
 
 struct Rec {
     int id;
@@ -31,8 +31,22 @@ struct Rec {
 
 inline QVariantList loadRow(const Rec &r)
 {
-    return {r.id, QStringLiteral("A%1").arg(r.id), QStringLiteral("ARROZ %1").arg(r.id), "BOLSA 1 LB", "DISTRIBUIDORA",
-            r.cd, 2.7, 7.9, r.agency, 50.9, 20.2, r.existencia, r.pColor, 1.5, 3.6, r.resurtido};
+    return {r.id,
+            QStringLiteral("A%1").arg(r.id),
+            QStringLiteral("ARROZ %1").arg(r.id),
+            "BOLSA 1 LB",
+            "DISTRIBUIDORA",
+            r.cd,
+            2.7,
+            7.9,
+            r.agency,
+            50.9,
+            20.2,
+            r.existencia,
+            r.pColor,
+            1.5,
+            3.6,
+            r.resurtido};
 }
 
 // A console signed in as U01 with two agencies chosen: 3 ("AG") and 5 ("NO").

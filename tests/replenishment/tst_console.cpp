@@ -5,10 +5,10 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include "ReplenishmentTest.h"
 #include "platform/ini/Ini.h"
 #include "platform/report/Shading.h"
 #include "platform/ui/Twips.h"
-#include "ReplenishmentTest.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -19,7 +19,10 @@ constexpr int kAg3 = 13; // first column of agency 3's group
 constexpr int kAg5 = 19;
 constexpr int Ma = 0, Ex = 2, Re = 5;
 
-QColor vb(quint32 value) { return report::vbColor(value); }
+QColor vb(quint32 value)
+{
+    return report::vbColor(value);
+}
 
 TEST_F(ConsoleTest, AgenciesBecomeColumnGroupsAfterTheFixedColumns)
 {
@@ -54,8 +57,18 @@ TEST_F(ConsoleTest, LoadLaysOutOneRowPerPresentationInArrivalOrder)
     ui::Grid *g = w.vsData();
     ASSERT_EQ(g->rows(), 3);
     EXPECT_TRUE(g->isVisible());
-    const QStringList first{"55", "A55", "ARROZ 55\rBOLSA 1 LB\rDISTRIBUIDORA", "55", "A55", "ARROZ 55",
-                            "BOLSA 1 LB", "DISTRIBUIDORA", "10", "2", "7", "7"};
+    const QStringList first{"55",
+                            "A55",
+                            "ARROZ 55\rBOLSA 1 LB\rDISTRIBUIDORA",
+                            "55",
+                            "A55",
+                            "ARROZ 55",
+                            "BOLSA 1 LB",
+                            "DISTRIBUIDORA",
+                            "10",
+                            "2",
+                            "7",
+                            "7"};
     for (int c = 1; c <= 12; ++c)
         EXPECT_EQ(g->text(1, c), first[c - 1]) << "column " << c;
     EXPECT_EQ(g->text(2, 1), QStringLiteral("42"));
