@@ -36,9 +36,9 @@ public:
     void setFixedCols(int cols); // 0 or 1
     int fixedRows() const { return m_fixedRows; }
     int fixedCols() const { return m_fixedCols; }
-    int rows() const;       // fixed rows included
-    int cols() const;       // fixed column included
-    void setRows(int rows); // cuts or appends empty rows
+    int rows() const;            // fixed rows included
+    int cols() const;            // fixed column included
+    void setRows(int rows);      // cuts or appends empty rows
     void setCols(int cols);
     // Data rows only.
     int dataRows() const { return rows() - m_fixedRows; }
