@@ -1,13 +1,16 @@
 // The replenishment console's load: one record per presentation and agency
 // laid into rows and agency groups, summed and coloured, as the filter's timer
-// starts it.
+// starts it; and the analysis result filling its monthly columns.
 #include <benchmark/benchmark.h>
 
+#include <QLabel>
 #include <QMetaObject>
 #include <QTimer>
 
+#include "SameAnswer.h"
 #include "platform/db/Backend.h"
 #include "platform/ui/Grid.h"
+#include "replenishment/frmCon_AnalisisResurtido02.h"
 #include "replenishment/frmMov_AgenciasResurtido.h"
 #include "shell/Session.h"
 
@@ -92,6 +95,55 @@ void BM_ConsoleLoad(benchmark::State &state)
     w.unload();
 }
 
+qinv::db::Recordset analysis(int rows)
+{
+    QStringList columns{"IdPresentacion", "IdArticulo", "Descripcion", "Tipo",          "Empaque",
+                        "Medida",         "Proveedor",  "Ventas",      "PromedioSCero", "Existencia",
+                        "Reservado",      "Cobertura",  "Pedido"};
+    for (int m = 1; m <= 12; ++m)
+        columns << QStringLiteral("M_%1_2024").arg(m);
+    std::vector<QVariantList> data;
+    data.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        QVariantList row{r + 1,
+                         QStringLiteral("ART-%1").arg(r),
+                         QStringLiteral("ARTICULO NUMERO %1").arg(r),
+                         "GRANO",
+                         "SACO",
+                         "LB",
+                         "PROVEEDOR",
+                         r * 12.5,
+                         r * 1.5,
+                         r % 300 + 0.5,
+                         2.0,
+                         1.5,
+                         r % 40 * 1.0};
+        for (int m = 1; m <= 12; ++m)
+            row << double(r % 97) * m + 0.25;
+        data.push_back(row);
+    }
+    return qinv::db::Recordset(columns, std::move(data));
+}
+
+void BM_AnalysisLoad(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    qinv::db::setBackend(std::make_shared<SameAnswer>(analysis(rows)));
+    qinv::gLogin.gConnectionString = QStringLiteral("Data Source=bench");
+    auto &w = qinv::ui::form<qinv::frmCon_AnalisisResurtido02>();
+    w.AddColumnasMeses(1, 2024, 12, 2024);
+    w.rQuery()->setText(QStringLiteral("Exec vekRepProyeccion @Opcion='C'"));
+    for (auto _ : state) {
+        w.LoadAnalisisResurtido();
+        benchmark::DoNotOptimize(w.vsData()->rows());
+    }
+    if (w.vsData()->dataRows() != rows)
+        state.SkipWithError("the grid does not hold every row");
+    state.SetItemsProcessed(state.iterations() * rows);
+    w.unload();
+}
+
 } // namespace
 
 BENCHMARK(BM_ConsoleLoad)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
