@@ -46,11 +46,12 @@ void frmMov_AgenciasResurtidoCFG::onLoad()
     Guarded([&] {
         const db::Recordset agencies =
             RunSql(QStringLiteral("Exec vekGetAgenciasResurtido @Opcion='02', @IdUsuario=") + user);
+        const int chk = agencies.requiredColumn(QStringLiteral("Chk"));
         std::vector<int> ticked;
-        std::vector<QStringList> rows = ColumnTexts(agencies, {"Inicial", "Nombre", "IdAgencia"});
         for (int r = 0; r < agencies.recordCount(); ++r)
-            if (ParseAmount(agencies.rows()[size_t(r)][agencies.requiredColumn(QStringLiteral("Chk"))]) != 0)
+            if (ParseAmount(agencies.rows()[size_t(r)][chk]) != 0)
                 ticked.push_back(r);
+        const std::vector<QStringList> rows = ColumnTexts(agencies, {"Inicial", "Nombre", "IdAgencia"});
         m_lvAgencia->fillChecked(rows, ticked);
     });
     Guarded([&] {
