@@ -1,5 +1,6 @@
 #include "replenishment/frmMov_AgenciasResurtido.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QGridLayout>
@@ -95,6 +96,13 @@ struct AgencyColumns {
             source[c] = rs.requiredColumn(QLatin1String(kCodes[c].source));
     }
 };
+
+// The design width, or more where the heading would not fit in it on this
+// desktop's font; the description keeps its width, which the user sets.
+void fitHeading(ui::Grid &g, int col, int twips)
+{
+    g.setColWidthTwips(col, std::max(twips, ui::toTwips(g.horizontalHeader()->sectionSizeHint(col))));
+}
 
 // A full load's cells of one record in its agency's group, from column `group`.
 void writeGroup(ui::Grid &g, int row, int group, bool centre, const db::Recordset &rs, const AgencyColumns &ac)
@@ -202,8 +210,10 @@ void frmMov_AgenciasResurtido::SetCols()
         g.setText(0, c, QLatin1String(f.caption));
         g.setColKey(c, {});
         g.setColHidden(c, f.width == 0);
-        if (f.width)
+        if (c == ColDescripcion)
             g.setColWidthTwips(c, f.width);
+        else if (f.width)
+            fitHeading(g, c, f.width);
         if (f.right)
             g.setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         g.setColDataType(c, c == ColTotalRe ? ui::Grid::DataType::Number : ui::Grid::DataType::Text);
@@ -225,7 +235,7 @@ void frmMov_AgenciasResurtido::SetCols()
             g.setColKey(col, agencyKey(agency, code.code));
             g.setText(0, col, initials + QLatin1Char('-') + QLatin1String(code.code));
             g.setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
-            g.setColWidthTwips(col, kAgencyColWidth);
+            fitHeading(g, col, kAgencyColWidth);
             if (!m_keyCols.contains(agencyKey(agency, code.code))) // the first column of a key wins
                 m_keyCols.insert(agencyKey(agency, code.code), col);
         }
