@@ -218,6 +218,27 @@ TEST_F(GridTest, FillingNeverFiresTheUsersSignals)
     EXPECT_EQ(resized[0][1].toInt(), 1500);
 }
 
+TEST_F(GridTest, RowsSizedByChosenColumnsMatchTheFullSizingWhereOnlyTheyWrap)
+{
+    grid.clearRows();
+    grid.setWordWrap(true);
+    grid.setCols(4);
+    grid.setColWidthTwips(2, 1200);
+    grid.addRow(QStringList{"", "A1", "ARROZ\rBOLSA 1 LB\rDISTRIBUIDORA", "5"});
+    grid.addRow(QStringList{"", "A2", "FRIJOL", "7"});
+    grid.addRow(QStringList{"", "A3", "UNA DESCRIPCION MUY LARGA QUE SE PARTE EN VARIAS LINEAS", "9"});
+    grid.autoSizeRows();
+    const std::vector<int> full{grid.rowHeight(0), grid.rowHeight(1), grid.rowHeight(2)};
+    ASSERT_GT(full[0], full[1]);
+    ASSERT_GT(full[2], full[1]);
+    grid.verticalHeader()->setDefaultSectionSize(5);
+    for (int r = 0; r < 3; ++r)
+        grid.verticalHeader()->resizeSection(r, 5);
+
+    grid.autoSizeRows(1, 2);
+    EXPECT_EQ((std::vector<int>{grid.rowHeight(0), grid.rowHeight(1), grid.rowHeight(2)}), full);
+}
+
 TEST_F(GridTest, EditsAskBeforeAndReportOldAndNewText)
 {
     grid.setEditable(true);

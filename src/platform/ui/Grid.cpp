@@ -445,6 +445,35 @@ void Grid::autoSizeRows()
     resizeRowsToContents();
 }
 
+void Grid::autoSizeRows(int fromCol, int toCol)
+{
+    if (toCol < 0 || toCol >= cols())
+        toCol = cols() - 1;
+    QuietScope q(m_quiet);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    if (wordWrap())
+        option.features |= QStyleOptionViewItem::WrapText;
+    std::vector<int> shown;
+    for (int c = std::max(fromCol, 0); c <= toCol; ++c)
+        if (!isColumnHidden(c))
+            shown.push_back(c);
+    // As the view sizes a row: the cells wrapped at their column's width, one
+    // pixel more for the grid line.
+    const int line = showGrid() ? 1 : 0;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        int height = 0;
+        for (int c : shown) {
+            const QModelIndex index = m_model->index(r, c);
+            // A rectangle of height 0 would read as "not wrapped" to the style.
+            option.rect = QRect(0, 0, columnWidth(c) - line, 1);
+            height = std::max(height, itemDelegateForIndex(index)->sizeHint(option, index).height());
+        }
+        if (height > 0)
+            verticalHeader()->resizeSection(r, height + line);
+    }
+}
+
 std::vector<QStringList> Grid::block(int row1, int col1, int row2, int col2) const
 {
     std::vector<QStringList> out;

@@ -108,6 +108,10 @@ public:
     // Columns and rows sized to their content; `toCol` -1 is the last column.
     void autoSizeCols(int fromCol = 0, int toCol = -1);
     void autoSizeRows();
+    // The data rows sized to the tallest cell of the shown columns `fromCol` to
+    // `toCol` (-1 = last): for a large grid whose only tall cells are in a few
+    // columns, sizing by those alone is many times faster than by all.
+    void autoSizeRows(int fromCol, int toCol);
 
     // The cells of a block as shown, rows first; and as clipboard text (cells
     // joined by tabs, rows by line breaks).

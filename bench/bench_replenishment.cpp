@@ -1,0 +1,149 @@
+// The replenishment console's load: one record per presentation and agency
+// laid into rows and agency groups, summed and coloured, as the filter's timer
+// starts it; and the analysis result filling its monthly columns.
+#include <benchmark/benchmark.h>
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QTimer>
+
+#include "SameAnswer.h"
+#include "platform/db/Backend.h"
+#include "platform/ui/Grid.h"
+#include "replenishment/frmCon_AnalisisResurtido02.h"
+#include "replenishment/frmMov_AgenciasResurtido.h"
+#include "shell/Session.h"
+
+namespace {
+
+constexpr int kAgencies = 10;
+
+// The chosen agencies for option '04', the load for every other statement.
+class ConsoleServer final : public qinv::db::Backend {
+public:
+    ConsoleServer(qinv::db::Recordset agencies, qinv::db::Recordset load)
+        : m_agencies(std::move(agencies)), m_load(std::move(load))
+    {
+    }
+    std::unique_ptr<qinv::db::BackendSession> open(const qinv::db::OpenOptions &) override
+    {
+        return std::make_unique<Session>(*this);
+    }
+
+private:
+    class Session final : public qinv::db::BackendSession {
+    public:
+        explicit Session(const ConsoleServer &server) : m_server(server) {}
+        qinv::db::Recordset execute(const QString &sql) override
+        {
+            return sql.contains(QLatin1String("'04'")) ? m_server.m_agencies : m_server.m_load;
+        }
+        qinv::db::Recordset callProcedure(const QString &, const std::vector<qinv::db::ProcParam> &) override
+        {
+            return {};
+        }
+
+    private:
+        const ConsoleServer &m_server;
+    };
+    qinv::db::Recordset m_agencies;
+    qinv::db::Recordset m_load;
+};
+
+qinv::db::Recordset agencies()
+{
+    std::vector<QVariantList> rows;
+    for (int a = 1; a <= kAgencies; ++a)
+        rows.push_back({a, QStringLiteral("A%1").arg(a)});
+    return qinv::db::Recordset({"IdAgencia", "Inicial"}, std::move(rows));
+}
+
+qinv::db::Recordset load(int presentations)
+{
+    const QStringList columns{"IdPresentacion", "IdArticulo",   "Descripcion", "Presentacion",
+                              "Proveedor",      "ExistenciaCD", "Reservado",   "Disponible",
+                              "IdAgencia",      "Maximo",       "Minimo",      "Existencia",
+                              "PColor",         "Preparacion",  "Transito",    "Resurtido"};
+    std::vector<QVariantList> rows;
+    rows.reserve(size_t(presentations) * kAgencies);
+    for (int p = 0; p < presentations; ++p)
+        for (int a = 1; a <= kAgencies; ++a)
+            rows.push_back({p + 1, QStringLiteral("ART-%1").arg(p), QStringLiteral("ARTICULO NUMERO %1").arg(p),
+                            QStringLiteral("BOLSA %1 LB").arg(p % 50), QStringLiteral("PROVEEDOR %1").arg(p % 90),
+                            120.5, 10.0, 110.5, a, 80.0, 20.0, double((p + a) % 60) + 0.5, (p + a) % 3, 2.0, 1.0,
+                            double((p * a) % 40) - 10.5});
+    return qinv::db::Recordset(columns, std::move(rows));
+}
+
+void BM_ConsoleLoad(benchmark::State &state)
+{
+    const int presentations = int(state.range(0));
+    qinv::db::setBackend(std::make_shared<ConsoleServer>(agencies(), load(presentations)));
+    qinv::gLogin.gConnectionString = QStringLiteral("Data Source=bench");
+    qinv::gLogin.gIdUsuario = QStringLiteral("U01");
+    auto &w = qinv::ui::form<qinv::frmMov_AgenciasResurtido>();
+    w.show();
+    w.tFamilia()->setText(QStringLiteral("7"));
+    for (auto _ : state) {
+        w.Timer1()->start();
+        QMetaObject::invokeMethod(w.Timer1(), "timeout");
+        benchmark::DoNotOptimize(w.vsData()->rows());
+    }
+    if (w.vsData()->dataRows() != presentations)
+        state.SkipWithError("the grid does not hold one row per presentation");
+    state.SetItemsProcessed(state.iterations() * presentations * kAgencies);
+    w.unload();
+}
+
+qinv::db::Recordset analysis(int rows)
+{
+    QStringList columns{"IdPresentacion", "IdArticulo", "Descripcion", "Tipo",          "Empaque",
+                        "Medida",         "Proveedor",  "Ventas",      "PromedioSCero", "Existencia",
+                        "Reservado",      "Cobertura",  "Pedido"};
+    for (int m = 1; m <= 12; ++m)
+        columns << QStringLiteral("M_%1_2024").arg(m);
+    std::vector<QVariantList> data;
+    data.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        QVariantList row{r + 1,
+                         QStringLiteral("ART-%1").arg(r),
+                         QStringLiteral("ARTICULO NUMERO %1").arg(r),
+                         "GRANO",
+                         "SACO",
+                         "LB",
+                         "PROVEEDOR",
+                         r * 12.5,
+                         r * 1.5,
+                         r % 300 + 0.5,
+                         2.0,
+                         1.5,
+                         r % 40 * 1.0};
+        for (int m = 1; m <= 12; ++m)
+            row << double(r % 97) * m + 0.25;
+        data.push_back(row);
+    }
+    return qinv::db::Recordset(columns, std::move(data));
+}
+
+void BM_AnalysisLoad(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    qinv::db::setBackend(std::make_shared<SameAnswer>(analysis(rows)));
+    qinv::gLogin.gConnectionString = QStringLiteral("Data Source=bench");
+    auto &w = qinv::ui::form<qinv::frmCon_AnalisisResurtido02>();
+    w.AddColumnasMeses(1, 2024, 12, 2024);
+    w.rQuery()->setText(QStringLiteral("Exec vekRepProyeccion @Opcion='C'"));
+    for (auto _ : state) {
+        w.LoadAnalisisResurtido();
+        benchmark::DoNotOptimize(w.vsData()->rows());
+    }
+    if (w.vsData()->dataRows() != rows)
+        state.SkipWithError("the grid does not hold every row");
+    state.SetItemsProcessed(state.iterations() * rows);
+    w.unload();
+}
+
+} // namespace
+
+BENCHMARK(BM_ConsoleLoad)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
