@@ -1,9 +1,12 @@
 #include "pricing/Register.h"
 
 #include "pricing/frmCat_ArticulosGrid.h"
+#include "pricing/frmCat_ArticulosGridCodigo.h"
 #include "pricing/frmCat_ArticulosGridDetalle.h"
+#include "pricing/frmCat_ArticulosGridHijos.h"
 #include "pricing/frmCat_ListasPreciosCos.h"
 #include "pricing/frmCat_ListasPreciosPre.h"
+#include "pricing/frmCon_CompetenciaCon.h"
 #include "shell/Windows.h"
 
 namespace qinv {
@@ -14,6 +17,10 @@ void RegisterPricingWindows()
     RegisterWindow<frmCat_ArticulosGridDetalle>(QStringLiteral("frmCat_ArticulosGridDetalle"));
     RegisterWindow<frmCat_ListasPreciosPre>(QStringLiteral("frmCat_ListasPreciosPre"));
     RegisterWindow<frmCat_ListasPreciosCos>(QStringLiteral("frmCat_ListasPreciosCos"));
+    RegisterWindow<frmCat_ArticulosGridCodigo>(QStringLiteral("frmCat_ArticulosGridCodigo"));
+    RegisterWindow<frmCat_ArticulosGridHijos>(QStringLiteral("frmCat_ArticulosGridHijos"));
+    // The older item query opens it by this name.
+    RegisterWindow<frmCon_CompetenciaCon>(QStringLiteral("frmCon_CompetenciaCon"));
 }
 
 } // namespace qinv

@@ -270,6 +270,8 @@ TEST_F(GridKeysTest, F7OpensTheCodeSubstitutionOnceItExists)
     QTest::keyClick(w.lvArticulos(), Qt::Key_F7);
     EXPECT_TRUE(w.isEnabled()) << "an empty list";
 
+    // Another test may have registered the folder's windows.
+    UnregisterWindow(QStringLiteral("frmCat_ArticulosGridCodigo"));
     searchAll(w);
     QTest::keyClick(w.lvArticulos(), Qt::Key_F7);
     EXPECT_TRUE(w.isEnabled()) << "no substitution window yet";
