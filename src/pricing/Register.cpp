@@ -2,8 +2,10 @@
 
 #include "pricing/frmCat_ArticulosGrid.h"
 #include "pricing/frmCat_ArticulosGridCodigo.h"
+#include "pricing/frmCat_ArticulosGridCostoRecompra.h"
 #include "pricing/frmCat_ArticulosGridDetalle.h"
 #include "pricing/frmCat_ArticulosGridHijos.h"
+#include "pricing/frmCat_ArticulosGridPRegional.h"
 #include "pricing/frmCat_ListasPreciosCos.h"
 #include "pricing/frmCat_ListasPreciosPre.h"
 #include "pricing/frmCon_CompetenciaCon.h"
@@ -19,6 +21,9 @@ void RegisterPricingWindows()
     RegisterWindow<frmCat_ListasPreciosCos>(QStringLiteral("frmCat_ListasPreciosCos"));
     RegisterWindow<frmCat_ArticulosGridCodigo>(QStringLiteral("frmCat_ArticulosGridCodigo"));
     RegisterWindow<frmCat_ArticulosGridHijos>(QStringLiteral("frmCat_ArticulosGridHijos"));
+    RegisterWindow<frmCat_ArticulosGridPRegional>(QStringLiteral("frmCat_ArticulosGridPRegional"));
+    RegisterWindow<frmCat_ArticulosGridCostoRecompra>(QStringLiteral("frmCat_ArticulosGridCostoRecompra"));
+    RegisterWindow<frmWWW>(QStringLiteral("frmWWW"));
     // The older item query opens it by this name.
     RegisterWindow<frmCon_CompetenciaCon>(QStringLiteral("frmCon_CompetenciaCon"));
 }
