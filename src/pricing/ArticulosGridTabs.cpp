@@ -166,6 +166,8 @@ void frmCat_ArticulosGrid::buildListTabs()
     stock->addWidget(m_tabLists[Existencias]);
     m_tExistencia = totalLabel("tExistencia");
     totalRow(stock, {}, m_tExistencia);
+    connect(m_tabLists[OC], &QAbstractItemView::doubleClicked, this,
+            [this] { Guarded([this] { PrintOrdenCompra(); }); });
     QVBoxLayout *orders = page(3);
     orders->addWidget(m_tabLists[OC]);
     m_tCompras = totalLabel("tCompras");
@@ -183,6 +185,11 @@ void frmCat_ArticulosGrid::buildListTabs()
     m_tGrid->setInterval(500);
     m_tGrid->setSingleShot(true);
     connect(m_tGrid, &QTimer::timeout, this, &frmCat_ArticulosGrid::GetPresentaciones);
+}
+
+ui::ListView *frmCat_ArticulosGrid::lvOC() const
+{
+    return m_tabLists[OC];
 }
 
 void frmCat_ArticulosGrid::startReloadTimer()

@@ -67,6 +67,10 @@ public:
     void LoadCompetencia();
     void LoadPrecioRecompra();
     void LoadHistCosto();
+    // The order tab's list; a double-click on a row prints that order.
+    ui::ListView *lvOC() const;
+    // Prepares and previews the order of the selected row of lvOC.
+    void PrintOrdenCompra();
 
     // The selected rows every window of the grid works on; -1 when none.
     int selectedItemRow() const;
