@@ -536,4 +536,14 @@ bool frmCat_ArticulosGrid::eventFilter(QObject *watched, QEvent *event)
     return ui::Form::eventFilter(watched, event);
 }
 
+frmCat_ArticulosGrid *ReturnToGrid()
+{
+    auto *grid = ui::FormRegistry::find<frmCat_ArticulosGrid>();
+    if (grid) {
+        grid->setEnabled(true);
+        ui::activate(grid);
+    }
+    return grid;
+}
+
 } // namespace qinv

@@ -162,4 +162,8 @@ private:
     QPointer<QWidget> m_lastFocus;
 };
 
+// Enables the open item grid and gives it the focus, as its child windows do
+// when they close; the grid, or null when it is not open.
+frmCat_ArticulosGrid *ReturnToGrid();
+
 } // namespace qinv

@@ -159,10 +159,7 @@ void frmCat_ArticulosGridCodigo::save()
 void frmCat_ArticulosGridCodigo::onUnload()
 {
     // The grid's lists stay as they are: the code changes only at night.
-    if (auto *grid = ui::FormRegistry::find<frmCat_ArticulosGrid>()) {
-        grid->setEnabled(true);
-        ui::activate(grid);
-    }
+    ReturnToGrid();
 }
 
 } // namespace qinv

@@ -95,10 +95,7 @@ bool frmCat_ArticulosGridHijos::onKeyPreview(QKeyEvent *event)
 
 void frmCat_ArticulosGridHijos::onUnload()
 {
-    if (auto *grid = ui::FormRegistry::find<frmCat_ArticulosGrid>()) {
-        grid->setEnabled(true);
-        ui::activate(grid);
-    }
+    ReturnToGrid();
 }
 
 } // namespace qinv

@@ -237,10 +237,7 @@ bool frmCat_ArticulosGridPRegional::onKeyPreview(QKeyEvent *event)
 
 void frmCat_ArticulosGridPRegional::onUnload()
 {
-    if (auto *grid = ui::FormRegistry::find<frmCat_ArticulosGrid>()) {
-        grid->setEnabled(true);
-        ui::activate(grid);
-    }
+    ReturnToGrid();
 }
 
 frmWWW::frmWWW()

@@ -240,10 +240,7 @@ void frmCat_ArticulosGridTraslado::TransferPresentacion()
 
 void frmCat_ArticulosGridTraslado::onUnload()
 {
-    if (auto *grid = ui::FormRegistry::find<frmCat_ArticulosGrid>()) {
-        grid->setEnabled(true);
-        ui::activate(grid);
-    }
+    ReturnToGrid();
 }
 
 } // namespace qinv

@@ -314,11 +314,8 @@ bool frmCat_ListasPreciosPre::onKeyPreview(QKeyEvent *event)
 void frmCat_ListasPreciosPre::onUnload()
 {
     // Whatever the way out, the grid comes back and reads its presentations.
-    if (auto *grid = ui::FormRegistry::find<frmCat_ArticulosGrid>()) {
-        grid->setEnabled(true);
-        ui::activate(grid);
+    if (auto *grid = ReturnToGrid())
         grid->startReloadTimer();
-    }
 }
 
 } // namespace qinv
