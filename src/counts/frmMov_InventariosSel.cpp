@@ -145,9 +145,7 @@ bool frmMov_InventariosSel::GetDataIF()
         for (size_t i = 0; i < rows.size(); ++i)
             rows[i].insert(ColFecha, format::VbFormat(rs.rows()[i][fecha], format::patterns::ShownDate));
         m_lvData->clear();
-        m_lvData->addItems(rows);
-        if (m_lvData->count() > 0)
-            m_lvData->setSelectedRow(0);
+        m_lvData->addItemsSelectingFirst(rows);
     });
     updateControls();
     return loaded;

@@ -118,9 +118,7 @@ void ItemRelationList::reload()
         rows.push_back(shown);
     }
     m_lvData->clear();
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
 }
 
 void ItemRelationList::open(bool newRecord)

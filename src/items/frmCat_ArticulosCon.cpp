@@ -214,9 +214,7 @@ void frmCat_ArticulosCon::fillList(const db::Recordset &answer)
 {
     const std::vector<QStringList> rows = ColumnTexts(answer, listColumns);
     m_lvData->clear();
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
 }
 
 void frmCat_ArticulosCon::onHeaderClicked(int column)

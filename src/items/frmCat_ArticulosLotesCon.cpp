@@ -104,9 +104,7 @@ void frmCat_ArticulosLotesCon::loadLotes()
                         format::VbFormat(r.value(iProduccion), format::patterns::ShownDate),
                         format::VbFormat(r.value(iVencimiento), format::patterns::ShownDate)});
     m_lvData->clear();
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
 }
 
 ui::Form &frmCat_ArticulosLotesCon::lotWindow()

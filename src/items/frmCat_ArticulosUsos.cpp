@@ -96,9 +96,7 @@ void frmCat_ArticulosUsos::GetDataUsos()
     for (const QVariantList &r : rs.rows())
         rows.push_back({db::Field(QString(), r.value(iId)).textOr(QString()),
                         db::Field(QString(), r.value(iUso)).textOr(QString())});
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
 }
 
 void frmCat_ArticulosUsos::nuevo()

@@ -65,9 +65,7 @@ void zUsosArticulos::loadUsos()
         rows.push_back({db::Field(QString(), r.value(iUso)).textOr(QString()),
                         db::Field(QString(), r.value(iDetalle)).textOr(QString())});
     m_lvData->clear();
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
     showDetail(m_lvData->count() > 0 ? 0 : -1);
 }
 

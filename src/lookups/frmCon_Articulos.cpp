@@ -83,9 +83,7 @@ void frmCon_Articulos::findArticulos()
             listRows(RunSql(sql), QStringLiteral("IDARTICULO"), QStringLiteral("DESCRIPCION"));
         m_lvCab->clear();
         m_lvDet->clear();
-        m_lvCab->addItems(rows);
-        if (m_lvCab->count() > 0)
-            m_lvCab->setSelectedRow(0);
+        m_lvCab->addItemsSelectingFirst(rows);
     });
 }
 
@@ -98,9 +96,7 @@ void frmCon_Articulos::findPresentaciones(const QString &idArticulo)
         const std::vector<QStringList> rows =
             listRows(RunSql(sql), QStringLiteral("IDPRESENTACION"), QStringLiteral("DESCRIPCION"));
         m_lvDet->clear();
-        m_lvDet->addItems(rows);
-        if (m_lvDet->count() > 0)
-            m_lvDet->setSelectedRow(0);
+        m_lvDet->addItemsSelectingFirst(rows);
     });
 }
 

@@ -69,9 +69,7 @@ void frmCat_LotesDocumentosTipos::LoadTipos()
     const std::vector<QStringList> rows =
         ColumnTexts(rs, {QStringLiteral("IdTipoDocumento"), QStringLiteral("TipoDocumento")});
     m_lvData->clear();
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
 }
 
 void frmCat_LotesDocumentosTipos::runWrite(const QString &sql)

@@ -168,9 +168,7 @@ void frmCon_LotesCon::FindArticulos()
     const std::vector<QStringList> rows =
         ColumnTexts(rs, {QStringLiteral("IDARTICULO"), QStringLiteral("DESCRIPCION")});
     m_lvArticulos->clear();
-    m_lvArticulos->addItems(rows);
-    if (m_lvArticulos->count() > 0)
-        m_lvArticulos->setSelectedRow(0);
+    m_lvArticulos->addItemsSelectingFirst(rows);
     m_lvLotes->clear();
 }
 
@@ -206,9 +204,7 @@ void frmCon_LotesCon::LoadLotes()
              textOr(r.value(iOc), {})});
     }
     m_lvLotes->clear();
-    m_lvLotes->addItems(rows);
-    if (m_lvLotes->count() > 0)
-        m_lvLotes->setSelectedRow(0);
+    m_lvLotes->addItemsSelectingFirst(rows);
     m_lvLotes->autoSize();
 }
 

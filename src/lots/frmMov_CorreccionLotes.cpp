@@ -51,9 +51,7 @@ int actingRow(const ui::ListView *list)
 void fill(ui::ListView *list, const std::vector<QStringList> &rows)
 {
     list->clear();
-    list->addItems(rows);
-    if (list->count() > 0)
-        list->setSelectedRow(0);
+    list->addItemsSelectingFirst(rows);
 }
 
 } // namespace

@@ -372,9 +372,7 @@ void frmMov_ArtCon::fillItems(const db::Recordset &answer)
     const std::vector<QStringList> rows =
         ColumnTexts(answer, {QStringLiteral("IDARTICULO"), QStringLiteral("DESCRIPCION")});
     m_lvArticulos->clear();
-    m_lvArticulos->addItems(rows);
-    if (m_lvArticulos->count() > 0)
-        m_lvArticulos->setSelectedRow(0);
+    m_lvArticulos->addItemsSelectingFirst(rows);
 }
 
 void frmMov_ArtCon::clearGrids()

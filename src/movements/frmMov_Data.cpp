@@ -308,10 +308,7 @@ void frmMov_Data::LoadLineas()
         rows.push_back(std::move(row));
     }
     m_lvData->clear();
-    m_lvData->addItems(rows, keys);
-    // As the list has always behaved: its first line is the selected one.
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows, keys);
     FillGrid(m_vsData, templateColumns(), answer);
 }
 

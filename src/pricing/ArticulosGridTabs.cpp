@@ -304,9 +304,7 @@ void frmCat_ArticulosGrid::loadTabList(int id)
             sum += answer[QLatin1String(t.totalSource)].doubleOr(0);
         rows.push_back(std::move(row));
     }
-    list->addItems(rows);
-    if (list->count() > 0)
-        list->setSelectedRow(0);
+    list->addItemsSelectingFirst(rows);
     if (total)
         total->setText(totalText(sum));
 }

@@ -170,9 +170,8 @@ void frmCat_ArticulosGridTrasladoConsulta::GetArticulosTR()
                db::sqlText(m_consulta->text()));
     m_lvArticulos->clear();
     m_lvPresentaciones->clear();
-    m_lvArticulos->addItems(ColumnTexts(answer, {QStringLiteral("IdArticulo"), QStringLiteral("Descripcion")}));
-    if (m_lvArticulos->count() > 0)
-        m_lvArticulos->setSelectedRow(0);
+    m_lvArticulos->addItemsSelectingFirst(
+        ColumnTexts(answer, {QStringLiteral("IdArticulo"), QStringLiteral("Descripcion")}));
     LoadPresentaciones();
 }
 
@@ -184,10 +183,8 @@ void frmCat_ArticulosGridTrasladoConsulta::LoadPresentaciones()
     const db::Recordset answer = RunSql(QStringLiteral("EXEC vekGetListasPrecios @OPCION = 'M', @IDARTICULO=") +
                                         db::sqlText(m_lvArticulos->text(row)));
     m_lvPresentaciones->clear();
-    m_lvPresentaciones->addItems(ColumnTexts(
+    m_lvPresentaciones->addItemsSelectingFirst(ColumnTexts(
         answer, {QStringLiteral("IDPRESENTACION"), QStringLiteral("DESCRIPCION"), QStringLiteral("PROVEEDOR")}));
-    if (m_lvPresentaciones->count() > 0)
-        m_lvPresentaciones->setSelectedRow(0);
 }
 
 bool frmCat_ArticulosGridTrasladoConsulta::eventFilter(QObject *watched, QEvent *event)

@@ -133,9 +133,7 @@ void frmMov_CosCon::LoadCompras()
                         answer[QStringLiteral("USUARIO")].textOr(QString()),
                         answer[QStringLiteral("ESTADO")].textOr(QString())});
     m_lvData->clear();
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
 }
 
 QString frmMov_CosCon::numero() const

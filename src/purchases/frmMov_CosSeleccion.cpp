@@ -39,9 +39,7 @@ void frmMov_CosSeleccion::LoadTipos()
     const std::vector<QStringList> rows =
         ColumnTexts(RunSql(gDb.gSqlText), {QStringLiteral("IDMOVIMIENTO"), QStringLiteral("DESCRIPCION")});
     m_lvData->clear();
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
 }
 
 QString frmMov_CosSeleccion::tipo() const

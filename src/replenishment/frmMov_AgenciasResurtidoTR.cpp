@@ -64,9 +64,7 @@ QString amount(const db::Field &field)
 void fill(ui::ListView *list, const std::vector<QStringList> &rows)
 {
     list->clear();
-    list->addItems(rows);
-    if (list->count() > 0)
-        list->setSelectedRow(0);
+    list->addItemsSelectingFirst(rows);
 }
 
 } // namespace

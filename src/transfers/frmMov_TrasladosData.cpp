@@ -271,9 +271,7 @@ void frmMov_TrasladosData::LoadTrasladoDet()
             cells << values[column];
         m_vsData->addRow(cells);
     }
-    m_lvData->addItems(rows);
-    if (m_lvData->count() > 0)
-        m_lvData->setSelectedRow(0);
+    m_lvData->addItemsSelectingFirst(rows);
 }
 
 bool frmMov_TrasladosData::CheckUsuario(int n)

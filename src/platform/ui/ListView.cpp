@@ -178,6 +178,13 @@ void ListView::addItems(const std::vector<QStringList> &rows, const QStringList 
     requestSort();
 }
 
+void ListView::addItemsSelectingFirst(const std::vector<QStringList> &rows, const QStringList &keys)
+{
+    addItems(rows, keys);
+    if (count() > 0)
+        setSelectedRow(0);
+}
+
 void ListView::fillChecked(const std::vector<QStringList> &rows, const std::vector<int> &ticked)
 {
     clear();

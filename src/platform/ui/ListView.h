@@ -77,6 +77,9 @@ public:
     int addItem(const QString &text, const QString &key = {});
     // Appends many rows at once: each row's cells are the item text and its sub-items.
     void addItems(const std::vector<QStringList> &rows, const QStringList &keys = {});
+    // The same, then the first row is selected when the list has any: how the
+    // lists read from the server have always come up.
+    void addItemsSelectingFirst(const std::vector<QStringList> &rows, const QStringList &keys = {});
     void removeItem(int row);
     int count() const { return int(m_model->items.size()); }
     QString text(int row) const { return subItem(row, 0); }
