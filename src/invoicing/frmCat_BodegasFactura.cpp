@@ -32,12 +32,14 @@ const QString kWarehouseList = QStringLiteral("frmCat_BodegasCon");
 constexpr int kCustomers = 5;
 constexpr int kSeries = 6;
 
-// A code box changed only through its lookup.
+// A code box changed only through its lookup. Its five-character limit
+// would only ever bite on what the read or the lookup writes, cutting a
+// longer code that the save would then store: the box takes no typing, so
+// it carries no limit.
 QLineEdit *lookupBox(const char *name)
 {
     auto *box = ui::named<QLineEdit>(name);
     box->setReadOnly(true);
-    box->setMaxLength(5);
     box->setFixedWidth(ui::twips(1000));
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, QColor(255, 224, 192));

@@ -111,7 +111,6 @@ TEST_F(BodegasFacturaTest, ShowsTheSettingsReadOnTheFirstActivationOnly)
     EXPECT_EQ(label(w, "FechaModifica"), QStringLiteral("05-jun-2025 02:30:25 PM"));
     for (QLineEdit *code : {w.IdCliente(), w.Serie()}) {
         EXPECT_TRUE(code->isReadOnly());
-        EXPECT_EQ(code->maxLength(), 5);
         EXPECT_EQ(code->palette().color(QPalette::Base), QColor(255, 224, 192));
     }
     EXPECT_FALSE(caller->isEnabled());
@@ -122,6 +121,20 @@ TEST_F(BodegasFacturaTest, ShowsTheSettingsReadOnTheFirstActivationOnly)
     ui::activate(caller.data());
     ui::activate(&w);
     EXPECT_TRUE(server.textsSince(from).isEmpty()) << "read once per opening";
+}
+
+TEST_F(BodegasFacturaTest, CodesLongerThanTheBoxesAreShownAndSavedWhole)
+{
+    // The boxes cannot be typed into: their five-character limit must not cut
+    // what the server or a lookup writes, or the save stores another code.
+    server.onText(readSql).row(settingsColumns, {"C00042", "COMERCIAL LA ESQUINA", "FDIF01", "FACTURAS DIFERENCIAS", 2,
+                                                 "OCCIDENTE", QVariant(), QVariant()});
+    auto &w = open();
+    EXPECT_EQ(text(w, "IdCliente"), QStringLiteral("C00042"));
+    EXPECT_EQ(text(w, "Serie"), QStringLiteral("FDIF01"));
+    const size_t from = server.statements().size();
+    click(w, "cGrabar");
+    EXPECT_EQ(server.textsSince(from), QStringList{saveSql("2", "C00042", "FDIF01")});
 }
 
 TEST_F(BodegasFacturaTest, NullAuditColumnsLeaveTheLabelsEmpty)
