@@ -129,8 +129,11 @@ QString dayText(const QVariant &value)
         return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("yyyy/MM/dd"))
-                                        : dt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("yyyy/MM/dd"));
+        // Milliseconds stay when there are any: the text names the stored day exactly.
+        return dt.toString(dt.time().msec() == 0 ? QStringLiteral("yyyy/MM/dd HH:mm:ss")
+                                                 : QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz"));
     }
     return value.toString();
 }

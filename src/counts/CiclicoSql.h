@@ -64,7 +64,8 @@ QString warehouseCheckSql(const QString &idBodega, const QString &idUsuario);
 QString holidaysSql(const QDate &inicial, const QDate &final);
 
 // The text a day is kept, shown and sent back as: a date from the driver as
-// "yyyy/MM/dd" (with its time when it has one), any other value as it came.
+// "yyyy/MM/dd" (with its time, to the millisecond, when it has one), any
+// other value as it came.
 QString dayText(const QVariant &value);
 // The date a day text names; invalid when it names none.
 QDate dayDate(const QString &text);

@@ -135,6 +135,28 @@ TEST_F(CiclicosTest, TheListShowsOneRowPerDayAndKeepsTheDayTextAsItCame)
                           QLatin1Char('\'')});
 }
 
+TEST(CiclicoDayText, ADayIsKeptInAFormThatNamesTheSameInstantWhenSentBack)
+{
+    const struct {
+        QVariant value;
+        QString text;
+    } cases[] = {
+        {QDate(2025, 6, 5), QStringLiteral("2025/06/05")},
+        {QDateTime(QDate(2025, 6, 5), QTime()), QStringLiteral("2025/06/05")},
+        {QDateTime(QDate(2025, 6, 5), QTime(10, 15, 30)), QStringLiteral("2025/06/05 10:15:30")},
+        // Cut to the second, the key would name another instant than the stored one.
+        {QDateTime(QDate(2025, 6, 5), QTime(10, 15, 30, 123)), QStringLiteral("2025/06/05 10:15:30.123")},
+        {oddDay, oddDay},
+        {QVariant(), QString()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ciclico::dayText(c.value), c.text) << c.value.toString().toStdString();
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(ciclico::dayDate(c.text), QDate(2025, 6, 5)) << c.text.toStdString();
+        }
+    }
+}
+
 TEST_F(CiclicosTest, EveryActionFollowsTheDayStateRule)
 {
     permission("M1302", true);
