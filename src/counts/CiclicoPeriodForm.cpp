@@ -35,8 +35,11 @@ CiclicoPeriodForm::CiclicoPeriodForm(const char *name, const QString &caption)
     m_fInicial = ui::named<ui::DateBox>("fInicial");
     m_fFinal = ui::named<ui::DateBox>("fFinal");
     m_fields->addWidget(new QLabel(QStringLiteral("Bodega:")), 0, 0);
-    m_fields->addWidget(m_idBodega, 0, 1);
-    m_fields->addWidget(m_bodega, 0, 2, 1, 2);
+    // The name sits beside its code, whatever the width of the date boxes below.
+    auto *bodegaRow = new QHBoxLayout;
+    bodegaRow->addWidget(m_idBodega);
+    bodegaRow->addWidget(m_bodega, 1);
+    m_fields->addLayout(bodegaRow, 0, 1, 1, 3);
     m_fields->addWidget(new QLabel(QStringLiteral("Fecha Inicial:")), 1, 0);
     m_fields->addWidget(m_fInicial, 1, 1);
     m_fields->addWidget(new QLabel(QStringLiteral("Fecha Final:")), 2, 0);
