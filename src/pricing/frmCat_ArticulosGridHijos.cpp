@@ -41,8 +41,11 @@ frmCat_ArticulosGridHijos::frmCat_ArticulosGridHijos()
     m_lvData->addColumn(QStringLiteral("IdPresentacion"), 0);
     m_lvData->setColumnHidden(1, true);
     m_lvData->setCheckBoxes(true);
-    connect(m_lvData, &ui::ListView::itemCheckedByUser, this,
-            [this](int row, bool checked) { Guarded([&] { store(row, checked); }); });
+    connect(m_lvData, &ui::ListView::itemCheckedByUser, this, [this](int row, bool checked) {
+        // A write that failed outright leaves the box as the server still has it.
+        if (!Guarded([&] { store(row, checked); }))
+            m_lvData->setChecked(row, !checked);
+    });
     resize(ui::twips(8000), ui::twips(5400));
 }
 

@@ -313,6 +313,15 @@ TEST_F(HijosTest, ARefusedLinkIsShownAndTheBoxShowsTheServersState)
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("PRESENTACION INACTIVA"));
     EXPECT_EQ(server.textsSince(before).size(), 2) << "the write and the list read again";
     EXPECT_EQ(ticks(w), (std::vector<bool>{true, false, false}));
+
+    // A write that fails outright is shown and leaves no tick the server lacks.
+    server.on(QStringLiteral("vekSetArt")).fails(QStringLiteral("sin conexion"));
+    tick(w, 1, true);
+    EXPECT_TRUE(dialogs.takeOne().text.contains(QStringLiteral("sin conexion")));
+    EXPECT_EQ(ticks(w), (std::vector<bool>{true, false, false}));
+    tick(w, 0, false);
+    EXPECT_TRUE(dialogs.takeOne().text.contains(QStringLiteral("sin conexion")));
+    EXPECT_EQ(ticks(w), (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(HijosTest, EscClosesAndGivesTheGridBack)
