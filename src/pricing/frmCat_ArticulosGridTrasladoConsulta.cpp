@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "lookups/zConsultas.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
@@ -149,9 +151,17 @@ frmCat_ArticulosGridTrasladoConsulta::frmCat_ArticulosGridTrasladoConsulta()
     for (QObject *watched : {static_cast<QObject *>(m_consulta), static_cast<QObject *>(m_lvArticulos),
                              static_cast<QObject *>(m_lvPresentaciones)})
         watched->installEventFilter(this);
-    connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this,
-            [this] { Guarded([this] { LoadPresentaciones(); }); });
-    connect(m_lvArticulos, &QAbstractItemView::clicked, this, [this] { Guarded([this] { LoadPresentaciones(); }); });
+    m_lvArticulos->viewport()->installEventFilter(this);
+    // A click that moves to another row is read once, by the move; a click on
+    // the row already chosen reads it again.
+    connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this, [this] {
+        m_clickRead = true;
+        Guarded([this] { LoadPresentaciones(); });
+    });
+    connect(m_lvArticulos, &QAbstractItemView::clicked, this, [this] {
+        if (!std::exchange(m_clickRead, false))
+            Guarded([this] { LoadPresentaciones(); });
+    });
     connect(m_cNuevoArticulo, &QPushButton::clicked, this, [this] { Guarded([this] { newItem(); }); });
     connect(m_cNuevaPresentacion, &QPushButton::clicked, this, [this] { Guarded([this] { newPresentation(); }); });
     resize(ui::twips(8400), ui::twips(6400));
@@ -190,6 +200,8 @@ void frmCat_ArticulosGridTrasladoConsulta::LoadPresentaciones()
 bool frmCat_ArticulosGridTrasladoConsulta::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    if (watched == m_lvArticulos->viewport() && type == QEvent::MouseButtonPress)
+        m_clickRead = false;
     if (watched == m_consulta && type == QEvent::MouseButtonPress)
         Guarded([this] { LoadPresentaciones(); });
     if (type != QEvent::KeyPress)

@@ -43,6 +43,7 @@ private:
     ui::ListView *m_lvPresentaciones;
     QPushButton *m_cNuevoArticulo;
     QPushButton *m_cNuevaPresentacion;
+    bool m_clickRead = false; // the row under the mouse was read when it became current
 };
 
 } // namespace qinv

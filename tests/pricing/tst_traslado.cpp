@@ -202,6 +202,25 @@ TEST_F(TrasladoTest, TheDestinationChosenInTheLookupIsTransferredAndTheOriginLea
     EXPECT_EQ(m_grid->lvPresentaciones()->text(1), QStringLiteral("207"));
 }
 
+TEST_F(TrasladoTest, AClickOnAnItemReadsItsPresentationsOnce)
+{
+    auto &w = openTransfer();
+    auto &lookup = openLookup(w);
+    searchFor(lookup, QStringLiteral("ARROZ"));
+    ui::ListView *items = lookup.lvArticulos();
+    const auto clickRow = [&](int row) {
+        const size_t before = server.statements().size();
+        const QRect cell = items->visualRect(items->model()->index(row, 1));
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, cell.center());
+        processEvents();
+        return server.textsSince(before);
+    };
+    // Another row, and the row already chosen: one read each.
+    EXPECT_EQ(clickRow(1), QStringList{"EXEC vekGetListasPrecios @OPCION = 'M', @IDARTICULO='A-10'"});
+    EXPECT_EQ(clickRow(1), QStringList{"EXEC vekGetListasPrecios @OPCION = 'M', @IDARTICULO='A-10'"});
+    EXPECT_EQ(clickRow(2), QStringList{"EXEC vekGetListasPrecios @OPCION = 'M', @IDARTICULO='C-30'"});
+}
+
 TEST_F(TrasladoTest, ChecksRefusalsAndAFailedDestinationLeaveTheWindowAsItWas)
 {
     auto &w = openTransfer();
