@@ -154,8 +154,8 @@ bool frmCat_ArticulosGridTraslado::read(Column &column)
         criticalBox(error);
         return false;
     }
-    if (answer.eof())
-        return true;
+    // No row is a failed read as well (raised below): labels of another
+    // presentation must not stay under this one's id.
     QLabel *labels[] = {column.codigo, column.articulo, column.presentation, column.costoLSI, column.costoLCI,
                         column.tasa,   column.costoUSI, column.costoUSC,     column.precio};
     for (int i = 0; i < 9; ++i) {

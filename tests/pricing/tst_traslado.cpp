@@ -256,6 +256,20 @@ TEST_F(TrasladoTest, ChecksRefusalsAndAFailedDestinationLeaveTheWindowAsItWas)
     EXPECT_EQ(ui::FormRegistry::find<frmCat_ArticulosGridTrasladoConsulta>(), nullptr);
     EXPECT_TRUE(w.isEnabled());
 
+    // A destination read without a row shows no other destination's data under
+    // its id: it is a failed read too.
+    server.onText(readOf(208)).rows(kReadColumns);
+    auto &chosen = openLookup(w);
+    searchFor(chosen, QStringLiteral("ARROZ"));
+    chooseRow(chosen, 0);
+    auto &empty = openLookup(w);
+    searchFor(empty, QStringLiteral("ARROZ"));
+    chooseRow(empty, 1);
+    EXPECT_FALSE(dialogs.takeOne().text.isEmpty());
+    EXPECT_EQ(column(w, false), QStringList(9, QString()));
+    EXPECT_TRUE(ControlTag(w.IdPresentacionDestino()).isEmpty());
+    ASSERT_NE(ui::FormRegistry::find<frmCat_ArticulosGridTraslado>(), nullptr);
+
     // A refused transfer keeps both columns and the grid.
     auto &third = openLookup(w);
     searchFor(third, QStringLiteral("ARROZ"));
