@@ -1,5 +1,7 @@
 #include "pricing/frmCon_CompetenciaCon.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -46,6 +48,11 @@ frmCon_CompetenciaCon::frmCon_CompetenciaCon()
     };
     for (const Column &c : columns)
         m_lvData->addColumn(QLatin1String(c.title), c.width, c.alignment);
+    // The design width holds a date in the old system's small font; this
+    // desktop's font wants more to show it whole.
+    constexpr int kFecha = 4;
+    const int dateWidth = m_lvData->fontMetrics().horizontalAdvance(QStringLiteral("30-sep-2025")) + 16;
+    m_lvData->setColumnWidthTwips(kFecha, std::max(columns[kFecha].width, ui::toTwips(dateWidth)));
     QHBoxLayout *buttons = ui::addButtonBar(layout, "fraBotones");
     m_cNuevo = ui::addNamed<QPushButton>(buttons, "cNuevo", QStringLiteral("Agregar"));
     m_cModificar = ui::addNamed<QPushButton>(buttons, "cModificar", QStringLiteral("Modificar"));
@@ -56,7 +63,7 @@ frmCon_CompetenciaCon::frmCon_CompetenciaCon()
     m_cEliminar->setEnabled(false);
     connect(m_cNuevo, &QPushButton::clicked, this, [this] { Guarded([this] { addRecord(); }); });
     connect(m_cSalida, &QPushButton::clicked, this, &frmCon_CompetenciaCon::unload);
-    resize(ui::twips(13000), ui::twips(5000));
+    resize(ui::twips(13400), ui::twips(5000));
 }
 
 void frmCon_CompetenciaCon::onActivate()

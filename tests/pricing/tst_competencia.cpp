@@ -1,6 +1,7 @@
 // Competitors' prices of an item: the list the older item query opens with
 // F9 and the entry window behind its "Agregar".
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -104,6 +105,8 @@ TEST_F(CompetenciaTest, TheListShowsTheItemsRecordsAndGivesTheQueryBack)
               (QStringList{"MAYOREO", "SACO 25KG", "1,480.50", "Q", "30-may-2025", "LA COMPETENCIA", "ana", "VISITA"}));
     EXPECT_EQ(w.lvData()->subItem(1, 0), QString());
     EXPECT_EQ(w.lvData()->subItem(1, 4), QString());
+    // A date is read whole, not cut to "30-may-...".
+    EXPECT_GT(w.lvData()->header()->sectionSize(4), w.lvData()->fontMetrics().horizontalAdvance(first[4]));
     EXPECT_FALSE(child<QPushButton>(w, "cModificar")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(w, "cEliminar")->isEnabled());
     EXPECT_FALSE(query->isEnabled());
