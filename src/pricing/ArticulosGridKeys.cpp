@@ -203,7 +203,7 @@ void frmCat_ArticulosGrid::openChildPresentations()
 void frmCat_ArticulosGrid::openPictures()
 {
     ui::Form &window = Window(kPicturesWindow);
-    label(window, "IdArticulo").setText(itemCode());
+    label(window, "IDArticulo").setText(itemCode());
     label(window, "Articulo").setText(itemDescription());
     setLabel(window, "Presentacion", presentationCell(presentation_col::Descripcion),
              presentationCell(presentation_col::Id));

@@ -299,7 +299,7 @@ protected:
         GridKeysTest::SetUp();
         allow("VC2", true);
         Labelled<1>::design = {"frmCat_ArticulosGridHijos", {"IdArticulo", "IdPresentacion"}};
-        Labelled<2>::design = {"frmCat_ArticulosFotos", {"IdArticulo", "Articulo", "Presentacion"}};
+        Labelled<2>::design = {"frmCat_ArticulosFotos", {"IDArticulo", "Articulo", "Presentacion"}};
         Labelled<3>::design = {"frmCat_ArticulosGridPRegional", {"IdArticulo", "Descripcion", "Presentacion"}};
         Labelled<4>::design = {"frmCat_ArticulosGridCostoRecompra", {"lArticulo", "lPresentacion"}};
         Labelled<5>::design = {"frmCat_ArticulosPresentacionesData", {"IDARTICULOSRC", "DescripcionSrc"}};
@@ -352,7 +352,7 @@ TEST_F(PresentationKeysTest, EachKeyOpensItsWindowWithTheLabelsSetBeforeShowing)
          Qt::NoModifier,
          {"X04"},
          "frmCat_ArticulosFotos",
-         {{"IdArticulo", "B'20", ""}, {"Articulo", "ARROZ BLANCO", ""}, {"Presentacion", "BOLSA 5 LB", "206"}},
+         {{"IDArticulo", "B'20", ""}, {"Articulo", "ARROZ BLANCO", ""}, {"Presentacion", "BOLSA 5 LB", "206"}},
          true},
         {"F5",
          Qt::Key_F5,
