@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include "lookups/PickList.h"
 #include "platform/db/Recordset.h"
@@ -77,6 +78,11 @@ bool zVeriBarra::eventFilter(QObject *watched, QEvent *event)
 void zVeriBarra::verificar()
 {
     const QString code = m_Barra->text();
+    // Whatever the outcome, the next scan replaces the whole code.
+    const auto selectCode = qScopeGuard([this] {
+        m_Barra->setFocus();
+        m_Barra->selectAll();
+    });
     if (!splittable(code)) {
         ShowError(QStringLiteral("CODIGO DE BARRAS NO VALIDO"));
         return;
@@ -97,6 +103,10 @@ void zVeriBarra::verificar()
         const qint32 lote = GetBarcodePart(code, 2);
         const db::Recordset l = RunSql(QStringLiteral("Exec vekGetBarras @Opcion='05', @IdLote=") + db::sqlNum(lote));
         if (l.eof()) {
+            // The lot of the previous code must not stand beside this presentation.
+            m_Lote->clear();
+            m_FP->clear();
+            m_FV->clear();
             ShowError(kNotFound);
             return;
         }
@@ -104,9 +114,6 @@ void zVeriBarra::verificar()
         m_FP->setText(dateText(l.field(QStringLiteral("FECHA_PRODUCCION"))));
         m_FV->setText(dateText(l.field(QStringLiteral("FECHA_VENCIMIENTO"))));
     });
-    // The next scan replaces the whole code.
-    m_Barra->setFocus();
-    m_Barra->selectAll();
 }
 
 } // namespace qinv

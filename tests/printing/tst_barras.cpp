@@ -475,6 +475,7 @@ TEST_F(VeriBarraTest, CodesThatCannotBeSplitOrAreNotFound)
         SCOPED_TRACE(bad);
         scan(w, QLatin1String(bad));
         EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("CODIGO DE BARRAS NO VALIDO"));
+        EXPECT_EQ(child<QLineEdit>(w, "Barra")->selectedText(), QLatin1String(bad)) << "the next scan replaces it";
     }
     EXPECT_TRUE(server.statements().empty());
 
@@ -485,10 +486,17 @@ TEST_F(VeriBarraTest, CodesThatCannotBeSplitOrAreNotFound)
 
     server.on("vekGetBarras", {{"Opcion", "04"}})
         .row({"Codigo", "Articulo", "Presentacion", "Proveedor"}, {"A100", "ACEITE", "CAJA 12", "OLIVARES"});
-    server.on("vekGetBarras", {{"Opcion", "05"}}).rows({"NUMERO_LOTE", "FECHA_PRODUCCION", "FECHA_VENCIMIENTO"});
+    scriptLot(QDate(2025, 1, 31), QDate(2026, 7, 1));
     scan(w, QStringLiteral("12345000678X"));
+    ASSERT_EQ(label(w, "Lote"), QStringLiteral("L-678"));
+    server.on("vekGetBarras", {{"Opcion", "05"}}).rows({"NUMERO_LOTE", "FECHA_PRODUCCION", "FECHA_VENCIMIENTO"});
+    scan(w, QStringLiteral("12345000999X"));
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("NO SE ENCONTRO LA PRESENTACION O EL LOTE DEL CODIGO"));
     EXPECT_EQ(label(w, "Codigo"), QStringLiteral("A100"));
+    // No lot of the code before is shown beside this presentation.
+    EXPECT_EQ(label(w, "Lote"), QString());
+    EXPECT_EQ(label(w, "FP"), QString());
+    EXPECT_EQ(label(w, "FV"), QString());
 }
 
 TEST_F(VeriBarraTest, TheMainWindowReachesBothWindowsByName)
