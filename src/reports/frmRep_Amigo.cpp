@@ -135,12 +135,12 @@ QString frmRep_Amigo::statement() const
 
 void frmRep_Amigo::print()
 {
-    if (!checkDate(m_FechaInicial, m_inicial)) {
-        m_FechaInicial->setFocus();
-        return;
-    }
-    if (!checkDate(m_FechaFinal, m_final)) {
-        m_FechaFinal->setFocus();
+    // Both dates are checked, each with its own message; the focus goes to
+    // the first one that failed.
+    const bool startValid = checkDate(m_FechaInicial, m_inicial);
+    const bool endValid = checkDate(m_FechaFinal, m_final);
+    if (!startValid || !endValid) {
+        (startValid ? m_FechaFinal : m_FechaInicial)->setFocus();
         return;
     }
     if (dateOf(m_final) < dateOf(m_inicial)) {

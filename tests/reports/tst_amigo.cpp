@@ -85,7 +85,15 @@ TEST_F(AmigoTest, BadDatesAndRangesPrintNothing)
         EXPECT_EQ(QApplication::focusWidget(), inicial) << typed;
     }
 
-    // Printing checks both dates first, the start first.
+    // Printing checks both dates, each with its own message, before it stops.
+    final->setText(QStringLiteral("3102202"));
+    const size_t before = dialogs.shown().size();
+    printClick(w);
+    const std::vector<Box> &boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), before + 2);
+    EXPECT_EQ(boxes[before].text, QStringLiteral("Fecha Invalida"));
+    EXPECT_EQ(boxes[before + 1].text, QStringLiteral("Fecha Invalida"));
+    EXPECT_EQ(QApplication::focusWidget(), inicial);
     final->setText(QStringLiteral("01122025"));
     printClick(w);
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Fecha Invalida"));
