@@ -450,9 +450,7 @@ void frmAdm_Generador::listNotIncluded()
     Guarded([this] {
         db::Recordset rs = RunSql(QStringLiteral("Exec qOneGetArt @Opcion='16'"));
         const std::vector<QStringList> rows = ColumnTexts(rs, {QStringLiteral("CODPROD"), QStringLiteral("DESPROD")});
-        m_vsData->clearRows();
-        for (const QStringList &r : rows)
-            m_vsData->addRow(QStringList{QString()} + r);
+        m_vsData->setDataRows(rows, 1);
         m_vsData->autoSizeCols(1);
         GridSize();
     });

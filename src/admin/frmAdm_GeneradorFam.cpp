@@ -123,9 +123,7 @@ void frmAdm_GeneradorFam::loadFamilies()
     Guarded([this] {
         const db::Recordset rs = RunSql(QStringLiteral("Exec qOneGetArt @Opcion='06'"));
         const auto rows = ColumnTexts(rs, {QStringLiteral("FamiliaID"), QStringLiteral("Familia")});
-        m_vsFamilias->clearRows();
-        for (const QStringList &r : rows)
-            m_vsFamilias->addRow(QStringList{QString(), QString()} + r);
+        m_vsFamilias->setDataRows(rows, 2);
         m_vsFamilias->autoSizeCols(1);
         m_familyRow = -1;
         if (m_vsFamilias->dataRows() > 0) {
@@ -142,9 +140,7 @@ void frmAdm_GeneradorFam::loadSubfamilies()
         const db::Recordset rs =
             RunSql(QStringLiteral("Exec qOneGetArt @Opcion='07', @Consulta=") + db::sqlText(familyName()));
         const auto rows = ColumnTexts(rs, {QStringLiteral("SubFamiliaID"), QStringLiteral("SubFamilia")});
-        m_vsSubFamilias->clearRows();
-        for (const QStringList &r : rows)
-            m_vsSubFamilias->addRow(QStringList{QString(), QString()} + r);
+        m_vsSubFamilias->setDataRows(rows, 2);
         m_vsSubFamilias->autoSizeCols(1);
     });
 }

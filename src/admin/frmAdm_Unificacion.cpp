@@ -52,9 +52,7 @@ ui::Grid *presentationGrid(QBoxLayout *layout, int columns)
 void fillGrid(ui::Grid *grid, const db::Recordset &rs, int columns)
 {
     const auto rows = ColumnTexts(rs, answerColumns.mid(0, columns));
-    grid->clearRows();
-    for (const QStringList &r : rows)
-        grid->addRow(QStringList{QString()} + r);
+    grid->setDataRows(rows, 1);
     grid->autoSizeCols(1);
 }
 

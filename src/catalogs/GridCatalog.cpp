@@ -49,9 +49,7 @@ int GridCatalog::currentDataRow() const
 
 void GridCatalog::showRows(const std::vector<QStringList> &rows, bool fit)
 {
-    m_vsData->clearRows();
-    for (const QStringList &cells : rows)
-        m_vsData->addRow(QStringList{QString()} + cells);
+    m_vsData->setDataRows(rows, 1);
     if (fit)
         m_vsData->autoSizeCols(1);
 }

@@ -64,9 +64,7 @@ void frmMov_InventarioToken::GetTokens()
     Guarded([this] {
         const std::vector<QStringList> rows =
             ColumnTexts(RunSql(inventario::tokensSql(numero())), {QStringLiteral("Token"), QStringLiteral("Nombre")});
-        m_vsData->clearRows();
-        for (const QStringList &row : rows)
-            m_vsData->addRow(QStringList{QString()} + row);
+        m_vsData->setDataRows(rows, 1);
         m_vsData->autoSizeCols(1);
     });
 }

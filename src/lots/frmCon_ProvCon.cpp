@@ -77,9 +77,7 @@ void frmCon_ProvCon::search()
     const std::vector<QStringList> rows =
         ColumnTexts(rs, {QStringLiteral("IdProveedor"), QStringLiteral("Nombre"), QStringLiteral("RazonSocial"),
                          QStringLiteral("Nit"), QStringLiteral("Pais")});
-    m_vsData->clearRows();
-    for (const QStringList &row : rows)
-        m_vsData->addRow(QStringList{QString()} + row);
+    m_vsData->setDataRows(rows, 1);
     m_vsData->autoSizeCols(ColCodigo);
 }
 

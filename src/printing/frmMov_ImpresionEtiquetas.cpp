@@ -144,9 +144,7 @@ void frmMov_ImpresionEtiquetas::GetTrabajosDet()
         const std::vector<QStringList> lines =
             ColumnTexts(RunSql(jobStatement("04").num(QStringLiteral("IdTrabajo"), jobId())),
                         {QStringLiteral("IdPresentacion"), QStringLiteral("EAN"), QStringLiteral("Cantidad")});
-        m_vsData->clearRows();
-        for (const QStringList &line : lines)
-            m_vsData->addRow(QStringList{QString()} + line);
+        m_vsData->setDataRows(lines, 1);
         m_vsData->autoSizeCols();
     });
 }

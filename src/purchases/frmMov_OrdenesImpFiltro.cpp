@@ -140,9 +140,7 @@ void frmMov_OrdenesImpFiltro::filtrar()
             rows.push_back({QVariant(), false, rs[QStringLiteral("Serie")].value(),
                             rs[QStringLiteral("Numero")].value(), rs[QStringLiteral("Fecha")].value(),
                             rs[QStringLiteral("Total")].value()});
-        m_vsData->clearRows();
-        for (const QVariantList &row : rows)
-            m_vsData->addRow(row);
+        m_vsData->setDataRows(rows);
         m_vsData->autoSizeCols(1);
     });
 }

@@ -114,9 +114,7 @@ void frmMov_RevalorizacionesDet::LoadLineas()
             cells << rs[QLatin1String(column)].value();
         rows.push_back(std::move(cells));
     }
-    m_vsData->clearRows();
-    for (const QVariantList &row : rows)
-        m_vsData->addRow(row);
+    m_vsData->setDataRows(rows);
     m_vsData->autoSizeCols(1);
 }
 

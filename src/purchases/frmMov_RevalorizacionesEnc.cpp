@@ -76,9 +76,7 @@ void frmMov_RevalorizacionesEnc::getReva()
                         FormatOr(rs[QStringLiteral("Fecha")].value(), format::patterns::ShownDate, {}),
                         rs[QStringLiteral("Notas")].textOr(QString()),
                         rs[QStringLiteral("idUsuario")].textOr(QString())});
-    m_vsData->clearRows();
-    for (const QStringList &row : rows)
-        m_vsData->addRow(row);
+    m_vsData->setDataRows(rows);
     m_vsData->autoSizeCols(1);
 }
 

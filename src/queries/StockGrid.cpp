@@ -65,9 +65,7 @@ void FillStockGrid(ui::Grid *grid, db::Recordset answer, const StockSources &sou
         }
         rows.push_back(std::move(cells));
     }
-    grid->clearRows();
-    for (const QVariantList &row : rows)
-        grid->addRow(row);
+    grid->setDataRows(rows);
     const QString pattern = QString::fromLatin1(kStockQuantityPattern);
     grid->removeSubtotals();
     for (const int col : {int(ColReservado), int(ColDisponible)})

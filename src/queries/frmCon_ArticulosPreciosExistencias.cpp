@@ -200,9 +200,7 @@ void frmCon_ArticulosPreciosExistencias::LoadPrecios(const QString &sku)
                         answer[QStringLiteral("Precio_Sistema")].value(),
                         answer[QStringLiteral("Precio_Local")].value(),
                         ReplaceNull(answer[QStringLiteral("Descripcion")], QString())});
-    m_vsPrecios->clearRows();
-    for (const QVariantList &row : rows)
-        m_vsPrecios->addRow(row);
+    m_vsPrecios->setDataRows(rows);
     m_vsPrecios->autoSizeCols(1);
 }
 

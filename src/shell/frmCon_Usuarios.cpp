@@ -100,10 +100,8 @@ void frmCon_Usuarios::LoadUsuarios()
     gDb.gSqlText = gAccess.gUserListSql;
     const std::vector<QStringList> rows =
         ColumnTexts(RunSql(gDb.gSqlText), {QStringLiteral("IdUsuario"), QStringLiteral("Nombre")});
-    m_vsData->clearRows();
     // Column 0 is the grid's fixed selector.
-    for (const QStringList &row : rows)
-        m_vsData->addRow(QStringList{QString()} + row);
+    m_vsData->setDataRows(rows, 1);
     m_vsData->autoSizeCols(1);
     if (!gAccess.gUserListSqlAlt.isEmpty())
         gAccess.gUserListSql = gAccess.gUserListSqlAlt;

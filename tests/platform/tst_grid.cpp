@@ -85,6 +85,27 @@ TEST_F(GridTest, BoundAnswerKeepsTheHeadingRowAndFixedColumn)
     EXPECT_EQ(grid.text(1, 2), "OESTE");
 }
 
+TEST_F(GridTest, DataRowsReplacedWholeKeepTheColumnsAsSet)
+{
+    grid.setColWidthTwips(2, 2400);
+    grid.setColHidden(3, true);
+    grid.setColFormat(4, "#,##0.00");
+    grid.setDataRows(std::vector<QStringList>{{"05", "OESTE"}, {"06", "ESTE", "L-9"}}, 1);
+    EXPECT_EQ(grid.dataRows(), 2);
+    EXPECT_EQ(grid.text(1, 0), "") << "cells start at the given column";
+    EXPECT_EQ(grid.text(1, 2), "OESTE");
+    EXPECT_EQ(grid.text(2, 3), "L-9");
+    EXPECT_EQ(grid.text(0, 2), "Bodega");
+    EXPECT_EQ(grid.colWidthTwips(2), 2400);
+    EXPECT_TRUE(grid.colHidden(3));
+
+    grid.setDataRows(std::vector<QVariantList>{{QVariant(), "07", "SUR", "L-1", 1234.5}});
+    EXPECT_EQ(grid.dataRows(), 1);
+    EXPECT_EQ(grid.text(1, 4), "1,234.50") << "the column's format stays";
+    grid.setDataRows(std::vector<QVariantList>{});
+    EXPECT_EQ(grid.rows(), 1);
+}
+
 TEST_F(GridTest, ColumnFormatsShowNumbersAndHiddenColumnsStayReadable)
 {
     grid.setColFormat(4, "##,##0.00");

@@ -155,8 +155,14 @@ void Grid::setFixedCols(int cols)
     }
 }
 
-int Grid::rows() const { return m_model->rowCount() + m_fixedRows; }
-int Grid::cols() const { return m_model->columnCount(); }
+int Grid::rows() const
+{
+    return m_model->rowCount() + m_fixedRows;
+}
+int Grid::cols() const
+{
+    return m_model->columnCount();
+}
 
 void Grid::setRows(int rows)
 {
@@ -197,6 +203,26 @@ int Grid::addRow(const QVariantList &values)
     return toGridRow(m_model->appendRow(std::vector<QVariant>(values.begin(), values.end())));
 }
 
+void Grid::setDataRows(const std::vector<QVariantList> &rows, int firstCol)
+{
+    QuietScope q(m_quiet);
+    m_model->replaceRows(rows, firstCol);
+}
+
+void Grid::setDataRows(const std::vector<QStringList> &rows, int firstCol)
+{
+    std::vector<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QStringList &row : rows) {
+        QVariantList cells;
+        cells.reserve(row.size());
+        for (const QString &text : row)
+            cells << text;
+        values.push_back(std::move(cells));
+    }
+    setDataRows(values, firstCol);
+}
+
 void Grid::removeRow(int row)
 {
     if (row < m_fixedRows || row >= rows())
@@ -220,7 +246,10 @@ QString Grid::currentText(int col) const
     return current >= m_fixedRows && dataRows() > 0 ? text(current, col) : QString();
 }
 
-void Grid::setText(int row, int col, const QString &text) { setValue(row, col, text); }
+void Grid::setText(int row, int col, const QString &text)
+{
+    setValue(row, col, text);
+}
 
 QVariant Grid::value(int row, int col) const
 {
@@ -244,9 +273,15 @@ void Grid::setValue(int row, int col, const QVariant &value)
     m_model->setValue(toModelRow(row), col, value);
 }
 
-bool Grid::checked(int row, int col) const { return row >= m_fixedRows && value(row, col).toBool(); }
+bool Grid::checked(int row, int col) const
+{
+    return row >= m_fixedRows && value(row, col).toBool();
+}
 
-void Grid::setChecked(int row, int col, bool on) { setValue(row, col, on); }
+void Grid::setChecked(int row, int col, bool on)
+{
+    setValue(row, col, on);
+}
 
 void Grid::setCellBackColor(int row, int col, const QColor &color)
 {
@@ -298,8 +333,14 @@ void Grid::setRowBackColor(int row, const QColor &color, int fromCol, int toCol)
     m_model->styleChanged(toModelRow(row), std::max(0, fromCol), toCol);
 }
 
-void Grid::setColKey(int col, const QString &key) { m_model->column(col).key = key; }
-QString Grid::colKey(int col) const { return m_model->column(col).key; }
+void Grid::setColKey(int col, const QString &key)
+{
+    m_model->column(col).key = key;
+}
+QString Grid::colKey(int col) const
+{
+    return m_model->column(col).key;
+}
 
 int Grid::colIndex(const QString &key) const
 {
@@ -315,7 +356,10 @@ void Grid::setColFormat(int col, const QString &vbPattern)
     viewport()->update();
 }
 
-QString Grid::colFormat(int col) const { return m_model->column(col).format; }
+QString Grid::colFormat(int col) const
+{
+    return m_model->column(col).format;
+}
 
 void Grid::setColDataType(int col, DataType type)
 {
@@ -336,7 +380,10 @@ void Grid::setColWidthTwips(int col, int width)
     setColumnWidth(col, twips(width));
 }
 
-int Grid::colWidthTwips(int col) const { return toTwips(columnWidth(col)); }
+int Grid::colWidthTwips(int col) const
+{
+    return toTwips(columnWidth(col));
+}
 
 void Grid::setColHidden(int col, bool hidden)
 {
@@ -344,7 +391,10 @@ void Grid::setColHidden(int col, bool hidden)
     setColumnHidden(col, hidden);
 }
 
-bool Grid::colHidden(int col) const { return isColumnHidden(col); }
+bool Grid::colHidden(int col) const
+{
+    return isColumnHidden(col);
+}
 
 void Grid::setColCheckBox(int col, bool on)
 {
@@ -352,9 +402,15 @@ void Grid::setColCheckBox(int col, bool on)
     viewport()->update();
 }
 
-void Grid::setColEditable(int col, bool on) { m_model->column(col).editable = on; }
+void Grid::setColEditable(int col, bool on)
+{
+    m_model->column(col).editable = on;
+}
 
-void Grid::setColKeyFilter(int col, std::function<int(int)> filter) { m_model->column(col).keyFilter = std::move(filter); }
+void Grid::setColKeyFilter(int col, std::function<int(int)> filter)
+{
+    m_model->column(col).keyFilter = std::move(filter);
+}
 
 void Grid::setEditable(bool on)
 {
@@ -377,7 +433,10 @@ int Grid::col() const
     return i.isValid() ? i.column() : -1;
 }
 
-void Grid::setRow(int row) { setCurrentCell(row, std::max(col(), m_fixedCols)); }
+void Grid::setRow(int row)
+{
+    setCurrentCell(row, std::max(col(), m_fixedCols));
+}
 
 void Grid::setCurrentCell(int row, int col)
 {
@@ -535,8 +594,8 @@ bool Grid::isSubtotal(int row) const
            m_model->row(toModelRow(row)).subtotalGroup != GridModel::Row::NotSubtotal;
 }
 
-void Grid::subtotal(int groupCol, int totalCol, const QColor &back, const QColor &fore, bool bold, const QString &format,
-                    const QString &caption)
+void Grid::subtotal(int groupCol, int totalCol, const QColor &back, const QColor &fore, bool bold,
+                    const QString &format, const QString &caption)
 {
     QuietScope q(m_quiet);
     const int group = groupCol < 0 ? -1 : groupCol;
@@ -606,8 +665,8 @@ void Grid::subtotal(int groupCol, int totalCol, const QColor &back, const QColor
             row.cells.resize(size_t(cols()));
             for (int c = firstGroupCol; c < group; ++c)
                 row.cells[size_t(c)] = m_model->value(start, c);
-            row.cells[size_t(group)] = caption.isEmpty() ? QStringLiteral("Total ") + m_model->displayText(start, group)
-                                                         : caption;
+            row.cells[size_t(group)] =
+                caption.isEmpty() ? QStringLiteral("Total ") + m_model->displayText(start, group) : caption;
             m_model->insertRowAt(totalRow, std::move(row));
             styleRow(totalRow);
         }
@@ -626,12 +685,14 @@ bool Grid::askBeforeEdit(int row, int col)
 
 void Grid::commitEdit(int row, int col, const QVariant &value, bool checkState)
 {
-    const QString oldText = checkState ? (checked(row, col) ? QStringLiteral("1") : QStringLiteral("0")) : text(row, col);
+    const QString oldText =
+        checkState ? (checked(row, col) ? QStringLiteral("1") : QStringLiteral("0")) : text(row, col);
     {
         QuietScope q(m_quiet);
         m_model->setValue(toModelRow(row), col, value);
     }
-    const QString newText = checkState ? (checked(row, col) ? QStringLiteral("1") : QStringLiteral("0")) : text(row, col);
+    const QString newText =
+        checkState ? (checked(row, col) ? QStringLiteral("1") : QStringLiteral("0")) : text(row, col);
     emit afterEdit(row, col, oldText, newText);
 }
 

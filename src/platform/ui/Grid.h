@@ -36,9 +36,9 @@ public:
     void setFixedCols(int cols); // 0 or 1
     int fixedRows() const { return m_fixedRows; }
     int fixedCols() const { return m_fixedCols; }
-    int rows() const;            // fixed rows included
-    int cols() const;            // fixed column included
-    void setRows(int rows);      // cuts or appends empty rows
+    int rows() const;       // fixed rows included
+    int cols() const;       // fixed column included
+    void setRows(int rows); // cuts or appends empty rows
     void setCols(int cols);
     // Data rows only.
     int dataRows() const { return rows() - m_fixedRows; }
@@ -50,6 +50,11 @@ public:
     int addRow(const QStringList &cells = {});
     int addRow(const QVariantList &values);
     void removeRow(int row);
+    // Every data row replaced at once (one signal to the view however many
+    // rows come), each row's cells placed from column `firstCol` on; the
+    // columns, their headings, widths and formats stay.
+    void setDataRows(const std::vector<QVariantList> &rows, int firstCol = 0);
+    void setDataRows(const std::vector<QStringList> &rows, int firstCol = 0);
     // Leaves the heading row only.
     void clearRows() { setRows(m_fixedRows); }
 

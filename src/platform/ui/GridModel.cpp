@@ -208,6 +208,25 @@ void GridModel::reset(const QStringList &headings, const std::vector<QVariantLis
     m_columns.assign(cols, Column{});
     for (int i = 0; i < headings.size(); ++i)
         m_columns[size_t(firstCol + i)].heading = headings[i];
+    fillRows(rows, firstCol);
+    endResetModel();
+}
+
+void GridModel::replaceRows(const std::vector<QVariantList> &rows, int firstCol)
+{
+    // Removed and inserted rather than reset, so the view keeps its columns'
+    // widths and hidden state; still one signal each however many rows.
+    setRowCount(0);
+    if (rows.empty())
+        return;
+    beginInsertRows({}, 0, int(rows.size()) - 1);
+    fillRows(rows, firstCol);
+    endInsertRows();
+}
+
+void GridModel::fillRows(const std::vector<QVariantList> &rows, int firstCol)
+{
+    const size_t cols = m_columns.size();
     m_rows.clear();
     m_rows.resize(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -217,7 +236,6 @@ void GridModel::reset(const QStringList &headings, const std::vector<QVariantLis
         for (int c = 0; c < src.size() && size_t(firstCol + c) < cols; ++c)
             cells[size_t(firstCol + c)] = src[c];
     }
-    endResetModel();
 }
 
 int GridModel::appendRow(std::vector<QVariant> cells)

@@ -24,7 +24,7 @@ public:
         QString heading;
         QString format;
         Type type = Type::Text;
-        Qt::Alignment alignment;      // empty: numbers right, the rest left
+        Qt::Alignment alignment; // empty: numbers right, the rest left
         bool checkBox = false;
         bool editable = false;
         std::function<int(int)> keyFilter;
@@ -62,6 +62,8 @@ public:
 
     // Replaces everything: headings and rows. Values are placed from column `firstCol`.
     void reset(const QStringList &headings, const std::vector<QVariantList> &rows, int firstCol);
+    // Every row replaced, the columns kept; cells from `firstCol` on.
+    void replaceRows(const std::vector<QVariantList> &rows, int firstCol);
     int appendRow(std::vector<QVariant> cells);
     void insertRowAt(int at, Row row);
     void removeRowAt(int r);
@@ -76,6 +78,8 @@ public:
     void reorder(const std::vector<int> &order) { reorderRows(m_rows, order); }
 
 private:
+    void fillRows(const std::vector<QVariantList> &rows, int firstCol);
+
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
     int m_fixedCols = 0;
