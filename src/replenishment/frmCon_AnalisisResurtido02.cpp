@@ -139,14 +139,11 @@ void frmCon_AnalisisResurtido02::ExportExcel()
 void frmCon_AnalisisResurtido02::ExportCsv()
 {
     Guarded([this] {
-        CommonDialog &cd = ui::form<zCommon>().CD();
-        cd.cancelError = false;
-        cd.filter = QStringLiteral("Texto Delimitado por Coma (*.csv)|*.csv");
-        cd.fileName = kName;
-        if (!cd.ShowSave() || cd.fileName.isEmpty())
+        const QString path = AskCsvPath(kName);
+        if (path.isEmpty())
             return;
         const ui::Grid &g = *m_vsData;
-        sheet::CsvWriter csv(cd.fileName);
+        sheet::CsvWriter csv(path);
         QStringList header;
         for (int c = 1; c < g.cols(); ++c)
             header << g.text(0, c);

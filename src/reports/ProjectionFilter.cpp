@@ -163,13 +163,10 @@ QStringList ProjectionFilter::closingDrops(const QString &key) const
 void ProjectionFilter::exportCsv(const QString &statement, const QStringList &columns)
 {
     Guarded([&] {
-        CommonDialog &cd = ui::form<zCommon>().CD();
-        cd.cancelError = false;
-        cd.filter = QStringLiteral("Texto Delimitado por Coma (*.csv)|*.csv");
-        cd.fileName = m_csvName;
-        if (!cd.ShowSave() || cd.fileName.isEmpty())
+        const QString path = AskCsvPath(m_csvName);
+        if (path.isEmpty())
             return;
-        sheet::CsvWriter csv(cd.fileName);
+        sheet::CsvWriter csv(path);
         csv.line(columns);
         {
             DbScope connection;

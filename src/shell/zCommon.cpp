@@ -93,6 +93,15 @@ bool CommonDialog::ShowSave()
     return finish(ui::dialogs().saveFile({dialogTitle, initDir, fileName, cdlg::qtFilter(filter)}));
 }
 
+QString AskCsvPath(const QString &proposedName)
+{
+    CommonDialog &cd = ui::form<zCommon>().CD();
+    cd.cancelError = false;
+    cd.filter = QStringLiteral("Texto Delimitado por Coma (*.csv)|*.csv");
+    cd.fileName = proposedName;
+    return cd.ShowSave() ? cd.fileName : QString();
+}
+
 bool CommonDialog::ShowOpen()
 {
     return finish(ui::dialogs().openFile({dialogTitle, initDir, fileName, cdlg::qtFilter(filter)}));

@@ -118,6 +118,10 @@ private:
     QTimer *m_timerVersion = nullptr;
 };
 
+// The shared save dialog of the comma-separated exports, `proposedName`
+// proposed: the chosen path, or "" when the user cancelled.
+QString AskCsvPath(const QString &proposedName);
+
 // The 26 pictures the program ships with, in their positions from 1.
 std::vector<QPixmap> DesignPictures();
 
