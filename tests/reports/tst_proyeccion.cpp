@@ -181,6 +181,16 @@ TEST_F(ProyeccionTest, CsvCarriesTheRawAnswer)
     child<QPushButton>(w, "cCSV")->click();
     dialogs.shown();
     EXPECT_EQ(server.statements().size(), from);
+
+    // A failing statement is shown; the file keeps its header line and no success follows.
+    server.on(QStringLiteral("vekRepProyeccion"), {{"OPCION", "A"}}).fails(QStringLiteral("tiempo agotado"));
+    const size_t seen = dialogs.shown().size();
+    const QByteArray partial = csvBytes(child<QPushButton>(w, "cCSV"));
+    const std::vector<Box> &boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), seen + 2) << "the save dialog, then the failure only";
+    EXPECT_TRUE(boxes.back().text.contains(QStringLiteral("tiempo agotado")));
+    EXPECT_TRUE(partial.startsWith("IdPresentacion,IdAgencia,")) << partial.constData();
+    EXPECT_EQ(partial.count("\r\n"), 1);
 }
 
 TEST_F(ProyeccionTest, WorkbookHoldsEveryColumnOfTheAnswer)
