@@ -164,8 +164,10 @@ TEST_F(OdbcTest, AnswersKeepTheirColumnsWithoutRowsAndStatementsWithoutRowsAnswe
 
 TEST_F(OdbcTest, FailingStatementRaisesTheDriversTextAndTheSessionLivesOn)
 {
-    EXPECT_TRUE(errorOf("SELECT * FROM NoSuchTable").contains(QLatin1String("no such table")));
+    // The data source's own words, without the "[SQLite]" the driver puts before them.
+    EXPECT_TRUE(errorOf("SELECT * FROM NoSuchTable").startsWith(QLatin1String("no such table")));
     EXPECT_TRUE(errorOf("SELEC 1").contains(QLatin1String("syntax error")));
+    EXPECT_FALSE(errorOf("SELEC 1").contains(QLatin1Char('[')));
 
     // The next operation is answered (by a fresh session: see below).
     EXPECT_EQ(run("SELECT 7 AS N")["N"].toInt(), 7);
@@ -215,8 +217,8 @@ TEST_F(OdbcTest, UnreachableServerFailsFastWithTheProvidersText)
         text = e.text();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    // The driver's own words, with nothing of ours around them.
-    EXPECT_TRUE(text.startsWith(QLatin1String("[FreeTDS]"))) << text.toStdString();
+    // The driver's own words, with nothing of ours around them and without its bracketed names.
+    EXPECT_FALSE(text.startsWith(QLatin1Char('['))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("connect"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(c.isOpen());
     try {
@@ -235,6 +237,7 @@ TEST_F(OdbcTest, UnknownDriverReportsTheDriverManagersText)
         ADD_FAILURE() << "the open succeeded";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.text().contains(QLatin1String("NoSuchDriver"))) << e.text().toStdString();
+        EXPECT_FALSE(e.text().startsWith(QLatin1String("[unixODBC]"))) << e.text().toStdString();
     }
 }
 

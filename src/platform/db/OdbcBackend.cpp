@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QTime>
 
@@ -22,6 +23,10 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the wide ODBC calls must ta
 namespace qinv::db {
 
 namespace {
+
+// The driver's full diagnostics, prefixes included, for whoever runs the
+// program with its messages at hand; the user is shown the server's text.
+Q_LOGGING_CATEGORY(lcOdbc, "qinv.odbc")
 
 using Clock = std::chrono::steady_clock;
 
@@ -80,7 +85,10 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
         if (!SQL_SUCCEEDED(r))
             break;
         const QString sqlState = fromWide(state, 5);
-        const QString text = writtenText(message, length);
+        const QString full = writtenText(message, length);
+        const QString text = withoutDriverPrefixes(full);
+        if (text != full)
+            qCInfo(lcOdbc).noquote() << sqlState << native << full;
         QStringList &list = sqlState.startsWith(QLatin1String("01")) ? infos : errors;
         if (!text.isEmpty() && !list.contains(text))
             list.append(text);
@@ -569,6 +577,26 @@ void setConnectionTimeout(SQLHDBC dbc, int seconds)
 }
 
 } // namespace
+
+QString withoutDriverPrefixes(const QString &text)
+{
+    // "[SQL Server]" names the data source and is the last prefix of a server
+    // message: a bracket after it belongs to the server's own text.
+    static const QLatin1String dataSource("[SQL Server]");
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == QLatin1Char('[')) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'), start + 1);
+        if (close < 0)
+            break;
+        const QStringView group = QStringView(text).mid(start, close + 1 - start);
+        if (group.mid(1).contains(QLatin1Char('[')) || group.contains(QLatin1Char('\n')))
+            break;
+        start = close + 1;
+        if (group == dataSource)
+            break;
+    }
+    return text.mid(start);
+}
 
 struct OdbcBackend::Env {
     // Shared with the open sessions, so that a session outlives a backend

@@ -3,6 +3,9 @@
 #include <exception>
 
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyWait.h"
@@ -11,9 +14,31 @@
 
 namespace qinv::ui {
 
+namespace {
+
+// Qt's own texts (standard buttons, file and print dialogs, the text boxes'
+// context menu) in Spanish, like every text of the program. Only the
+// translations are Spanish: the default locale stays as it is, since numbers
+// and dates follow the program's own fixed formats, never the locale's.
+void installQtTranslations(QCoreApplication &app)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        qWarning("Qt's Spanish catalogue qtbase_es.qm was not found in %s: its standard texts stay in English",
+                 qUtf8Printable(folder));
+        delete translator;
+        return;
+    }
+    app.installTranslator(translator);
+}
+
+} // namespace
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("QuorvantelaInventario"));
+    installQtTranslations(*this);
     installBusyWait();
 }
 
