@@ -2,6 +2,7 @@
 // delete and posting, and the receipt printout.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -311,6 +312,10 @@ TEST_F(ComprasTest, ThePrintoutShowsTheReceiptAndItsCostsPerKilo)
     // The server's date and time of the answer, three blanks between them, on every page.
     EXPECT_EQ(doc.textsOf(QStringLiteral("REPORTDATE")),
               QStringList(doc.pageCount(), QStringLiteral("18-jun-2025   14:07:09")));
+    if (const QString shots = qEnvironmentVariable("QINV_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        report::writePdf(doc, QDir(shots).filePath(QStringLiteral("ComprasTest-receipt.pdf")));
+    }
     // The small fixed picture at the left of every page footer.
     const std::vector<const report::PageItem *> marks = doc.itemsOf(QStringLiteral("imgPie"));
     ASSERT_EQ(marks.size(), size_t(doc.pageCount()));
