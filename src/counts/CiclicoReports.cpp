@@ -44,7 +44,9 @@ void CiclicoReport::addFooter()
 {
     Section &pf = pageFooter();
     pf.setHeight(720);
-    pf.addRunDate(QStringLiteral("REPORTDATE"), {7200, 270, 1440, 180}, QStringLiteral("dd-MMM-yyyy   HH:MM:SS"))
+    // The server's clock, as the answer gives it: a workstation's clock may be wrong.
+    pf.addField(QStringLiteral("REPORTDATE"), {7200, 270, 1440, 180}, QStringLiteral("REPORTDATE"),
+                QStringLiteral("dd-MMM-yyyy   HH:MM:SS"))
         .font(kFont, 6);
     pf.addLabel(QStringLiteral("lUsuario"), {9360, 270, 1350, 180}).font(kFont, 6).align(Qt::AlignRight);
     pf.addLabel(QStringLiteral("lPagina"), {8910, 450, 540, 180}, QStringLiteral("PAGINA:")).font(kFont, 6);

@@ -9,8 +9,8 @@ namespace qinv {
 
 // What the three reports of a counting day share: the logo, the company,
 // the title, the warehouse and the day (long, upper case) in the page
-// header; pages, run date and user in the footer; grey and white rows, the
-// first grey. Each launch is a new instance.
+// header; pages, the server's REPORTDATE and the user in the footer; grey
+// and white rows, the first grey. Each launch is a new instance.
 class CiclicoReport : public report::Report {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "purchases/arMov_CosImp.h"
 
+#include "platform/codes/Codes.h"
 #include "shell/Session.h"
 #include "shell/zCommon.h"
 
@@ -89,8 +90,12 @@ arMov_CosImp::arMov_CosImp() : report::Report(QStringLiteral("arMov_CosImp"))
     report::Section &foot = pageFooter();
     foot.setHeight(825);
     foot.addPicture(QStringLiteral("WMark"), QRect(1440, 90, 9180, 630));
-    foot.addRunDate(QStringLiteral("REPORTDATE"), QRect(10890, 270, 2100, 180),
-                    QStringLiteral("dd-MMM-yyyy   HH:MM:SS"))
+    // The same small square code on every page, as the printed forms carry it.
+    foot.addPicture(QStringLiteral("imgPie"), QRect(0, 270, 1080, 360))
+        .setPicture(codes::QrCode(QStringLiteral("COMPRAS"), 1, 3));
+    // The server's clock, as the answer gives it: a workstation's clock may be wrong.
+    foot.addField(QStringLiteral("REPORTDATE"), QRect(10890, 270, 2100, 180), QStringLiteral("REPORTDATE"),
+                  QStringLiteral("dd-MMM-yyyy   HH:MM:SS"))
         .font(kNarrow, 7);
     foot.addLabel(QStringLiteral("lUsuario"), QRect(13050, 270, 1350, 180)).font(kNarrow, 7);
     foot.addLine(QStringLiteral("RulePage"), 10800, 450, 14400, 450);

@@ -207,8 +207,9 @@ void designPageFooter(report::Section &foot, const VoucherDesign &d)
     foot.setHeight(825);
     foot.addPicture(QStringLiteral("Image2"), QRect(0, 270, 1080, 360));
     foot.addPicture(QStringLiteral("WMark"), QRect(d.markLeft, 90, 5670, 630));
-    foot.addRunDate(QStringLiteral("Field13"), QRect(d.dateLeft, 270, 1440, 180),
-                    QStringLiteral("dd-MMM-yyyy   HH:MM:SS"))
+    // The server's clock, as the answer gives it: a workstation's clock may be wrong.
+    foot.addField(QStringLiteral("Field13"), QRect(d.dateLeft, 270, 1440, 180), QStringLiteral("REPORTDATE"),
+                  QStringLiteral("dd-MMM-yyyy   HH:MM:SS"))
         .font(arial, 6);
     foot.addLabel(QStringLiteral("lUsuario"), QRect(d.userLeft, 270, 1350, 180)).font(arial, 6).align(Qt::AlignRight);
     foot.addLine(QStringLiteral("Line2"), d.dateLeft - 90, 450, d.dateLeft - 90 + 3600, 450);

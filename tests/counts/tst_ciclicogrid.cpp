@@ -223,19 +223,23 @@ protected:
     }
 };
 
+// The server's clock when it answered, on every row of the reports.
+const QDateTime serverStamp(QDate(2025, 6, 5), QTime(16, 45, 30));
+const QString serverStampText = QStringLiteral("05-jun-2025   16:45:30");
+
 std::vector<QVariantList> sheetRows(int n)
 {
     std::vector<QVariantList> rows;
     for (int i = 1; i <= n; ++i)
         rows.push_back({300 + i, QStringLiteral("A-%1").arg(i), QStringLiteral("ARTICULO %1").arg(i),
-                        QStringLiteral("CAJA X 12"), QStringLiteral("PROVEEDOR %1").arg(i)});
+                        QStringLiteral("CAJA X 12"), QStringLiteral("PROVEEDOR %1").arg(i), serverStamp});
     return rows;
 }
 
 TEST_F(CiclicoRepTest, EachLinkRunsItsOptionWithItsTitle)
 {
     server.on(QStringLiteral("vekGetInventarioCiclico"))
-        .rows({"IdPresentacion", "Codigo", "Articulo", "Presentacion", "Proveedor"}, sheetRows(3));
+        .rows({"IdPresentacion", "Codigo", "Articulo", "Presentacion", "Proveedor", "REPORTDATE"}, sheetRows(3));
     auto &w = openReports(false);
     shot(w);
     const struct {
@@ -251,10 +255,10 @@ TEST_F(CiclicoRepTest, EachLinkRunsItsOptionWithItsTitle)
         if (c.opcion == 6)
             server.on(QStringLiteral("vekGetInventarioCiclico"), {{"Opcion", "6"}})
                 .rows({"IdPresentacion", "Codigo", "Articulo", "Presentacion", "Proveedor", "Existencia", "Conteo",
-                       "Diferencia", "Valor", "Faltante", "Sobrante", "IdFactura", "IdMovInv", "nBodega"},
+                       "Diferencia", "Valor", "Faltante", "Sobrante", "IdFactura", "IdMovInv", "nBodega", "REPORTDATE"},
                       {{301, QStringLiteral("A-1"), QStringLiteral("AZUCAR"), QStringLiteral("LB"),
                         QStringLiteral("ACME"), 10, 8, -2, 25.5, 25.5, 0, QStringLiteral("FAC-9"), 44,
-                        QStringLiteral("JUAN PEREZ")}});
+                        QStringLiteral("JUAN PEREZ"), serverStamp}});
         markSent();
         w.clickLink(c.link);
         EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec vekGetInventarioCiclico @Opcion=%1, "
@@ -268,6 +272,8 @@ TEST_F(CiclicoRepTest, EachLinkRunsItsOptionWithItsTitle)
         EXPECT_EQ(doc.textsOf(QStringLiteral("lblFecha")).front(), QStringLiteral("JUEVES, 5 DE JUNIO DE 2025"));
         EXPECT_EQ(doc.textsOf(QStringLiteral("lblInventario")).front(), QStringLiteral("CENTRAL"));
         EXPECT_EQ(doc.itemsOf(QStringLiteral("LogCorp")).size(), size_t(doc.pageCount())) << "the logo on every page";
+        EXPECT_EQ(doc.textsOf(QStringLiteral("REPORTDATE")), QStringList(doc.pageCount(), serverStampText))
+            << "the server's date and time on every page";
         EXPECT_EQ(r->previewWindow()->button(QStringLiteral("Excel")), nullptr);
         savePdf(*r, QStringLiteral("%1-%2").arg(QLatin1String(c.layout)).arg(c.opcion));
         r->close();
@@ -296,11 +302,11 @@ TEST_F(CiclicoRepTest, DifferencesOverPagesSumOnlyAtTheEnd)
         sobrante += s;
         rows.push_back({300 + i, QStringLiteral("A-%1").arg(i), QStringLiteral("ARTICULO %1").arg(i),
                         QStringLiteral("UNIDAD"), QStringLiteral("ACME"), 1234 + i, 1200, 34 + i, 1234.5 + i, f, s,
-                        QStringLiteral("FAC-9"), 44, QStringLiteral("JUAN PEREZ")});
+                        QStringLiteral("FAC-9"), 44, QStringLiteral("JUAN PEREZ"), serverStamp});
     }
     server.on(QStringLiteral("vekGetInventarioCiclico"), {{"Opcion", "6"}})
         .rows({"IdPresentacion", "Codigo", "Articulo", "Presentacion", "Proveedor", "Existencia", "Conteo",
-               "Diferencia", "Valor", "Faltante", "Sobrante", "IdFactura", "IdMovInv", "nBodega"},
+               "Diferencia", "Valor", "Faltante", "Sobrante", "IdFactura", "IdMovInv", "nBodega", "REPORTDATE"},
               rows);
     openReports(false).clickLink(1);
     report::Report *r = previewed();
@@ -311,6 +317,7 @@ TEST_F(CiclicoRepTest, DifferencesOverPagesSumOnlyAtTheEnd)
     EXPECT_EQ(doc.textsOf(QStringLiteral("hSku")).size(), doc.pageCount()) << "the page header on every page";
     EXPECT_EQ(doc.textsOf(QStringLiteral("fPaginas")).front(), QString::number(doc.pageCount()));
     EXPECT_EQ(doc.textsOf(QStringLiteral("lPagina")).front(), QStringLiteral("PAGINA:"));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("REPORTDATE")), QStringList(doc.pageCount(), serverStampText));
     const QLocale en(QLocale::English);
     EXPECT_EQ(doc.textsOf(QStringLiteral("tFaltante")), QStringList{en.toString(faltante, 'f', 2)});
     EXPECT_EQ(doc.textsOf(QStringLiteral("tSobrante")), QStringList{en.toString(sobrante, 'f', 2)});

@@ -112,6 +112,41 @@ TEST_F(DteJsonTest, EachTypeIsItsLayoutToTheByte)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(DteJsonTest, TheRemissionNoteSummaryHoldsOnlyTheMembersItsSchemaAllows)
+{
+    script("Exec vekGetFESalvador @Opcion=19, @Serie='B', @Numero=15,@TipoDTE='04'", dteHeader("04"),
+           "Exec vekGetFESalvador @Opcion=7, @Serie='B', @Numero=15");
+    const json::Json doc = BuildDteJson("B", 15, "04");
+    QStringList members;
+    for (const auto &[key, value] : doc["resumen"].items())
+        members << QString::fromStdString(key);
+    // The schema of the remission note closes "resumen" to these thirteen.
+    EXPECT_EQ(members, (QStringList{"totalNoSuj", "totalExenta", "descuNoSuj", "descuExenta", "descuGravada",
+                                    "porcentajeDescuento", "totalDescu", "totalGravada", "subTotalVentas", "subTotal",
+                                    "totalLetras", "montoTotalOperacion", "tributos"}));
+
+    // The types whose schemas have them keep them.
+    const struct {
+        const char *tipo;
+        const char *header;
+        QStringList kept;
+    } others[] = {
+        {"01", "Exec vekGetFESalvador @Opcion=6, @Serie='B', @Numero=15,@TipoDTE='01'", {"numPagoElectronico"}},
+        {"03", "Exec vekGetFESalvador @Opcion=6, @Serie='B', @Numero=15,@TipoDTE='03'", {"numPagoElectronico"}},
+        {"11",
+         "Exec vekGetFESalvador @Opcion=6, @Serie='B', @Numero=15,@TipoDTE='11'",
+         {"flete", "numPagoElectronico", "seguro"}},
+    };
+    for (const auto &o : others) {
+        SCOPED_TRACE(o.tipo);
+        script(QLatin1String(o.header), dteHeader(QLatin1String(o.tipo)),
+               "Exec vekGetFESalvador @Opcion=7, @Serie='B', @Numero=15");
+        const json::Json other = BuildDteJson("B", 15, QLatin1String(o.tipo));
+        for (const QString &member : o.kept)
+            EXPECT_TRUE(other["resumen"].contains(member.toStdString())) << member.toStdString();
+    }
+}
+
 TEST_F(DteJsonTest, RoundingIsHalfToEvenOnTheDouble)
 {
     const struct {

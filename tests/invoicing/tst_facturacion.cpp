@@ -27,6 +27,14 @@ const QString settingsSql = QStringLiteral("Exec vekGetFacturas @OPCION='A', @SE
 const QString headerSql = QStringLiteral("Exec vekGetEDocumento @Opcion = '01', @Serie='A', @Numero=15");
 const QString linesSql = QStringLiteral("Exec vekGetFacturas @Opcion = '33', @Serie='A', @Numero=15");
 const QString clockSql = QStringLiteral("SELECT GETDATE() AS FECHA");
+const QString companySection = QStringLiteral("[FACTURA_EMPRESA]\r\n"
+                                              "GIRO=DISTRIBUCIÓN DE ABARROTES Y PRODUCTOS DE CONSUMO\r\n"
+                                              "TELEFONOS=PBX: (502) 2300-1111   FAX: (502) 2300-1112\r\n"
+                                              "WEB=www.distribuidora.test\r\n"
+                                              "MAIL=ventas@distribuidora.test\r\n"
+                                              "WEB_B=www.grupo.test\r\n"
+                                              "MAIL_B=facturas@grupo.test\r\n"
+                                              "NOMBRE_CORTO_B=GRUPO PRUEBA\r\n");
 
 // Every job with a copy of its pages: what the printer was sent.
 class PaperSink final : public report::PrintSink {
@@ -114,12 +122,14 @@ protected:
         WindowTest::TearDown();
     }
 
-    void writeIni(const QString &printer)
+    // The printer of series A and the company's texts (all of them, unless told).
+    void writeIni(const QString &printer, const QString &company = companySection)
     {
         const QString path = dir.filePath(QStringLiteral("qOne.ini"));
         QFile ini(path);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(QStringLiteral("[FEL]\r\nDEBUG=0\r\n[A]\r\nPRNFACTURAS=%1\r\n").arg(printer).toLatin1());
+        // Windows-1252, as the program's INI files are.
+        ini.write((QStringLiteral("[FEL]\r\nDEBUG=0\r\n[A]\r\nPRNFACTURAS=%1\r\n").arg(printer) + company).toLatin1());
         gConnections.gIniFile = path;
     }
 
@@ -215,9 +225,10 @@ TEST_F(FacturacionTest, PrintFormatDecidesCertificationAndLayout)
             EXPECT_EQ(job.printer, QLatin1String("FACTURAS-A"));
             EXPECT_EQ(job.of("lblOriginal"), captions[int(i)]);
             const bool b = layout == QLatin1String("B");
-            EXPECT_EQ(job.of("lWeb"), b ? InvoiceLayoutB.web : InvoiceCompany.web);
-            EXPECT_EQ(job.of("lMail"), b ? InvoiceLayoutB.mail : InvoiceCompany.mail);
-            EXPECT_EQ(job.of("lPieFirma"), b ? InvoiceLayoutB.pieFirma : gSys.gNomCorp);
+            EXPECT_EQ(job.of("lWeb"), b ? QStringLiteral("www.grupo.test") : QStringLiteral("www.distribuidora.test"));
+            EXPECT_EQ(job.of("lMail"),
+                      b ? QStringLiteral("facturas@grupo.test") : QStringLiteral("ventas@distribuidora.test"));
+            EXPECT_EQ(job.of("lPieFirma"), b ? QStringLiteral("GRUPO PRUEBA") : gSys.gNomCorp);
             EXPECT_EQ(job.of("lblRetenedor"),
                       b ? QString() : QStringLiteral("** AGENTE RETENEDOR DE IVA, NO EFECTUAR RETENCION **"));
         }
@@ -288,6 +299,51 @@ TEST_F(FacturacionTest, PageShowsTheInvoiceAsDesigned)
     }
 }
 
+TEST_F(FacturacionTest, CompanyTextsComeFromTheIniAndAKeyNotSetPrintsNothing)
+{
+    const QString giro = QStringLiteral("DISTRIBUCIÓN DE ABARROTES Y PRODUCTOS DE CONSUMO");
+    const QString some = QStringLiteral("[FACTURA_EMPRESA]\r\nGIRO=DISTRIBUCIÓN DE ABARROTES Y PRODUCTOS DE CONSUMO\r\n"
+                                        "WEB_B=www.grupo.test\r\n");
+    const struct {
+        const char *name;
+        QString section;
+        int formato;
+        QStringList texts; // Label3, Telefonos, lWeb, lMail, lPieFirma
+    } cases[] = {
+        {"all set, layout A",
+         companySection,
+         10000,
+         {giro, "PBX: (502) 2300-1111   FAX: (502) 2300-1112", "www.distribuidora.test", "ventas@distribuidora.test",
+          "DISTRIBUIDORA DE PRUEBA, S.A."}},
+        {"all set, layout B",
+         companySection,
+         302,
+         {giro, "PBX: (502) 2300-1111   FAX: (502) 2300-1112", "www.grupo.test", "facturas@grupo.test",
+          "GRUPO PRUEBA"}},
+        {"some set, layout A", some, 10000, {giro, "", "", "", "DISTRIBUIDORA DE PRUEBA, S.A."}},
+        {"some set, layout B", some, 302, {giro, "", "www.grupo.test", "", ""}},
+        {"no section, layout A", QString(), 10000, {"", "", "", "", "DISTRIBUIDORA DE PRUEBA, S.A."}},
+        {"no section, layout B", QString(), 302, {"", "", "", "", ""}},
+    };
+    ASSERT_EQ(gSys.gNomCorp, QLatin1String("DISTRIBUIDORA DE PRUEBA, S.A."));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.jobs.clear();
+        writeIni(QStringLiteral("FACTURAS-A"), c.section);
+        format(c.formato);
+        if (c.formato == 302)
+            felDocument(1);
+        reprint();
+        ASSERT_EQ(sink.jobs.size(), 3u);
+        for (const PaperSink::Job &job : sink.jobs) {
+            QStringList printed;
+            for (const char *control : {"Label3", "Telefonos", "lWeb", "lMail", "lPieFirma"})
+                printed << job.of(control);
+            EXPECT_EQ(printed, c.texts);
+        }
+    }
+}
+
 TEST_F(FacturacionTest, NullsSettingsAndAnnulmentChangeOnlyTheirOwnInvoice)
 {
     // Annulled, FELFactura "1" and the Null optional columns.
@@ -314,7 +370,7 @@ TEST_F(FacturacionTest, NullsSettingsAndAnnulmentChangeOnlyTheirOwnInvoice)
     rows(server.onText(headerSql), {with(invoiceHead(), {{"Estado", "a"}})});
     const PaperSink::Job next = printA();
     EXPECT_LT(next.doc.watermark, 0);
-    EXPECT_EQ(next.of("Telefonos"), InvoiceCompany.phones);
+    EXPECT_EQ(next.of("Telefonos"), QStringLiteral("PBX: (502) 2300-1111   FAX: (502) 2300-1112"));
     EXPECT_EQ(next.of("lblRetenedor"), QLatin1String("** AGENTE RETENEDOR DE IVA, NO EFECTUAR RETENCION **"));
 
     // An empty printer setting prints on the default printer.

@@ -838,6 +838,7 @@ TEST_F(ReportTest, ExcelButtonExportsOneCaptionBlockThenRowsAndTotals)
     const Box asked = dialogs.takeOne();
     EXPECT_EQ(asked.kind, Box::Kind::SaveFile);
     EXPECT_EQ(asked.value, QStringLiteral("Inventario por Bodegas"));
+    EXPECT_EQ(asked.filter, QStringLiteral("Archivo de Excel (*.xlsx)"));
     processEvents();
     EXPECT_EQ(Registry::find<arDemo>(), nullptr) << "the export closes the layout";
 

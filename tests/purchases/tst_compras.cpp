@@ -2,6 +2,7 @@
 // delete and posting, and the receipt printout.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -308,10 +309,23 @@ TEST_F(ComprasTest, ThePrintoutShowsTheReceiptAndItsCostsPerKilo)
     EXPECT_EQ(pages.front(), QStringLiteral("1"));
     EXPECT_EQ(pages.last(), QString::number(doc.pageCount()));
     EXPECT_EQ(counts.front(), QString::number(doc.pageCount()));
-    const QString stamp = doc.textsOf(QStringLiteral("REPORTDATE")).front();
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^\\d\\d-[a-z]{3}-\\d{4}   \\d\\d:\\d\\d:\\d\\d$")).match(stamp).hasMatch())
-        << stamp.toStdString();
+    // The server's date and time of the answer, three blanks between them, on every page.
+    EXPECT_EQ(doc.textsOf(QStringLiteral("REPORTDATE")),
+              QStringList(doc.pageCount(), QStringLiteral("18-jun-2025   14:07:09")));
+    if (const QString shots = qEnvironmentVariable("QINV_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        report::writePdf(doc, QDir(shots).filePath(QStringLiteral("ComprasTest-receipt.pdf")));
+    }
+    // The small fixed picture at the left of every page footer.
+    const std::vector<const report::PageItem *> marks = doc.itemsOf(QStringLiteral("imgPie"));
+    ASSERT_EQ(marks.size(), size_t(doc.pageCount()));
+    const report::PageItem *footerTop = doc.find(0, QStringLiteral("lUsuario"));
+    ASSERT_NE(footerTop, nullptr);
+    for (const report::PageItem *mark : marks) {
+        EXPECT_EQ(QRect(mark->x, mark->y, mark->w, mark->h), QRect(720, footerTop->y, 1080, 360));
+        ASSERT_GE(mark->image, 0);
+        EXPECT_FALSE(doc.images.at(size_t(mark->image)).isNull());
+    }
     const report::PageItem *banner = doc.find(0, QStringLiteral("WMark"));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(doc.images.at(size_t(banner->image)), ui::form<zCommon>().ListaDeIconos().picture(3).toImage())

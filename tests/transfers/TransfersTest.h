@@ -36,10 +36,10 @@ public:
 
 // The answer the vouchers print: one row per line, the header in each.
 inline const QStringList voucherColumns = {
-    "NUMERO",       "FECHA",      "ESTADO",     "BODEGA_SALIDA", "BODEGA_ENTRADA", "TRAN_SALIDA",
-    "SERIE_SALIDA", "NUM_SALIDA", "INI_SALIDA", "TRAN_ENTRADA",  "SERIE_ENTRADA",  "NUM_ENTRADA",
-    "INI_ENTRADA",  "IDARTICULO", "ARTICULO",   "NUMERO_LOTE",   "CANTIDAD",       "PROVEEDOR",
-    "PRESENTACION", "NOTAS",      "U_SALIDA",   "RES_SALIDA",    "U_ENTRADA",      "RES_ENTRADA"};
+    "NUMERO",     "FECHA",       "ESTADO",       "BODEGA_SALIDA", "BODEGA_ENTRADA", "TRAN_SALIDA", "SERIE_SALIDA",
+    "NUM_SALIDA", "INI_SALIDA",  "TRAN_ENTRADA", "SERIE_ENTRADA", "NUM_ENTRADA",    "INI_ENTRADA", "IDARTICULO",
+    "ARTICULO",   "NUMERO_LOTE", "CANTIDAD",     "PROVEEDOR",     "PRESENTACION",   "NOTAS",       "U_SALIDA",
+    "RES_SALIDA", "U_ENTRADA",   "RES_ENTRADA",  "REPORTDATE"};
 
 // `lines` lines of transfer 15; line i moves i units.
 inline std::vector<QVariantList> voucherRows(int lines)
@@ -69,7 +69,8 @@ inline std::vector<QVariantList> voucherRows(int lines)
                         QStringLiteral("ana"),
                         QStringLiteral("JEFE SALIDA"),
                         QStringLiteral("luis"),
-                        QStringLiteral("JEFE ENTRADA")});
+                        QStringLiteral("JEFE ENTRADA"),
+                        QDateTime(QDate(2025, 6, 5), QTime(16, 45, 30))}); // REPORTDATE: the server's clock
     return rows;
 }
 

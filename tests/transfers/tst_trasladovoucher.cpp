@@ -122,6 +122,8 @@ TEST_F(TrasladoVoucherTest, SixtyLinesRepeatTheHeaderOnEveryPageAndEndWithTheTot
         EXPECT_EQ(doc.textsOf(QStringLiteral("Label15")), QStringList(pages, QStringLiteral("PAGINA:")));
         EXPECT_EQ(doc.textsOf(QStringLiteral("Label16")), QStringList(pages, QStringLiteral("DE:")));
         EXPECT_EQ(doc.textsOf(QStringLiteral("lUsuario")), QStringList(pages, QStringLiteral("ana")));
+        // The server's date and time of the answer, not the workstation's.
+        EXPECT_EQ(doc.textsOf(QStringLiteral("Field13")), QStringList(pages, QStringLiteral("05-jun-2025   16:45:30")));
 
         // Every line once, in its columns.
         const std::vector<const report::PageItem *> codes = doc.itemsOf(l.detail[0]);
@@ -192,6 +194,7 @@ TEST_F(TrasladoVoucherTest, ExcelWritesTheDetailRowsOfTheRunToAWorkbook)
         const Box asked = dialogs.takeOne();
         EXPECT_EQ(asked.kind, Box::Kind::SaveFile);
         EXPECT_EQ(asked.value, QStringLiteral("Traslado"));
+        EXPECT_EQ(asked.filter, QStringLiteral("Archivo de Excel (*.xlsx)"));
         const QString written = typed + QLatin1Char('x');
         ASSERT_TRUE(QFileInfo::exists(written));
         EXPECT_FALSE(QFileInfo::exists(typed));

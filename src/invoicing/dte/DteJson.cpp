@@ -297,11 +297,6 @@ constexpr Member RemittanceTotal[] = {
     {"totalLetras", V::FWords},
     {"montoTotalOperacion", V::F},
 };
-constexpr Member RemittanceCharges[] = {
-    {"flete", V::Null},
-    {"numPagoElectronico", V::Null},
-    {"seguro", V::Null},
-};
 // The perception counts in a credit note's total; the retention only in its words.
 constexpr Member CreditNoteTotal[] = {
     {"montoTotalOperacion", V::IPPer},
@@ -409,7 +404,8 @@ constexpr DteType Types[] = {
      Root::Absent,
      Root::Null,
      {ItemHead, NoDocument, Goods, VatTribute},
-     {NoDiscounts, DiscountPercent, TotalDiscount, SubtotalsP, RemittanceTotal, VatTributes, RemittanceCharges},
+     // The remission note's schema closes its summary: no freight, insurance or electronic-payment members.
+     {NoDiscounts, DiscountPercent, TotalDiscount, SubtotalsP, RemittanceTotal, VatTributes},
      Root::Null},
     {"05",
      3,

@@ -1,21 +1,22 @@
 #include "invoicing/print/arQuismoMultiLocalFEL.h"
 
 #include "invoicing/print/LayoutDesign.h"
+#include "platform/ini/Ini.h"
 #include "shell/Session.h"
 #include "shell/zCommon.h"
 
 namespace qinv {
 
-const InvoiceCompanyTexts InvoiceCompany{
-    QStringLiteral("DISTRIBUCION DE ABARROTES, PRODUCTOS DE CONSUMO MASIVO Y ARTICULOS PARA EL HOGAR"),
-    QStringLiteral("PBX: (502) 2420-0000   FAX: (502) 2420-0001"),
-    QStringLiteral("www.quorvantela.com.gt"),
-    QStringLiteral("ventas@quorvantela.com.gt"),
-};
+const InvoiceLayoutVariant InvoiceLayoutA{true, false, false};
+const InvoiceLayoutVariant InvoiceLayoutB{false, true, true};
 
-const InvoiceLayoutVariant InvoiceLayoutA{true, false, {}, {}, {}};
-const InvoiceLayoutVariant InvoiceLayoutB{false, true, QStringLiteral("www.quorvantela.com"),
-                                          QStringLiteral("facturacion@quorvantela.com"), QStringLiteral("QUORVANTELA")};
+InvoiceCompanyTexts ReadInvoiceCompanyTexts(const QString &iniFile)
+{
+    const QString section = QStringLiteral("FACTURA_EMPRESA");
+    auto read = [&](const char *key) { return ReadIniValue(iniFile, section, QLatin1String(key), QString()); };
+    return {read("GIRO"),  read("TELEFONOS"), read("WEB"),           read("MAIL"),
+            read("WEB_B"), read("MAIL_B"),    read("NOMBRE_CORTO_B")};
+}
 
 namespace {
 
@@ -165,10 +166,6 @@ arQuismoMultiLocalFEL::arQuismoMultiLocalFEL() : report::Report(QStringLiteral("
     buildLineHeadings(pageHeader(), 4770);
     build(detail(), SalesLine);
     build(pageFooter(), PageFooter);
-    control(QStringLiteral("Label3")).setCaption(InvoiceCompany.business);
-    control(QStringLiteral("Telefonos")).setCaption(InvoiceCompany.phones);
-    control(QStringLiteral("lWeb")).setCaption(InvoiceCompany.web);
-    control(QStringLiteral("lMail")).setCaption(InvoiceCompany.mail);
 }
 
 void arQuismoMultiLocalFEL::onReportStart()

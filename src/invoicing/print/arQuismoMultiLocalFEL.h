@@ -6,25 +6,29 @@
 
 namespace qinv {
 
-// The company's own texts on the invoice: company data, kept here in one place.
+// The company's own texts on the invoice. They are company data, so they live
+// in qOne.ini, section "FACTURA_EMPRESA", read at each print; a key that is
+// not set prints nothing.
 struct InvoiceCompanyTexts {
-    QString business; // Label3, the line under the names
-    QString phones;   // Telefonos
-    QString web;      // lWeb
-    QString mail;     // lMail
+    QString giro;         // GIRO: Label3, the line of business under the names
+    QString telefonos;    // TELEFONOS: Telefonos
+    QString web;          // WEB: lWeb of layout A
+    QString mail;         // MAIL: lMail of layout A
+    QString webB;         // WEB_B: lWeb of layout B
+    QString mailB;        // MAIL_B: lMail of layout B
+    QString nombreCortoB; // NOMBRE_CORTO_B: lPieFirma of layout B, the short trade name
 };
-extern const InvoiceCompanyTexts InvoiceCompany;
+InvoiceCompanyTexts ReadInvoiceCompanyTexts(const QString &iniFile);
 
 // The two ways the invoice is printed. Layout A hides the contact lines and
-// the withholding-agent notice when the setting FELFactura is "1"; layout B
-// never reads it, prints its own web and mail lines and signature name, and
-// never prints the withholding-agent notice.
+// the withholding-agent notice when the setting FELFactura is "1" and signs
+// with the company name gNomCorp; layout B never reads the setting, prints
+// its own web and mail lines and signature name, and never prints the
+// withholding-agent notice.
 struct InvoiceLayoutVariant {
     bool readsFelFactura;
     bool hidesRetenedor;
-    QString web;      // empty: as designed
-    QString mail;     // empty: as designed
-    QString pieFirma; // empty: the company name gNomCorp
+    bool ownContactTexts; // the B texts in lWeb, lMail and lPieFirma
 };
 extern const InvoiceLayoutVariant InvoiceLayoutA;
 extern const InvoiceLayoutVariant InvoiceLayoutB;

@@ -116,12 +116,13 @@ void frmSys_Facturacion::printInvoice(const QString &serie, int numero, const In
             layout.control(QLatin1String(control)).setVisible(false);
     if (variant.hidesRetenedor)
         layout.control(QStringLiteral("lblRetenedor")).setVisible(false);
-    if (!variant.web.isEmpty())
-        caption("lWeb", variant.web);
-    if (!variant.mail.isEmpty())
-        caption("lMail", variant.mail);
+    const InvoiceCompanyTexts company = ReadInvoiceCompanyTexts(gConnections.gIniFile);
+    caption("Label3", company.giro);
+    caption("Telefonos", company.telefonos);
+    caption("lWeb", variant.ownContactTexts ? company.webB : company.web);
+    caption("lMail", variant.ownContactTexts ? company.mailB : company.mail);
     caption("lCondiciones", gSys.gNomCorp);
-    caption("lPieFirma", variant.pieFirma.isEmpty() ? gSys.gNomCorp : variant.pieFirma);
+    caption("lPieFirma", variant.ownContactTexts ? company.nombreCortoB : gSys.gNomCorp);
     caption("lblOtros", QStringLiteral("NIT / NIF"));
     layout.control(QStringLiteral("fOtros")).setDataField(QStringLiteral("NIF"));
     caption("txRecargo", Surcharge);

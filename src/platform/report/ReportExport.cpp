@@ -95,7 +95,7 @@ bool finishWorkbookExport(Report &report, const QString &defaultName)
     ui::FileRequest request;
     request.title = QStringLiteral("Guardar como");
     request.fileName = defaultName;
-    request.filter = QStringLiteral("Libro de Excel (*.xlsx)");
+    request.filter = QStringLiteral("Archivo de Excel (*.xlsx)");
     const QString chosen = ui::dialogs().saveFile(request);
     bool written = false;
     if (!chosen.isEmpty()) {
