@@ -120,11 +120,11 @@ TEST_F(CosArtTest, AChangeOpensOnTheWarehousesSoEnterEnterEnterStoresTheLine)
     auto &w = openDocument();
     auto &e = changeLine(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
-    EXPECT_EQ(QApplication::focusWidget(), e.lvBodegas());
+    ASSERT_EQ(QApplication::focusWidget(), e.lvBodegas());
     const size_t before = server.calls(QStringLiteral("vekSetCompras")).size();
     for (QWidget *expected : {static_cast<QWidget *>(e.Cantidad()), static_cast<QWidget *>(e.Precio())}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), expected);
+        ASSERT_EQ(QApplication::focusWidget(), expected);
     }
     EXPECT_EQ(server.calls(QStringLiteral("vekSetCompras")).size(), before) << "nothing stored before the price";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
