@@ -51,8 +51,10 @@ frmCat_MovimientosData::frmCat_MovimientosData() : CatalogEdit(design())
     group->addButton(m_opEntrada);
     group->addButton(m_opSalida);
     addRow(QStringLiteral("Tipo de Movimiento:"), direction);
-    setTabOrder(m_Descripcion, m_opEntrada);
-    setTabOrder(m_opEntrada, m_opSalida);
+    // The direction comes straight after the description, so that the
+    // keyboard reaches it before "Grabar".
+    chainFocus(m_opEntrada);
+    chainFocus(m_opSalida);
     m_Sistema = ui::named<QCheckBox>("Sistema");
     addRow(QStringLiteral("Movimiento Sistema:"), m_Sistema);
     m_Iniciales = addBox(QStringLiteral("Iniciales:"), "Iniciales", 5);

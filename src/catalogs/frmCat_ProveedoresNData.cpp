@@ -1,6 +1,7 @@
 #include "catalogs/frmCat_ProveedoresNData.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,16 +107,21 @@ frmCat_ProveedoresNData::frmCat_ProveedoresNData() : CatalogEdit(design())
     m_Activo = ui::named<QCheckBox>("Activo", QStringLiteral("Proveedor Activo"));
     addRow(QString(), m_Activo);
 
+    // The record's head, its audit stamps and the buttons stand above the
+    // tabs, which take the rest of the window.
+    m_audit = new AuditBlock;
+    bodyLayout()->insertWidget(1, m_audit);
+    auto *buttons = findChild<QFrame *>(QStringLiteral("Botones"));
+    bodyLayout()->removeWidget(buttons);
+    bodyLayout()->insertWidget(2, buttons);
     m_tabs = ui::named<QTabWidget>("SSTab1");
-    bodyLayout()->insertWidget(1, m_tabs, 1);
+    bodyLayout()->insertWidget(3, m_tabs, 1);
     m_tabs->addTab(buildGenerales(), QStringLiteral("Generales"));
     m_tabs->addTab(buildContactos(), QStringLiteral("Contactos"));
     m_tabs->addTab(buildContable(), QStringLiteral("Contable"));
     m_tabs->addTab(buildTransferencias(), QStringLiteral("Transferencias"));
     m_tabs->addTab(buildGastos(), QStringLiteral(" Cuenta por Pagar"));
     m_tabs->addTab(buildFESalvador(), QStringLiteral("FE Salvador"));
-    m_audit = new AuditBlock;
-    bodyLayout()->insertWidget(2, m_audit);
     setFirstField(nombre);
 
     // The expense types are read whenever their tab comes to the front.
@@ -186,8 +192,7 @@ QWidget *frmCat_ProveedoresNData::buildGenerales()
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     // The save sends the chosen type's key, kept in the combo's Tag.
-    connect(m_TipoProveedor, &QComboBox::activated, this,
-            [this](int row) { SetControlTag(m_TipoProveedor, m_TipoProveedor->keyAt(row)); });
+    KeepChosenKey(m_TipoProveedor);
     lookUpOn(pais, [this, pais, nombrePais] {
         ConsultasRequest request;
         request.kind = 1;
@@ -316,6 +321,7 @@ bool frmCat_ProveedoresNData::readRecord()
                 flags.push_back(rs[QLatin1String(r.column)].textOr(QString()) == QLatin1String("S"));
             const QString fax = rs[QStringLiteral("FAX")].textOr(QString());
             const QString tipo = rs[QStringLiteral("TipoProveedor")].textOr(QString());
+            const QString tipoNombre = rs[QStringLiteral("nTipoProveedor")].textOr(QString());
             const QString anticipos = rs[QStringLiteral("CuentaAnticipos")].textOr(QString());
             const QString anticiposName = rs[QStringLiteral("cCuentaAnticipos")].textOr(QString());
             const QString pagos = rs[QStringLiteral("CuentaPagos")].textOr(QString());
@@ -326,8 +332,8 @@ bool frmCat_ProveedoresNData::readRecord()
             for (size_t i = 0; i < std::size(flagReads); ++i)
                 flag(flagReads[i].box)->setChecked(flags[i]);
             m_fax = fax;
-            m_TipoProveedor->setCurrentKey(tipo);
-            SetControlTag(m_TipoProveedor, tipo);
+            // As read, even a type no longer among the combo's rows.
+            ShowKeptChoice(m_TipoProveedor, tipo, tipoNombre);
             m_cuentaAnticipos->setValue(anticipos);
             findChild<QLabel *>(QStringLiteral("lblCuentaAnticipos"))->setText(anticiposName);
             m_cuentaPagos->setValue(pagos);

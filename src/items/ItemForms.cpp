@@ -138,30 +138,6 @@ void ShowOnly(QLineEdit *box)
     box->setPalette(palette);
 }
 
-void KeepChosenKey(ui::KeyCombo *combo)
-{
-    QObject::connect(combo, &QComboBox::activated, combo,
-                     [combo](int row) { SetControlTag(combo, combo->keyAt(row)); });
-}
-
-void ShowKeptChoice(ui::KeyCombo *combo, const QString &key, const QString &text)
-{
-    // The row that reads exactly so is shown as chosen; any other pair is
-    // shown as it was read, with no row chosen.
-    int row = -1;
-    for (int i = 0; i < combo->count() && row < 0; ++i)
-        if (combo->keyAt(i) == key && combo->itemText(i) == text)
-            row = i;
-    combo->setCurrentIndex(row);
-    combo->setPlaceholderText(row < 0 ? text : QString());
-    SetControlTag(combo, key);
-}
-
-QString KeptKey(const ui::KeyCombo *combo)
-{
-    return ControlTag(combo);
-}
-
 void ShowItemError(const QString &text)
 {
     ui::dialogs().message(text, QStringLiteral("ERROR"), ui::Icon::Information, ui::Buttons::Ok);

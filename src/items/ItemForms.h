@@ -65,13 +65,6 @@ void PaintCodeBox(QLineEdit *box);
 // never visited by the focus, on the window's own colour.
 void ShowOnly(QLineEdit *box);
 
-// A list combo whose chosen key is kept in its Tag: a row the user chooses
-// sets the Tag to that row's key; the windows read the Tag.
-void KeepChosenKey(ui::KeyCombo *combo);
-// Shows `text` and keeps `key` as read from a record, without searching the rows.
-void ShowKeptChoice(ui::KeyCombo *combo, const QString &key, const QString &text);
-QString KeptKey(const ui::KeyCombo *combo);
-
 // A refusal of these windows: the text in a box titled "ERROR" with the
 // information icon.
 void ShowItemError(const QString &text);

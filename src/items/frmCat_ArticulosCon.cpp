@@ -60,8 +60,6 @@ struct frmCat_ArticulosCon::ButtonDesign {
     const char *textLabel = "DESCRIPCION";
     bool withAdditional = false;
     bool hiddenAtStructure1 = false;
-    // The first additional code alone is the description (the customers).
-    bool additionalOnly = false;
 };
 
 namespace {
@@ -79,7 +77,7 @@ const std::vector<Button> &firstRow()
         {"cProveedores", "Proveedores", Action::ForItem, true, "frmCat_ArticulosProveedoresCon", "IDArticulo",
          "Descripcion", true},
         {"cClientes", "Clientes", Action::ForItem, true, "frmCat_ArticulosClientesCon", "IDArticulo", "Descripcion",
-         false, true, true},
+         false, true},
         {"Command1", "Grid", Action::Grid, false, "frmCat_ArticulosGrid", nullptr, nullptr, false, true},
     };
     return row;
@@ -355,9 +353,8 @@ void frmCat_ArticulosCon::openForItem(const Button &button)
     ui::Form &window = Window(target);
     WindowControl<QLabel>(window, QLatin1String(button.codeLabel)).setText(m_lvData->text(row));
     WindowControl<QLabel>(window, QLatin1String(button.textLabel))
-        .setText(button.additionalOnly   ? m_lvData->subItem(row, Adicional1)
-                 : button.withAdditional ? m_lvData->subItem(row, Adicional1) + QStringLiteral(" - ") + description
-                                         : description);
+        .setText(button.withAdditional ? m_lvData->subItem(row, Adicional1) + QStringLiteral(" - ") + description
+                                       : description);
     setEnabled(false);
     window.showForm();
 }

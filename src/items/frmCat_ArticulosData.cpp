@@ -505,8 +505,10 @@ void frmCat_ArticulosData::grabar()
         gDb.gSqlText = saveStatement();
         if (!AcceptedWrite(RunSql(gDb.gSqlText)))
             return;
-        // The detail follows only an item the server took.
-        saveDetalle();
+        // The detail follows only an item the server took. Once taken the item
+        // exists: a failed detail is shown on its own and the save goes on as
+        // a success, so that a second "Grabar" never inserts the item again.
+        Guarded([this] { saveDetalle(); });
         if (m_newMode) {
             next = afterNewItem();
             return;

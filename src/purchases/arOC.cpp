@@ -235,8 +235,10 @@ void arOC::decide(const QString &tagCode)
             RunSql(QStringLiteral("Exec vekSetOrdenesCompra @OPCION='I', @TAG=") + db::sqlText(tagCode) +
                    QStringLiteral(", @NUMERO=") + consultas::bareInteger(tag()) + QStringLiteral(", @IDUSUARIO=") +
                    db::sqlText(gLogin.gIdUsuario));
-        // The server's word, a refusal as much as a success.
-        ui::MsgBox(answer.eof() ? QString() : answer[QStringLiteral("ERRDESC")].textOr(QString()));
+        // The server's word, a refusal as much as a success. An answer
+        // without its row raises: nothing is known to be decided, so the
+        // failure is shown and the preview stays.
+        ui::MsgBox(answer[QStringLiteral("ERRDESC")].textOr(QString()));
     });
     if (ran)
         close();

@@ -111,9 +111,11 @@ void frmMov_CosArtData::LoadBodegas()
         QTimer::singleShot(0, this, &frmMov_CosArtData::leave);
         return;
     }
+    // The warehouse list has the focus, for a change too: Enter, Enter, Enter
+    // goes through warehouse, quantity and price to the store.
+    m_lvBodegas->setFocus();
     if (m_adding) {
         m_lvBodegas->setSelectedRow(0);
-        m_lvBodegas->setFocus();
         return;
     }
     // The warehouse of the line being changed; with none of that name no row
@@ -129,7 +131,6 @@ void frmMov_CosArtData::LoadBodegas()
             break;
         }
     }
-    m_cantidad->setFocus();
 }
 
 void frmMov_CosArtData::rewrite(QLineEdit *box)

@@ -1,5 +1,7 @@
 #include "purchases/frmMov_CosData.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/db/Recordset.h"
@@ -152,7 +155,14 @@ frmMov_CosData::frmMov_CosData()
     connect(importar, &QPushButton::clicked, this, &frmMov_CosData::importFromCompany);
     connect(salida, &QPushButton::clicked, this, &ui::Form::unload);
     setFocusProxy(m_lvData);
-    resize(ui::twips(14400), ui::twips(7800));
+    // Wide enough at opening for every column, TOTAL, LOTE and BODEGA included.
+    int columns = 0;
+    for (const LineColumn &c : kLineColumns)
+        columns += ui::twips(c.width);
+    const QMargins margins = layout->contentsMargins();
+    const int chrome = 2 * m_lvData->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() +
+                       margins.right();
+    resize(std::max(ui::twips(14400), columns + chrome), ui::twips(7800));
 }
 
 void frmMov_CosData::onActivate()

@@ -102,6 +102,7 @@ frmMov_CosNew::frmMov_CosNew()
 
     InstallDigitFilter(m_numero);
     ui::SetupDateBox(m_fecha);
+    ui::SetDateDisplayFormat(m_fecha, format::patterns::ShownDate);
     for (QLineEdit *box : {m_idProveedor, m_refSerie, m_notas})
         InstallUpperCase(box);
     InstallDigitFilter(m_refNumero);

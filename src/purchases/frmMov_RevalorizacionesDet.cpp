@@ -1,7 +1,9 @@
 #include "purchases/frmMov_RevalorizacionesDet.h"
 
-#include <QAction>
+#include <algorithm>
+
 #include <QGuiApplication>
+#include <QLayout>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -13,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
 #include "purchases/NewCostTemplate.h"
 #include "purchases/ReceiptLine.h"
@@ -26,20 +29,6 @@
 namespace qinv {
 
 namespace {
-
-const struct {
-    const char *caption;
-    const char *key;
-    const char *tip;
-} kButtons[] = {{"Filtro", "F", ""},
-                {"Agregar", "N", "Agregar Presentacion"},
-                {"Modificar", "M", "Modificar Costo"},
-                {"Eliminar", "E", "Eliminar Presentacion"},
-                {"Plantilla", "P", "Cargar Plantilla"},
-                {"Datos", "D", "Modificar Datos Iniciales"},
-                {"Imprimir", "I", ""},
-                {"Registro", "L", ""},
-                {"Salida", "S", ""}};
 
 const char *const kHeaders[] = {"SKU",          "Codigo",     "Descripción",      "Presentación", "Proveedor",
                                 "Costo Actual", "Existencia", "Existencia Costo", "Nuevo Costo",  "Monto Ajuste"};
@@ -64,15 +53,25 @@ frmMov_RevalorizacionesDet::frmMov_RevalorizacionesDet()
     setObjectName(QStringLiteral("frmMov_RevalorizacionesDet"));
     setCaption(QStringLiteral("Revalorizacion de Costos (Articulos)"));
     auto *layout = new QVBoxLayout(this);
-    auto *toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const auto &b : kButtons) {
-        QAction *action = toolbar->addAction(QLatin1String(b.caption));
-        action->setObjectName(QLatin1String(b.key));
-        action->setToolTip(QString::fromUtf8(b.tip));
-        const QString key = QLatin1String(b.key);
-        connect(action, &QAction::triggered, this, [this, key] { press(key); });
-    }
+    // Every button goes through press(); the keys it does not handle do nothing.
+    const auto by = [this](const char *key) { return [this, key] { press(QLatin1String(key)); }; };
+    m_toolbar = ui::AddToolbar(layout);
+    ui::AddToolButtons(
+        m_toolbar, this,
+        {
+            {"F", QStringLiteral("Filtro"), {}, QStyle::SP_FileDialogContentsView, by("F")},
+            {"N", QStringLiteral("Agregar"), QStringLiteral("Agregar Presentacion"), QStyle::SP_FileIcon, by("N")},
+            {"M", QStringLiteral("Modificar"), QStringLiteral("Modificar Costo"), QStyle::SP_FileDialogDetailedView,
+             by("M")},
+            {"E", QStringLiteral("Eliminar"), QStringLiteral("Eliminar Presentacion"), QStyle::SP_TrashIcon, by("E")},
+            {"P", QStringLiteral("Plantilla"), QStringLiteral("Cargar Plantilla"), QStyle::SP_DialogOpenButton,
+             by("P")},
+            {"D", QStringLiteral("Datos"), QStringLiteral("Modificar Datos Iniciales"), QStyle::SP_FileDialogInfoView,
+             by("D")},
+            {"I", QStringLiteral("Imprimir"), {}, QStyle::SP_FileDialogListView, by("I")},
+            {"L", QStringLiteral("Registro"), {}, QStyle::SP_DirIcon, by("L")},
+            {"S", QStringLiteral("Salida"), {}, QStyle::SP_DialogCloseButton, by("S")},
+        });
     layout->addStretch();
     // The grid follows the window by its margins, not by the layout.
     m_vsData = ui::named<ui::Grid>("vsData");
@@ -85,6 +84,7 @@ frmMov_RevalorizacionesDet::frmMov_RevalorizacionesDet()
             m_vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
     }
+    m_vsData->setColAlignment(1, Qt::AlignLeft);
     m_vsData->setColWidthTwips(0, 240);
     resize(ui::twips(13000), ui::twips(6600));
 }
@@ -94,7 +94,9 @@ void frmMov_RevalorizacionesDet::resizeEvent(QResizeEvent *event)
     ui::Form::resizeEvent(event);
     if (isMinimized())
         return;
-    m_vsData->move(ui::twips(60), ui::twips(540));
+    // Under the toolbar, whose pictures make it taller than a row of captions.
+    const int underToolbar = layout()->contentsMargins().top() + m_toolbar->sizeHint().height() + 2;
+    m_vsData->move(ui::twips(60), std::max(ui::twips(540), underToolbar));
     m_vsData->resize(width() - ui::twips(kWidthMarginTwips), height() - ui::twips(kHeightMarginTwips));
 }
 

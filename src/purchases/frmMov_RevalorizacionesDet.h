@@ -2,6 +2,8 @@
 
 #include "platform/ui/Form.h"
 
+class QToolBar;
+
 namespace qinv {
 
 namespace ui {
@@ -35,6 +37,7 @@ private:
     void datos();
     void ImportPlantilla();
 
+    QToolBar *m_toolbar;
     ui::Grid *m_vsData;
 };
 

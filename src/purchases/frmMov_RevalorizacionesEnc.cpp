@@ -1,7 +1,5 @@
 #include "purchases/frmMov_RevalorizacionesEnc.h"
 
-#include <QAction>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "platform/db/Recordset.h"
@@ -11,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
 #include "purchases/ReceiptLine.h"
 #include "purchases/frmMov_RevalorizacionesDet.h"
@@ -31,12 +30,6 @@ const QString kEntry = QStringLiteral("1099");
 const QString kExit = QStringLiteral("2099");
 constexpr int kPostedBanner = 3;
 
-const struct {
-    const char *caption;
-    const char *key;
-} kButtons[] = {{"Filtro", "F"},  {"Nuevo", "N"},    {"Modificar", "M"}, {"Eliminar", "E"},
-                {"Aplicar", "A"}, {"Imprimir", "I"}, {"Registro", "L"},  {"Salida", "S"}};
-
 } // namespace
 
 frmMov_RevalorizacionesEnc::frmMov_RevalorizacionesEnc()
@@ -44,20 +37,26 @@ frmMov_RevalorizacionesEnc::frmMov_RevalorizacionesEnc()
     setObjectName(QStringLiteral("frmMov_RevalorizacionesEnc"));
     setCaption(QStringLiteral("Revalorizacion de Costos"));
     auto *layout = new QVBoxLayout(this);
-    auto *toolbar = ui::addNamed<QToolBar>(layout, "Toolbar1");
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const auto &b : kButtons) {
-        QAction *action = toolbar->addAction(QLatin1String(b.caption));
-        action->setObjectName(QLatin1String(b.key));
-        const QString key = QLatin1String(b.key);
-        connect(action, &QAction::triggered, this, [this, key] { press(key); });
-    }
+    // Every button goes through press(); the keys it does not handle do nothing.
+    const auto by = [this](const char *key) { return [this, key] { press(QLatin1String(key)); }; };
+    ui::AddToolButtons(ui::AddToolbar(layout), this,
+                       {
+                           {"F", QStringLiteral("Filtro"), {}, QStyle::SP_FileDialogContentsView, by("F")},
+                           {"N", QStringLiteral("Nuevo"), {}, QStyle::SP_FileIcon, by("N")},
+                           {"M", QStringLiteral("Modificar"), {}, QStyle::SP_FileDialogDetailedView, by("M")},
+                           {"E", QStringLiteral("Eliminar"), {}, QStyle::SP_TrashIcon, by("E")},
+                           {"A", QStringLiteral("Aplicar"), {}, QStyle::SP_DialogApplyButton, by("A")},
+                           {"I", QStringLiteral("Imprimir"), {}, QStyle::SP_FileDialogInfoView, by("I")},
+                           {"L", QStringLiteral("Registro"), {}, QStyle::SP_FileDialogListView, by("L")},
+                           {"S", QStringLiteral("Salida"), {}, QStyle::SP_DialogCloseButton, by("S")},
+                       });
     m_vsData = ui::addNamed<ui::Grid>(layout, "vsData");
     m_vsData->setCols(5);
     const char *headers[] = {"Numero", "Fecha", "Notas", "Usuario"};
     for (int c = 1; c <= 4; ++c)
         m_vsData->setText(0, c, QLatin1String(headers[c - 1]));
     m_vsData->setColWidthTwips(0, 240);
+    m_vsData->setColAlignment(1, Qt::AlignLeft);
     m_vsData->setColAlignment(2, Qt::AlignCenter);
     resize(ui::twips(9600), ui::twips(6000));
 }

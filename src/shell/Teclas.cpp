@@ -442,6 +442,30 @@ void FillDbCombo(ui::KeyCombo *combo, const QString &textField, const QString &k
     combo->setCurrentIndex(-1);
 }
 
+void KeepChosenKey(ui::KeyCombo *combo)
+{
+    QObject::connect(combo, &QComboBox::activated, combo,
+                     [combo](int row) { SetControlTag(combo, combo->keyAt(row)); });
+}
+
+void ShowKeptChoice(ui::KeyCombo *combo, const QString &key, const QString &text)
+{
+    int row = -1;
+    for (int i = 0; i < combo->count() && row < 0; ++i)
+        if (combo->keyAt(i) == key && combo->itemText(i) == text)
+            row = i;
+    if (row >= 0)
+        combo->setCurrentIndex(row);
+    else
+        combo->showUnlisted(text);
+    SetControlTag(combo, key);
+}
+
+QString KeptKey(const ui::KeyCombo *combo)
+{
+    return ControlTag(combo);
+}
+
 void FillSearchModeCombo(ui::KeyCombo *combo)
 {
     combo->clearRows();

@@ -81,6 +81,14 @@ void SetControlTag(QObject *control, const QString &tag);
 // A failing statement or a missing column raises.
 void FillDbCombo(ui::KeyCombo *combo, const QString &textField, const QString &keyField, const QString &sql,
                  bool addFirstRow = false, const QString &keyKind = {}, const QString &firstRowText = {});
+// A list combo whose chosen key is kept in its Tag: a row the user chooses
+// sets the Tag to that row's key; the windows read the Tag.
+void KeepChosenKey(ui::KeyCombo *combo);
+// Shows `text` and keeps `key` in the Tag as read with a record. The row that
+// reads exactly so is chosen; any other pair (a withdrawn type, a key no row
+// has) is shown as read, in ordinary text, with no row chosen.
+void ShowKeptChoice(ui::KeyCombo *combo, const QString &key, const QString &text);
+QString KeptKey(const ui::KeyCombo *combo);
 // The three item-search modes, with the user's preferred one from qOne.ini
 // (section user id + "-BC": "Key" into the Tag, "Txt" as the shown text).
 void FillSearchModeCombo(ui::KeyCombo *combo);

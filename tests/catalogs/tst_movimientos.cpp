@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "CatalogTest.h"
 #include "catalogs/frmCat_MovimientosCon.h"
@@ -188,6 +189,20 @@ TEST_F(MovimientosTest, SaveSendsDirectionAndSystemFlag)
         ui::FormRegistry::destroyAll();
         processEvents();
     }
+}
+
+TEST_F(MovimientosTest, TabReachesTheDirectionRightAfterTheDescription)
+{
+    auto &edit = openEdit("cNuevo");
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    // The two directions are one stop; the arrows move between them.
+    EXPECT_EQ(visited, (QStringList{"IdMovimiento", "Descripcion", "opEntrada", "Sistema", "Iniciales", "btActualizar",
+                                    "btRegresar"}));
+    EXPECT_FALSE(edit.opEntrada()->isChecked()) << "passing by chooses nothing";
 }
 
 TEST_F(MovimientosTest, SaveRefusalsKeepTheWindow)

@@ -20,6 +20,7 @@
 #include "lookups/zConsultas2.h"
 #include "lookups/zCuentasConta.h"
 #include "platform/ui/KeyCombo.h"
+#include "shell/Teclas.h"
 #include "shell/Windows.h"
 
 using namespace qinv;
@@ -281,6 +282,29 @@ TEST_F(ProveedoresTest, GoldenChangeWithItsAccounts)
     EXPECT_FALSE(isOpen<frmCat_ProveedoresNData>());
     EXPECT_EQ(list().Consulta()->text(), QStringLiteral("ACME'S"));
     EXPECT_TRUE(list().isEnabled());
+}
+
+TEST_F(ProveedoresTest, AWithdrawnTypeShowsAsReadAndKeepsItsKey)
+{
+    QVariantList withdrawn = supplierP1();
+    withdrawn[readColumns.indexOf(QStringLiteral("nTipoProveedor"))] = QStringLiteral("MAYORISTA");
+    withdrawn[readColumns.indexOf(QStringLiteral("TipoProveedor"))] = 7;
+    server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "03"}}).row(readColumns, withdrawn);
+    auto &edit = openWith("M");
+    EXPECT_EQ(edit.TipoProveedor()->currentIndex(), -1) << "the type is among no row";
+    EXPECT_EQ(ControlTag(edit.TipoProveedor()), QStringLiteral("7")) << "the key the save sends";
+    EXPECT_TRUE(showsAsChosen(edit.TipoProveedor(), QStringLiteral("MAYORISTA"))) << "shown as read, not blank";
+}
+
+TEST_F(ProveedoresTest, TheRecordsHeadAuditAndButtonsStandAboveTheTabs)
+{
+    auto &edit = openWith("M");
+    const int tabsTop = edit.SSTab1()->mapTo(&edit, QPoint(0, 0)).y();
+    for (const char *name : {"NOMBRE", "Activo", "FechaCrea", "FechaModifica", "btActualizar", "btRegresar"}) {
+        QWidget *w = child<QWidget>(edit, name);
+        EXPECT_LT(w->mapTo(&edit, QPoint(0, w->height())).y(), tabsTop) << name;
+    }
+    EXPECT_GT(edit.SSTab1()->height(), edit.height() / 2) << "the tabs take the rest of the window";
 }
 
 TEST_F(ProveedoresTest, SaveRouteOverTheTwoServers)

@@ -276,7 +276,7 @@ TEST_F(ArticulosConTest, EachButtonOpensItsWindowForTheSelectedItem)
     };
     const Case cases[] = {
         {"cProveedores", "frmCat_ArticulosProveedoresCon", "IDArticulo", "Descripcion", "AD-1 - LECHE ENTERA"},
-        {"cClientes", "frmCat_ArticulosClientesCon", "IDArticulo", "Descripcion", "AD-1"},
+        {"cClientes", "frmCat_ArticulosClientesCon", "IDArticulo", "Descripcion", "LECHE ENTERA"},
         {"cTipos", "frmCat_ArticulosTiposCon", "IDARTICULO", "DESCRIPCION", "LECHE ENTERA"},
         {"cMarcas", "frmCat_ArticulosMarcasCon", "IDARTICULO", "DESCRIPCION", "LECHE ENTERA"},
         {"cPresentaciones", "frmCat_ArticulosPresentacionesCon", "IDARTICULO", "DESCRIPCION", "LECHE ENTERA"},

@@ -16,6 +16,7 @@
 #include "lookups/frmCon_SubFamilias.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCombo.h"
+#include "shell/Teclas.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -142,8 +143,7 @@ TEST_F(ArticulosDataTest, ChangeReadsTheItemOnceAndSavesTheGoldenStatement)
     EXPECT_EQ(box(w, "FAMILIANOMBRE")->text(), QStringLiteral("LACTEOS"));
     EXPECT_EQ(box(w, "SUBFAMILIANOMBRE")->text(), QStringLiteral("LECHES"));
     EXPECT_EQ(w.IdFamilia()->text(), QStringLiteral("012")) << "the key keeps its text";
-    EXPECT_EQ(child<ui::KeyCombo>(w, "TipoLV")->placeholderText(), QStringLiteral("ESPECIAL"))
-        << "a key not among the rows is shown as read";
+    EXPECT_EQ(KeptKey(child<ui::KeyCombo>(w, "TipoLV")), QStringLiteral("X")) << "a key not among the rows is kept";
     EXPECT_EQ(child<QLabel>(w, "IdUsuarioCrea")->text(), QStringLiteral("ana"));
     EXPECT_EQ(child<QLabel>(w, "FechaCrea")->text(), QStringLiteral("05-jun-2025 02:07:09 PM"));
     EXPECT_EQ(child<QLabel>(w, "IdUsuarioModifica")->text(), QStringLiteral("N/A"));
@@ -162,6 +162,14 @@ TEST_F(ArticulosDataTest, ChangeReadsTheItemOnceAndSavesTheGoldenStatement)
     EXPECT_EQ(info.title, QStringLiteral("INFO"));
     processEvents();
     EXPECT_EQ(find<ItemWindow>(), nullptr);
+}
+
+TEST_F(ArticulosDataTest, AListTypeNotAmongTheRowsShowsItsReadNameAsAChoice)
+{
+    auto &w = openChange();
+    auto *tipoLV = child<ui::KeyCombo>(w, "TipoLV");
+    EXPECT_EQ(tipoLV->currentIndex(), -1);
+    EXPECT_TRUE(showsAsChosen(tipoLV, QStringLiteral("ESPECIAL"))) << "not the grey of nothing chosen";
 }
 
 TEST_F(ArticulosDataTest, NewItemIsSavedWithClearedOptionsAndTheChosenListType)
@@ -299,6 +307,55 @@ TEST_F(ArticulosDataTest, RefusalKeepsTheWindowAndWritesNoDetail)
     EXPECT_TRUE(w.isVisible());
     for (const Statement &s : server.calls(QStringLiteral("vekSetArticulos")))
         EXPECT_NE(s.param(QStringLiteral("Opcion")), QStringLiteral("02")) << "no detail for a refused item";
+}
+
+TEST_F(ArticulosDataTest, AFailedDetailAfterAnAcceptedItemIsShownAndTheSaveGoesOnAsASuccess)
+{
+    struct Case {
+        const char *name;
+        bool newItem;
+        QStringList boxes; // after the detail's failure
+    };
+    const Case cases[] = {
+        {"new item",
+         true,
+         {"ARTICULO INGRESADO EXITOSAMENTE, DESEA INGRESAR OTRO ARTICULO?", "DESEA INGRESAR PRESENTACIONES?"}},
+        {"change", false, {"ARTICULO MODIFICADO EXITOSAMENTE"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(QStringLiteral("vekSetArticulos"), {{"Opcion", "02"}}).fails(QStringLiteral("DETALLE BLOQUEADO"));
+        auto &grid = open<GridFixture>();
+        grid.lvArticulos->addItem(QStringLiteral("A1"));
+        grid.lvArticulos->setSelectedRow(0);
+        auto &w = c.newItem ? openNewFilled(&grid) : openChange(&grid);
+        w.Descripcion()->setText(QStringLiteral("QUESO"));
+        tabs(w)->setCurrentIndex(2);
+        detalle(w)->setPlainText(QStringLiteral("NOTA"));
+        if (c.newItem)
+            dialogs.answer(ui::Answer::Ok).answer(ui::Answer::No).answer(ui::Answer::No);
+        const size_t first = dialogs.shown().size();
+        click(w, "btActualizar");
+        processEvents();
+
+        const std::vector<Box> boxes(dialogs.shown().begin() + qsizetype(first), dialogs.shown().end());
+        ASSERT_EQ(boxes.size(), size_t(1 + c.boxes.size()));
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("DETALLE BLOQUEADO"))) << boxes[0].text.toStdString();
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Error"));
+        for (qsizetype i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(boxes[size_t(i + 1)].text, c.boxes[i]);
+        EXPECT_EQ(find<ItemWindow>(), nullptr) << "the window ends as after a success";
+        EXPECT_TRUE(grid.isEnabled());
+        EXPECT_EQ(grid.lvArticulos->subItem(c.newItem ? 1 : 0, 1), QStringLiteral("QUESO"));
+        int saves = 0;
+        for (const Statement &s : server.calls(QStringLiteral("vekSetArticulos")))
+            saves += s.param(QStringLiteral("OPCION")) == (c.newItem ? QStringLiteral("N") : QStringLiteral("M"));
+        EXPECT_EQ(saves, 1) << "the item is sent once";
+        ui::FormRegistry::destroyAll();
+        processEvents();
+        server.clear();
+        SetUp();
+    }
 }
 
 TEST_F(ArticulosDataTest, DetailIsReadOnItsTabAndWrittenOnlyWhenChangedAfterTheItem)

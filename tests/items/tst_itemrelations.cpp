@@ -7,6 +7,7 @@
 #include "items/frmCat_ArticulosClientesCon.h"
 #include "items/frmCat_ArticulosProveedoresCon.h"
 #include "platform/ui/KeyCombo.h"
+#include "shell/Teclas.h"
 #include "shell/Windows.h"
 
 using namespace qinv;

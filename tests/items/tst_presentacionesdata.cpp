@@ -13,6 +13,7 @@
 #include "items/frmCat_ArticulosPresentacionesData.h"
 #include "lookups/frmCon_ArticulosTipos.h"
 #include "platform/ui/KeyCombo.h"
+#include "shell/Teclas.h"
 #include "shell/Windows.h"
 
 using namespace qinv;
@@ -451,6 +452,20 @@ TEST_F(PresentacionesDataTest, ChangeReadsThePresentationThenLooksItsCodesUp)
     for (const char *add : {"nTipo", "nEmpaque", "nMedida", "nMarca"})
         EXPECT_FALSE(button(w, add)->isEnabled()) << add;
     EXPECT_TRUE(box(w, "EAN")->isEnabled());
+}
+
+TEST_F(PresentacionesDataTest, ACountryNotAmongTheRowsShowsItsReadNameAndKeepsItsKey)
+{
+    QVariantList withdrawn = presentation15;
+    withdrawn[loadColumns.indexOf(QStringLiteral("IdPais"))] = QStringLiteral("HN");
+    withdrawn[loadColumns.indexOf(QStringLiteral("Pais"))] = QStringLiteral("HONDURAS");
+    server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "J"}, {"IDPRESENTACION", "15"}})
+        .row(loadColumns, withdrawn);
+    auto &w = openChange();
+    auto *country = child<ui::KeyCombo>(w, "idPAIS");
+    EXPECT_EQ(country->currentIndex(), -1);
+    EXPECT_EQ(KeptKey(country), QStringLiteral("HN"));
+    EXPECT_TRUE(showsAsChosen(country, QStringLiteral("HONDURAS"))) << "not the grey of nothing chosen";
 }
 
 TEST_F(PresentacionesDataTest, ChangeIsSavedWithTheGoldenStatementAndCloses)

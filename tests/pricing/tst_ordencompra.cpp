@@ -303,6 +303,28 @@ TEST_F(OrdenCompraTest, OnlyAUserWithX12MayAuthorizeOrDeny)
     }
 }
 
+TEST_F(OrdenCompraTest, AnAuthorizationAnsweredWithoutItsRowIsAFailureAndThePreviewStays)
+{
+    mayDecide(true);
+    for (const char *button : {"Autorizar", "Denegar"}) {
+        SCOPED_TRACE(button);
+        server.on(QStringLiteral("vekSetOrdenesCompra")).rows({"ERRNUM", "ERRDESC"});
+        arOC &r = print();
+        report::ReportPreview *preview = previewOf(r);
+        ASSERT_NE(preview, nullptr);
+        const QPointer<report::ReportPreview> watched(preview);
+        preview->click(QLatin1String(button));
+        processEvents();
+        const Box box = dialogs.takeOne();
+        EXPECT_EQ(box.title, QStringLiteral("Error")) << "shown as a failure, not as the server's word";
+        EXPECT_FALSE(box.text.isEmpty());
+        ASSERT_FALSE(watched.isNull());
+        EXPECT_TRUE(watched->isVisible()) << "the preview stays";
+        r.close();
+        processEvents();
+    }
+}
+
 TEST_F(OrdenCompraTest, AnExportNameWritesThePdfBesideTheProgram)
 {
     const QString pdf = programDir.filePath(QStringLiteral("OC/OC-77.pdf"));

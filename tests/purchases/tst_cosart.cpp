@@ -1,5 +1,6 @@
 // Receipt lines: the line search, the line entry and the import of a related
 // company's invoices.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +113,24 @@ TEST_F(CosArtTest, AddAndChangeSendTheirOwnParametersWithTheReceiptsRate)
     EXPECT_EQ(server.calls(QStringLiteral("vekSetCompras")).back().text,
               QStringLiteral("Exec vekSetCompras @OPCION='C', @IDTABLA = 101, @TIPO_PRECIO = 'N', @TASA = 7.8, "
                              "@IDBODEGA = 'B01', @CANTIDAD = 2, @PRECIO = 3.14159"));
+}
+
+TEST_F(CosArtTest, AChangeOpensOnTheWarehousesSoEnterEnterEnterStoresTheLine)
+{
+    auto &w = openDocument();
+    auto &e = changeLine(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    ASSERT_EQ(QApplication::focusWidget(), e.lvBodegas());
+    const size_t before = server.calls(QStringLiteral("vekSetCompras")).size();
+    for (QWidget *expected : {static_cast<QWidget *>(e.Cantidad()), static_cast<QWidget *>(e.Precio())}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), expected);
+    }
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetCompras")).size(), before) << "nothing stored before the price";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(server.calls(QStringLiteral("vekSetCompras")).size(), before + 1);
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetCompras")).back().param(QStringLiteral("OPCION")),
+              QStringLiteral("C"));
 }
 
 TEST_F(CosArtTest, NothingIsStoredWithoutQuantityPriceOrAWarehouseOfTheLine)

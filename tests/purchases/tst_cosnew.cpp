@@ -1,13 +1,17 @@
 // The header of a new purchase receipt and the receipt document window.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MaskedDate.h"
 #include "purchases/frmMov_CosArtCon.h"
 #include "purchases/frmMov_CosArtData.h"
 #include "purchases/frmMov_CosCon.h"
@@ -198,6 +202,33 @@ TEST_F(CosNewTest, TheBaseCurrencyGoesAtRateOneAndARefusedCreateStaysOpen)
     clickCloseBox(w);
     processEvents();
     EXPECT_TRUE(ui::form<frmMov_CosCon>().isEnabled());
+}
+
+TEST_F(CosNewTest, TheDateShowsInItsDisplayFormatWhileTheUserIsElsewhere)
+{
+    auto &w = openHeader();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.IdProveedor()->setFocus();
+    EXPECT_EQ(ui::ShownDateText(w.Fecha()), format::VbFormat(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")))
+        << "today, as the display format lays it out";
+    w.Fecha()->setText(QStringLiteral("18062025"));
+    EXPECT_EQ(ui::ShownDateText(w.Fecha()), QStringLiteral("18-jun-2025"));
+
+    w.Fecha()->setFocus();
+    EXPECT_EQ(ui::ShownDateText(w.Fecha()), QStringLiteral("18-06-2025")) << "typed as day, month and year";
+    QTest::keyClick(w.Fecha(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.IdProveedor());
+    EXPECT_EQ(ui::ShownDateText(w.Fecha()), QStringLiteral("18-jun-2025"));
+    EXPECT_EQ(w.Fecha()->text(), QStringLiteral("18-06-2025")) << "the box keeps what was typed";
+}
+
+TEST_F(CosNewTest, TheDocumentOpensWideEnoughForEveryColumn)
+{
+    auto &list = openList();
+    child<QPushButton>(list, "cModificar")->click();
+    auto &w = ui::form<frmMov_CosData>();
+    processEvents();
+    EXPECT_EQ(w.lvData()->horizontalScrollBar()->maximum(), 0) << "TOTAL, LOTE and BODEGA in view";
 }
 
 TEST_F(CosNewTest, TheDocumentShowsTheServersHeaderLinesAndTotals)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "platform/report/Report.h"
 #include "platform/sheet/Workbook.h"
@@ -92,6 +93,35 @@ protected:
         return found;
     }
 };
+
+TEST_F(RevalorizacionesTest, BothWindowsHaveTheProgramsToolbarAndTheirNumbersOnTheLeft)
+{
+    auto &list = openList();
+    list.vsData()->setRow(1);
+    child<QAction>(list, "M")->trigger();
+    auto &lines = ui::form<frmMov_RevalorizacionesDet>();
+    struct Case {
+        QWidget *window;
+        int rows;
+        int numberCol; // the revaluation's number, the line's SKU
+        int buttons;
+    };
+    for (const Case &c : {Case{&list, 2, 1, 8}, Case{&lines, 1, 1, 9}}) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        auto *toolbar = child<QToolBar>(*c.window, "Toolbar1");
+        EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        ASSERT_EQ(toolbar->actions().size(), c.buttons);
+        for (const QAction *action : toolbar->actions())
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        auto *grid = child<ui::Grid>(*c.window, "vsData");
+        ASSERT_EQ(grid->dataRows(), c.rows);
+        const QModelIndex cell = grid->model()->index(0, c.numberCol); // the first data row
+        EXPECT_EQ(grid->model()->data(cell, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignLeft);
+        EXPECT_GE(grid->y(), toolbar->geometry().bottom()) << "the grid stands under the toolbar";
+    }
+    shot(lines);
+}
 
 TEST_F(RevalorizacionesTest, TheToolbarActsOnTheSelectedRowOnly)
 {

@@ -462,6 +462,40 @@ TEST_F(FillerTest, SearchModesShowTheUsersPreferredMode)
     EXPECT_TRUE(server.statements().empty());
 }
 
+TEST(KeptChoiceTest, AReadChoiceIsShownAsReadAndItsKeyKeptUntilTheUserPicksARow)
+{
+    struct Case {
+        const char *name;
+        const char *key;
+        const char *text;
+        int row; // -1: shown as read, no row chosen
+    };
+    const Case cases[] = {
+        {"a listed pair", "R", "CREDITO", 1},
+        {"a listed key under another name", "R", "CREDITO VIEJO", -1},
+        {"a withdrawn key", "X", "ESPECIAL", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::KeyCombo combo;
+        combo.addRow(QStringLiteral("CONTADO"), QStringLiteral("C"));
+        combo.addRow(QStringLiteral("CREDITO"), QStringLiteral("R"));
+        KeepChosenKey(&combo);
+        ShowKeptChoice(&combo, QLatin1String(c.key), QLatin1String(c.text));
+        EXPECT_EQ(combo.currentIndex(), c.row);
+        EXPECT_EQ(combo.shownText(), QLatin1String(c.text));
+        EXPECT_EQ(combo.placeholderText(), QString()) << "never the grey of nothing chosen";
+        EXPECT_EQ(KeptKey(&combo), QLatin1String(c.key));
+
+        combo.setCurrentIndex(0);
+        emit combo.activated(0);
+        EXPECT_EQ(combo.shownText(), QStringLiteral("CONTADO"));
+        EXPECT_EQ(KeptKey(&combo), QStringLiteral("C"));
+        combo.setCurrentIndex(-1);
+        EXPECT_EQ(combo.shownText(), QString()) << "a row chosen once replaces the read name for good";
+    }
+}
+
 TEST_F(FillerTest, CurrenciesArePaddedAndTheFirstIsChosen)
 {
     server.on(QStringLiteral("vekGetMonedas"), {{QStringLiteral("OPCION"), QStringLiteral("A")}})

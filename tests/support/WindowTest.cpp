@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QTest>
 #include <QWindow>
@@ -86,6 +88,14 @@ QString cell(QAbstractItemView *view, int row, int column)
 {
     const QAbstractItemModel *model = view->model();
     return model->data(model->index(row, column)).toString();
+}
+
+bool showsAsChosen(QComboBox *combo, const QString &text)
+{
+    const QImage shown = combo->grab().toImage();
+    combo->addItem(text);
+    combo->setCurrentIndex(combo->count() - 1);
+    return shown == combo->grab().toImage();
 }
 
 void processEvents()

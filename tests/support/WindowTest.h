@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QString>
 #include <QWidget>
 
@@ -63,6 +64,11 @@ template <class T> T *child(QWidget &parent, const char *name)
 
 // The text of a cell of a view, as displayed.
 QString cell(QAbstractItemView *view, int row, int column);
+
+// True when the combo looks exactly as it does with a row reading `text`
+// chosen: the text in its ordinary colour, not the grey of "nothing chosen".
+// It compares with such a row added and chosen, which stays so.
+bool showsAsChosen(QComboBox *combo, const QString &text);
 
 // Types each character as a key press carrying it, as the keyboard does.
 void type(QWidget *box, const QString &text);
