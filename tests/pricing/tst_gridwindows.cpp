@@ -50,12 +50,12 @@ protected:
         (inPresentations ? w.lvPresentaciones() : w.lvArticulos())->setFocus();
         return w;
     }
-    static void press(ui::ListView *list, int key)
+    static void press(ui::ListView *list, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         if (key == '+')
-            QTest::keyClick(list, '+');
+            QTest::keyClick(list, '+', modifiers);
         else
-            QTest::keyClick(list, Qt::Key(key));
+            QTest::keyClick(list, Qt::Key(key), modifiers);
         processEvents();
     }
 };
@@ -66,23 +66,21 @@ TEST_F(GridWindowsTest, EachKeyOpensItsWindowWithWhatTheGridHandsOverAndClosingG
         const char *what;
         bool inPresentations;
         int key;
+        Qt::KeyboardModifiers modifiers;
         const char *window;
     } const cases[] = {
-        {"F1", true, Qt::Key_F1, "frmCat_ArticulosGridTraslado"},
-        {"Shift+F1 acts as F1", true, Qt::Key_F1, "frmCat_ArticulosGridTraslado"},
-        {"+", true, '+', "frmCat_ArticulosGridAP"},
-        {"F10 in the presentations", true, Qt::Key_F10, "frmCat_ArticulosGridOld"},
-        {"F10 in the items", false, Qt::Key_F10, "frmCat_ArticulosGridOld"},
+        {"F1", true, Qt::Key_F1, Qt::NoModifier, "frmCat_ArticulosGridTraslado"},
+        {"Shift+F1 acts as F1", true, Qt::Key_F1, Qt::ShiftModifier, "frmCat_ArticulosGridTraslado"},
+        {"+", true, '+', Qt::NoModifier, "frmCat_ArticulosGridAP"},
+        {"F10 in the presentations", true, Qt::Key_F10, Qt::NoModifier, "frmCat_ArticulosGridOld"},
+        {"F10 in the items", false, Qt::Key_F10, Qt::NoModifier, "frmCat_ArticulosGridOld"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         auto &w = ready(c.inPresentations);
         ui::ListView *list = c.inPresentations ? w.lvPresentaciones() : w.lvArticulos();
         const size_t before = server.statements().size();
-        if (QByteArray(c.what).startsWith("Shift"))
-            QTest::keyClick(list, Qt::Key_F1, Qt::ShiftModifier);
-        else
-            press(list, c.key);
+        press(list, c.key, c.modifiers);
         EXPECT_EQ(server.calls(QStringLiteral("vekPermisos")).back().param(QStringLiteral("IDMENU")),
                   QStringLiteral("X04"));
         ui::Form *window = FindOpenWindow(QLatin1String(c.window));
