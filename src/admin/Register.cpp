@@ -9,11 +9,9 @@ namespace qinv {
 
 void RegisterAdminWindows()
 {
-    // No option opens the generator: it is reached by its name.
+    // Options IA4, IA3 and IA6 of the main window.
     RegisterWindow<frmAdm_Generador>(QStringLiteral("frmAdm_Generador"));
-    // Option IA3.
     RegisterWindow<frmAdm_Unificacion>(QStringLiteral("frmAdm_Unificacion"));
-    // No option opens the mapping of previous codes either.
     RegisterWindow<frmAdm_Union>(QStringLiteral("frmAdm_Union"));
 }
 

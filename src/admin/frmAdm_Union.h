@@ -13,7 +13,7 @@ class ListView;
 }
 
 // Joins the codes of the previous system, one at a time, to presentations
-// found by a search. No option opens it: it is reached by its name.
+// found by a search. Option IA6 of the main window opens it.
 class frmAdm_Union final : public ui::Form {
     Q_OBJECT
 public:

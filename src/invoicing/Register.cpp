@@ -13,13 +13,12 @@ namespace qinv {
 
 void RegisterInvoicingWindows()
 {
-    // No option of the main window opens the return entry or the returns
-    // toolbar; they are reachable by name.
+    // Options IM18 and IM19 of the main window.
     RegisterWindow<frmMov_Devoluciones>(QStringLiteral("frmMov_Devoluciones"));
     RegisterWindow<frmMov_DevolucionesCon>(QStringLiteral("frmMov_DevolucionesCon"));
     // The cycle-count adjustment prints the invoice it produced through it.
     RegisterWindow<frmSys_Facturacion>(QStringLiteral("frmSys_Facturacion"));
-    // The main window opens the return list at the inventory stage.
+    // The main window opens the return list at its three stages (IM16, IM14, IM17).
     RegisterWindow<frmMov_DevolucionesEnc>(QStringLiteral("frmMov_DevolucionesEnc"));
     RegisterWindow<frmMov_DevolucionesNew>(QStringLiteral("frmMov_DevolucionesNew"));
     // The main window opens the cancellation approvals (IM4); the warehouse

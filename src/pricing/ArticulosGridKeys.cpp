@@ -1,7 +1,8 @@
 // The keys of the item grid's two lists: on the items a new item, a change,
 // a deactivation and the substitution of the code; on the presentations the
 // windows around the current presentation, its VAT exemption and its
-// deactivation. Every key asks the grid's right first.
+// deactivation; on both the previous system's query. Every key asks the
+// grid's right first.
 #include "pricing/frmCat_ArticulosGrid.h"
 
 #include <QKeyEvent>
@@ -13,7 +14,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ListView.h"
 #include "pricing/arMov_ProrrateosNormal.h"
+#include "pricing/frmCat_ArticulosGridAP.h"
 #include "pricing/frmCat_ArticulosGridDetalle.h"
+#include "pricing/frmCat_ArticulosGridOld.h"
+#include "pricing/frmCat_ArticulosGridTraslado.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
 #include "shell/Permisos.h"
@@ -85,6 +89,9 @@ void frmCat_ArticulosGrid::itemKey(int key)
         if (selectedItemRow() >= 0)
             deactivateItem();
         break;
+    case Qt::Key_F10:
+        openPreviousSystem();
+        break;
     default:
         break;
     }
@@ -140,6 +147,7 @@ void frmCat_ArticulosGrid::presentationKey(int key)
     };
     // Shift, Ctrl and Alt make no difference.
     static const Action actions[] = {
+        {Qt::Key_F1, Needs::Selection, nullptr, &frmCat_ArticulosGrid::openTransfer},
         {Qt::Key_F2, Needs::Selection, nullptr, &frmCat_ArticulosGrid::openChildPresentations},
         {Qt::Key_F3, Needs::Selection, nullptr, &frmCat_ArticulosGrid::openPictures},
         {Qt::Key_F4, Needs::Rows, nullptr, &frmCat_ArticulosGrid::openLandedCost},
@@ -148,10 +156,12 @@ void frmCat_ArticulosGrid::presentationKey(int key)
         {Qt::Key_F7, Needs::Nothing, nullptr, &frmCat_ArticulosGrid::forwardToItems},
         {Qt::Key_F8, Needs::Rows, nullptr, &frmCat_ArticulosGrid::toggleExemption},
         {Qt::Key_F9, Needs::Rows, nullptr, &frmCat_ArticulosGrid::showPriceDetail},
+        {Qt::Key_F10, Needs::Nothing, nullptr, &frmCat_ArticulosGrid::openPreviousSystem},
         {Qt::Key_F11, Needs::Rows, "IC0", &frmCat_ArticulosGrid::editPresentation},
         {Qt::Key_F12, Needs::Rows, "VC2", &frmCat_ArticulosGrid::openPrice},
         {Qt::Key_Insert, Needs::Item, nullptr, &frmCat_ArticulosGrid::newPresentation},
         {Qt::Key_Delete, Needs::Selection, nullptr, &frmCat_ArticulosGrid::deactivatePresentation},
+        {Qt::Key_Plus, Needs::Selection, nullptr, &frmCat_ArticulosGrid::openDerivedPresentation},
     };
     if (!allowed("X04"))
         return;
@@ -301,6 +311,29 @@ void frmCat_ArticulosGrid::openPrice()
     setEnabled(false);
     gHand.gCallerForm = this;
     window.showForm();
+}
+
+void frmCat_ArticulosGrid::openTransfer()
+{
+    // The selected presentation is the origin; the window gives the grid back
+    // when it closes and takes the row away after a transfer.
+    auto &window = ui::form<frmCat_ArticulosGridTraslado>();
+    SetControlTag(window.IdPresentacionOrigen(), presentationCell(presentation_col::Id));
+    setEnabled(false);
+    window.showForm();
+}
+
+void frmCat_ArticulosGrid::openDerivedPresentation()
+{
+    auto &window = ui::form<frmCat_ArticulosGridAP>();
+    label(window, "IDARTICULOSRC").setText(itemCode());
+    label(window, "DescripcionSrc").setText(itemDescription());
+    window.showFrom(this, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
+}
+
+void frmCat_ArticulosGrid::openPreviousSystem()
+{
+    ui::form<frmCat_ArticulosGridOld>().showFrom(this, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
 }
 
 void frmCat_ArticulosGrid::deactivatePresentation()

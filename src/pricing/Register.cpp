@@ -27,7 +27,7 @@ void RegisterPricingWindows()
     RegisterWindow<frmCat_ArticulosGridPRegional>(QStringLiteral("frmCat_ArticulosGridPRegional"));
     RegisterWindow<frmCat_ArticulosGridCostoRecompra>(QStringLiteral("frmCat_ArticulosGridCostoRecompra"));
     RegisterWindow<frmWWW>(QStringLiteral("frmWWW"));
-    // Windows without an opener yet, reachable by name.
+    // Keys of the item grid: F1, "+" and F10.
     RegisterWindow<frmCat_ArticulosGridTraslado>(QStringLiteral("frmCat_ArticulosGridTraslado"));
     RegisterWindow<frmCat_ArticulosGridAP>(QStringLiteral("frmCat_ArticulosGridAP"));
     RegisterWindow<frmCat_ArticulosGridOld>(QStringLiteral("frmCat_ArticulosGridOld"));

@@ -65,8 +65,9 @@ const char *const kLegends[] = {
     " [F3] Imagenes/Fotos  [F4] Ultimo Costeo   [F5] Precios Regionales ",
     "[F6] Costo de Recompra [F7] Reemplazar Codigo",
     "[F8] - Marcar Excenta de IVA [F9] Desglozar Precio",
-    "[F10] Sistema Anterior",
+    "[F10] Sistema Anterior   [F1] Traslado de Existencias",
     "[F11] Modificar Descripcion   [F12] Modificar Precio",
+    "[+] Presentacion a Partir de la Seleccionada",
 };
 
 template <size_t N> void addColumns(ui::ListView *list, const Column (&columns)[N])

@@ -132,6 +132,9 @@ private:
     void openPresentationWindow(bool newPresentation);
     void openPrice();
     void deactivatePresentation();
+    void openTransfer();
+    void openDerivedPresentation();
+    void openPreviousSystem();
     void presentationKeyDown(QKeyEvent *event);
     void sortItems(const QString &title);
     void openFamilyLookup();

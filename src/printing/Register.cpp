@@ -14,7 +14,7 @@ void RegisterPrintingWindows()
 {
     RegisterWindow<frmAdm_Automatico>(QStringLiteral("frmAdm_Automatico"));
     RegisterWindow<frmAdm_ImpresionPOS>(QStringLiteral("frmAdm_ImpresionPOS"));
-    // No menu option opens the reprint: it is reached by this name only.
+    // Option IA5 of the main window.
     RegisterWindow<frmAdm_Reimpresion>(QStringLiteral("frmAdm_Reimpresion"));
     RegisterWindow<frmMov_ImpresionBarras>(QStringLiteral("frmMov_ImpresionBarras"));
     RegisterWindow<frmMov_ImpresionEtiquetas>(QStringLiteral("frmMov_ImpresionEtiquetas"));

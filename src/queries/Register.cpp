@@ -15,7 +15,7 @@ void RegisterQueryWindows()
     RegisterWindow<frmCon_ArticulosConDetalle>(QStringLiteral("frmCon_ArticulosConDetalle"));
     RegisterWindow<frmCon_Reservas>(QStringLiteral("frmCon_Reservas"));
     RegisterWindow<frmCon_ArtTransito>(QStringLiteral("frmCon_ArtTransito"));
-    // Nothing of the program opens the older item query; it is reachable by name.
+    // Option IN5 of the main window opens the older item query.
     RegisterWindow<frmCon_ArtCon>(QStringLiteral("frmCon_ArtCon"));
     RegisterWindow<frmCon_ArticulosCon>(QStringLiteral("frmCon_ArticulosCon"));
     RegisterWindow<frmCon_ArticulosPreciosExistencias>(QStringLiteral("frmCon_ArticulosPreciosExistencias"));

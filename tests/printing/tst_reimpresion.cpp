@@ -15,7 +15,9 @@
 #include "printing/frmAdm_Reimpresion.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
+#include "shell/frmMenu.h"
 #include "shell/zCommon.h"
+#include "support/MainMenu.h"
 #include "support/WindowTest.h"
 
 namespace qinv::test {
@@ -195,12 +197,28 @@ TEST_F(ReimpresionTest, LayoutShadesRowsAndClosesWithTheLastRowsFooter)
     EXPECT_EQ(doc.textsOf(QStringLiteral("FECHA_DOCUMENTO")).value(0), QStringLiteral("05-mar-2025"));
 }
 
-TEST_F(ReimpresionTest, ReachedByItsWindowNameOnly)
+TEST_F(ReimpresionTest, OptionIA5OpensTheReprintAndClosingItShowsTheMainWindow)
 {
     RegisterPrintingWindows();
-    EXPECT_EQ(Window(QStringLiteral("frmAdm_Reimpresion")).objectName(), QStringLiteral("frmAdm_Reimpresion"));
     for (const char *name : {"frmMov_ImpresionEtiquetas", "frmAdm_Automatico", "frmAdm_ImpresionPOS"})
         EXPECT_TRUE(IsWindowRegistered(QLatin1String(name))) << name;
+    MainMenu menu(server);
+    menu.expectRefused(QStringLiteral("IA5"), dialogs);
+    EXPECT_EQ(ui::FormRegistry::find<frmAdm_Reimpresion>(), nullptr);
+
+    menu.choose(QStringLiteral("IA5"));
+    menu.expectAsked(QStringLiteral("IA5"));
+    auto *w = ui::FormRegistry::find<frmAdm_Reimpresion>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->caption(), QStringLiteral("Reimpresion de Ingresos"));
+    EXPECT_FALSE(menu.window().isVisible());
+    const size_t sent = server.statements().size();
+    clickCloseBox(*w);
+    processEvents();
+    EXPECT_EQ(ui::FormRegistry::find<frmAdm_Reimpresion>(), nullptr);
+    EXPECT_TRUE(menu.window().isVisible());
+    EXPECT_EQ(server.statements().size(), sent);
 }
 
 } // namespace

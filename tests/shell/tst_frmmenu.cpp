@@ -14,10 +14,10 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "shell/Session.h"
+#include "shell/Windows.h"
 #include "shell/frmAdm_Impresora.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSys_Password.h"
-#include "shell/Windows.h"
 #include "shell/zCommon.h"
 #include "support/WindowTest.h"
 
@@ -76,6 +76,15 @@ constexpr std::array stubNames = {
     "frmCon_AnalisisResurtido01",
     "frmCon_ArticulosCon",
     "zVeriBarra",
+    "frmMov_Devoluciones",
+    "frmMov_DevolucionesCon",
+    "frmMov_PdtEntradas",
+    "frmMov_PdtEntregas",
+    "frmAdm_Generador",
+    "frmAdm_Reimpresion",
+    "frmAdm_Union",
+    "frmCon_ArtCon",
+    "frmMov_CorreccionLotes",
 };
 
 template <size_t N> class StubWindow final : public ui::Form {
@@ -128,6 +137,13 @@ constexpr Expected dispatchTable[] = {
     {"IM13", "frmMov_InventarioCiclicoCon"},
     {"IM14", "frmMov_DevolucionesEnc", "AUI"},
     {"IM15", "frmMov_RevalorizacionesEnc"},
+    {"IM16", "frmMov_DevolucionesEnc", "SOL"},
+    {"IM17", "frmMov_DevolucionesEnc", "AUC"},
+    {"IM18", "frmMov_Devoluciones"},
+    {"IM19", "frmMov_DevolucionesCon"},
+    {"IM20", "frmMov_PdtEntradas"},
+    {"IM21", "frmMov_PdtEntregas"},
+    {"IM22", nullptr},
     {"IR0", "frmRep_Existencias"},
     {"IR1", "frmRep_Inventario"},
     {"IR2", "frmRep_Kardex"},
@@ -146,11 +162,16 @@ constexpr Expected dispatchTable[] = {
     {"IA1", "frmAdm_Automatico"},
     {"IA2", "frmAdm_ImpresionPOS"},
     {"IA3", "frmAdm_Unificacion"},
+    {"IA4", "frmAdm_Generador"},
+    {"IA5", "frmAdm_Reimpresion"},
+    {"IA6", "frmAdm_Union"},
     {"IN0", "frmCon_ArticulosPreciosExistencias"},
     {"IN1", "frmCon_LotesCon"},
     {"IN2", "frmCon_ProvCon"},
     {"IN3", "frmCon_AnalisisResurtido01"},
     {"IN4", "frmMov_Con", "", "C"},
+    {"IN5", "frmCon_ArtCon"},
+    {"IN6", "frmMov_CorreccionLotes"},
     {"VO0", "frmCon_ArticulosPreciosExistencias"}, // ConVer is not "2"
     {"ZZZ", "frmSys_Password"},
     {"ic0", nullptr}, // codes compare with their case
