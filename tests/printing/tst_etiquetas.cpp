@@ -128,7 +128,7 @@ TEST_F(EtiquetasTest, NewJobIsQuotedCutAndRefillsTheCombo)
         child<QPushButton>(w, "cMas")->click();
         const std::vector<Box> all = dialogs.shown();
         ASSERT_GE(all.size(), 2U);
-        EXPECT_EQ(all.back().text, QLatin1String(refusal.text));
+        EXPECT_EQ(all.back().text, QString::fromUtf8(refusal.text));
         EXPECT_EQ(server.textsSince(before).size(), 1) << "the combo is not refilled";
     }
     for (const std::optional<QString> &answer : {std::optional<QString>(QString()), std::optional<QString>()}) {

@@ -387,7 +387,7 @@ TEST_F(AssistantTest, RefusalMissingAnswerOrFailureIsShownAndTheStepStays)
         button(tr, "cFinalizar")->click();
         processEvents();
         const Box box = dialogs.takeOne();
-        EXPECT_TRUE(box.text.contains(QLatin1String(c.text))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.text))) << box.text.toStdString();
         if (c.title) {
             EXPECT_EQ(box.title, QLatin1String(c.title));
             EXPECT_EQ(box.icon, ui::Icon::Information);

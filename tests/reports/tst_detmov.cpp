@@ -385,7 +385,7 @@ TEST_F(DetMovExportTest, RefusalsAndCancelAreShownWithoutAFile)
         boxes = newBoxes();
         ASSERT_EQ(boxes.size(), 1U);
         EXPECT_EQ(boxes[0].title, QStringLiteral("Error"));
-        EXPECT_EQ(boxes[0].text, QLatin1String(stop.text));
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(stop.text));
         EXPECT_TRUE(exportStatements(from).isEmpty());
     }
 
