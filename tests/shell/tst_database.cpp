@@ -158,8 +158,9 @@ TEST_F(DatabaseTest, AWritesAnswerWithoutItsRowIsAFailureShownByTheGuard)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Guarded([&] { RequireAnswerRow(c.answer); }), c.passes);
         if (!c.passes) {
-            EXPECT_EQ(dialogs.takeOne().text,
-                      QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+            EXPECT_EQ(
+                dialogs.takeOne().text,
+                QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
         }
     }
 }
