@@ -239,7 +239,8 @@ void frmAdm_Unificacion2::SaveUnificacion()
         const db::Recordset rs = RunSql(QStringLiteral("Exec vekGetUnificaCodigos @Opcion='03', @IdPresentacion=") +
                                         idOf(m_P2->text()) + QStringLiteral(", @IdPreMaster=") + idOf(central) +
                                         QStringLiteral(", @IdUsuario=") + db::sqlText(gLogin.gIdUsuario));
-        const QString error = rs.eof() ? QString() : ReplaceNull(rs[QStringLiteral("Error")], QString());
+        RequireAnswerRow(rs);
+        const QString error = ReplaceNull(rs[QStringLiteral("Error")], QString());
         if (!error.isEmpty()) {
             ShowError(error);
             return;

@@ -19,7 +19,8 @@ db::Recordset runCentral(const QString &sql)
 
 QString errorOf(const db::Recordset &answer)
 {
-    return answer.eof() ? QString() : answer[QStringLiteral("Error")].textOr(QString());
+    RequireAnswerRow(answer);
+    return answer[QStringLiteral("Error")].textOr(QString());
 }
 
 } // namespace

@@ -177,7 +177,8 @@ void frmMov_InventarioCiclicoCon::AnnulDay()
         if (!day)
             return;
         const db::Recordset rs = RunSql(ciclico::annulSql(*day, gLogin.gIdUsuario));
-        const QString error = rs.eof() ? QString() : rs[QStringLiteral("Error")].textOr(QString());
+        RequireAnswerRow(rs);
+        const QString error = rs[QStringLiteral("Error")].textOr(QString());
         if (!error.isEmpty()) {
             ShowError(error);
             return;
@@ -203,7 +204,8 @@ void frmMov_InventarioCiclicoCon::ApplyCiclicoAdjustment()
         if (!ui::AskYesNo(QStringLiteral("Desea aplicar los ajustes de las diferencias?"), QStringLiteral("Ajustar?")))
             return;
         const db::Recordset done = RunSql(ciclico::adjustSql(*day, gLogin.gIdUsuario));
-        const QString error = done.eof() ? QString() : done[QStringLiteral("Error")].textOr(QString());
+        RequireAnswerRow(done);
+        const QString error = done[QStringLiteral("Error")].textOr(QString());
         if (!error.isEmpty()) {
             ShowError(error);
             return;

@@ -73,7 +73,8 @@ void frmMov_InventarioCiclicoNew::grabar()
                                     m_sabados->isChecked(), m_domingos->isChecked(), m_lAsuetos->text(),
                                     gLogin.gIdUsuario};
         const db::Recordset rs = RunSql(ciclico::createSql(c));
-        const QString error = rs.eof() ? QString() : rs[QStringLiteral("Error")].textOr(QString());
+        RequireAnswerRow(rs);
+        const QString error = rs[QStringLiteral("Error")].textOr(QString());
         if (!error.isEmpty()) {
             ShowError(error);
             return;

@@ -14,7 +14,6 @@
 #include "lookups/ItemSearch.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
-#include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/KeyCombo.h"
@@ -25,7 +24,6 @@
 #include "shell/Session.h"
 #include "shell/Teclas.h"
 #include "shell/Windows.h"
-#include "shell/zCommon.h"
 
 namespace qinv {
 
@@ -323,23 +321,13 @@ void frmCat_ArticulosCon::eliminar()
 
 void frmCat_ArticulosCon::saldos()
 {
-    // The stock report registers itself by its layout name; until it does,
-    // the button does nothing.
-    if (!IsLayoutRegistered(stockLayout))
+    // The stock report registers itself, with its preparation, by its layout
+    // name; until it does, the button does nothing.
+    const LayoutPreparation prepare = RegisteredLayoutPreparation(stockLayout);
+    if (!prepare)
         return;
     const int row = currentRow();
-    const QString code = m_lvData->text(row);
-    report::Report &stock = Layout(stockLayout);
-    stock.control(QStringLiteral("LogCorp"))
-        .setPicture(ui::form<zCommon>().ListaDeIconos().picture(gSys.gLogoIndex).toImage());
-    stock.control(QStringLiteral("NomCorp")).setCaption(gSys.gNomCorp);
-    stock.control(QStringLiteral("lReporte")).setCaption(QStringLiteral("REPORTE DE EXISTENCIAS"));
-    stock.control(QStringLiteral("lRango"))
-        .setCaption(code + QStringLiteral(" - ") + m_lvData->subItem(row, Descripcion));
-    stock.data().setConnectionString(gLogin.gConnectionString);
-    stock.data().setSource(QStringLiteral("Exec vekGetExistencias @OPCION='A', @IDARTICULO=") + db::sqlText(code));
-    stock.control(QStringLiteral("lUsuario")).setCaption(gLogin.gIdUsuario);
-    stock.preview();
+    prepare({m_lvData->text(row), m_lvData->subItem(row, Descripcion)}).preview();
 }
 
 void frmCat_ArticulosCon::openForItem(const Button &button)

@@ -214,7 +214,8 @@ void frmCat_ArticulosUsosData::save()
         gDb.gSqlText = QStringLiteral("Exec vekSetArticulosUsos @Opcion = '02',") + QStringLiteral("@IdUsoArticulo=") +
                        db::sqlNum(WholeKey(tag())) + tail;
     const db::Recordset rs = RunSql(gDb.gSqlText);
-    const QString error = rs.recordCount() > 0 ? rs[QStringLiteral("vekError")].textOr(QString()) : QString();
+    RequireAnswerRow(rs);
+    const QString error = rs[QStringLiteral("vekError")].textOr(QString());
     if (!error.isEmpty()) {
         critical(error);
         return;

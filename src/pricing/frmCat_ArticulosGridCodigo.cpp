@@ -131,7 +131,8 @@ void frmCat_ArticulosGridCodigo::save()
         const db::Recordset check =
             Execute(QStringLiteral("Exec vekSetArticulos @OPCION='X', @IDARTICULO=") + db::sqlText(newCode));
         // Only 1 refuses; other numbers are the server's warnings.
-        if (!check.eof() && check[QStringLiteral("ERRNUM")].intOr(0) == 1) {
+        RequireAnswerRow(check);
+        if (check[QStringLiteral("ERRNUM")].intOr(0) == 1) {
             ui::MsgBox(check[QStringLiteral("ERRDESC")].textOr(QString()), ui::Buttons::Ok, QStringLiteral("ERROR"),
                        ui::Icon::Information);
             return;

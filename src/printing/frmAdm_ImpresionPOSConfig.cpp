@@ -123,7 +123,8 @@ void frmAdm_ImpresionPOSConfig::onUserCheck(int row, bool checked)
                                       .str();
     const bool done = Guarded([&] {
         const db::Recordset rs = RunSql(sql);
-        const QString error = rs.eof() ? QString() : rs.field(QStringLiteral("Error")).textOr(QString());
+        RequireAnswerRow(rs);
+        const QString error = rs.field(QStringLiteral("Error")).textOr(QString());
         if (!error.isEmpty()) {
             ShowError(error);
             m_lvData->setChecked(row, !checked);

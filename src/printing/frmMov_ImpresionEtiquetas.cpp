@@ -167,7 +167,8 @@ void frmMov_ImpresionEtiquetas::nuevoTrabajo()
         const db::Recordset rs = RunSql(jobStatement("02")
                                             .text(QStringLiteral("IdUsuario"), gLogin.gIdUsuario)
                                             .text(QStringLiteral("Descripcion"), answer->left(50)));
-        const QString error = rs.eof() ? QString() : rs.field(QStringLiteral("Error")).textOr(QString());
+        RequireAnswerRow(rs);
+        const QString error = rs.field(QStringLiteral("Error")).textOr(QString());
         if (!error.isEmpty()) {
             ShowError(error);
             return;

@@ -83,6 +83,10 @@ void zVeriBarra::verificar()
         m_Barra->setFocus();
         m_Barra->selectAll();
     });
+    // A new code replaces the whole result: nothing of the previous scan may
+    // stand beside a code that is refused or not found.
+    for (QLabel *value : {m_Codigo, m_Articulo, m_Presentacion, m_Proveedor, m_Lote, m_FP, m_FV})
+        value->clear();
     if (!splittable(code)) {
         ShowError(QStringLiteral("CODIGO DE BARRAS NO VALIDO"));
         return;
@@ -103,10 +107,6 @@ void zVeriBarra::verificar()
         const qint32 lote = GetBarcodePart(code, 2);
         const db::Recordset l = RunSql(QStringLiteral("Exec vekGetBarras @Opcion='05', @IdLote=") + db::sqlNum(lote));
         if (l.eof()) {
-            // The lot of the previous code must not stand beside this presentation.
-            m_Lote->clear();
-            m_FP->clear();
-            m_FV->clear();
             ShowError(kNotFound);
             return;
         }

@@ -180,7 +180,8 @@ void frmMov_CosCon::eliminar()
         const db::Recordset answer =
             RunSql(QStringLiteral("Exec vekGetCompras @OPCION='G', @IDMOVIMIENTO=") + ChosenPurchaseType() +
                    QStringLiteral(", @NUMERO=") + compras::WholeKey(numero()));
-        const QString error = answer.eof() ? QString() : answer[QStringLiteral("Error")].textOr(QString());
+        RequireAnswerRow(answer);
+        const QString error = answer[QStringLiteral("Error")].textOr(QString());
         if (!error.isEmpty()) {
             ShowError(error);
             return;

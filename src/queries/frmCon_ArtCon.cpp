@@ -219,6 +219,9 @@ void frmCon_ArtCon::fillItems(db::Recordset answer, bool withSupplier)
     }
     m_lvArticulos->clear();
     m_lvArticulos->addItems(rows);
+    // The keys act on the current item: a filled list always has one.
+    if (m_lvArticulos->count() > 0)
+        m_lvArticulos->setSelectedRow(0);
 }
 
 QString frmCon_ArtCon::itemCode() const
@@ -282,6 +285,8 @@ void frmCon_ArtCon::LoadPresentaciones()
         }
         m_lvPresentaciones->clear();
         m_lvPresentaciones->addItems(rows);
+        if (m_lvPresentaciones->count() > 0)
+            m_lvPresentaciones->setSelectedRow(0);
     });
 }
 
@@ -311,7 +316,7 @@ void frmCon_ArtCon::LoadLotes()
 
 void frmCon_ArtCon::ShowReservas()
 {
-    if (m_lvPresentaciones->count() == 0)
+    if (m_lvPresentaciones->selectedRow() < 0)
         return;
     Guarded([this] {
         OpenReservations(*this, presentationId(),
@@ -322,28 +327,28 @@ void frmCon_ArtCon::ShowReservas()
 
 void frmCon_ArtCon::showTransit()
 {
-    if (m_lvPresentaciones->count() == 0)
+    if (m_lvPresentaciones->selectedRow() < 0)
         return;
     Guarded([this] { OpenTransit(*this, presentationId(), QStringLiteral("Transitos de: ") + itemDescription()); });
 }
 
 void frmCon_ArtCon::ShowUsos()
 {
-    if (m_lvPresentaciones->count() == 0)
+    if (m_lvPresentaciones->selectedRow() < 0)
         return;
     Guarded([this] { OpenUses(itemDescription(), presentationDescription(), presentationId()); });
 }
 
 void frmCon_ArtCon::showPictures()
 {
-    if (m_lvArticulos->count() == 0 || m_lvPresentaciones->count() == 0)
+    if (m_lvArticulos->selectedRow() < 0 || m_lvPresentaciones->selectedRow() < 0)
         return;
     Guarded([this] { OpenPictures(itemCode(), itemDescription(), presentationDescription(), presentationId()); });
 }
 
 void frmCon_ArtCon::showCompetitors()
 {
-    if (m_lvArticulos->count() == 0)
+    if (m_lvArticulos->selectedRow() < 0)
         return;
     Guarded([this] {
         ui::Form &competitors = Window(QStringLiteral("frmCon_CompetenciaCon"));
@@ -355,7 +360,7 @@ void frmCon_ArtCon::showCompetitors()
 
 void frmCon_ArtCon::showItemDocuments()
 {
-    if (m_lvArticulos->count() == 0)
+    if (m_lvArticulos->selectedRow() < 0)
         return;
     Guarded([this] {
         OpenItemDocuments(*this, itemCode(),

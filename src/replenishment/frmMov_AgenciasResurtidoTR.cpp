@@ -235,7 +235,8 @@ void frmMov_AgenciasResurtidoTR::finish()
             QStringLiteral(", @IDLOTE = ") + db::sqlNum(chosenKey(m_lvLotes)) + QStringLiteral(", @BODEGA_SALIDA = ") +
             db::sqlText(m_lvTraslados->subItem(transfer, 4)) + QStringLiteral(", @CANTIDAD = ") + db::sqlNum(quantity);
         db::Recordset rs = RunSql(sql);
-        if (!rs.eof() && ParseAmount(rs[QStringLiteral("ERROR")]) > 0) {
+        RequireAnswerRow(rs);
+        if (ParseAmount(rs[QStringLiteral("ERROR")]) > 0) {
             ui::MsgBox(rs[QStringLiteral("ERRDESC")].textOr({}), ui::Buttons::Ok, QStringLiteral("ERROR"),
                        ui::Icon::Information);
             return;

@@ -37,9 +37,12 @@ void RegisterReportWindows()
     RegisterWindow<frmRep_VencimientosDocumentos>(QStringLiteral("frmRep_VencimientosDocumentos"));
     RegisterWindow<frmRep_VentaDiaria>(QStringLiteral("frmRep_VentaDiaria"));
     // Layouts printed from other folders: the stock of an item from the item
-    // list; the fiscal inventory, which no option opens, from the main window,
-    // which gets it prepared and has only to show it.
+    // list, with its one preparation (item code, description); the fiscal inventory, which no option opens, from the
+    // main window, which gets it prepared and has only to show it.
     RegisterLayout<arRep_Existencias>(QStringLiteral("arRep_Existencias"));
+    RegisterLayoutPreparation(QStringLiteral("arRep_Existencias"), [](const QStringList &item) -> report::Report & {
+        return PrepareExistencias(item.value(0), item.value(1));
+    });
     RegisterLayout(QStringLiteral("arRep_InventarioFiscal"),
                    []() -> report::Report & { return PrepareInventarioFiscal(); });
 }

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QPushButton>
 
@@ -12,6 +11,7 @@
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
 #include "platform/report/ReportExport.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
@@ -164,12 +164,8 @@ frmRep_DetMov::frmRep_DetMov()
     : ReportFilter("frmRep_DetMov", QStringLiteral("Detalle de Movimientos por Tipo"), QStringLiteral("IR6-"))
 {
     QFormLayout *form = fields();
-    m_fInicial = ui::addNamedRow<QDateEdit>(form, QStringLiteral("Fecha Inicial:"), "fInicial");
-    m_fFinal = ui::addNamedRow<QDateEdit>(form, QStringLiteral("Fecha Final:"), "fFinal");
-    for (QDateEdit *date : {m_fInicial, m_fFinal}) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    }
+    m_fInicial = ui::addNamedRow<ui::DateBox>(form, QStringLiteral("Fecha Inicial:"), "fInicial");
+    m_fFinal = ui::addNamedRow<ui::DateBox>(form, QStringLiteral("Fecha Final:"), "fFinal");
     m_cbTipo = ui::addNamedRow<QComboBox>(form, QStringLiteral("Tipo Reporte:"), "cbTipo");
     m_cbTipo->setMinimumWidth(ui::twips(4200));
     m_chkCosto = ui::addNamedRow<QCheckBox>(form, QStringLiteral("Incluir Costo:"), "chkCosto");
@@ -273,8 +269,9 @@ void frmRep_DetMov::exportToExcel()
     const bool checked = Guarded([&] {
         const db::Recordset rs = RunSql(QStringLiteral("Exec vekRepMovInv @Opcion='99', @Fecha_Inicial=") +
                                         db::sqlText(from) + QStringLiteral(", @Fecha_Final=") + db::sqlText(to));
-        if (!rs.eof() && rs.hasColumn(QStringLiteral("Error")))
-            refusal = rs.field(QStringLiteral("Error")).textOr({});
+        // The check answers one row: without it nothing says the export may go on.
+        RequireAnswerRow(rs);
+        refusal = rs.field(QStringLiteral("Error")).textOr({});
     });
     if (!checked)
         return;

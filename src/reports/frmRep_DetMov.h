@@ -7,13 +7,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 
 namespace qinv {
 
 namespace ui {
+class DateBox;
 class Grid;
-}
+} // namespace ui
 
 // The movements of a date range over the warehouses and movement types chosen
 // under the window's key, in four kinds: summed per presentation, line by
@@ -43,8 +43,8 @@ private:
     bool costsShown() const;
     void ExportDetalleToExcel(const QString &statement);
 
-    QDateEdit *m_fInicial;
-    QDateEdit *m_fFinal;
+    ui::DateBox *m_fInicial;
+    ui::DateBox *m_fFinal;
     QComboBox *m_cbTipo;
     QCheckBox *m_chkCosto;
     ui::Grid *m_vsData;

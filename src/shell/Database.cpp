@@ -146,6 +146,13 @@ std::optional<QString> ServerRefusal(const db::Recordset &answer)
     return std::nullopt;
 }
 
+void RequireAnswerRow(const db::Recordset &answer)
+{
+    if (answer.recordCount() == 0)
+        throw db::DbError(
+            QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+}
+
 QDateTime GetServerDateTime()
 {
     db::Recordset rs = RunSql(QStringLiteral("SELECT GETDATE() AS FECHA"));

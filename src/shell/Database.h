@@ -69,6 +69,11 @@ std::vector<QStringList> ColumnTexts(const db::Recordset &rs, const QStringList 
 // ERRDESC. An answer without rows, or without those columns, refuses nothing.
 std::optional<QString> ServerRefusal(const db::Recordset &answer);
 
+// A writing statement promises its answer row (ERROR and ERRDESC, Error,
+// ...). An answer without it leaves the outcome unknown, which must never
+// read as success: raises DbError saying so.
+void RequireAnswerRow(const db::Recordset &answer);
+
 // The database server's clock: "SELECT GETDATE() AS FECHA".
 QDateTime GetServerDateTime();
 

@@ -131,6 +131,29 @@ report::Report &NewLayout(const QString &layoutName)
     return Layout(layoutName);
 }
 
+void RegisterLayoutPreparation(const QString &layoutName, LayoutPreparation prepare)
+{
+    registry<LayoutPreparation>()[layoutName] = std::move(prepare);
+}
+
+void UnregisterLayoutPreparation(const QString &layoutName)
+{
+    registry<LayoutPreparation>().erase(layoutName);
+}
+
+LayoutPreparation RegisteredLayoutPreparation(const QString &layoutName)
+{
+    return factoryOf<LayoutPreparation>(layoutName);
+}
+
+report::Report &PreparedLayout(const QString &layoutName, const QStringList &values)
+{
+    const LayoutPreparation prepare = factoryOf<LayoutPreparation>(layoutName);
+    if (!prepare)
+        raise(QStringLiteral("El reporte %1 no está disponible.").arg(layoutName));
+    return prepare(values);
+}
+
 void RegisterShellWindows()
 {
     RegisterWindow<frmAdm_Impresora>(QStringLiteral("frmAdm_Impresora"));

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stdexcept>
@@ -65,6 +66,19 @@ report::Report &Layout(const QString &layoutName);
 // A new instance of the registered layout, as designed; the one instance where
 // the layout offers no other. Raises like Layout.
 report::Report &NewLayout(const QString &layoutName);
+
+// A layout that other folders print prepared exactly as its own folder
+// prepares it: the preparation takes the values a caller hands over (the
+// stock report: item code and description) and gives the layout back ready
+// to run, so that one preparation serves every caller.
+using LayoutPreparation = std::function<report::Report &(const QStringList &values)>;
+void RegisterLayoutPreparation(const QString &layoutName, LayoutPreparation prepare);
+void UnregisterLayoutPreparation(const QString &layoutName);
+// The registered preparation; empty when there is none.
+LayoutPreparation RegisteredLayoutPreparation(const QString &layoutName);
+// The layout prepared with `values`; raises std::runtime_error naming it when
+// no preparation is registered.
+report::Report &PreparedLayout(const QString &layoutName, const QStringList &values);
 
 // The shell's own windows (printer choice, password change, the list of codes not found).
 void RegisterShellWindows();

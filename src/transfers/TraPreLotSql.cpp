@@ -131,7 +131,9 @@ QString errorOf(const db::Recordset &answer)
 bool runWrite(const QString &sql)
 {
     gDb.gSqlText = sql;
-    const QString error = errorOf(RunSql(gDb.gSqlText));
+    const db::Recordset answer = RunSql(gDb.gSqlText);
+    RequireAnswerRow(answer);
+    const QString error = errorOf(answer);
     if (error.isEmpty())
         return true;
     ShowError(error);

@@ -139,6 +139,13 @@ TEST_F(GeneradorFamTest, EditsAreCutSentAndUndoneWhenRefused)
     ASSERT_TRUE(editCell(families(w), 2, 3, QStringLiteral("OTRA")));
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Sin conexion"));
     EXPECT_EQ(families(w)->text(2, 3), QStringLiteral("JABONES"));
+
+    // Every change answers its Error row: without it the change is not taken as made.
+    server.on(QStringLiteral("qOneSetArt"), {{"Opcion", "03"}}).rows({"Error"});
+    ASSERT_TRUE(editCell(families(w), 2, 3, QStringLiteral("OTRA")));
+    EXPECT_EQ(dialogs.takeOne().text,
+              QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+    EXPECT_EQ(families(w)->text(2, 3), QStringLiteral("JABONES"));
 }
 
 TEST_F(GeneradorFamTest, KeysMoveBetweenTheListsAndEscCloses)

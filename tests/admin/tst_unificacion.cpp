@@ -142,6 +142,14 @@ TEST_F(UnificacionTest, StoringTheChoiceUpdatesTheSourceRowOnly)
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Ya unificado"));
     EXPECT_NE(ui::FormRegistry::find<frmAdm_Unificacion2>(), nullptr) << "the window stays for another choice";
 
+    // An answer without its Error row stores nothing that the window could show.
+    server.on(QStringLiteral("vekGetUnificaCodigos"), {{"Opcion", "03"}}).rows({"Error"});
+    QTest::keyClick(central, Qt::Key_Return);
+    EXPECT_EQ(dialogs.takeOne().text,
+              QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+    EXPECT_NE(ui::FormRegistry::find<frmAdm_Unificacion2>(), nullptr);
+    EXPECT_EQ(child<ui::Grid>(first, "vsData")->text(1, 6), QStringLiteral("0"));
+
     server.on(QStringLiteral("vekGetUnificaCodigos"), {{"Opcion", "03"}}).row({"Error"}, {""});
     const size_t before = server.statements().size();
     QTest::keyClick(central, Qt::Key_Return);

@@ -19,6 +19,7 @@
 #include "lookups/zConsultas.h"
 #include "lookups/zConsultas2.h"
 #include "lookups/zCuentasConta.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/KeyCombo.h"
 #include "shell/Teclas.h"
 #include "shell/Windows.h"
@@ -337,6 +338,14 @@ TEST_F(ProveedoresTest, SaveRouteOverTheTwoServers)
     SupplierSaveRoute refused(true);
     EXPECT_EQ(refused.save(save, accounts), QStringLiteral("NIT DUPLICADO"));
     EXPECT_FALSE(refused.centralSaved());
+    EXPECT_EQ(on(since(before), QStringLiteral("SRVTEST")), QStringList());
+
+    // The central server answers without its Error row: nothing says it saved, so nothing goes further.
+    server.on(QStringLiteral("vekSetProveedores"), {{"Opcion", "04"}}).server(central).rows({"Error"});
+    before = server.statements().size();
+    SupplierSaveRoute unanswered(true);
+    EXPECT_THROW(unanswered.save(save, accounts), db::DbError);
+    EXPECT_FALSE(unanswered.centralSaved());
     EXPECT_EQ(on(since(before), QStringLiteral("SRVTEST")), QStringList());
 
     // The local database refuses, then accepts: the central save is not repeated,

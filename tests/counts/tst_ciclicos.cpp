@@ -247,7 +247,7 @@ TEST_F(CiclicosTest, AnAdjustmentPrintsItsInvoiceAndReadsTheListAgain)
         QStringLiteral("Exec vekSetInventarioCiclico @Opcion=5") + day + QStringLiteral(",@IdUsuario='ana'");
     const QString invoice =
         QStringLiteral("Exec vekGetInventarioCiclico @Opcion=8, @IdInventario=7,@Fecha='2025/06/05'");
-    enum Step { Refused, Declined, ServerRefuses, Invoice, NoInvoiceRow, InvoiceZero, InvoiceNull };
+    enum Step { Refused, Declined, ServerRefuses, NoAdjustRow, Invoice, NoInvoiceRow, InvoiceZero, InvoiceNull };
     const struct {
         Step step;
         QStringList sent;
@@ -262,6 +262,11 @@ TEST_F(CiclicosTest, AnAdjustmentPrintsItsInvoiceAndReadsTheListAgain)
         {ServerRefuses,
          {m1302, state3, adjust},
          {QStringLiteral("Desea aplicar los ajustes de las diferencias?"), QStringLiteral("DIA YA AJUSTADO")},
+         {}},
+        {NoAdjustRow,
+         {m1302, state3, adjust},
+         {QStringLiteral("Desea aplicar los ajustes de las diferencias?"),
+          QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó.")},
          {}},
         {Invoice,
          {m1302, state3, adjust, invoice, listSql},
@@ -295,7 +300,10 @@ TEST_F(CiclicosTest, AnAdjustmentPrintsItsInvoiceAndReadsTheListAgain)
         permission("M1302", c.step != Refused);
         state(QStringLiteral("P"));
         server.on(QStringLiteral("vekSetInventarioCiclico"), {{"Opcion", "5"}})
-            .row({"Error"}, {c.step == ServerRefuses ? QStringLiteral("DIA YA AJUSTADO") : QString()});
+            .rows({"Error"}, c.step == NoAdjustRow
+                                 ? std::vector<QVariantList>{}
+                                 : std::vector<QVariantList>{
+                                       {c.step == ServerRefuses ? QStringLiteral("DIA YA AJUSTADO") : QString()}});
         auto &answer = server.on(QStringLiteral("vekGetInventarioCiclico"), {{"Opcion", "8"}});
         if (c.step == NoInvoiceRow)
             answer.rows({"SerieFactura", "NumeroFactura"});
@@ -318,18 +326,28 @@ TEST_F(CiclicosTest, AnAdjustmentPrintsItsInvoiceAndReadsTheListAgain)
     }
 }
 
-TEST_F(CiclicosTest, AnnulmentRefusedByTheServerLeavesTheList)
+TEST_F(CiclicosTest, AnnulmentRefusedByTheServerOrUnansweredLeavesTheList)
 {
-    auto &w = openList({dayRow(7, QDateTime(QDate(2025, 6, 5), QTime()))});
-    permission("M1303", true);
-    server.on(QStringLiteral("vekSetInventarioCiclico"), {{"Opcion", "6"}})
-        .row({"Error"}, {QStringLiteral("NO SE PUEDE")});
-    dialogs.answer(ui::Answer::Yes);
-    trigger(w, "An");
-    EXPECT_FALSE(sentSinceMark().contains(listSql));
-    EXPECT_EQ(takeBoxes(),
-              (QStringList{QStringLiteral("Desea Anular el inventario seleccionado?"), QStringLiteral("NO SE PUEDE")}));
-    EXPECT_EQ(vsData->rows(), 2);
+    const struct {
+        std::vector<QVariantList> rows;
+        QString text;
+    } cases[] = {
+        {{{QStringLiteral("NO SE PUEDE")}}, QStringLiteral("NO SE PUEDE")},
+        {{}, QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        auto &w = openList({dayRow(7, QDateTime(QDate(2025, 6, 5), QTime()))});
+        takeBoxes();
+        permission("M1303", true);
+        server.on(QStringLiteral("vekSetInventarioCiclico"), {{"Opcion", "6"}}).rows({"Error"}, c.rows);
+        dialogs.answer(ui::Answer::Yes);
+        trigger(w, "An");
+        EXPECT_FALSE(sentSinceMark().contains(listSql));
+        EXPECT_EQ(takeBoxes(), (QStringList{QStringLiteral("Desea Anular el inventario seleccionado?"), c.text}));
+        EXPECT_EQ(vsData->rows(), 2);
+        w.unload();
+    }
 }
 
 TEST_F(CiclicosTest, TheFilterChecksTheWarehouseAndThePeriodAndReplacesTheStatement)
@@ -477,16 +495,25 @@ TEST_F(CiclicosTest, ACreationTheServerRefusesKeepsTheWindowAndItsValues)
     child<QLineEdit>(w, "IdBodega")->setText(QStringLiteral("01"));
     server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "31"}})
         .row({"Error", "Nombre"}, {QString(), QStringLiteral("CENTRAL")});
-    server.on(QStringLiteral("vekSetInventarioCiclico"), {{"Opcion", "1"}})
-        .row({"Error"}, {QStringLiteral("YA EXISTE UN CICLO")});
     child<QCheckBox>(w, "Sabados")->setChecked(true);
-    dialogs.answer(ui::Answer::Yes);
-    w.grabar();
-    EXPECT_TRUE(server.last().text.contains(QStringLiteral("@Sabados='S',@Domingos='N',@Asuetos=''")));
-    EXPECT_EQ(takeBoxes(), (QStringList{QStringLiteral("Desea generar el inventario Ciclico?"),
-                                        QStringLiteral("YA EXISTE UN CICLO")}));
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(child<QLineEdit>(w, "Bodega")->text(), QStringLiteral("CENTRAL"));
+    // A refusal, or an answer without its Error row, creates nothing the window could leave for.
+    const struct {
+        std::vector<QVariantList> rows;
+        QString text;
+    } refusals[] = {
+        {{{QStringLiteral("YA EXISTE UN CICLO")}}, QStringLiteral("YA EXISTE UN CICLO")},
+        {{}, QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó.")},
+    };
+    for (const auto &refusal : refusals) {
+        SCOPED_TRACE(refusal.text.toStdString());
+        server.on(QStringLiteral("vekSetInventarioCiclico"), {{"Opcion", "1"}}).rows({"Error"}, refusal.rows);
+        dialogs.answer(ui::Answer::Yes);
+        w.grabar();
+        EXPECT_TRUE(server.last().text.contains(QStringLiteral("@Sabados='S',@Domingos='N',@Asuetos=''")));
+        EXPECT_EQ(takeBoxes(), (QStringList{QStringLiteral("Desea generar el inventario Ciclico?"), refusal.text}));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(child<QLineEdit>(w, "Bodega")->text(), QStringLiteral("CENTRAL"));
+    }
 
     // A period that ends before it starts asks nothing.
     child<ui::DateBox>(w, "fFinal")->setDate(serverToday.addDays(-1));

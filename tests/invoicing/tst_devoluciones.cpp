@@ -140,24 +140,32 @@ TEST_F(DevolucionesTest, SendingAndDeletingShowTheRefusalOrReload)
     struct Case {
         const char *key;
         const char *option;
-        const char *error;
+        const char *error; // nullptr: an answer without its row
     } const cases[] = {{"P", "10", "LA DEVOLUCION NO TIENE LINEAS"},
                        {"P", "10", ""},
+                       {"P", "10", nullptr},
                        {"E", "09", "YA FUE SOLICITADA"},
-                       {"E", "09", ""}};
+                       {"E", "09", ""},
+                       {"E", "09", nullptr}};
     auto &w = openList("SOL");
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.key) + c.error);
-        server.on(QStringLiteral("vekSetDevoluciones"), {{"Opcion", c.option}}).row({"Error"}, {c.error});
+        SCOPED_TRACE(std::string(c.key) + (c.error ? c.error : "no row"));
+        if (c.error)
+            server.on(QStringLiteral("vekSetDevoluciones"), {{"Opcion", c.option}}).row({"Error"}, {c.error});
+        else
+            server.on(QStringLiteral("vekSetDevoluciones"), {{"Opcion", c.option}}).rows({"Error"});
+        const QString refusal =
+            c.error ? QString::fromUtf8(c.error)
+                    : QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó.");
         w.vsData()->setRow(2);
         const size_t before = server.statements().size();
         const size_t shown = dialogs.shown().size();
         press(w, c.key);
         QStringList expected{QStringLiteral("Exec vekSetDevoluciones @Opcion='") + QLatin1String(c.option) +
                              QStringLiteral("', @IdDevolucion=32")};
-        if (*c.error) {
+        if (!refusal.isEmpty()) {
             ASSERT_EQ(dialogs.shown().size(), shown + 1);
-            EXPECT_EQ(dialogs.shown().back().text, QLatin1String(c.error));
+            EXPECT_EQ(dialogs.shown().back().text, refusal);
             EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Error"));
         } else {
             EXPECT_EQ(dialogs.shown().size(), shown);

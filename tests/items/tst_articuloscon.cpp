@@ -17,6 +17,8 @@
 #include "platform/report/Report.h"
 #include "platform/ui/KeyCombo.h"
 #include "platform/ui/Twips.h"
+#include "reports/Register.h"
+#include "shell/Windows.h"
 #include "support/StandIn.h"
 
 using namespace qinv;
@@ -379,25 +381,46 @@ TEST_F(ArticulosConTest, ItemWindowGetsModeCallerAndCodeAndTheListIsNotReloaded)
         EXPECT_FALSE(sent.contains(QStringLiteral("'Z'"))) << "no search when the item window closes";
 }
 
-TEST_F(ArticulosConTest, SaldosHandsTheItemToTheStockReport)
+TEST_F(ArticulosConTest, SaldosHandsTheItemToTheStockReportsOwnPreparation)
 {
+    // The item list prepares nothing itself: it hands the item to the one
+    // preparation registered under the layout's name.
+    QStringList handed;
+    {
+        const PreparationStandIn preparation(QStringLiteral("arRep_Existencias"),
+                                             [&handed](const QStringList &item) -> report::Report & {
+                                                 handed = item;
+                                                 return report::instance<StockSheet>();
+                                             });
+        auto &w = searched();
+        w.lvData()->setSelectedRow(1);
+        const size_t before = server.statements().size();
+        click(w, "cSaldos");
+        EXPECT_EQ(handed, QStringList({"A1", "LECHE ENTERA"}));
+        EXPECT_EQ(server.statements().size(), before) << "no statement of the list's own";
+        EXPECT_NE(report::instance<StockSheet>().previewWindow(), nullptr);
+        report::Registry::closeAll();
+    }
+
+    // Together with the stock report as the program registers it.
     gSys.gLogoIndex = 2;
-    const auto layout = LayoutStandIn::of<StockSheet>(QStringLiteral("arRep_Existencias"));
-    server.on(QStringLiteral("vekGetExistencias")).rows({"Existencia"}, {{10}});
+    RegisterReportWindows();
+    server.on(QStringLiteral("vekGetExistencias"))
+        .rows({"IDMINOREO", "TIPO", "MARCA", "PROVEEDOR", "PRESENTACION", "BODEGA", "LOTE", "EXISTENCIA", "TOTAL"},
+              {{1, "LACTEOS", "LA VAQUITA", "SUR", "CAJA 12", "01 - CENTRAL", "L-1", 10.0, 12.0}});
     auto &w = searched();
     w.lvData()->setSelectedRow(1);
     click(w, "cSaldos");
-    report::Report &sheet = report::instance<StockSheet>();
-    EXPECT_EQ(sheet.control(QStringLiteral("NomCorp")).text(), gSys.gNomCorp);
-    EXPECT_EQ(sheet.control(QStringLiteral("lReporte")).text(), QStringLiteral("REPORTE DE EXISTENCIAS"));
-    EXPECT_EQ(sheet.control(QStringLiteral("lRango")).text(), QStringLiteral("A1 - LECHE ENTERA"));
-    EXPECT_EQ(sheet.control(QStringLiteral("lUsuario")).text(), QStringLiteral("U1"));
-    EXPECT_FALSE(sheet.control(QStringLiteral("LogCorp")).picture().isNull());
+    report::Report &sheet = Layout(QStringLiteral("arRep_Existencias"));
+    const report::Document &doc = sheet.document();
+    EXPECT_EQ(doc.textsOf(QStringLiteral("NomCorp")).value(0), gSys.gNomCorp);
+    EXPECT_EQ(doc.textsOf(QStringLiteral("lReporte")).value(0), QStringLiteral("REPORTE DE EXISTENCIAS"));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("lRango")).value(0), QStringLiteral("A1 - LECHE ENTERA"));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("lUsuario")).value(0), QStringLiteral("U1"));
     EXPECT_EQ(sheet.data().connectionString(), gLogin.gConnectionString);
     EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetExistencias @OPCION='A', @IDARTICULO='A1'"));
     EXPECT_NE(sheet.previewWindow(), nullptr);
     EXPECT_TRUE(w.isEnabled()) << "the list stays usable";
-    sheet.close();
     report::Registry::closeAll();
 }
 

@@ -129,6 +129,24 @@ TEST_F(ArticulosUsosTest, NewUseSaveTable)
     }
 }
 
+TEST_F(ArticulosUsosTest, ASaveAnsweredWithoutItsRowKeepsTheWindowAndWhatWasTyped)
+{
+    frmCat_ArticulosUsos &w = openList();
+    click(w, "cNuevo");
+    frmCat_ArticulosUsosData *data = edit();
+    ASSERT_TRUE(data);
+    data->UsoArticulo()->setText(QStringLiteral("RIEGO"));
+    server.on(QStringLiteral("vekSetArticulosUsos")).rows({"vekError"});
+    const size_t reads = listReads();
+    click(*data, "btActualizar");
+    processEvents();
+    EXPECT_EQ(dialogs.takeOne().text,
+              QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+    ASSERT_NE(FindOpenWindow(kEdit), nullptr);
+    EXPECT_EQ(data->UsoArticulo()->text(), QStringLiteral("RIEGO"));
+    EXPECT_EQ(listReads(), reads);
+}
+
 TEST_F(ArticulosUsosTest, ChangeReadsTheUseWithItsAuditAndNuevoTurnsItIntoANewUse)
 {
     frmCat_ArticulosUsos &w = openList();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -383,6 +385,25 @@ TEST_F(GridTest, TotalsPerRunAndGrandTotal)
     grid.removeSubtotals();
     EXPECT_EQ(grid.rows(), 5);
     EXPECT_FALSE(grid.isSubtotal(3));
+}
+
+TEST_F(GridTest, GrandTotalIsCaptionedInTheFirstShownColumn)
+{
+    const struct {
+        std::vector<int> hidden;
+        int captionCol;
+    } cases[] = {{{}, 1}, {{1}, 2}, {{1, 2}, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.captionCol);
+        grid.bind(stock());
+        for (int col = 1; col < grid.cols(); ++col)
+            grid.setColHidden(col, std::find(c.hidden.begin(), c.hidden.end(), col) != c.hidden.end());
+        grid.subtotal(-1, 4, Qt::green, Qt::black, false);
+        const int total = grid.rows() - 1;
+        ASSERT_TRUE(grid.isSubtotal(total));
+        for (int col = 1; col < 4; ++col)
+            EXPECT_EQ(grid.text(total, col), col == c.captionCol ? QStringLiteral("Total General") : QString()) << col;
+    }
 }
 
 TEST(KeyOfferTest, AKeyTheWindowTakesNeverReachesTheControl)

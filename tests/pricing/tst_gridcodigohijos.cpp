@@ -103,7 +103,7 @@ TEST_F(CodigoTest, RefusalsKeepTheWindowAndLogNothing)
     struct Case {
         const char *what;
         const char *code;
-        std::optional<QVariantList> check;     // ERRNUM, ERRDESC
+        std::optional<QVariantList> check;     // ERRNUM, ERRDESC; nullopt: an answer without its row
         std::optional<QVariantList> logAnswer; // ERRNUM, ERRDESC; nullopt: the log fails outright
         QStringList sent;                      // procedure and option
         QString box;
@@ -153,10 +153,21 @@ TEST_F(CodigoTest, RefusalsKeepTheWindowAndLogNothing)
          "Error",
          true},
         {"log fails", "ARR-1", QVariantList{0, ""}, std::nullopt, {"X", "A"}, "sin espacio", "Error", true},
+        {"check without its row",
+         "ARR-1",
+         std::nullopt,
+         QVariantList{0, ""},
+         {"X"},
+         "El servidor no devolvió la respuesta de la operación",
+         "Error",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        server.on(QStringLiteral("vekSetArticulos"), {{"OPCION", "X"}}).row({"ERRNUM", "ERRDESC"}, *c.check);
+        if (c.check)
+            server.on(QStringLiteral("vekSetArticulos"), {{"OPCION", "X"}}).row({"ERRNUM", "ERRDESC"}, *c.check);
+        else
+            server.on(QStringLiteral("vekSetArticulos"), {{"OPCION", "X"}}).rows({"ERRNUM", "ERRDESC"});
         if (c.logAnswer)
             server.on(QStringLiteral("vekSetTLog")).row({"ERRNUM", "ERRDESC"}, *c.logAnswer);
         else

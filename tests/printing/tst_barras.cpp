@@ -484,6 +484,30 @@ TEST_F(VeriBarraTest, CodesThatCannotBeSplitOrAreNotFound)
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("NO SE ENCONTRO LA PRESENTACION O EL LOTE DEL CODIGO"));
     EXPECT_EQ(server.statements().size(), 1U);
 
+    // After a good scan, a code refused or not found shows nothing of it.
+    const char *labels[] = {"Codigo", "Articulo", "Presentacion", "Proveedor", "Lote", "FP", "FV"};
+    const struct {
+        const char *code;
+        const char *message;
+    } laterScans[] = {
+        {"12346000678X", "NO SE ENCONTRO LA PRESENTACION O EL LOTE DEL CODIGO"},
+        {"12A45000678X", "CODIGO DE BARRAS NO VALIDO"},
+    };
+    for (const auto &later : laterScans) {
+        SCOPED_TRACE(later.code);
+        server.on("vekGetBarras", {{"Opcion", "04"}, {"IdPresentacion", "12345"}})
+            .row({"Codigo", "Articulo", "Presentacion", "Proveedor"}, {"A100", "ACEITE", "CAJA 12", "OLIVARES"});
+        server.on("vekGetBarras", {{"Opcion", "04"}, {"IdPresentacion", "12346"}})
+            .rows({"Codigo", "Articulo", "Presentacion", "Proveedor"});
+        scriptLot(QDate(2025, 1, 31), QDate(2026, 7, 1));
+        scan(w, QStringLiteral("12345000678X"));
+        ASSERT_EQ(label(w, "Lote"), QStringLiteral("L-678"));
+        scan(w, QLatin1String(later.code));
+        EXPECT_EQ(dialogs.takeOne().text, QLatin1String(later.message));
+        for (const char *name : labels)
+            EXPECT_EQ(label(w, name), QString()) << name;
+    }
+
     server.on("vekGetBarras", {{"Opcion", "04"}})
         .row({"Codigo", "Articulo", "Presentacion", "Proveedor"}, {"A100", "ACEITE", "CAJA 12", "OLIVARES"});
     scriptLot(QDate(2025, 1, 31), QDate(2026, 7, 1));

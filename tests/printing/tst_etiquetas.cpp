@@ -112,15 +112,25 @@ TEST_F(EtiquetasTest, NewJobIsQuotedCutAndRefillsTheCombo)
     EXPECT_EQ(w.jobId(), 0) << "a new job leaves none chosen";
     EXPECT_EQ(lines().size(), 3) << "the grid keeps what it showed";
 
-    // Refused, empty and cancelled answers.
-    server.on("vekGetEtiquetasTrabajos", {{"Opcion", "02"}}).row({"Error"}, {"YA EXISTE ESE TRABAJO"});
-    dialogs.answerInput(QStringLiteral("ANAQUEL 1"));
-    before = server.statements().size();
-    child<QPushButton>(w, "cMas")->click();
-    const std::vector<Box> all = dialogs.shown();
-    ASSERT_GE(all.size(), 2U);
-    EXPECT_EQ(all.back().text, QStringLiteral("YA EXISTE ESE TRABAJO"));
-    EXPECT_EQ(server.textsSince(before).size(), 1) << "the combo is not refilled";
+    // Refused (or answered without its row), empty and cancelled answers.
+    const struct {
+        std::vector<QVariantList> rows;
+        const char *text;
+    } refusals[] = {
+        {{{"YA EXISTE ESE TRABAJO"}}, "YA EXISTE ESE TRABAJO"},
+        {{}, "El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."},
+    };
+    for (const auto &refusal : refusals) {
+        SCOPED_TRACE(refusal.text);
+        server.on("vekGetEtiquetasTrabajos", {{"Opcion", "02"}}).rows({"Error"}, refusal.rows);
+        dialogs.answerInput(QStringLiteral("ANAQUEL 1"));
+        before = server.statements().size();
+        child<QPushButton>(w, "cMas")->click();
+        const std::vector<Box> all = dialogs.shown();
+        ASSERT_GE(all.size(), 2U);
+        EXPECT_EQ(all.back().text, QString::fromUtf8(refusal.text));
+        EXPECT_EQ(server.textsSince(before).size(), 1) << "the combo is not refilled";
+    }
     for (const std::optional<QString> &answer : {std::optional<QString>(QString()), std::optional<QString>()}) {
         dialogs.answerInput(answer);
         before = server.statements().size();

@@ -603,6 +603,13 @@ TEST_F(ConfigTest, TicksAssignAndRemoveWarehouses)
     userTick(0, false);
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("NO SE PUDO QUITAR"));
     EXPECT_EQ(ticks(), QStringLiteral("X..")) << "refused ticks are put back";
+
+    // An answer without its row says nothing was kept.
+    server.on("vekGetImpresoras", {{"Opcion", "02"}}).rows({"Error"});
+    userTick(1, true);
+    EXPECT_EQ(dialogs.takeOne().text,
+              QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+    EXPECT_EQ(ticks(), QStringLiteral("X.."));
 }
 
 TEST_F(ConfigTest, InicializarAsksFirst)

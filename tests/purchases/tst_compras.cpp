@@ -247,6 +247,15 @@ TEST_F(ComprasTest, DeleteAsksAndShowsTheServersRefusal)
         }
         w.lvData()->setSelectedRow(1);
     }
+
+    // The delete answers its Error row: without it the list is not read as if the purchase were gone.
+    server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "G"}}).rows({"Error"});
+    dialogs.answer(ui::Answer::Yes);
+    const size_t before = server.statements().size();
+    press(w, "btEliminar");
+    EXPECT_EQ(server.textsSince(before), QStringList{del});
+    EXPECT_EQ(dialogs.shown().back().text,
+              QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
 }
 
 TEST_F(ComprasTest, AnEmptyListOpensNothingAndTheListComesBackWithTheMenu)

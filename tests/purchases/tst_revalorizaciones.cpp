@@ -299,6 +299,16 @@ TEST_F(RevalorizacionesTest, TheLinesChangeByOneCostAndDeleteAskingFirst)
         }
     }
 
+    // The new cost answers its Error row: without it the lines are not read as if it were stored.
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}}).rows({"Error"});
+    w.vsData()->setRow(1);
+    dialogs.answerInput(QStringLiteral("2"));
+    const size_t sentBefore = server.statements().size();
+    press(w, "M");
+    EXPECT_EQ(server.textsSince(sentBefore).size(), 1);
+    EXPECT_EQ(dialogs.shown().back().text,
+              QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+
     w.vsData()->setRow(1);
     dialogs.answer(ui::Answer::No);
     const size_t before = server.statements().size();
@@ -323,6 +333,7 @@ TEST_F(RevalorizacionesTest, ANewCostTemplateMarksEveryRowAndSavesTheWorkbook)
     server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}}).row({"Error"}, {""});
     server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "206"}})
         .row({"Error"}, {"LA PRESENTACION 206 NO EXISTE"});
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "207"}}).rows({"Error"});
     auto &w = ui::form<frmMov_RevalorizacionesDet>();
     w.setTag(QStringLiteral("41"));
     w.showForm();
@@ -356,6 +367,9 @@ TEST_F(RevalorizacionesTest, ANewCostTemplateMarksEveryRowAndSavesTheWorkbook)
     sheet::Workbook saved = sheet::Workbook::open(path);
     sheet::Sheet &s = saved.sheet(1);
     EXPECT_EQ(s.text(3, 3), QStringLiteral("LA PRESENTACION 206 NO EXISTE"));
+    EXPECT_EQ(s.text(4, 3),
+              QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."))
+        << "a row without its answer is not taken";
     EXPECT_EQ(s.text(2, 3), QString()) << "a taken row keeps its third column";
     EXPECT_EQ(s.text(6, 1), QStringLiteral("300")) << "past the end row nothing is touched";
 }

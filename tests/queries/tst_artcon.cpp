@@ -235,6 +235,7 @@ TEST_F(ArtConTest, LotsWithTotalsAndTransitAlongTheFocusChain)
     EXPECT_EQ(lots->text(1, 11), QString());
     EXPECT_TRUE(lots->isSubtotal(2));
     EXPECT_EQ(lots->text(5, 8), QStringLiteral("14.5"));
+    EXPECT_EQ(lots->text(5, 2), QStringLiteral("Total General")) << "in the first shown column";
     EXPECT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
     EXPECT_EQ(w.lDisponible()->text(), QStringLiteral("0.00"));
     shot(w, QStringLiteral("lotes"));
@@ -337,6 +338,60 @@ TEST_F(ArtConTest, TheWindowsOfTheItemAndOfItsPresentation)
     EXPECT_EQ(itemDocs->windowTitle(), QStringLiteral("Documentos del Articulo: B'20 - ARROZ BLANCO"));
     EXPECT_EQ(itemDocs->tag(), QStringLiteral("B'20"));
     EXPECT_EQ(gHand.gIdOpcionDoc, QStringLiteral("2"));
+}
+
+TEST_F(ArtConTest, TheKeysActOnTheFirstRowThatASearchOrAnItemFills)
+{
+    const ItemQueryChildren children;
+    const WindowStandIn competencia = WindowStandIn::of<Competencia>(QStringLiteral("frmCon_CompetenciaCon"));
+    server.on(QStringLiteral("vekGetReservas")).rows({"TIPO"});
+    auto &w = openQuery();
+
+    // Right after the search, before any row was touched.
+    QTest::keyClick(w.Articulo(), Qt::Key_Return);
+    QTest::keyClick(w.Articulo(), Qt::Key_F9);
+    auto *c = ui::FormRegistry::find<Competencia>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tag(), QStringLiteral("B'20"));
+    c->unload();
+    processEvents();
+
+    // The second item chosen: its presentations are listed, no lot is loaded yet.
+    QTest::mouseClick(w.lvArticulos()->viewport(), Qt::LeftButton, {},
+                      w.lvArticulos()->visualRect(w.lvArticulos()->model()->index(1, 0)).center());
+    ASSERT_EQ(w.lvPresentaciones()->count(), 2);
+    const struct {
+        Qt::Key key;
+        QString (*opened)();
+    } cases[] = {
+        {Qt::Key_F10,
+         [] {
+             auto *r = ui::FormRegistry::find<frmCon_Reservas>();
+             const QString seen = r ? r->tag() + u'|' + r->Producto()->text() : QString();
+             if (r)
+                 r->unload(); // it holds the query disabled
+             return seen;
+         }},
+        {Qt::Key_F8,
+         [] {
+             auto *u = ui::FormRegistry::find<Usos>();
+             return u ? u->tag() + u'|' + u->label("Presentacion") : QString();
+         }},
+        {Qt::Key_F3,
+         [] {
+             auto *f = ui::FormRegistry::find<Fotos>();
+             return f ? f->labelTag("Presentacion") + u'|' + f->label("IDArticulo") : QString();
+         }},
+    };
+    const QString expected[] = {QStringLiteral("205|C-30 - FRIJOL NEGRO BOLSA 1 LB"),
+                                QStringLiteral("205|BOLSA 1 LB  "), QStringLiteral("205|C-30")};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(int(cases[i].key));
+        ui::activate(w.lvPresentaciones());
+        QTest::keyClick(w.lvPresentaciones(), cases[i].key);
+        EXPECT_EQ(cases[i].opened(), expected[i]);
+        processEvents();
+    }
 }
 
 } // namespace

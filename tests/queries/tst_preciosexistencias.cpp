@@ -133,6 +133,7 @@ TEST_F(PreciosExistenciasTest, StockHasAGrandTotalAndOnePerWarehouse)
     shot(w);
     ASSERT_EQ(stock->rows(), 7);
     struct Expected {
+        const char *bodega;
         const char *lote;
         const char *reservado;
         const char *disponible;
@@ -142,12 +143,16 @@ TEST_F(PreciosExistenciasTest, StockHasAGrandTotalAndOnePerWarehouse)
     const QColor none;
     const QColor warehouse(255, 255, 192);
     const QColor grand(192, 255, 192);
-    const Expected expected[] = {{"L-1", "2.", "10.", false, none},       {"L-2", ".", "5.5", false, none},
-                                 {"", "2.", "15.5", true, warehouse},     {"L-3", "1.", "1,234.25", false, none},
-                                 {"", "1.", "1,234.25", true, warehouse}, {"", "3.", "1,249.75", true, grand}};
+    // Every total row is captioned in a shown column: the warehouse key is hidden.
+    const Expected expected[] = {
+        {"CENTRAL", "L-1", "2.", "10.", false, none},           {"CENTRAL", "L-2", ".", "5.5", false, none},
+        {"Total CENTRAL", "", "2.", "15.5", true, warehouse},   {"NORTE", "L-3", "1.", "1,234.25", false, none},
+        {"Total NORTE", "", "1.", "1,234.25", true, warehouse}, {"Total General", "", "3.", "1,249.75", true, grand}};
+    EXPECT_TRUE(stock->colHidden(1));
     for (int r = 1; r <= 6; ++r) {
         SCOPED_TRACE(r);
         const Expected &e = expected[r - 1];
+        EXPECT_EQ(stock->text(r, 2), QLatin1String(e.bodega));
         EXPECT_EQ(stock->text(r, 4), QLatin1String(e.lote));
         EXPECT_EQ(stock->text(r, 7), QLatin1String(e.reservado));
         EXPECT_EQ(stock->text(r, 8), QLatin1String(e.disponible));

@@ -353,22 +353,51 @@ TEST_F(AssistantTest, FinalizarAddsTheLineRefreshesTheRowAndCloses)
     EXPECT_EQ(ui::FormRegistry::find<frmMov_AgenciasResurtidoTR>(), nullptr);
 }
 
-TEST_F(AssistantTest, RefusalIsShownAndTheStepStays)
+TEST_F(AssistantTest, RefusalMissingAnswerOrFailureIsShownAndTheStepStays)
 {
+    const struct {
+        const char *name;
+        void (*script)(FakeServer &);
+        const char *text;
+        const char *title;
+    } cases[] = {
+        {"refused",
+         [](FakeServer &s) {
+             s.on(QStringLiteral("vekSetTraslados")).rows({"ERROR", "ERRDESC"}, {{1, "Traslado ya despachado"}});
+         },
+         "Traslado ya despachado", "ERROR"},
+        // The add promises its ERROR row: without it nothing says the line is on the transfer.
+        {"no answer row",
+         [](FakeServer &s) {
+             s.on(QStringLiteral("vekSetTraslados")).rows({"ERROR", "ERRDESC"});
+         },
+         "El servidor no devolvió la respuesta de la operación: no se sabe si se realizó.", nullptr},
+        {"failing statement",
+         [](FakeServer &s) { s.on(QStringLiteral("vekSetTraslados")).fails(QStringLiteral("Traslado bloqueado")); },
+         "Traslado bloqueado", nullptr},
+    };
     auto &console = openConsole();
     load(console, {{55, 3, 1, 0, 1}});
     auto &tr = toStep3(console);
     type(tr.Cantidad(), QStringLiteral("3"));
-    server.on(QStringLiteral("vekSetTraslados")).rows({"ERROR", "ERRDESC"}, {{1, "Traslado ya despachado"}});
-    button(tr, "cFinalizar")->click();
-    const Box box = dialogs.takeOne();
-    EXPECT_EQ(box.text, QStringLiteral("Traslado ya despachado"));
-    EXPECT_EQ(box.title, QStringLiteral("ERROR"));
-    EXPECT_EQ(box.icon, ui::Icon::Information);
-    EXPECT_EQ(ui::FormRegistry::find<frmMov_AgenciasResurtidoTR>(), &tr);
-    EXPECT_EQ(tr.SSTab1()->currentIndex(), 2);
-    EXPECT_EQ(tr.lvLotes()->count(), 1);
-    EXPECT_EQ(tr.Cantidad()->text(), QStringLiteral("3"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script(server);
+        const size_t before = server.statements().size();
+        button(tr, "cFinalizar")->click();
+        processEvents();
+        const Box box = dialogs.takeOne();
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.text))) << box.text.toStdString();
+        if (c.title) {
+            EXPECT_EQ(box.title, QLatin1String(c.title));
+            EXPECT_EQ(box.icon, ui::Icon::Information);
+        }
+        EXPECT_EQ(server.textsSince(before).size(), 1) << "no refresh of the console row";
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_AgenciasResurtidoTR>(), &tr);
+        EXPECT_EQ(tr.SSTab1()->currentIndex(), 2);
+        EXPECT_EQ(tr.lvLotes()->count(), 1);
+        EXPECT_EQ(tr.Cantidad()->text(), QStringLiteral("3"));
+    }
 }
 
 TEST_F(AssistantTest, NewHandOverStartsAgainAtStepOne)

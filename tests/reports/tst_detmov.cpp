@@ -2,15 +2,16 @@
 // four layouts and the export of the first two kinds.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "ReportFixture.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
 #include "reports/frmRep_DetMov.h"
 #include "reports/frmSys_MovInv.h"
@@ -52,8 +53,8 @@ protected:
     frmRep_DetMov &openFilter()
     {
         auto &w = open<frmRep_DetMov>();
-        fInicial = child<QDateEdit>(w, "fInicial");
-        fFinal = child<QDateEdit>(w, "fFinal");
+        fInicial = child<ui::DateBox>(w, "fInicial");
+        fFinal = child<ui::DateBox>(w, "fFinal");
         cbTipo = child<QComboBox>(w, "cbTipo");
         chkCosto = child<QCheckBox>(w, "chkCosto");
         fInicial->setDate(QDate(2025, 3, 1));
@@ -80,8 +81,8 @@ protected:
     }
     size_t m_boxesSeen = 0;
 
-    QDateEdit *fInicial = nullptr;
-    QDateEdit *fFinal = nullptr;
+    ui::DateBox *fInicial = nullptr;
+    ui::DateBox *fFinal = nullptr;
     QComboBox *cbTipo = nullptr;
     QCheckBox *chkCosto = nullptr;
 };
@@ -90,6 +91,9 @@ TEST_F(DetMovTest, EachKindSendsItsStatementAndPrintsItsLayout)
 {
     auto &w = openFilter();
     EXPECT_EQ(cbTipo->currentText(), QStringLiteral("01 - RESUMIDO POR PRESENTACION"));
+    // The program's own Spanish months, as in every other filter window.
+    EXPECT_EQ(fInicial->editor()->text(), QStringLiteral("01-mar-2025"));
+    EXPECT_EQ(fFinal->editor()->text(), QStringLiteral("31-mar-2025"));
 
     struct Case {
         const char *row;
@@ -363,15 +367,27 @@ TEST_F(DetMovExportTest, RefusalsAndCancelAreShownWithoutAFile)
         return found;
     };
 
-    // The check's text stops everything before the dialog.
-    server.on(QStringLiteral("vekRepMovInv"), {{"Opcion", "99"}}).row({"Error"}, {"RANGO DE FECHAS CERRADO"});
+    // The check's text, or a check answered without its row, stops everything before the dialog.
+    const struct {
+        std::vector<QVariantList> rows;
+        const char *text;
+    } stops[] = {
+        {{{"RANGO DE FECHAS CERRADO"}}, "RANGO DE FECHAS CERRADO"},
+        {{}, "El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."},
+    };
     size_t from = server.statements().size();
-    click(w, "cExcel");
-    std::vector<Box> boxes = newBoxes();
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(boxes[0].text, QStringLiteral("RANGO DE FECHAS CERRADO"));
-    EXPECT_TRUE(exportStatements(from).isEmpty());
+    std::vector<Box> boxes;
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.text);
+        server.on(QStringLiteral("vekRepMovInv"), {{"Opcion", "99"}}).rows({"Error"}, stop.rows);
+        from = server.statements().size();
+        click(w, "cExcel");
+        boxes = newBoxes();
+        ASSERT_EQ(boxes.size(), 1U);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(stop.text));
+        EXPECT_TRUE(exportStatements(from).isEmpty());
+    }
 
     server.on(QStringLiteral("vekRepMovInv"), {{"Opcion", "99"}}).row({"Error"}, {""});
     for (int kind : {2, 3}) {

@@ -142,6 +142,29 @@ TEST_F(DatabaseTest, ColumnTextsReadsTheNamedColumnsInTheirOrderWithNullAsEmpty)
     }
 }
 
+TEST_F(DatabaseTest, AWritesAnswerWithoutItsRowIsAFailureShownByTheGuard)
+{
+    const struct {
+        const char *name;
+        db::Recordset answer;
+        bool passes;
+    } cases[] = {
+        {"row", db::Recordset({QStringLiteral("ERROR"), QStringLiteral("ERRDESC")}, {{0, QString()}}), true},
+        {"refusing row", db::Recordset({QStringLiteral("Error")}, {{QStringLiteral("NO")}}), true},
+        {"columns without a row", db::Recordset({QStringLiteral("ERROR"), QStringLiteral("ERRDESC")}, {}), false},
+        {"no answer at all", db::Recordset(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Guarded([&] { RequireAnswerRow(c.answer); }), c.passes);
+        if (!c.passes) {
+            EXPECT_EQ(
+                dialogs.takeOne().text,
+                QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+        }
+    }
+}
+
 TEST_F(DatabaseTest, ServerClockComesFromTheServer)
 {
     const QDateTime serverTime(QDate(2024, 2, 29), QTime(23, 59, 58));

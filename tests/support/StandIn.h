@@ -61,4 +61,27 @@ private:
     LayoutFactory m_previous;
 };
 
+// The same for a layout's preparation.
+class PreparationStandIn {
+public:
+    PreparationStandIn(const QString &layoutName, LayoutPreparation prepare)
+        : m_name(layoutName), m_previous(RegisteredLayoutPreparation(layoutName))
+    {
+        RegisterLayoutPreparation(layoutName, std::move(prepare));
+    }
+    ~PreparationStandIn()
+    {
+        if (m_previous)
+            RegisterLayoutPreparation(m_name, m_previous);
+        else
+            UnregisterLayoutPreparation(m_name);
+    }
+    PreparationStandIn(const PreparationStandIn &) = delete;
+    PreparationStandIn &operator=(const PreparationStandIn &) = delete;
+
+private:
+    QString m_name;
+    LayoutPreparation m_previous;
+};
+
 } // namespace qinv::test

@@ -130,7 +130,7 @@ TEST_F(TraPreLotTest, ListActionsSendTheirStatementAndReloadWhateverTheAnswer)
         const char *role;
         const char *key;
         const char *statement;
-        const char *error;
+        const char *error; // nullptr: an answer without its row
         const char *title; // of the box after the statement; nullptr: none
         const char *text;
     } cases[] = {
@@ -146,10 +146,15 @@ TEST_F(TraPreLotTest, ListActionsSendTheirStatementAndReloadWhateverTheAnswer)
         {"A", "R", "Exec vekSetTraPreLot @Opcion='06', @IdUsuario='ana', @IdTraPreLot=12", "", nullptr, nullptr},
         {"A", "R", "Exec vekSetTraPreLot @Opcion='06', @IdUsuario='ana', @IdTraPreLot=12", "No solicitado", "Error",
          "No solicitado"},
+        {"A", "A", "Exec vekSetTraPreLot @Opcion='07', @IdUsuario='ana', @IdTraPreLot=12", nullptr, "Error",
+         "El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."},
     };
     for (const auto &c : cases) {
         frmMov_TraPreLotCon &w = openList(QLatin1String(c.role));
-        server.on(kSet).row({"Error"}, {QString::fromUtf8(c.error)});
+        if (c.error)
+            server.on(kSet).row({"Error"}, {QString::fromUtf8(c.error)});
+        else
+            server.on(kSet).rows({"Error"});
         choose(w.vsData(), 2);
         newBoxes();
         markSent();

@@ -232,12 +232,11 @@ void frmMov_DevolucionesEnc::runOnSelected(const char *option)
             const db::Recordset answer =
                 RunSql(QStringLiteral("Exec vekSetDevoluciones @Opcion='") + QLatin1String(option) +
                        QStringLiteral("', @IdDevolucion=") + QString::number(number));
-            if (!answer.eof()) {
-                const QString error = answer[QStringLiteral("Error")].textOr(QString());
-                if (!error.isEmpty()) {
-                    ShowError(error);
-                    return;
-                }
+            RequireAnswerRow(answer);
+            const QString error = answer[QStringLiteral("Error")].textOr(QString());
+            if (!error.isEmpty()) {
+                ShowError(error);
+                return;
             }
         }
         getDevolucionesEnc();

@@ -631,8 +631,13 @@ void Grid::subtotal(int groupCol, int totalCol, const QColor &back, const QColor
             GridModel::Row row;
             row.subtotalGroup = -1;
             row.cells.resize(size_t(cols()));
-            if (firstGroupCol < cols())
-                row.cells[size_t(firstGroupCol)] = caption.isEmpty() ? QStringLiteral("Total General") : caption;
+            // The caption goes where the user sees it: a hidden key column
+            // would leave the grand total unlabelled.
+            int captionCol = firstGroupCol;
+            while (captionCol < cols() - 1 && colHidden(captionCol))
+                ++captionCol;
+            if (captionCol < cols())
+                row.cells[size_t(captionCol)] = caption.isEmpty() ? QStringLiteral("Total General") : caption;
             existing = m_model->rowCount();
             m_model->insertRowAt(existing, std::move(row));
             styleRow(existing);

@@ -127,8 +127,9 @@ public:
     void saveWorkbook(const QString &path, int fromCol = 0) const;
 
     // Totals: a sum of `totalCol` over the whole grid (`groupCol` -1, a row at
-    // the end) or per run of rows equal in columns up to `groupCol` (a row after
-    // each run). A second call for the same group fills the same total rows.
+    // the end, captioned in its first shown column) or per run of rows equal in
+    // columns up to `groupCol` (a row after each run, captioned in `groupCol`).
+    // A second call for the same group fills the same total rows.
     void subtotal(int groupCol, int totalCol, const QColor &back, const QColor &fore, bool bold,
                   const QString &format = QStringLiteral("##,##0.00"), const QString &caption = {});
     void removeSubtotals();
