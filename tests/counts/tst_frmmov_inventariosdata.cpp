@@ -200,12 +200,13 @@ TEST_F(InventariosDataTest, ANewEntryIsStoredWithItsLocationAndGoesBackToTheSear
     EXPECT_EQ(child<QLabel>(*q, "Presentacion")->text(), QStringLiteral("CAJA X 12"));
     EXPECT_EQ(sentSinceMark(), QStringList{locations});
     auto *ubicacion = child<QComboBox>(*q, "cUbicacion");
-    ASSERT_EQ(ubicacion->count(), 3);
+    ASSERT_EQ(ubicacion->count(), 4);
+    EXPECT_EQ(ubicacion->itemText(0), QString()) << "no location is the first choice";
     // Typing chooses nothing; the arrow keys do.
-    ubicacion->setCurrentIndex(0);
+    ubicacion->setCurrentIndex(1);
     key(ubicacion, Qt::Key_R);
     key(ubicacion, Qt::Key_3);
-    EXPECT_EQ(ubicacion->currentIndex(), 0);
+    EXPECT_EQ(ubicacion->currentIndex(), 1);
     key(ubicacion, Qt::Key_Down);
     EXPECT_EQ(ubicacion->currentText(), QStringLiteral("R-02"));
     shot(*q);
@@ -223,6 +224,39 @@ TEST_F(InventariosDataTest, ANewEntryIsStoredWithItsLocationAndGoesBackToTheSear
     EXPECT_TRUE(search()->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), search()->vsPresentaciones);
     EXPECT_FALSE(w.isEnabled());
+}
+
+TEST_F(InventariosDataTest, ANewEntryWithoutAChosenLocationIsStoredWithAnEmptyOne)
+{
+    struct Case {
+        const char *name;
+        std::vector<Qt::Key> keys; // in the location list, before the quantity
+    };
+    const Case cases[] = {
+        {"nothing chosen", {}},
+        {"a location chosen and taken back", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}},
+    };
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"OPCION", "E"}}).row({"Error"}, {QString()});
+    openCapture();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        key(list, Qt::Key_Insert);
+        search()->chooseLot();
+        processEvents();
+        ASSERT_NE(quantityWindow(), nullptr);
+        auto *ubicacion = child<QComboBox>(*quantityWindow(), "cUbicacion");
+        EXPECT_EQ(ubicacion->currentText(), QString()) << "the window comes up without a location";
+        for (Qt::Key k : c.keys)
+            key(ubicacion, k);
+        markSent();
+        store(QStringLiteral("3"));
+        EXPECT_EQ(sentSinceMark(),
+                  QStringList{"Exec vekSetInventarioFisico @OPCION='E', @NUMERO = 12, @IDARTICULO = 'A''100', "
+                              "@IDPRESENTACION = 345, @IDLOTE = 67, @CONTEO = 3,@IdUsuario = 'ana' ,@Ubicacion = ''"});
+        EXPECT_EQ(quantityWindow(), nullptr);
+        search()->unload();
+        processEvents();
+    }
 }
 
 TEST_F(InventariosDataTest, ARefusedEntryIsShownAndTheWindowKeepsWhatWasTyped)
