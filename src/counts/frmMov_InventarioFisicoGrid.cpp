@@ -141,10 +141,12 @@ void frmMov_InventarioFisicoGrid::onGridKey(QKeyEvent *event)
 void frmMov_InventarioFisicoGrid::nuevo()
 {
     // No line needs to be selected: the search adds lines of any item.
+    // The search learns whom it serves as it loads: a movement document left
+    // open must not make it search for an exit.
+    gHand.gNewRecord = true;
+    gHand.gItemPickContext = 3;
     Guarded([this] {
         ui::Form &search = Window(QStringLiteral("frmMov_ArtCon"));
-        gHand.gNewRecord = true;
-        gHand.gItemPickContext = 3;
         setEnabled(false);
         search.showForm();
     });
