@@ -351,7 +351,8 @@ protected:
         processEvents();
     }
 
-    QString mesCon() const { return GetMonthName(6, true) + QStringLiteral(" 2025"); }
+    // The month's name comes followed by blanks, then one blank and the year.
+    QString mesCon() const { return QStringLiteral("Junio      2025"); }
 };
 
 TEST_F(MovCierresTest, TheWarehouseIsCheckedOnLeavingItsBox)
@@ -368,7 +369,7 @@ TEST_F(MovCierresTest, TheWarehouseIsCheckedOnLeavingItsBox)
     EXPECT_EQ(child<QLabel>(w, "MesCon")->text(), mesCon());
     auto *history = child<ui::ListView>(w, "lvData");
     ASSERT_EQ(history->count(), 1);
-    const QStringList row = {"16", GetMonthName(5, true), "2025", "01-jun-2025", "luis"};
+    const QStringList row = {"16", "Mayo      ", "2025", "01-jun-2025", "luis"};
     for (int c = 0; c < row.size(); ++c)
         EXPECT_EQ(history->subItem(0, c), row[c]) << c;
     shot(w, QStringLiteral("frmMov_Cierres"));
