@@ -6,10 +6,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,6 +136,17 @@ TEST_F(InventariosDataTest, TheFirstActivationReadsTheHeaderAndEveryOneTheEntrie
     EXPECT_EQ(sentSinceMark(),
               QStringList{"Exec vekGetInventarioFisico @OPCION='C', @CONSULTA='TORNILLO ''X''', @NUMERO=12"});
     EXPECT_EQ(list->selectedRow(), 2);
+}
+
+TEST_F(InventariosDataTest, AtItsDefaultSizeTheQuantityColumnIsInSightWithoutScrolling)
+{
+    auto &w = openCapture();
+    const QHeaderView *columns = list->header();
+    const int cantidad = frmMov_InventariosData::ColCantidad;
+    EXPECT_EQ(columns->model()->headerData(cantidad, Qt::Horizontal).toString(), QStringLiteral("CANTIDAD"));
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    EXPECT_LE(columns->sectionViewportPosition(cantidad) + columns->sectionSize(cantidad), list->viewport()->width())
+        << "window " << w.width() << " wide";
 }
 
 TEST_F(InventariosDataTest, EnterInTheFilterReadsTheEntriesAndKeepsTheSelectedIndexWhenItStillExists)
