@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 #include <optional>
 
@@ -11,6 +12,10 @@ namespace qinv::ui {
 // A date typed as day, month and year into a masked box that shows
 // "__-__-____" while empty.
 void SetupDateBox(QLineEdit *box);
+// While the box does not have the focus, an entered date is shown in this
+// form (a Basic date pattern such as "dd-MMM-yyyy"); with the focus it comes
+// back to the mask for typing. The date entered stays the same.
+void SetDateDisplayFormat(QLineEdit *box, const QString &format);
 // The date in the box; nothing when the box is empty or holds no real date
 // (31-02-2025), so such a box counts as a date not entered.
 std::optional<QDate> EnteredDate(const QLineEdit *box);
