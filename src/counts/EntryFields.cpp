@@ -62,8 +62,12 @@ void LocationBox::load(const QString &sql)
 {
     const std::vector<QStringList> rows = ColumnTexts(RunSql(sql), {QStringLiteral("Ubicacion")});
     clear();
+    // The first row is no location: an entry may be counted without one, and
+    // a location chosen by mistake can be taken back.
+    addItem(QString());
     for (const QStringList &row : rows)
         addItem(row[0]);
+    setCurrentIndex(0);
 }
 
 void LocationBox::keyPressEvent(QKeyEvent *event)

@@ -11,15 +11,16 @@ class QLineEdit;
 
 namespace qinv::inventario {
 
-// The location of a counted entry: one of the warehouse's locations, chosen
-// with the arrow keys or the mouse; typed characters choose nothing. Enter
-// and Esc are the window's.
+// The location of a counted entry: none, or one of the warehouse's
+// locations, chosen with the arrow keys or the mouse; typed characters choose
+// nothing. Enter and Esc are the window's.
 class LocationBox final : public QComboBox {
     Q_OBJECT
 public:
     explicit LocationBox(QWidget *parent = nullptr);
 
-    // The `Ubicacion` of every row of the statement, in place of the list.
+    // The `Ubicacion` of every row of the statement, in place of the list,
+    // below an empty first row, which comes up chosen.
     void load(const QString &sql);
 
 signals:

@@ -47,8 +47,8 @@ frmMov_InventarioFisicoGrid::frmMov_InventarioFisicoGrid()
     m_vsData->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_vsData->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_vsData, &ui::Grid::keyDown, this, &frmMov_InventarioFisicoGrid::onGridKey);
-    // The item search reads the warehouse of the window it serves; the lines
-    // do not carry it, so it stays empty, as the search has always found it.
+    // The item search checks the cycle-count lock against the warehouse of
+    // the window it serves; the lines do not carry it, the count's header does.
     m_idBodega = ui::addNamed<QLabel>(layout, "IdBodega");
     m_idBodega->hide();
 
@@ -61,6 +61,9 @@ void frmMov_InventarioFisicoGrid::onActivate()
     if (!m_firstActivation)
         return;
     m_firstActivation = false;
+    Guarded([this] {
+        m_idBodega->setText(RunSql(inventario::headerSql(numero()))[QStringLiteral("IDBODEGA")].textOr(QString()));
+    });
     GetConteos();
 }
 
@@ -138,10 +141,12 @@ void frmMov_InventarioFisicoGrid::onGridKey(QKeyEvent *event)
 void frmMov_InventarioFisicoGrid::nuevo()
 {
     // No line needs to be selected: the search adds lines of any item.
+    // The search learns whom it serves as it loads: a movement document left
+    // open must not make it search for an exit.
+    gHand.gNewRecord = true;
+    gHand.gItemPickContext = 3;
     Guarded([this] {
         ui::Form &search = Window(QStringLiteral("frmMov_ArtCon"));
-        gHand.gNewRecord = true;
-        gHand.gItemPickContext = 3;
         setEnabled(false);
         search.showForm();
     });

@@ -149,7 +149,9 @@ frmMov_InventariosData::frmMov_InventariosData()
     foot->addWidget(m_cSalida, 0, Qt::AlignBottom);
     connect(m_cSalida, &QPushButton::clicked, this, &ui::Form::unload);
 
-    resize(ui::twips(15600), ui::twips(8400));
+    // Wide enough for the columns up to the counted quantity, the one the
+    // user works on, to be seen without scrolling.
+    resize(ui::twips(18600), ui::twips(8400));
 }
 
 qint64 frmMov_InventariosData::numero() const

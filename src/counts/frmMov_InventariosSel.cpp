@@ -86,7 +86,7 @@ void frmMov_InventariosSel::addToolButton(const char *key, const char *caption, 
         {"Uw", QStyle::SP_DriveNetIcon},           {"To", QStyle::SP_DialogYesButton},
         {"Re", QStyle::SP_FileDialogInfoView},     {"Sa", QStyle::SP_ArrowBack},
     };
-    QAction *a = m_toolbar->addAction(style()->standardIcon(icons.at(key)), QString::fromLatin1(caption));
+    QAction *a = m_toolbar->addAction(ui::ToolbarIcon(m_toolbar, icons.at(key)), QString::fromLatin1(caption));
     a->setObjectName(QLatin1String(key));
     a->setToolTip(QString::fromLatin1(toolTip));
     m_actions.emplace_back(a, needs);

@@ -339,9 +339,8 @@ void frmCat_LotesDocumentosData::save()
 
 bool frmCat_LotesDocumentosData::onKeyPreview(QKeyEvent *event)
 {
-    // Enter in the notes breaks the line; elsewhere Enter and Esc move between fields.
-    if (focusWidget() == m_notas)
-        return false;
+    // Enter and Esc move between fields, the notes included: their lines
+    // break where the box wraps them.
     return moveFocusOnEnterEsc(event);
 }
 

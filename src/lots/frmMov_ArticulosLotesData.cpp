@@ -10,6 +10,7 @@
 #include "lots/LotWindows.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
+#include "platform/format/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/MaskedDate.h"
@@ -39,6 +40,9 @@ frmMov_ArticulosLotesData::frmMov_ArticulosLotesData()
 
     auto *layout = new QVBoxLayout(this);
     m_lot = lots::AddLotFields(layout, "FECHA_PRODUCCION", "FECHA_VENCIMIENTO");
+    // Typed as day, month and year; shown with the month's name.
+    for (QLineEdit *box : {m_lot.produccion, m_lot.vencimiento})
+        ui::SetDateDisplayFormat(box, format::patterns::ShownDate);
 
     QHBoxLayout *buttons = ui::addButtonBar(layout, "Frame1");
     m_btActualizar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));

@@ -97,12 +97,12 @@ arMov_Imp::arMov_Imp() : Report(QStringLiteral("arMov_Imp"))
     rf.addLabel(QStringLiteral("lNotas"), {0, 360, 1350, 240}, QStringLiteral("NOTAS:")).size(8).bold();
     rf.addField(QStringLiteral("NOTAS"), {1440, 360, 10080, 1080}, QStringLiteral("NOTAS")).size(8).wrap();
     rf.addLine(QStringLiteral("lnRevisado"), 1440, 2340, 5760, 2340);
-    rf.addLabel(QStringLiteral("lRevisado"), {1440, 2100, 4320, 210}, QStringLiteral("REVISADO POR:")).size(7);
+    rf.addLabel(QStringLiteral("lRevisado"), {1440, 2340, 4320, 210}, QStringLiteral("REVISADO POR:")).size(7);
     rf.addField(QStringLiteral("USUARIO"), {1440, 2610, 4320, 240}, QStringLiteral("USUARIO"))
         .size(8)
         .align(Qt::AlignHCenter);
     rf.addLine(QStringLiteral("lnAutorizado"), 8640, 2340, 12960, 2340);
-    rf.addLabel(QStringLiteral("lAutorizado"), {8640, 2100, 4320, 210}, QStringLiteral("AUTORIZADO POR:")).size(7);
+    rf.addLabel(QStringLiteral("lAutorizado"), {8640, 2340, 4320, 210}, QStringLiteral("AUTORIZADO POR:")).size(7);
     rf.addField(QStringLiteral("RESPONSABLE"), {8640, 2610, 4320, 240}, QStringLiteral("RESPONSABLE"))
         .size(8)
         .align(Qt::AlignHCenter);

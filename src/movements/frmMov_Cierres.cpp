@@ -42,9 +42,11 @@ const QString kWarning =
                    "\r"
                    "Desea efectuar el cierre?");
 
+// The month as the closing shows it: its name padded with blanks, so that
+// the year stands apart from it.
 QString monthName(const db::Field &month)
 {
-    return GetMonthName(int(month.intOr(0)), true);
+    return GetPaddedMonthName(int(month.intOr(0)));
 }
 
 } // namespace

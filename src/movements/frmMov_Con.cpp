@@ -199,6 +199,12 @@ QString frmMov_Con::typeDescription() const
     return m_IDMovimiento->currentIndex() >= 0 ? m_IDMovimiento->currentText() : QString();
 }
 
+QString frmMov_Con::typeDescription(const QString &typeId) const
+{
+    const int row = m_IDMovimiento->findKey(typeId);
+    return row >= 0 ? m_IDMovimiento->itemText(row) : QString();
+}
+
 void frmMov_Con::onActivate()
 {
     Guarded([this] {
@@ -265,7 +271,9 @@ void frmMov_Con::OpenMovimiento()
         }
         gHand.gNewRecord = true;
         auto &lines = ui::form<frmMov_Data>();
-        lines.setDocument(tipo, typeDescription(), bodega, numero);
+        // The row's own type: the combo may show another one, not applied yet,
+        // and the description tells the item search whether stock goes out.
+        lines.setDocument(tipo, typeDescription(tipo), bodega, numero);
         lines.setConsultOnly(consultOnly());
         setEnabled(false);
         lines.showForm();

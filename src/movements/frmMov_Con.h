@@ -48,6 +48,8 @@ public:
     // The type chosen in IDMovimiento: its id ("" when none) and description.
     QString typeId() const;
     QString typeDescription() const;
+    // The description of a type of the type list; "" for a type it lacks.
+    QString typeDescription(const QString &typeId) const;
 
 protected:
     void onLoad() override;

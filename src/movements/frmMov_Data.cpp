@@ -210,6 +210,12 @@ void frmMov_Data::setDocument(const QString &idMovimiento, const QString &descri
     m_Numero->setText(numero);
 }
 
+void frmMov_Data::setConsultOnly(bool on)
+{
+    m_consultOnly = on;
+    m_cActualizar->setHidden(on);
+}
+
 QString frmMov_Data::idMovimiento() const
 {
     return m_IDMovimiento->text();
@@ -484,6 +490,9 @@ void frmMov_Data::PrintDocumento()
 
 void frmMov_Data::postDocument()
 {
+    // Consulting changes nothing: not even the entry costs of the review.
+    if (m_consultOnly)
+        return;
     Guarded([this] {
         const MovementPosting posting(*this, MovementPosting::From::Lines, {idMovimiento(), idBodega(), numero()});
         if (!posting.permitted())

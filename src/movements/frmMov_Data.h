@@ -27,9 +27,11 @@ class ListView;
 // Keys: Ins (add lines through the item search), F9, F10 and F12 act wherever
 // the focus is; Del (delete the line at once), Enter (change its quantity)
 // and F8 act on the line list. Only a pending document ("P") takes Ins, Del,
-// Enter, F8 and F9; a posted one, or one opened for consulting only, is shown,
-// previewed and offered for posting, which refuses it. The legends under the
-// list act as their keys when clicked. Esc closes the window.
+// Enter, F8 and F9; a posted one is shown, previewed and offered for posting,
+// which refuses it. One opened for consulting only is shown and previewed:
+// it has no "Actualizar", and F12 neither posts nor offers the cost review.
+// The legends under the list act as their keys when clicked. Esc closes the
+// window.
 class frmMov_Data final : public ui::Form {
     Q_OBJECT
 public:
@@ -38,8 +40,9 @@ public:
     // The document: type id and description, warehouse and number.
     void setDocument(const QString &idMovimiento, const QString &descripcion, const QString &idBodega,
                      const QString &numero);
-    // A document opened for consulting only is shown as a posted one.
-    void setConsultOnly(bool on) { m_consultOnly = on; }
+    // A document opened for consulting only is shown as a posted one, and
+    // nothing in it is offered for change.
+    void setConsultOnly(bool on);
     bool consultOnly() const { return m_consultOnly; }
 
     QString idMovimiento() const;

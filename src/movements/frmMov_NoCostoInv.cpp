@@ -14,6 +14,8 @@ namespace qinv {
 
 namespace {
 
+const QString kCaption = QStringLiteral("Productos sin Costo");
+
 const std::vector<GridColumn> &itemColumns()
 {
     static const std::vector<GridColumn> columns = {
@@ -32,7 +34,7 @@ const std::vector<GridColumn> &itemColumns()
 frmMov_NoCostoInv::frmMov_NoCostoInv()
 {
     setObjectName(QStringLiteral("frmMov_NoCostoInv"));
-    setCaption(QStringLiteral("Productos sin Costo"));
+    setCaption(kCaption);
 
     auto *layout = new QVBoxLayout(this);
     m_vsData = ui::addNamed<ui::Grid>(layout, "vsData");
@@ -56,6 +58,12 @@ frmMov_NoCostoInv::frmMov_NoCostoInv()
 
 void frmMov_NoCostoInv::fillItemsWithoutCost(const db::Recordset &answer)
 {
+    // The window may still show another caller's list (a count creation's
+    // transfers): the items go into the design's grid, under its caption.
+    m_vxData->hide();
+    m_vxData->clearRows();
+    m_vsData->show();
+    setCaption(kCaption);
     FillGrid(m_vsData, itemColumns(), answer);
     m_vsData->setColWidthTwips(0, 105);
     m_vsData->autoSizeCols(1);

@@ -25,7 +25,8 @@ class frmMov_NoCostoInv final : public ui::Form {
 public:
     frmMov_NoCostoInv();
 
-    // The items without cost: code, description, presentation, supplier.
+    // The items without cost: code, description, presentation, supplier, in
+    // the design grid under the design caption, whatever the window showed.
     void fillItemsWithoutCost(const db::Recordset &answer);
     // "Exportar a Excel": the grid shown, from column 1, with its headings.
     void exportShownGrid();

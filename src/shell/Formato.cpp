@@ -247,6 +247,13 @@ QString GetMonthName(int month, bool spanish)
     return QLatin1String(spanish ? kMonthsEs[size_t(month - 1)] : kMonthsEn[size_t(month - 1)]);
 }
 
+QString GetPaddedMonthName(int month)
+{
+    constexpr int width = 10; // "Septiembre", the longest
+    const QString name = GetMonthName(month, true);
+    return name.isEmpty() ? name : name.leftJustified(width, QLatin1Char(' '));
+}
+
 QString GetWeekdayName(int day, bool spanish)
 {
     if (day < 1 || day > 7)

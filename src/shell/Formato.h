@@ -43,6 +43,9 @@ QString GetAmountInWords(double amount);
 // Month 1-12 and weekday 1-7 (1 = Sunday) names, Spanish without accents or
 // English; "" outside the range.
 QString GetMonthName(int month, bool spanish);
+// The Spanish name of month 1-12 followed by blanks to ten characters, as the
+// windows that show a month before its year show it; "" outside the range.
+QString GetPaddedMonthName(int month);
 QString GetWeekdayName(int day, bool spanish);
 // "Jan" ... "Dec"; "" outside 1-12.
 QString GetMonthAbbrev(int month);

@@ -26,6 +26,7 @@ namespace {
 
 const QStringList lineColumns = {"IdTabla", "IdArticulo", "Articulo", "Presentacion", "Proveedor", "Lote", "Conteo"};
 const QString lines = QStringLiteral("Exec vekGetInventarioFisico @Opcion='01', @Numero=12");
+const QString header = QStringLiteral("Exec vekGetInventarioFisico @OPCION = 'D', @NUMERO=12");
 
 std::vector<QVariantList> threeLines()
 {
@@ -43,6 +44,10 @@ class InventarioFisicoGridTest : public CountsTest {
 protected:
     frmMov_InventarioFisicoGrid &openGrid(const std::vector<QVariantList> &rows = threeLines())
     {
+        server.on(QStringLiteral("vekGetInventarioFisico"), {{"OPCION", "D"}})
+            .row({"FECHA", "IDBODEGA", "NOMBRE", "IDUSUARIO", "ESTADO", "DESCRIPCION"},
+                 {QDateTime(QDate(2025, 6, 2), QTime()), QStringLiteral("03"), QStringLiteral("CENTRAL"),
+                  QStringLiteral("maria"), QStringLiteral("P"), QStringLiteral("CONTEO ANUAL")});
         server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "01"}}).rows(lineColumns, rows);
         auto &w = ui::form<frmMov_InventarioFisicoGrid>();
         w.setTag(QStringLiteral("12"));
@@ -99,7 +104,8 @@ protected:
 TEST_F(InventarioFisicoGridTest, TheFirstActivationReadsTheLinesWithTheCountedOnesInBold)
 {
     auto &w = openGrid();
-    EXPECT_EQ(server.texts(), QStringList{lines});
+    EXPECT_EQ(server.texts(), (QStringList{header, lines}));
+    EXPECT_EQ(child<QLabel>(w, "IdBodega")->text(), QStringLiteral("03")) << "the count's warehouse, for the search";
     ASSERT_EQ(grid->rows(), 4);
     EXPECT_EQ((QStringList{grid->text(0, 2), grid->text(0, 7)}), (QStringList{"Codigo", "Cantidad"}));
     EXPECT_TRUE(grid->colHidden(1));
@@ -148,7 +154,7 @@ TEST_F(InventarioFisicoGridTest, NewEntriesComeFromTheItemSearchAndTheWholeGridI
     EXPECT_EQ(sentSinceMark(), (QStringList{"Exec vekGetBodegas @Opcion = '07', @Numero = 12",
                                             "Exec vekSetInventarioFisico @OPCION='E', @NUMERO = 12, @IDARTICULO = "
                                             "'A''100', @IDPRESENTACION = 345, @IDLOTE = 67, @CONTEO = 5,@IdUsuario = "
-                                            "'ana' ,@Ubicacion = 'R-01'"}));
+                                            "'ana' ,@Ubicacion = ''"}));
 
     server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "01"}}).rows(lineColumns, threeLines());
     markSent();
@@ -174,7 +180,8 @@ TEST_F(InventarioFisicoGridTest, AQuantityAddedAtALocationTurnsTheLineBold)
     EXPECT_EQ(ControlTag(child<QLabel>(add, "Lote")), QStringLiteral("68"));
     EXPECT_EQ(child<QLabel>(add, "Proveedor")->text(), QStringLiteral("ACME"));
     auto *ubicacion = child<QComboBox>(add, "cUbicacion");
-    ubicacion->setCurrentIndex(1);
+    EXPECT_EQ(ubicacion->currentText(), QString());
+    ubicacion->setCurrentIndex(2);
     auto *cantidad = child<QLineEdit>(add, "Cantidad");
     shot(add);
 
@@ -194,6 +201,62 @@ TEST_F(InventarioFisicoGridTest, AQuantityAddedAtALocationTurnsTheLineBold)
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(grid->text(2, 7), QStringLiteral("7.5000"));
     EXPECT_EQ(boldRows(), (QStringList{"B", "B", "B"}));
+}
+
+TEST_F(InventarioFisicoGridTest, AQuantityWithoutAChosenLocationIsSentWithAnEmptyOne)
+{
+    struct Case {
+        const char *name;
+        std::vector<Qt::Key> keys; // in the location list, before the quantity
+    };
+    const Case cases[] = {
+        {"nothing chosen", {}},
+        {"a location chosen and taken back", {Qt::Key_Down, Qt::Key_Up}},
+    };
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"OPCION", "E"}}).row({"Error"}, {QString()});
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "03"}}).row({"Conteo"}, {2});
+    server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "07"}})
+        .rows({"Ubicacion"}, {{QStringLiteral("R-01")}, {QStringLiteral("R-02")}});
+    auto &w = openGrid();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A quantity added to the selected line: the add window, which reads
+        // its locations again at every activation.
+        auto &add = openAdd(1);
+        auto *ubicacion = child<QComboBox>(add, "cUbicacion");
+        EXPECT_EQ(ubicacion->currentText(), QString());
+        for (Qt::Key k : c.keys)
+            key(ubicacion, k);
+        markSent();
+        auto *cantidad = child<QLineEdit>(add, "Cantidad");
+        type(cantidad, QStringLiteral("2"));
+        key(cantidad, Qt::Key_Return);
+        EXPECT_EQ(
+            sentSinceMark().value(0),
+            QStringLiteral("Exec vekSetInventarioFisico @OPCION='E', @NUMERO = 12, @IDARTICULO = 'A-200', "
+                           "@IDPRESENTACION = 346, @IDLOTE = 68, @CONTEO = 2,@IdUsuario = 'ana' ,@Ubicacion = ''"));
+
+        // A new entry through the item search.
+        child<QAction>(w, "N")->trigger();
+        ui::FormRegistry::find<frmPrueba_ArtCon>()->chooseLot();
+        processEvents();
+        auto *q = ui::FormRegistry::find<frmMov_ArtDataInv>();
+        ASSERT_NE(q, nullptr);
+        ubicacion = child<QComboBox>(*q, "cUbicacion");
+        EXPECT_EQ(ubicacion->currentText(), QString());
+        for (Qt::Key k : c.keys)
+            key(ubicacion, k);
+        markSent();
+        cantidad = child<QLineEdit>(*q, "Cantidad");
+        type(cantidad, QStringLiteral("5"));
+        key(cantidad, Qt::Key_Return);
+        EXPECT_EQ(sentSinceMark(), QStringList{"Exec vekSetInventarioFisico @OPCION='E', @NUMERO = 12, "
+                                               "@IDARTICULO = 'A''100', @IDPRESENTACION = 345, @IDLOTE = 67, "
+                                               "@CONTEO = 5,@IdUsuario = 'ana' ,@Ubicacion = ''"});
+        ui::FormRegistry::find<frmPrueba_ArtCon>()->unload();
+        processEvents();
+        ASSERT_TRUE(w.isEnabled());
+    }
 }
 
 TEST_F(InventarioFisicoGridTest, TheAddWindowLeftOpenClosesWithTheGridAndNeedsItsSelectedLine)

@@ -6,10 +6,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +138,17 @@ TEST_F(InventariosDataTest, TheFirstActivationReadsTheHeaderAndEveryOneTheEntrie
     EXPECT_EQ(list->selectedRow(), 2);
 }
 
+TEST_F(InventariosDataTest, AtItsDefaultSizeTheQuantityColumnIsInSightWithoutScrolling)
+{
+    auto &w = openCapture();
+    const QHeaderView *columns = list->header();
+    const int cantidad = frmMov_InventariosData::ColCantidad;
+    EXPECT_EQ(columns->model()->headerData(cantidad, Qt::Horizontal).toString(), QStringLiteral("CANTIDAD"));
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    EXPECT_LE(columns->sectionViewportPosition(cantidad) + columns->sectionSize(cantidad), list->viewport()->width())
+        << "window " << w.width() << " wide";
+}
+
 TEST_F(InventariosDataTest, EnterInTheFilterReadsTheEntriesAndKeepsTheSelectedIndexWhenItStillExists)
 {
     auto &w = openCapture();
@@ -200,12 +213,13 @@ TEST_F(InventariosDataTest, ANewEntryIsStoredWithItsLocationAndGoesBackToTheSear
     EXPECT_EQ(child<QLabel>(*q, "Presentacion")->text(), QStringLiteral("CAJA X 12"));
     EXPECT_EQ(sentSinceMark(), QStringList{locations});
     auto *ubicacion = child<QComboBox>(*q, "cUbicacion");
-    ASSERT_EQ(ubicacion->count(), 3);
+    ASSERT_EQ(ubicacion->count(), 4);
+    EXPECT_EQ(ubicacion->itemText(0), QString()) << "no location is the first choice";
     // Typing chooses nothing; the arrow keys do.
-    ubicacion->setCurrentIndex(0);
+    ubicacion->setCurrentIndex(1);
     key(ubicacion, Qt::Key_R);
     key(ubicacion, Qt::Key_3);
-    EXPECT_EQ(ubicacion->currentIndex(), 0);
+    EXPECT_EQ(ubicacion->currentIndex(), 1);
     key(ubicacion, Qt::Key_Down);
     EXPECT_EQ(ubicacion->currentText(), QStringLiteral("R-02"));
     shot(*q);
@@ -223,6 +237,39 @@ TEST_F(InventariosDataTest, ANewEntryIsStoredWithItsLocationAndGoesBackToTheSear
     EXPECT_TRUE(search()->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), search()->vsPresentaciones);
     EXPECT_FALSE(w.isEnabled());
+}
+
+TEST_F(InventariosDataTest, ANewEntryWithoutAChosenLocationIsStoredWithAnEmptyOne)
+{
+    struct Case {
+        const char *name;
+        std::vector<Qt::Key> keys; // in the location list, before the quantity
+    };
+    const Case cases[] = {
+        {"nothing chosen", {}},
+        {"a location chosen and taken back", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}},
+    };
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"OPCION", "E"}}).row({"Error"}, {QString()});
+    openCapture();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        key(list, Qt::Key_Insert);
+        search()->chooseLot();
+        processEvents();
+        ASSERT_NE(quantityWindow(), nullptr);
+        auto *ubicacion = child<QComboBox>(*quantityWindow(), "cUbicacion");
+        EXPECT_EQ(ubicacion->currentText(), QString()) << "the window comes up without a location";
+        for (Qt::Key k : c.keys)
+            key(ubicacion, k);
+        markSent();
+        store(QStringLiteral("3"));
+        EXPECT_EQ(sentSinceMark(),
+                  QStringList{"Exec vekSetInventarioFisico @OPCION='E', @NUMERO = 12, @IDARTICULO = 'A''100', "
+                              "@IDPRESENTACION = 345, @IDLOTE = 67, @CONTEO = 3,@IdUsuario = 'ana' ,@Ubicacion = ''"});
+        EXPECT_EQ(quantityWindow(), nullptr);
+        search()->unload();
+        processEvents();
+    }
 }
 
 TEST_F(InventariosDataTest, ARefusedEntryIsShownAndTheWindowKeepsWhatWasTyped)

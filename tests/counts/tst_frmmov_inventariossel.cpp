@@ -120,6 +120,12 @@ TEST_F(InventariosSelTest, TheListStartsEmptyWithItsToolbarInOrder)
     for (const QAction *a : actions)
         shown << a->objectName() + QLatin1Char('|') + a->text() + QLatin1Char('|') + a->toolTip();
     EXPECT_EQ(shown, expected);
+
+    // One picture size for every button, so that the captions under them
+    // stand on one line.
+    const auto *toolbar = child<QToolBar>(w, "Toolbar1");
+    for (const QAction *a : actions)
+        EXPECT_EQ(a->icon().actualSize(toolbar->iconSize()), toolbar->iconSize()) << a->text().toStdString();
 }
 
 TEST_F(InventariosSelTest, TheFirstReadBuildsTheDefaultStatementAndLaterReadsRepeatIt)

@@ -1,5 +1,6 @@
 // The document upload window: checks, numbering, the FTP upload into the
 // owner's folder, and the record written at the central server and here.
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "DocumentsFixture.h"
 #include "lots/frmCat_LotesDocumentos.h"
@@ -90,6 +92,26 @@ public:
     }
     QTemporaryDir dir;
 };
+
+TEST_F(DocumentDataTest, EnterAndEscInTheNotesMoveToTheNextAndThePreviousField)
+{
+    auto &w = openUpload(1, QStringLiteral("15"));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    std::vector<QWidget *> reached;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        w.Notas()->setPlainText(QStringLiteral("lote de junio"));
+        w.Notas()->setFocus();
+        w.Notas()->moveCursor(QTextCursor::End);
+        QTest::keyClick(w.Notas(), key);
+        EXPECT_EQ(w.Notas()->toPlainText(), QStringLiteral("lote de junio")) << "no line break";
+        EXPECT_NE(QApplication::focusWidget(), w.Notas());
+        EXPECT_TRUE(w.isVisible()) << "Esc does not close the window";
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_NE(reached[0], reached[1]) << "Enter goes forward, Esc back";
+}
 
 TEST_F(DocumentDataTest, EachCategoryWritesItsOwnerIntoTheRecord)
 {

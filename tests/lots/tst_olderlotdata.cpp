@@ -1,11 +1,14 @@
 // The earlier lot edit window: one write on the main database, dates as the
 // newer window sends them, and control back to the item search.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "lots/frmMov_ArticulosLotesData.h"
+#include "platform/ui/MaskedDate.h"
 #include "shell/Session.h"
 #include "support/StandIn.h"
 #include "support/WindowTest.h"
@@ -128,6 +131,43 @@ TEST_F(OlderLotTest, SaveSendsOneStatementAndClosesOnSuccess)
         ui::FormRegistry::destroyAll();
         processEvents();
     }
+}
+
+TEST_F(OlderLotTest, DatesAreTypedAsDayMonthYearAndShownWithTheMonthsName)
+{
+    server.on(QStringLiteral("vekSetLotes")).row({"ERRNUM", "ERRDESC"}, {0, QString()});
+    auto &w = openLot(true);
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *produccion = child<QLineEdit>(w, "FECHA_PRODUCCION");
+    auto *vencimiento = child<QLineEdit>(w, "FECHA_VENCIMIENTO");
+    EXPECT_EQ(produccion->displayText(), QStringLiteral("__-__-____")) << "no date yet";
+
+    // Typed into the mask, shown in the display form once the box is left.
+    produccion->setFocus();
+    QTest::keyClicks(produccion, QStringLiteral("05062025"));
+    EXPECT_EQ(ui::ShownDateText(produccion), QStringLiteral("05-06-2025"));
+    vencimiento->setFocus();
+    EXPECT_EQ(ui::ShownDateText(produccion), QStringLiteral("05-jun-2025"));
+    // Back in the box, the mask holds the date for typing again.
+    produccion->setFocus();
+    EXPECT_EQ(ui::ShownDateText(produccion), QStringLiteral("05-06-2025"));
+    QTest::keyClick(produccion, Qt::Key_Home);
+    QTest::keyClicks(produccion, QStringLiteral("01"));
+    vencimiento->setFocus();
+    EXPECT_EQ(ui::ShownDateText(produccion), QStringLiteral("01-jun-2025"));
+    // A date the window writes is shown the same way.
+    vencimiento->clearFocus();
+    vencimiento->setText(QStringLiteral("31-12-2026"));
+    EXPECT_EQ(ui::ShownDateText(vencimiento), QStringLiteral("31-dic-2026"));
+    shot(w);
+
+    child<QLineEdit>(w, "NUMERO_LOTE")->setText(QStringLiteral("L-9"));
+    child<QLineEdit>(w, "Cantidad")->setText(QStringLiteral("3"));
+    save(w);
+    EXPECT_EQ(server.texts(),
+              QStringList{"EXEC vekSetLotes @IDARTICULO='A-100',@NUMERO_LOTE='L-9',@CANTIDAD=3,"
+                          "@FECHA_PRODUCCION='2025-06-01',@FECHA_VENCIMIENTO='2026-12-31',@OPCION='N'"});
 }
 
 TEST_F(OlderLotTest, TheServersRefusalIsShownAndTheWindowKeepsItsValues)

@@ -74,6 +74,15 @@ void makeActive(QWidget &window);
 // kept); with QINV_SHOTS set the PDF is kept there as `<shotName>.pdf`.
 QString PdfText(report::Report &layout, const QString &shotName);
 
+// A word of a PDF page as a PDF reader places it: its box in points from the
+// page's top left corner.
+struct PdfWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+// The words of the layout's last run, page by page, as pdftotext -bbox gives them.
+std::vector<PdfWord> PdfWords(report::Report &layout);
+
 // Clicks, then double-clicks a cell of a grid (grid row and column numbers).
 void doubleClickCell(ui::Grid *grid, int row, int col);
 

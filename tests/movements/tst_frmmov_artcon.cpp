@@ -2,6 +2,7 @@
 // declaration picker: what each context and mode asks of the server, what
 // the user sees in the grids, the cycle-count lock, where the chosen lot
 // goes, and where each way out leads.
+#include <QAction>
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "MovTest.h"
+#include "counts/frmMov_InventarioFisicoGrid.h"
 #include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
 #include "movements/frmMov_ArtDua.h"
@@ -48,14 +50,26 @@ public:
     frmPrueba_Captura() : CountWindow("frmMov_InventariosData", {{"Numero", "44"}, {"IdBodega", "02"}}) {}
 };
 
-// The count grid: its count number in the Tag; it notes whether it was
-// still disabled when asked to read its counted lines again.
-class frmPrueba_ConteoGrid final : public CountWindow {
-    Q_OBJECT
+// The moments a window was enabled, as counts of the statements the server
+// had received by then.
+class EnabledAt final : public QObject {
 public:
-    frmPrueba_ConteoGrid() : CountWindow("frmMov_InventarioFisicoGrid", {{"IdBodega", "03"}}) { setTag("45"); }
-    Q_INVOKABLE void GetConteos() { readWhileDisabled.push_back(!isEnabled()); }
-    std::vector<bool> readWhileDisabled;
+    EnabledAt(QWidget &window, const FakeServer &server) : QObject(&window), m_server(server)
+    {
+        window.installEventFilter(this);
+    }
+    std::vector<size_t> moments;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled())
+            moments.push_back(m_server.statements().size());
+        return false;
+    }
+
+private:
+    const FakeServer &m_server;
 };
 
 class frmPrueba_LineaConteo final : public CountWindow {
@@ -107,6 +121,12 @@ protected:
                   {{88, "L-1", QDate(2025, 6, 5), QVariant()}, {90, "L-3", QVariant(), QVariant()}});
         server.on(QStringLiteral("vekSetInventarioCiclico")).row({"Error"}, {""});
         server.on(QStringLiteral("vekGetDuas")).rows({"IdDua", "Dua", "LineaDua"}, {{501, "DUA-2025-501", 3}});
+        // Count 45 of warehouse "03", as the count grid reads it.
+        server.on(QStringLiteral("vekGetInventarioFisico"), {{"OPCION", "D"}})
+            .row({"FECHA", "IDBODEGA", "NOMBRE", "IDUSUARIO", "ESTADO", "DESCRIPCION"},
+                 {QDate(2025, 6, 2), "03", "SUR", "maria", "P", "CONTEO ANUAL"});
+        server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "01"}})
+            .rows({"IdTabla", "IdArticulo", "Articulo", "Presentacion", "Proveedor", "Lote", "Conteo"});
     }
 
     void scriptItems(const std::vector<QVariantList> &rows)
@@ -126,10 +146,17 @@ protected:
         }
         if (!descripcion.isEmpty())
             showDocument(descripcion); // a movement document left open says nothing to a count
-        if (context == 2)
-            caller = &ui::form<frmPrueba_Captura>();
-        else
-            caller = &ui::form<frmPrueba_ConteoGrid>();
+        if (context == 3) {
+            // The count grid of count 45, whose warehouse is "03", and its "Nuevo".
+            auto &grid = ui::form<frmMov_InventarioFisicoGrid>();
+            grid.setTag(QStringLiteral("45"));
+            grid.showForm();
+            processEvents();
+            grid.findChild<QAction *>(QStringLiteral("N"))->trigger();
+            processEvents();
+            return *ui::FormRegistry::find<frmMov_ArtCon>();
+        }
+        caller = &ui::form<frmPrueba_Captura>();
         caller->showForm();
         gHand.gItemPickContext = qint16(context);
         gHand.gNewRecord = true;
@@ -161,7 +188,7 @@ protected:
     }
 
     WindowStandIn captura = WindowStandIn::of<frmPrueba_Captura>(QStringLiteral("frmMov_InventariosData"));
-    WindowStandIn grid = WindowStandIn::of<frmPrueba_ConteoGrid>(QStringLiteral("frmMov_InventarioFisicoGrid"));
+    WindowStandIn grid = WindowStandIn::of<frmMov_InventarioFisicoGrid>(QStringLiteral("frmMov_InventarioFisicoGrid"));
     WindowStandIn linea = WindowStandIn::of<frmPrueba_LineaConteo>(QStringLiteral("frmMov_ArtDataInv"));
     WindowStandIn articulo = WindowStandIn::of<frmPrueba_Articulo>(QStringLiteral("frmCat_ArticulosData"));
 };
@@ -343,6 +370,8 @@ TEST_F(MovArtConTest, EachWayOutGivesTheCallerBack)
                                                          : QStringLiteral("frmMov_InventarioFisicoGrid"));
         ASSERT_NE(caller, nullptr);
         EXPECT_FALSE(caller->isEnabled());
+        const EnabledAt *enabled = new EnabledAt(*caller, server);
+        const size_t before = server.statements().size();
         if (context == 2) {
             clickCloseBox(w);
         } else {
@@ -353,8 +382,10 @@ TEST_F(MovArtConTest, EachWayOutGivesTheCallerBack)
         EXPECT_TRUE(caller->isEnabled());
         EXPECT_EQ(ui::lastActiveForm(), caller);
         if (context == 3) {
-            EXPECT_EQ(static_cast<frmPrueba_ConteoGrid *>(caller)->readWhileDisabled, std::vector<bool>{true})
-                << "the counted lines are read before the grid takes over";
+            const QString lines = QStringLiteral("Exec vekGetInventarioFisico @Opcion='01', @Numero=45");
+            EXPECT_EQ(server.textsSince(before), QStringList{lines});
+            ASSERT_EQ(enabled->moments.size(), 1U);
+            EXPECT_EQ(enabled->moments[0], before + 1) << "the counted lines are read before the grid takes over";
         }
         ui::FormRegistry::destroyAll();
         processEvents();
@@ -636,5 +667,3 @@ TEST_F(MovArtDuaTest, AddingToTheGeneralDeclarationAsksThenReloadsOrShowsTheRefu
 }
 
 } // namespace
-
-#include "tst_frmmov_artcon.moc"

@@ -9,6 +9,7 @@
 
 #include "MovTest.h"
 #include "lookups/zConsultas.h"
+#include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
 #include "movements/frmMov_New.h"
@@ -329,6 +330,28 @@ TEST_F(MovConTest, OpeningADocumentAsksTheServerFirst)
         w.unload();
         processEvents();
     }
+}
+
+TEST_F(MovConTest, AnOpenedDocumentShowsItsOwnTypeWhateverTheComboShows)
+{
+    // Entries listed, then an exit type chosen without applying it.
+    scriptTwoDocuments();
+    server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "N"}}).row({"ERROR", "ERRDESC"}, {0, QString()});
+    server.onText(QStringLiteral("Select Valor From Parametros Where Parametro='EAN'")).row({"Valor"}, {"N"});
+    auto &w = openList();
+    chooseType(w, QStringLiteral("SALIDA POR AJUSTE"));
+    doubleClickCell(grid(w), 1, 3);
+    auto *lines = ui::FormRegistry::find<frmMov_Data>();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(child<QLabel>(*lines, "IDMovimiento")->text(), QStringLiteral("5"));
+    EXPECT_EQ(child<QLabel>(*lines, "Descripcion")->text(), QStringLiteral("ENTRADA POR COMPRA"));
+
+    // The item search of the entry document runs in entry mode.
+    QTest::keyClick(child<QPushButton>(*lines, "cSalida"), Qt::Key_Insert);
+    processEvents();
+    auto *search = ui::FormRegistry::find<frmMov_ArtCon>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->modo(), QStringLiteral("E"));
 }
 
 TEST_F(MovConTest, ClosingTheDocumentGivesTheListBackAndListsAgain)

@@ -309,6 +309,33 @@ TEST_F(MovPostingTest, F12PostsFromTheLinesWindowInItsOwnOrder)
     }
 }
 
+TEST_F(MovPostingTest, ADocumentOpenedForConsultingOffersNeitherPostingNorTheCostReview)
+{
+    // A pending document of the type whose costs are reviewed, opened from
+    // the consult-only list.
+    script({.validaCosto = "5"});
+    scriptDocuments({{5, "01", 120, QDate(2025, 6, 5), "CENTRAL", "P", "ana", QVariant()}});
+    scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 12.5, 0, 0, 7001, 88}});
+    server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "N"}}).row({"ERROR", "ERRDESC"}, {0, QString()});
+    auto &list = openList(QStringLiteral("C"));
+    doubleClickCell(child<ui::Grid>(list, "vsData"), 1, 3);
+    auto *w = ui::FormRegistry::find<frmMov_Data>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->consultOnly());
+    EXPECT_TRUE(child<QPushButton>(*w, "cActualizar")->isHidden());
+    shot(*w, QStringLiteral("frmMov_Data-consulta"));
+
+    const size_t before = server.statements().size();
+    const size_t boxes = dialogs.shown().size();
+    QTest::keyClick(child<QPushButton>(*w, "cSalida"), Qt::Key_F12);
+    QTest::mouseClick(child<QLabel>(*w, "KeyMenu5"), Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(server.textsSince(before), QStringList());
+    EXPECT_EQ(dialogs.shown().size(), boxes);
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("frmMov_CosValida")), nullptr);
+    EXPECT_TRUE(w->isEnabled());
+}
+
 TEST_F(MovPostingTest, ItemsWithoutCostAreListedBesideTheCallerAndExported)
 {
     script({.withoutCost = true});
@@ -348,6 +375,39 @@ TEST_F(MovPostingTest, ItemsWithoutCostAreListedBesideTheCallerAndExported)
     processEvents();
     EXPECT_EQ(ui::FormRegistry::find<frmMov_NoCostoInv>(), nullptr);
     EXPECT_TRUE(w.isEnabled()) << "closing the list touches no other window";
+}
+
+TEST_F(MovPostingTest, ItemsWithoutCostReplaceAListLeftOpenByACountCreation)
+{
+    // The count creation's list of pending transfers is still open.
+    auto &list = ui::form<frmMov_NoCostoInv>();
+    child<ui::Grid>(list, "vsData")->hide();
+    auto *bound = child<ui::Grid>(list, "vxData");
+    bound->show();
+    list.setCaption(QStringLiteral("Traslados"));
+    bound->bind(db::Recordset({"Traslado", "Bodega", "Fecha"}, {{77, "NORTE", "05-06-2025"}}));
+    list.showForm();
+
+    script({.withoutCost = true});
+    scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 12.5, 0, 0, 7001, 88}});
+    auto &w = showDocument();
+    QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F12);
+    processEvents();
+    EXPECT_EQ(ui::FormRegistry::find<frmMov_NoCostoInv>(), &list);
+    EXPECT_EQ(list.caption(), QStringLiteral("Productos sin Costo"));
+    auto *items = child<ui::Grid>(list, "vsData");
+    EXPECT_TRUE(items->isVisible());
+    EXPECT_FALSE(bound->isVisible());
+    ASSERT_EQ(items->dataRows(), 2);
+    EXPECT_EQ(items->text(1, 1), QStringLiteral("A-100"));
+    shot(list, QStringLiteral("frmMov_NoCostoInv-despues-de-traslados"));
+
+    // The export takes the items, not the transfers.
+    child<QPushButton>(list, "cExportar")->click();
+    ASSERT_EQ(dialogs.openedFiles().size(), 1);
+    sheet::Workbook book = sheet::Workbook::open(dialogs.openedFiles().first());
+    EXPECT_EQ(book.sheet(1).text(1, 1), QStringLiteral("Codigo"));
+    EXPECT_EQ(book.sheet(1).text(2, 1), QStringLiteral("A-100"));
 }
 
 TEST_F(MovPostingTest, ABoundListIsTheOneExported)

@@ -222,6 +222,49 @@ TEST_F(MovPrintTest, ALongDocumentRunsOverTwoLandscapePages)
     EXPECT_EQ(text.count(QStringLiteral("TOTAL BULTOS")), 1);
 }
 
+TEST_F(MovPrintTest, EachSignatureCaptionStandsUnderItsLineAboveItsSigner)
+{
+    auto &w = openDocument(QStringLiteral("P"));
+    w.PreviewDocumento();
+    auto &layout = report::instance<arMov_Imp>();
+    const std::vector<PdfWord> words = PdfWords(layout);
+    const auto at = [&](const QString &text, double left, double right) -> const PdfWord * {
+        for (const PdfWord &word : words)
+            if (word.text == text && word.xMin >= left && word.xMin < right)
+                return &word;
+        return nullptr;
+    };
+    struct Signature {
+        const char *caption; // its first word
+        const char *signer;  // the first word of the field under it
+        int left, right;     // twips of the line, from the left margin
+        const char *line;
+    };
+    const Signature signatures[] = {
+        {"REVISADO", "ana", 1440, 5760, "lnRevisado"},
+        {"AUTORIZADO", "GERENTE", 8640, 12960, "lnAutorizado"},
+    };
+    const report::Document &doc = layout.document();
+    for (const Signature &s : signatures) {
+        SCOPED_TRACE(s.caption);
+        // Points from the page's edge: the margin is 720 twips.
+        const double left = (720 + s.left) / 20.0;
+        const double right = (720 + s.right) / 20.0;
+        const PdfWord *caption = at(QLatin1String(s.caption), left - 1, left + 1);
+        const PdfWord *signer = at(QLatin1String(s.signer), left, right);
+        ASSERT_NE(caption, nullptr) << "the caption starts where its line starts";
+        ASSERT_NE(signer, nullptr);
+        // Caption at 2340 and field at 2610: 270 twips, 13.5 points apart.
+        EXPECT_NEAR(signer->yMin - caption->yMin, 13.5, 1.5);
+        const report::PageItem *line = doc.find(0, QLatin1String(s.line));
+        const report::PageItem *label =
+            doc.find(0, QString::fromLatin1(s.line).replace(QLatin1String("ln"), QLatin1String("l")));
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->y, line->y) << "the caption hangs from its line, the signer signs above it";
+    }
+}
+
 TEST_F(MovPrintTest, TheListCallsTheQuantitiesOfAmountTypesMontoAndOnlyThose)
 {
     scriptDocuments({{2099, "01", 300, QDate(2025, 6, 5), "CENTRAL", "O", "ana", QVariant()},
@@ -308,7 +351,8 @@ protected:
         processEvents();
     }
 
-    QString mesCon() const { return GetMonthName(6, true) + QStringLiteral(" 2025"); }
+    // The month's name comes followed by blanks, then one blank and the year.
+    QString mesCon() const { return QStringLiteral("Junio      2025"); }
 };
 
 TEST_F(MovCierresTest, TheWarehouseIsCheckedOnLeavingItsBox)
@@ -325,7 +369,7 @@ TEST_F(MovCierresTest, TheWarehouseIsCheckedOnLeavingItsBox)
     EXPECT_EQ(child<QLabel>(w, "MesCon")->text(), mesCon());
     auto *history = child<ui::ListView>(w, "lvData");
     ASSERT_EQ(history->count(), 1);
-    const QStringList row = {"16", GetMonthName(5, true), "2025", "01-jun-2025", "luis"};
+    const QStringList row = {"16", "Mayo      ", "2025", "01-jun-2025", "luis"};
     for (int c = 0; c < row.size(); ++c)
         EXPECT_EQ(history->subItem(0, c), row[c]) << c;
     shot(w, QStringLiteral("frmMov_Cierres"));

@@ -156,6 +156,16 @@ TEST(FormatoTest, MonthAndWeekdayNames)
         EXPECT_EQ(GetWeekdayName(outside, false), QString());
 }
 
+TEST(FormatoTest, PaddedMonthNamesAreTenCharactersLong)
+{
+    const std::pair<int, const char *> cases[] = {
+        {1, "Enero     "},  {5, "Mayo      "},  {6, "Junio     "}, {9, "Septiembre"},
+        {10, "Octubre   "}, {12, "Diciembre "}, {0, ""},           {13, ""},
+    };
+    for (const auto &[month, padded] : cases)
+        EXPECT_EQ(GetPaddedMonthName(month), QLatin1String(padded)) << month;
+}
+
 TEST(FormatoTest, LongDates)
 {
     EXPECT_EQ(FormatLongDate(QDate(2025, 6, 5)), QStringLiteral("Jueves, 5 de Junio de 2025"));

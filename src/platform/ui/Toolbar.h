@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStyle>
 
@@ -25,6 +26,10 @@ struct ToolButton {
 
 // The toolbar `Toolbar1` of a window, pictures above captions.
 QToolBar *AddToolbar(QBoxLayout *layout);
+// A picture of the style drawn at the toolbar's icon size. A style draws
+// some of its pictures smaller, and a smaller picture lifts its caption
+// above the captions beside it.
+QIcon ToolbarIcon(const QToolBar *toolbar, QStyle::StandardPixmap picture);
 // Adds the buttons, in the order shown, to a toolbar of `window`.
 void AddToolButtons(QToolBar *toolbar, Form *window, const std::vector<ToolButton> &buttons);
 
