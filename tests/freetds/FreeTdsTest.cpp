@@ -33,7 +33,7 @@ void FreeTdsTest::TearDown()
 void FreeTdsTest::serve(const QByteArray &rules)
 {
     const QString why = fake.start(rules);
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    ASSERT_TRUE(why.isEmpty()) << "the tests through FreeTDS need the scripted TDS server: " << why.toStdString();
     // Spelled as a Windows workstation may have it, in its own code page.
     QFile ini(folder.filePath(QStringLiteral("QONE.INI")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -73,9 +73,9 @@ TEST_F(AnswerTest, EveryColumnTypeArrivesAsTheServerSentItAndNullsAsNull)
         values.append(c.sent);
         nulls.append(QJsonValue::Null);
     }
-    serve(script({QJsonObject{{QStringLiteral("proc"), QStringLiteral("vekGetTipos")},
-                              {QStringLiteral("columns"), columns},
-                              {QStringLiteral("rows"), QJsonArray{values, nulls}}}}));
+    ASSERT_NO_FATAL_FAILURE(serve(script({QJsonObject{{QStringLiteral("proc"), QStringLiteral("vekGetTipos")},
+                                                      {QStringLiteral("columns"), columns},
+                                                      {QStringLiteral("rows"), QJsonArray{values, nulls}}}})));
     signInOnServer();
 
     db::Recordset rs = RunSql(QStringLiteral("EXEC vekGetTipos"));
@@ -100,7 +100,7 @@ TEST_F(AnswerTest, EveryColumnTypeArrivesAsTheServerSentItAndNullsAsNull)
 
 TEST_F(AnswerTest, RowCountsAndMessagesBeforeTheRowsArePassedOverAndAnErrorAnywhereIsRaised)
 {
-    serve(R"js({"rules": [
+    ASSERT_NO_FATAL_FAILURE(serve(R"js({"rules": [
       {"proc": "vekConConteo", "info": "Procesando bodega Ñuñoa", "results": [
          {"rowcount": 3},
          {"columns": [{"name": "Bodega", "type": "nvarchar(20)"}], "rows": [["Central"], ["Ñuñoa"]]},
@@ -110,7 +110,7 @@ TEST_F(AnswerTest, RowCountsAndMessagesBeforeTheRowsArePassedOverAndAnErrorAnywh
          {"error": {"number": 50002, "message": "La bodega 'Ñuñoa' está cerrada"}}]},
       {"proc": "vekFalla", "error": {"number": 50001, "message": "El artículo 'X-1' no existe"}},
       {"proc": "vekSinFilas", "rowcount": 2}
-    ]})js");
+    ]})js"));
     signInOnServer();
 
     const db::Recordset rs = RunSql(QStringLiteral("EXEC vekConConteo"));

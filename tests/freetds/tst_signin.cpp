@@ -93,7 +93,7 @@ protected:
 
 TEST_F(SignInTest, TheLoginsStatementsReachTheServerAndTheMainMenuShowsItsAnswers)
 {
-    serve(signInRules());
+    ASSERT_NO_FATAL_FAILURE(serve(signInRules()));
     typeAndSignIn();
 
     EXPECT_EQ(fake.statements(), kSignInStatements);
@@ -131,7 +131,7 @@ TEST_F(SignInTest, TheLoginsStatementsReachTheServerAndTheMainMenuShowsItsAnswer
 TEST_F(SignInTest, ACheckBeyondItsTimeOutGivesOneMessageAndLeavesTheLoginAsItWas)
 {
     // The check waits for at most 10 s; the server answers after 12 s.
-    serve(signInRules(12000));
+    ASSERT_NO_FATAL_FAILURE(serve(signInRules(12000)));
     typeAndSignIn();
 
     const Box box = dialogs.takeOne();
