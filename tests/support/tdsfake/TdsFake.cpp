@@ -1,6 +1,5 @@
 #include "support/tdsfake/TdsFake.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -59,7 +58,10 @@ QString TdsFake::start(const QByteArray &script)
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder for tdsfake: ") + m_dir.errorString();
     QFile::remove(logFile(m_dir));
-    writeScript(script);
+    QFile rules(scriptFile(m_dir));
+    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate) || rules.write(script) != script.size())
+        return QStringLiteral("the rules could not be written to ") + rules.fileName();
+    rules.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Nothing is left beside the shared script.
@@ -91,30 +93,6 @@ QString TdsFake::start(const QByteArray &script)
     return why;
 }
 
-void TdsFake::writeScript(const QByteArray &script)
-{
-    const QString path = scriptFile(m_dir);
-    const bool existed = QFile::exists(path);
-    const QDateTime before = existed ? QFileInfo(path).lastModified() : QDateTime();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write(script);
-    file.close();
-    // The server notices a new script by its modification time: make sure
-    // it moved even on a file system that keeps whole seconds.
-    if (existed && QFileInfo(path).lastModified() <= before) {
-        QFile touched(path);
-        if (touched.open(QIODevice::ReadWrite))
-            touched.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime);
-    }
-}
-
-void TdsFake::setScript(const QByteArray &script)
-{
-    writeScript(script);
-}
-
 void TdsFake::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
@@ -130,14 +108,6 @@ void TdsFake::stop()
 QString TdsFake::server() const
 {
     return QStringLiteral("127.0.0.1,") + QString::number(m_port);
-}
-
-QString TdsFake::odbcString(const QString &database) const
-{
-    return QStringLiteral("DRIVER={FreeTDS};SERVER=127.0.0.1;PORT=%1;DATABASE=%2;UID=vek;PWD=x;TDS_Version=7.4;"
-                          "ClientCharset=UTF-8")
-        .arg(m_port)
-        .arg(database);
 }
 
 std::vector<QJsonObject> TdsFake::log() const

@@ -31,17 +31,12 @@ public:
     // Starts the server with `script` (a JSON object with "rules", or the
     // list of rules). Returns an empty text when it listens, else why not.
     QString start(const QByteArray &script);
-    // Replaces the rules while the server runs; it reloads its script file
-    // when the file changes.
-    void setScript(const QByteArray &script);
     // Stops the server started here; safe to call twice.
     void stop();
 
     int port() const { return m_port; }
     // The server as qOne.ini names one with its port: "127.0.0.1,PORT".
     QString server() const;
-    // The ODBC connection string of a plain client of it through FreeTDS.
-    QString odbcString(const QString &database = QStringLiteral("QuorvantelaOne")) const;
 
     // Every record of its log so far, in order.
     std::vector<QJsonObject> log() const;
@@ -53,8 +48,6 @@ public:
     QString errors() const;
 
 private:
-    void writeScript(const QByteArray &script);
-
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
