@@ -1,5 +1,3 @@
-#include <memory>
-
 #include <QStringList>
 
 #include "admin/Register.h"
@@ -10,9 +8,6 @@
 #include "lots/Register.h"
 #include "movements/Register.h"
 #include "platform/codes/Codes.h"
-#include "platform/db/Backend.h"
-#include "platform/db/OdbcBackend.h"
-#include "platform/ini/Ini.h"
 #include "platform/report/PageModel.h"
 #include "platform/sheet/LegacyReader.h"
 #include "platform/sys/Sys.h"
@@ -24,6 +19,7 @@
 #include "queries/Register.h"
 #include "replenishment/Register.h"
 #include "reports/Register.h"
+#include "shell/Database.h"
 #include "shell/General.h"
 #include "shell/Windows.h"
 #include "transfers/Register.h"
@@ -36,11 +32,7 @@ int main(int argc, char *argv[])
     qinv::ui::QtDialogs dialogs;
     qinv::ui::setDialogs(&dialogs);
 
-    // FreeTDS unless the workstation's qOne.ini names another ODBC driver.
-    const QString driver =
-        qinv::ReadIniValue(qinv::sys::programFile(QStringLiteral("qOne.ini")), QStringLiteral("GENERAL"),
-                           QStringLiteral("ODBCDRIVER"), QStringLiteral("FreeTDS"));
-    qinv::db::setBackend(std::make_shared<qinv::db::OdbcBackend>(driver));
+    qinv::InstallOdbcBackend();
     qinv::sys::holdRunningCopyLock();
     // Layouts print their "3 of 9" barcode fields as drawn bars.
     qinv::report::setBarcodeRenderer([](const QString &text) { return qinv::codes::Code39(text); });

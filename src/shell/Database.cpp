@@ -1,8 +1,12 @@
 #include "shell/Database.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/db/DbError.h"
+#include "platform/db/OdbcBackend.h"
+#include "platform/ini/Ini.h"
+#include "shell/Conexiones.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
 
@@ -38,6 +42,13 @@ QString ConnectionStringFor(const QString &server, const QString &catalog)
                           "Initial Catalog=") +
            oleDbValue(catalog) + QStringLiteral(";Data Source=") + oleDbValue(server) +
            QStringLiteral(";Network Library=dbmssocn");
+}
+
+void InstallOdbcBackend()
+{
+    const QString driver = ReadIniValue(ConexionesIniFile(), QStringLiteral("GENERAL"), QStringLiteral("ODBCDRIVER"),
+                                        QStringLiteral("FreeTDS"));
+    db::setBackend(std::make_shared<db::OdbcBackend>(driver));
 }
 
 void OpenDb(const QString &cursorMode, int timeout)

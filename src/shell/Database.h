@@ -20,6 +20,10 @@ namespace qinv {
 // the driver's form and keeps each value within its own key.
 QString ConnectionStringFor(const QString &server, const QString &catalog);
 
+// Every connection of the program goes through ODBC, with the driver qOne.ini
+// names in GENERAL/ODBCDRIVER (FreeTDS when it names none).
+void InstallOdbcBackend();
+
 // New gConnection on gConnectionString. Cursor mode exactly "S" is server side,
 // anything else client side; the time-out (seconds, 0 = none) is both the login
 // and the statement time-out. A failure is shown once with ShowError; the

@@ -70,6 +70,11 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
 {
     QStringList errors;
     QStringList infos;
+    // A statement past its time-out is cancelled by the driver, which adds
+    // "Operation was cancelled" (HY008) to its "Timeout expired" (HYT00): the
+    // user is told of the time-out alone.
+    QStringList cancelled;
+    bool timedOut = false;
     std::vector<SQLWCHAR> message(1024);
     for (SQLSMALLINT record = 1;; ++record) {
         SQLWCHAR state[6] = {};
@@ -89,10 +94,15 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
         const QString text = withoutDriverPrefixes(full);
         if (text != full)
             qCInfo(lcOdbc).noquote() << sqlState << native << full;
-        QStringList &list = sqlState.startsWith(QLatin1String("01")) ? infos : errors;
+        timedOut = timedOut || sqlState == QLatin1String("HYT00");
+        QStringList &list = sqlState.startsWith(QLatin1String("01")) ? infos
+                            : sqlState == QLatin1String("HY008")     ? cancelled
+                                                                     : errors;
         if (!text.isEmpty() && !list.contains(text))
             list.append(text);
     }
+    if (!timedOut)
+        errors += cancelled;
     const QString text = (errors.isEmpty() ? infos : errors).join(QLatin1Char('\n'));
     if (text.isEmpty())
         return QStringLiteral("El controlador ODBC no dio descripción del error (código %1).").arg(rc);
