@@ -9,6 +9,10 @@ target_compile_definitions(qinv_rules INTERFACE
     QT_NO_FOREACH
     QT_USE_QSTRINGBUILDER)
 target_include_directories(qinv_rules INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# A program records only the shared libraries it calls into, so starting it loads no others.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_options(qinv_rules INTERFACE LINKER:--as-needed)
+endif()
 
 # A local run under the sanitizers: any undefined behaviour ends the program at once, so a test
 # that meets it fails instead of printing a line nobody reads.

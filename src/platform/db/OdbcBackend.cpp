@@ -1,6 +1,7 @@
 #include "platform/db/OdbcBackend.h"
 
 #include <chrono>
+#include <ctime>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTime>
 
@@ -561,6 +563,25 @@ private:
     std::vector<SQLWCHAR> m_chunk;
 };
 
+// Every datetime of an answer becomes a local QDateTime, and Qt builds each one
+// with mktime. While TZ is unset, glibc's mktime looks at the zone file again
+// on every call (a stat of /etc/localtime each time), which made a datetime
+// column cost many times a text column. Naming that same file in TZ keeps the
+// zone exactly as it was and lets glibc read it once for the whole run.
+void readLocalZoneOnce()
+{
+#if defined(Q_OS_UNIX)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char *const zoneFile = "/etc/localtime";
+        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QString::fromLatin1(zoneFile)))
+            return;
+        qputenv("TZ", QByteArray(":") + zoneFile);
+        tzset();
+    });
+#endif
+}
+
 void setConnectionTimeout(SQLHDBC dbc, int seconds)
 {
     // Drivers without a connection time-out refuse the attribute; the
@@ -576,7 +597,10 @@ struct OdbcBackend::Env {
     std::shared_ptr<SessionPool> pool = std::make_shared<SessionPool>();
 };
 
-OdbcBackend::OdbcBackend(QString driver) : m_env(std::make_unique<Env>()), m_driver(std::move(driver)) {}
+OdbcBackend::OdbcBackend(QString driver) : m_env(std::make_unique<Env>()), m_driver(std::move(driver))
+{
+    readLocalZoneOnce();
+}
 
 OdbcBackend::~OdbcBackend() = default;
 
