@@ -216,6 +216,7 @@ private:
         bool hasValue = false;
         QString inlineText;
         bool hasInline = false;
+        hasValue = m_x.readPlainChild("v", value);
         while (m_x.nextChild()) {
             if (m_x.name() == "v") {
                 value = m_x.readElementText();

@@ -104,7 +104,7 @@ bool XmlReader::fill()
     return true;
 }
 
-bool XmlReader::ensure(qsizetype count)
+bool XmlReader::ensureMore(qsizetype count)
 {
     while (m_len - m_pos < count) {
         if (!fill())
@@ -456,6 +456,33 @@ void XmlReader::skipElement()
         if (t == Token::EndElement && m_open.size() == target)
             return;
     }
+}
+
+bool XmlReader::readPlainChild(std::string_view name, std::string &text)
+{
+    if (m_pendingEnd || m_open.empty())
+        return false;                                  // an empty element has no children
+    const qsizetype open = qsizetype(name.size()) + 2; // "<v>"
+    if (!ensure(2 * open + 1))
+        return false;
+    const char *p = m_buf.data() + m_pos;
+    if (p[0] != '<' || std::memcmp(p + 1, name.data(), name.size()) != 0 || p[open - 1] != '>')
+        return false;
+    const qsizetype at = findFrom(open, "<"); // the buffer may move: positions are from m_pos
+    if (at < 0 || !ensure(at + open + 1))
+        return false;
+    p = m_buf.data() + m_pos;
+    if (p[at + 1] != '/' || std::memcmp(p + at + 2, name.data(), name.size()) != 0 || p[at + open] != '>')
+        return false;
+    const std::string_view raw(p + open, size_t(at - open));
+    if (raw.find('&') != std::string_view::npos)
+        return false;
+    text.assign(raw);
+    m_attributes.clear();
+    m_tokenBegin = m_base + m_pos;
+    m_pos += at + open + 1;
+    m_tokenEnd = m_base + m_pos;
+    return true;
 }
 
 std::string XmlReader::readElementText()
