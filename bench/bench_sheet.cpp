@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -123,12 +125,13 @@ print((time.process_time() - start) * 1000.0, total)
 void BM_ReadWorkbookAgainstOpenpyxl_100000Rows(benchmark::State &state)
 {
     const QString &file = templateFile();
-    double ours = 0;
-    double theirs = 0;
+    // The best of the runs of each side: what a busy machine adds is left out of both.
+    double ours = 1e300;
+    double theirs = 1e300;
     for (auto _ : state) {
         int lines = 0;
         double total = 0;
-        ours += qinv::bench::cpuMillis([&] { total = readAll(file, lines); });
+        ours = std::min(ours, qinv::bench::cpuMillis([&] { total = readAll(file, lines); }));
         // The system's Python, whose openpyxl the setup installs.
         QProcess python;
         python.start(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
@@ -143,14 +146,13 @@ void BM_ReadWorkbookAgainstOpenpyxl_100000Rows(benchmark::State &state)
             state.SkipWithError("the two readers do not agree on the workbook");
             return;
         }
-        theirs += answer[0].toDouble();
+        theirs = std::min(theirs, answer[0].toDouble());
     }
-    const double n = double(state.iterations());
-    state.counters["ours_cpu_ms"] = ours / n;
-    state.counters["openpyxl_cpu_ms"] = theirs / n;
+    state.counters["ours_cpu_ms"] = ours;
+    state.counters["openpyxl_cpu_ms"] = theirs;
     qinv::bench::reportRatio(state, "openpyxl read-only / workbook read, 100,000 rows", theirs / ours,
                              qinv::bench::Goal::AtLeast, 20.0);
 }
-BENCHMARK(BM_ReadWorkbookAgainstOpenpyxl_100000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadWorkbookAgainstOpenpyxl_100000Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

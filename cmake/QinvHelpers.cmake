@@ -59,3 +59,15 @@ function(qinv_add_test name)
     set(environment QT_QPA_PLATFORM=offscreen ${QINV_SANITIZER_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()
+
+# qinv_lazy_library(target PREFIX library): for a library `target` opens only when first used
+# (platform/sys/LazyLibrary.h), the name and version its file is loaded by at run time, read from the
+# SONAME of the library found at build time, as PREFIX_NAME and PREFIX_VERSION ("curl", "4").
+function(qinv_lazy_library target prefix library)
+    find_library(QINV_LAZY_${prefix} NAMES ${library} REQUIRED)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${QINV_LAZY_${prefix}} OUTPUT_VARIABLE dump ERROR_QUIET)
+    if(NOT dump MATCHES "SONAME +lib([^\n ]+)\\.so\\.([^\n ]+)")
+        message(FATAL_ERROR "No SONAME found in ${QINV_LAZY_${prefix}}")
+    endif()
+    target_compile_definitions(${target} PRIVATE ${prefix}_NAME="${CMAKE_MATCH_1}" ${prefix}_VERSION="${CMAKE_MATCH_2}")
+endfunction()

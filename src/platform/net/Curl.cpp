@@ -13,7 +13,7 @@ namespace qinv::net::curl {
 const Api &api()
 {
     static const Api loaded = [] {
-        static sys::LazyLibrary library("curl", LIBCURL_VERSION_MAJOR);
+        static sys::LazyLibrary library(QINV_LIBCURL_NAME, QINV_LIBCURL_VERSION);
         Api a;
         a.global_init = library.function<std::remove_pointer_t<decltype(a.global_init)>>("curl_global_init");
         a.easy_init = library.function<std::remove_pointer_t<decltype(a.easy_init)>>("curl_easy_init");

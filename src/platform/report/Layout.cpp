@@ -701,7 +701,7 @@ bool Report::layoutSome(int pages, int milliseconds)
     m_running = true;
     auto done = qScopeGuard([this] { m_running = false; });
     // A failing hook ends the run: the last finished run stays, as when a whole run fails.
-    auto failed = qScopeGuard([this] { m_pending.reset(); });
+    auto failed = qScopeGuard([this] { dropLayout(); });
     PendingLayout &p = *m_pending;
     QElapsedTimer clock;
     clock.start();
@@ -718,6 +718,16 @@ bool Report::layoutSome(int pages, int milliseconds)
     return more;
 }
 
+void Report::dropLayout()
+{
+    if (!m_pending)
+        return;
+    m_pending.reset();
+    // The preview showed those pages: it shows the last finished run again.
+    if (m_preview)
+        m_preview->layoutProgressed();
+}
+
 void Report::finishLayout()
 {
     if (!m_pending)
@@ -728,7 +738,7 @@ void Report::finishLayout()
     {
         m_running = true;
         auto done = qScopeGuard([this] { m_running = false; });
-        auto failed = qScopeGuard([this] { m_pending.reset(); });
+        auto failed = qScopeGuard([this] { dropLayout(); });
         m_pending->runner.end();
         failed.dismiss();
     }

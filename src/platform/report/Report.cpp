@@ -432,8 +432,10 @@ void Report::preview()
     beginLayout();
     if (!layoutSome(kPagesBeforePreview, 0))
         finishLayout();
-    if (m_closed)
+    if (m_closed) {
+        dropLayout();
         return;
+    }
     if (m_pending) {
         markShown(*m_pending);
         if (!m_continueQueued) {
@@ -447,8 +449,16 @@ void Report::preview()
 void Report::continueLayout()
 {
     m_continueQueued = false;
-    if (!m_pending || m_running)
+    if (m_closed)
+        dropLayout();
+    if (!m_pending)
         return;
+    if (m_running) {
+        // A hook waits on a dialog of its own: the layout goes on once it is done.
+        m_continueQueued = true;
+        QTimer::singleShot(kLayoutStepMs, this, &Report::continueLayout);
+        return;
+    }
     try {
         if (layoutSome(0, kLayoutStepMs)) {
             if (m_preview)
@@ -460,7 +470,7 @@ void Report::continueLayout()
         finishLayout();
     } catch (const db::DbError &e) {
         if (m_preview)
-            m_preview->layoutFailed(e.text());
+            m_preview->layoutFailed(e.alreadyReported() ? QString() : e.text());
     } catch (const ReportError &e) {
         if (m_preview)
             m_preview->layoutFailed(e.text());
@@ -542,8 +552,10 @@ void Report::close()
     if (m_closed)
         return;
     m_closed = true;
-    // A run still being laid out for the preview is of no use any more.
-    m_pending.reset();
+    // A run still being laid out for the preview is of no use any more; one a
+    // hook closes it from is ended when that hook returns.
+    if (!m_running)
+        dropLayout();
     if (m_preview)
         m_preview->close();
     onTerminate();

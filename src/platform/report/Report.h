@@ -350,6 +350,7 @@ private:
     bool layoutSome(int pages, int milliseconds);
     void finishLayout();
     void continueLayout();
+    void dropLayout();
     int columnIndex(const QString &column) const;
 
     QString m_name;

@@ -174,7 +174,8 @@ void ReportPreview::layoutFinished()
 void ReportPreview::layoutFailed(const QString &text)
 {
     updateControls();
-    showFailure(text);
+    if (!text.isEmpty())
+        showFailure(text);
     close();
 }
 

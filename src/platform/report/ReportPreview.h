@@ -27,7 +27,8 @@ public:
     // Shows the layout's last run from its first page.
     void refresh();
     // A run shown while it is laid out: more pages are done, or all of them
-    // (the page shown stays), or a later page failed (shown, and the preview ends).
+    // (the page shown stays), or a later page failed (its text shown unless
+    // empty, and the preview ends).
     void layoutProgressed();
     void layoutFinished();
     void layoutFailed(const QString &text);

@@ -234,6 +234,16 @@ private:
     void store(CellRec &cell, const std::string &type, bool hasValue, const std::string &value, bool hasInline,
                const QString &inlineText)
     {
+        // Most cells are numbers, which carry no type.
+        if (type.empty()) {
+            if (!hasValue || value.empty())
+                return;
+            if (!parseNumber(std::string_view(value), cell.number))
+                unreadable(cell, value);
+            cell.type = CellType::Number;
+            push(cell);
+            return;
+        }
         if (type == "inlineStr") {
             if (hasInline && !inlineText.isEmpty())
                 addOwnText(cell, CellType::OwnText, inlineText);

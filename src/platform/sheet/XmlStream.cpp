@@ -347,7 +347,9 @@ void XmlReader::readEndTag()
 std::string_view XmlReader::attribute(std::string_view localName, bool *present) const
 {
     for (const Attribute &a : m_attributes) {
-        if (a.name == localName) {
+        // The first letter settles most comparisons without a call.
+        if (a.name.size() == localName.size() && !localName.empty() && a.name.front() == localName.front() &&
+            a.name == localName) {
             if (present)
                 *present = true;
             return a.raw;

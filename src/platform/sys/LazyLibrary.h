@@ -9,14 +9,18 @@
 namespace qinv::sys {
 
 // A shared library the program opens the first time it is used instead of at
-// start: what the login does not need (HTTP and FTP, with the TLS and
-// authentication libraries they bring) then costs nothing until a window asks
-// for it. Safe to use from any thread.
+// start: what the login does not need (HTTP and FTP, workbooks, with the TLS,
+// authentication, compression and cryptography libraries they bring) then
+// costs nothing until a window asks for it. Safe to use from any thread.
 class LazyLibrary {
 public:
-    // `name` without prefix and suffix ("curl"), and the major version the
-    // program was built against (the one its file name carries).
-    LazyLibrary(const char *name, int version) : m_library(QString::fromLatin1(name), version) {}
+    // `name` without prefix and suffix ("curl") and the version its file name
+    // carries ("4"): the build takes both from the library it was built against
+    // (qinv_lazy_library in cmake/QinvHelpers.cmake).
+    LazyLibrary(const char *name, const char *version)
+        : m_library(QString::fromLatin1(name), QString::fromLatin1(version))
+    {
+    }
 
     // The address of `symbol` as a function of type F, or null when the
     // library or the symbol is missing.
