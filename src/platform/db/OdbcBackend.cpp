@@ -521,6 +521,11 @@ private:
             if (indicator == SQL_NULL_DATA)
                 return QVariant();
             const bool more = indicator == SQL_NO_TOTAL || indicator / SQLLEN(sizeof(SQLWCHAR)) > room;
+            // Nearly every text comes whole in its first part: it becomes the value at once.
+            if (!more && text.isNull()) {
+                const qsizetype length = indicator / SQLLEN(sizeof(SQLWCHAR));
+                return length > 0 ? QVariant(fromWide(m_chunk.data(), length)) : QVariant(QStringLiteral(""));
+            }
             if (more && text.isEmpty() && indicator != SQL_NO_TOTAL)
                 text.reserve(indicator / SQLLEN(sizeof(SQLWCHAR)));
             text.append(fromWide(m_chunk.data(), more ? room : indicator / SQLLEN(sizeof(SQLWCHAR))));
