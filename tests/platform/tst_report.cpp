@@ -759,6 +759,7 @@ TEST_F(ReportTest, ALongPreviewShowsItsFirstPagesAndLaysOutTheRestAfter)
     EXPECT_EQ(child<QLabel>(*preview, "lblPagina")->text(), QStringLiteral("Página 1 de %1…").arg(soFar));
     EXPECT_EQ(r.pagesSoFar().find(0, QStringLiteral("fPaginas"))->text, QString()) << "not known yet";
     EXPECT_EQ(r.pagesSoFar().find(0, QStringLiteral("fPagina"))->text, QStringLiteral("1"));
+    shot(*preview, QStringLiteral("laying-out"));
     preview->click(QStringLiteral("Siguiente"));
     EXPECT_EQ(preview->currentPage(), 1);
     EXPECT_EQ(r.starts, 2);
