@@ -64,6 +64,11 @@ endfunction()
 # (platform/sys/LazyLibrary.h), the name and version its file is loaded by at run time, read from the
 # SONAME of the library found at build time, as PREFIX_NAME and PREFIX_VERSION ("curl", "4").
 function(qinv_lazy_library target prefix library)
+    if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        # Elsewhere the library goes by its plain name (libcurl.dll, libzip.dll).
+        target_compile_definitions(${target} PRIVATE ${prefix}_NAME="lib${library}" ${prefix}_VERSION="")
+        return()
+    endif()
     find_library(QINV_LAZY_${prefix} NAMES ${library} REQUIRED)
     execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${QINV_LAZY_${prefix}} OUTPUT_VARIABLE dump ERROR_QUIET)
     if(NOT dump MATCHES "SONAME +lib([^\n ]+)\\.so\\.([^\n ]+)")
