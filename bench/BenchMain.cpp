@@ -1,8 +1,84 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
+#include <QApplication>
+#include <QProcess>
+
+#include "Goals.h"
 #include "platform/sheet/LegacyReader.h"
+
+namespace qinv::bench {
+
+namespace {
+
+struct Line {
+    std::string what;
+    double ratio;
+    Goal goal;
+    double target;
+};
+
+std::vector<Line> &lines()
+{
+    static std::vector<Line> all;
+    return all;
+}
+
+std::map<std::string, ChildStep> &childSteps()
+{
+    static std::map<std::string, ChildStep> all;
+    return all;
+}
+
+void printGoals()
+{
+    if (lines().empty())
+        return;
+    std::printf("\nGoals (ratios measured in this run):\n");
+    // A benchmark repeated by the library reports once per repetition: the last one stands.
+    std::map<std::string, const Line *> last;
+    std::vector<std::string> order;
+    for (const Line &l : lines()) {
+        if (!last.count(l.what))
+            order.push_back(l.what);
+        last[l.what] = &l;
+    }
+    for (const std::string &what : order) {
+        const Line &l = *last[what];
+        const bool met = l.goal == Goal::AtMost ? l.ratio <= l.target : l.ratio >= l.target;
+        std::printf("  %-64s %9.3f   goal %s %.3f   %s\n", l.what.c_str(), l.ratio,
+                    l.goal == Goal::AtMost ? "<=" : ">=", l.target, met ? "met" : "NOT MET");
+    }
+}
+
+} // namespace
+
+void reportRatio(benchmark::State &, const std::string &what, double ratio, Goal goal, double target)
+{
+    lines().push_back({what, ratio, goal, target});
+}
+
+ChildStepRegistration::ChildStepRegistration(const char *name, ChildStep step)
+{
+    childSteps()[name] = step;
+}
+
+std::string runChild(const char *name)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--qinv-child"), QString::fromLatin1(name)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return {};
+    return child.readAllStandardOutput().trimmed().toStdString();
+}
+
+} // namespace qinv::bench
 
 // The one main of every benchmark program. Grids and reports need an application with fonts and a
 // platform, offscreen so that the runs need no desktop; the programs that need none lose nothing by it.
@@ -10,9 +86,18 @@ int main(int argc, char **argv)
 {
     qinv::sheet::RunLegacyReaderIfAsked(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::strcmp(argv[1], "--qinv-child") == 0) {
+        QApplication app(argc, argv);
+        const auto step = qinv::bench::childSteps().find(argv[2]);
+        if (step == qinv::bench::childSteps().end())
+            return 2;
+        std::printf("%s\n", step->second().c_str());
+        return 0;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    qinv::bench::printGoals();
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <QTemporaryDir>
 
+#include "Goals.h"
+#include "platform/report/ReportPreview.h"
+
 #include "platform/report/PrintSink.h"
 #include "platform/report/Report.h"
 #include "platform/report/Shading.h"
@@ -152,5 +155,43 @@ void BM_ReportToPdf(benchmark::State &state)
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReportToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// From asking for the preview to its first page painted, for a report of `rows` rows; the rest of
+// the pages are still to be laid out then.
+double firstPageOnScreen(int rows)
+{
+    arBench report;
+    fill(report, rows);
+    const double ms = qinv::bench::cpuMillis([&] {
+        report.preview();
+        QWidget *page = report.previewWindow()->findChild<QWidget *>(QStringLiteral("pageView"));
+        benchmark::DoNotOptimize(page->grab());
+    });
+    report.close();
+    return ms;
+}
+
+void BM_PreviewFirstPage(benchmark::State &state)
+{
+    double short10k = 0;
+    double long100k = 0;
+    double whole10k = 0;
+    for (auto _ : state) {
+        short10k += firstPageOnScreen(10000);
+        long100k += firstPageOnScreen(100000);
+        arBench report;
+        fill(report, 10000);
+        whole10k += qinv::bench::cpuMillis([&] { report.run(); });
+    }
+    const double n = double(state.iterations());
+    state.counters["first_page_10000_cpu_ms"] = short10k / n;
+    state.counters["first_page_100000_cpu_ms"] = long100k / n;
+    state.counters["whole_layout_10000_cpu_ms"] = whole10k / n;
+    qinv::bench::reportRatio(state, "first page on screen, 10,000 rows / 100 ms", short10k / n / 100.0,
+                             qinv::bench::Goal::AtMost, 1.0);
+    qinv::bench::reportRatio(state, "first page on screen, 100,000 rows / 10,000 rows", long100k / short10k,
+                             qinv::bench::Goal::AtMost, 1.5);
+}
+BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -9,6 +9,10 @@ target_compile_definitions(qinv_rules INTERFACE
     QT_NO_FOREACH
     QT_USE_QSTRINGBUILDER)
 target_include_directories(qinv_rules INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# A program records only the shared libraries it calls into, so starting it loads no others.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_options(qinv_rules INTERFACE LINKER:--as-needed)
+endif()
 
 # A local run under the sanitizers: any undefined behaviour ends the program at once, so a test
 # that meets it fails instead of printing a line nobody reads.
@@ -54,4 +58,21 @@ function(qinv_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(environment QT_QPA_PLATFORM=offscreen ${QINV_SANITIZER_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+endfunction()
+
+# qinv_lazy_library(target PREFIX library): for a library `target` opens only when first used
+# (platform/sys/LazyLibrary.h), the name and version its file is loaded by at run time, read from the
+# SONAME of the library found at build time, as PREFIX_NAME and PREFIX_VERSION ("curl", "4").
+function(qinv_lazy_library target prefix library)
+    if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        # Elsewhere the library goes by its plain name (libcurl.dll, libzip.dll).
+        target_compile_definitions(${target} PRIVATE ${prefix}_NAME="lib${library}" ${prefix}_VERSION="")
+        return()
+    endif()
+    find_library(QINV_LAZY_${prefix} NAMES ${library} REQUIRED)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${QINV_LAZY_${prefix}} OUTPUT_VARIABLE dump ERROR_QUIET)
+    if(NOT dump MATCHES "SONAME +lib([^\n ]+)\\.so\\.([^\n ]+)")
+        message(FATAL_ERROR "No SONAME found in ${QINV_LAZY_${prefix}}")
+    endif()
+    target_compile_definitions(${target} PRIVATE ${prefix}_NAME="${CMAKE_MATCH_1}" ${prefix}_VERSION="${CMAKE_MATCH_2}")
 endfunction()

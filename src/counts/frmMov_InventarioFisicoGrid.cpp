@@ -115,7 +115,8 @@ void frmMov_InventarioFisicoGrid::GetConteoLinea()
         const QVariant conteo = RunSql(inventario::gridLineTotalSql(line))[QStringLiteral("Conteo")].value();
         m_vsData->setValue(row, ColCantidad, conteo);
         setBold(row, ParseAmount(conteo) > 0);
-        m_vsData->autoSizeCols(1);
+        // Columns were sized on load; only the re-read row can need more room.
+        m_vsData->widenColsToRow(row, 1);
     });
 }
 

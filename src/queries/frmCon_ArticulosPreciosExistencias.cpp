@@ -151,16 +151,27 @@ void frmCon_ArticulosPreciosExistencias::FindArticulos(const QString &mode)
         // The text goes between the wildcards as typed: no trimming, no change of case.
         const QString sql =
             statement(found->option, QStringLiteral("@Consulta=") + db::sqlText(u'%' + Consulta()->text() + u'%'));
-        db::Recordset answer = RunSql(sql);
+        const db::Recordset answer = RunSql(sql);
         std::vector<QVariantList> rows;
         std::vector<bool> discontinued;
-        for (; !answer.eof(); answer.moveNext()) {
-            QVariantList cells{QVariant()};
+        if (answer.recordCount() > 0) {
+            // Columns found once, not once per cell.
+            std::vector<int> columns;
             for (const char *column : kItemColumns)
-                cells << answer[QLatin1String(column)].value();
-            const db::Field flag = answer[QStringLiteral("Descontinuado")];
-            rows.push_back(std::move(cells));
-            discontinued.push_back(!flag.isNull() && flag.value().toBool());
+                columns.push_back(answer.requiredColumn(QLatin1String(column)));
+            const int flagColumn = answer.requiredColumn(QStringLiteral("Descontinuado"));
+            rows.reserve(size_t(answer.recordCount()));
+            discontinued.reserve(size_t(answer.recordCount()));
+            for (const QVariantList &found : answer.rows()) {
+                QVariantList cells;
+                cells.reserve(qsizetype(columns.size()) + 1);
+                cells.append(QVariant());
+                for (const int column : columns)
+                    cells.append(found.value(column));
+                const db::Field flag(QString(), found.value(flagColumn));
+                rows.push_back(std::move(cells));
+                discontinued.push_back(!flag.isNull() && flag.value().toBool());
+            }
         }
 
         vsArticulos()->clearRows();
@@ -169,11 +180,11 @@ void frmCon_ArticulosPreciosExistencias::FindArticulos(const QString &mode)
             grid->autoSizeCols(1);
         }
         vsArticulos()->setColHidden(ColDescripcionP, !found->supplierColumnShown);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int row = vsArticulos()->addRow(rows[i]);
+        vsArticulos()->setDataRows(std::move(rows));
+        for (size_t i = 0; i < discontinued.size(); ++i)
             if (discontinued[i])
-                vsArticulos()->setRowBackColor(row, kDiscontinuedColor, ColSku, ColDescripcionP);
-        }
+                vsArticulos()->setRowBackColor(vsArticulos()->fixedRows() + int(i), kDiscontinuedColor, ColSku,
+                                               ColDescripcionP);
         vsArticulos()->autoSizeCols(1);
     });
 }

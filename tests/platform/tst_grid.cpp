@@ -108,6 +108,59 @@ TEST_F(GridTest, DataRowsReplacedWholeKeepTheColumnsAsSet)
     EXPECT_EQ(grid.rows(), 1);
 }
 
+// The grid keeps an answer's own rows: moved in from a caller done with it, shared with a caller
+// that keeps it. Either way a write reaches the grid only, in any column, the fixed one included.
+TEST(GridBindTest, TakenOrSharedRowsShowTheAnswerAndWritesStayInTheGrid)
+{
+    for (const bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "moved" : "shared");
+        db::Recordset answer({"Codigo", "Nombre"}, {{"01", "CENTRAL", "sobra"}, {"02"}});
+        Grid g;
+        if (moved)
+            g.bind(std::move(answer));
+        else
+            g.bind(answer);
+        EXPECT_EQ(g.cols(), 3);
+        EXPECT_EQ(g.text(1, 2), "CENTRAL");
+        EXPECT_EQ(g.text(2, 2), "") << "a short row reads empty past its end";
+        g.setCols(4);
+        EXPECT_EQ(g.text(1, 3), "") << "a value past the answer's columns was never taken";
+
+        g.setValue(1, 0, QStringLiteral("*"));
+        g.setValue(1, 2, QStringLiteral("NORTE"));
+        g.setValue(2, 3, 7);
+        EXPECT_EQ(g.value(1, 0).toString(), "*");
+        EXPECT_EQ(g.text(1, 1), "01") << "writing the fixed column moves no value";
+        EXPECT_EQ(g.text(1, 2), "NORTE");
+        EXPECT_EQ(g.text(2, 3), "7");
+        if (!moved) {
+            EXPECT_EQ(answer.rows()[0], (QVariantList{"01", "CENTRAL", "sobra"})) << "the caller's answer is untouched";
+            EXPECT_EQ(answer.rows()[1], QVariantList{"02"});
+        }
+
+        g.setCols(2);
+        g.setCols(3);
+        EXPECT_EQ(g.text(1, 2), "") << "a column cut off comes back empty";
+        EXPECT_EQ(g.text(1, 1), "01");
+    }
+}
+
+// After one row changed, only the columns it no longer fits grow; none shrinks.
+TEST_F(GridTest, ColumnsWidenToARowThatNoLongerFits)
+{
+    grid.autoSizeCols(1);
+    const int bodega = grid.colWidthTwips(2);
+    const int lote = grid.colWidthTwips(3);
+    grid.setValue(2, 2, QStringLiteral("BODEGA CENTRAL DE DISTRIBUCION REGIONAL"));
+    grid.setValue(2, 3, QStringLiteral("L"));
+    grid.widenColsToRow(2, 1);
+    EXPECT_GT(grid.colWidthTwips(2), bodega);
+    EXPECT_EQ(grid.colWidthTwips(3), lote) << "a narrower cell leaves its column as it was";
+    const int widened = grid.colWidthTwips(2);
+    grid.autoSizeCols(1);
+    EXPECT_EQ(grid.colWidthTwips(2), widened) << "as wide as sizing the whole column makes it";
+}
+
 TEST_F(GridTest, ColumnFormatsShowNumbersAndHiddenColumnsStayReadable)
 {
     grid.setColFormat(4, "##,##0.00");

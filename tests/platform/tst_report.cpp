@@ -737,6 +737,63 @@ TEST_F(ReportTest, PreviewShowsTheRunAndPassesItsButtonsToTheLayout)
     EXPECT_EQ(Registry::find<arDemo>(), nullptr);
 }
 
+// A long run shows its first pages at once: the page count of "PAGINA n DE m" and of the preview
+// completes when the event loop has laid out the rest, the page the user turned to stays, and the
+// pages end up as a whole run lays them out. Printing or exporting never takes a part of a run.
+TEST_F(ReportTest, ALongPreviewShowsItsFirstPagesAndLaysOutTheRestAfter)
+{
+    const QStringList notTheClock{QStringLiteral("REPORTDATE")};
+    arDemo &r = prepareDemo(manyRows(1500));
+    r.run();
+    const int pages = r.document().pageCount();
+    const QStringList whole = bandTexts(r.document(), notTheClock);
+    ASSERT_GT(pages, 25);
+
+    r.preview();
+    ReportPreview *preview = r.previewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    ASSERT_TRUE(r.isLayingOut());
+    const int soFar = r.pagesSoFar().pageCount();
+    EXPECT_LT(soFar, pages);
+    EXPECT_EQ(child<QLabel>(*preview, "lblPagina")->text(), QStringLiteral("Página 1 de %1…").arg(soFar));
+    EXPECT_EQ(r.pagesSoFar().find(0, QStringLiteral("fPaginas"))->text, QString()) << "not known yet";
+    EXPECT_EQ(r.pagesSoFar().find(0, QStringLiteral("fPagina"))->text, QStringLiteral("1"));
+    shot(*preview, QStringLiteral("laying-out"));
+    preview->click(QStringLiteral("Siguiente"));
+    EXPECT_EQ(preview->currentPage(), 1);
+    EXPECT_EQ(r.starts, 2);
+
+    for (int turns = 0; r.isLayingOut() && turns < 10000; ++turns)
+        processEvents();
+    ASSERT_FALSE(r.isLayingOut());
+    EXPECT_EQ(preview->currentPage(), 1) << "the page the user turned to stays";
+    EXPECT_EQ(child<QLabel>(*preview, "lblPagina")->text(), QStringLiteral("Página 2 de %1").arg(pages));
+    EXPECT_EQ(r.document().find(0, QStringLiteral("fPaginas"))->text, QString::number(pages));
+    EXPECT_EQ(bandTexts(r.document(), notTheClock), whole);
+
+    // Printing, exporting or reading the document while pages are still coming waits for all of them.
+    r.preview();
+    ASSERT_TRUE(r.isLayingOut());
+    dialogs.answerDialog(true);
+    preview->click(QStringLiteral("Imprimir"));
+    EXPECT_EQ(dialogs.takeOne().kind, Box::Kind::Print);
+    ASSERT_EQ(printer.jobs.size(), 1U);
+    EXPECT_EQ(printer.jobs[0].pageCount, pages);
+    EXPECT_FALSE(r.isLayingOut());
+    r.preview();
+    ASSERT_TRUE(r.isLayingOut());
+    EXPECT_EQ(r.document().pageCount(), pages);
+    EXPECT_EQ(bandTexts(r.document(), notTheClock), whole);
+
+    // Closing the preview ends the run still being laid out.
+    r.preview();
+    ASSERT_TRUE(r.isLayingOut());
+    preview->close();
+    processEvents();
+    EXPECT_EQ(Registry::find<arDemo>(), nullptr);
+}
+
 TEST_F(ReportTest, PreviewZoomOffersItsStepsAndSizesTheSheet)
 {
     arDemo &r = prepareDemo(manyRows(100));

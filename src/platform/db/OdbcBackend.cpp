@@ -1,6 +1,7 @@
 #include "platform/db/OdbcBackend.h"
 
 #include <chrono>
+#include <ctime>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QTime>
@@ -537,6 +539,11 @@ private:
             if (indicator == SQL_NULL_DATA)
                 return QVariant();
             const bool more = indicator == SQL_NO_TOTAL || indicator / SQLLEN(sizeof(SQLWCHAR)) > room;
+            // Nearly every text comes whole in its first part: it becomes the value at once.
+            if (!more && text.isNull()) {
+                const qsizetype length = indicator / SQLLEN(sizeof(SQLWCHAR));
+                return length > 0 ? QVariant(fromWide(m_chunk.data(), length)) : QVariant(QStringLiteral(""));
+            }
             if (more && text.isEmpty() && indicator != SQL_NO_TOTAL)
                 text.reserve(indicator / SQLLEN(sizeof(SQLWCHAR)));
             text.append(fromWide(m_chunk.data(), more ? room : indicator / SQLLEN(sizeof(SQLWCHAR))));
@@ -579,6 +586,25 @@ private:
     std::vector<SQLWCHAR> m_chunk;
 };
 
+// Every datetime of an answer becomes a local QDateTime, and Qt builds each one
+// with mktime. While TZ is unset, glibc's mktime looks at the zone file again
+// on every call (a stat of /etc/localtime each time), which made a datetime
+// column cost many times a text column. Naming that same file in TZ keeps the
+// zone exactly as it was and lets glibc read it once for the whole run.
+void readLocalZoneOnce()
+{
+#if defined(Q_OS_UNIX)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char *const zoneFile = "/etc/localtime";
+        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QString::fromLatin1(zoneFile)))
+            return;
+        qputenv("TZ", QByteArray(":") + zoneFile);
+        tzset();
+    });
+#endif
+}
+
 void setConnectionTimeout(SQLHDBC dbc, int seconds)
 {
     // Drivers without a connection time-out refuse the attribute; the
@@ -614,7 +640,10 @@ struct OdbcBackend::Env {
     std::shared_ptr<SessionPool> pool = std::make_shared<SessionPool>();
 };
 
-OdbcBackend::OdbcBackend(QString driver) : m_env(std::make_unique<Env>()), m_driver(std::move(driver)) {}
+OdbcBackend::OdbcBackend(QString driver) : m_env(std::make_unique<Env>()), m_driver(std::move(driver))
+{
+    readLocalZoneOnce();
+}
 
 OdbcBackend::~OdbcBackend() = default;
 

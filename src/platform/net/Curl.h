@@ -10,18 +10,41 @@
 // What the libcurl transports share. Not for windows: they use Http.h and Ftp.h.
 namespace qinv::net::curl {
 
+// libcurl's calls. The library is opened on first use: it and the TLS and
+// authentication libraries it brings are not needed to start the program.
+// When it cannot be opened every member is null.
+struct Api {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_reset) easy_reset = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+const Api &api();
+
+// curl_easy_setopt of the opened library (only on a handle it made).
+template <class T> CURLcode setopt(CURL *handle, CURLoption option, T value)
+{
+    return api().easy_setopt(handle, option, value);
+}
+
 // curl_global_init, once, before the first handle.
 void initialize();
 
 struct EasyDeleter {
-    void operator()(CURL *handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL *handle) const { api().easy_cleanup(handle); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 // A fresh handle; null when libcurl cannot make one.
 Easy makeEasy();
 
 struct ListDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { api().slist_free_all(list); }
 };
 using List = std::unique_ptr<curl_slist, ListDeleter>;
 // Appends one line; raises std::bad_alloc when libcurl cannot.

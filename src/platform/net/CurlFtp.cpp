@@ -60,7 +60,7 @@ public:
     {
         curl::List commands;
         curl::append(commands, "MKD " + folder.toUtf8());
-        return perform(m_root + '/', [&](CURL *h) { curl_easy_setopt(h, CURLOPT_QUOTE, commands.get()); });
+        return perform(m_root + '/', [&](CURL *h) { curl::setopt(h, CURLOPT_QUOTE, commands.get()); });
     }
 
     FtpResult upload(const QString &localPath, const QString &folder, const QString &name,
@@ -72,15 +72,15 @@ public:
                                      QStringLiteral("No se puede leer el archivo %1.").arg(localPath));
         Upload state{curl_off_t(file.size()), &progress};
         return perform(m_root + '/' + encoded(folder) + '/' + encoded(name), [&](CURL *h) {
-            curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-            curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
-            curl_easy_setopt(h, CURLOPT_READFUNCTION, readFile);
-            curl_easy_setopt(h, CURLOPT_READDATA, &file);
-            curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, state.size);
-            curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, uploadProgress);
-            curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
+            curl::setopt(h, CURLOPT_NOBODY, 0L);
+            curl::setopt(h, CURLOPT_UPLOAD, 1L);
+            curl::setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+            curl::setopt(h, CURLOPT_READFUNCTION, readFile);
+            curl::setopt(h, CURLOPT_READDATA, &file);
+            curl::setopt(h, CURLOPT_INFILESIZE_LARGE, state.size);
+            curl::setopt(h, CURLOPT_NOPROGRESS, 0L);
+            curl::setopt(h, CURLOPT_XFERINFOFUNCTION, uploadProgress);
+            curl::setopt(h, CURLOPT_XFERINFODATA, &state);
         });
     }
 
@@ -98,28 +98,28 @@ private:
         if (!m_easy)
             return FtpResult::failed(FtpStatus::Failed, QStringLiteral("libcurl no pudo iniciar la sesión."));
         CURL *h = m_easy.get();
-        curl_easy_reset(h);
+        curl::api().easy_reset(h);
         char errorBuffer[CURL_ERROR_SIZE] = {};
         const QByteArray user = m_account.user.toUtf8();
         const QByteArray password = m_account.password.toUtf8();
         const long stallSeconds = long(std::max<qint64>(1, m_timeouts.stall.count() / 1000));
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(h, CURLOPT_URL, url.constData());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeouts.connect.count()));
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, stallSeconds);
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+        curl::setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl::setopt(h, CURLOPT_URL, url.constData());
+        curl::setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl::setopt(h, CURLOPT_USERNAME, user.constData());
+        curl::setopt(h, CURLOPT_PASSWORD, password.constData());
+        curl::setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl::setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeouts.connect.count()));
+        curl::setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl::setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+        curl::setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, stallSeconds);
+        curl::setopt(h, CURLOPT_NOBODY, 1L);
+        curl::setopt(h, CURLOPT_WRITEFUNCTION, discard);
         if constexpr (!std::is_same_v<Options, std::nullptr_t>)
             options(h);
-        const CURLcode code = curl_easy_perform(h);
+        const CURLcode code = curl::api().easy_perform(h);
         // The handle outlives this call's buffers and lists; the connection stays.
-        curl_easy_reset(h);
+        curl::api().easy_reset(h);
         switch (code) {
         case CURLE_OK:
             return FtpResult::done();

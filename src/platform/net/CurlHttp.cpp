@@ -36,29 +36,29 @@ private:
         QByteArray received;
         const QByteArray url = request.url.toUtf8();
 
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(h, CURLOPT_URL, url.constData());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl::setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl::setopt(h, CURLOPT_URL, url.constData());
+        curl::setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl::setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl::setopt(h, CURLOPT_NOSIGNAL, 1L);
         // Each exchange on a connection of its own: a certifier must never see a
         // request again because a kept-alive connection closed under it.
-        curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(request.timeouts.connect.count()));
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(request.timeouts.total.count()));
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
+        curl::setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+        curl::setopt(h, CURLOPT_FORBID_REUSE, 1L);
+        curl::setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        curl::setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl::setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl::setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(request.timeouts.connect.count()));
+        curl::setopt(h, CURLOPT_TIMEOUT_MS, long(request.timeouts.total.count()));
+        curl::setopt(h, CURLOPT_WRITEFUNCTION, collect);
+        curl::setopt(h, CURLOPT_WRITEDATA, &received);
 
         if (request.method == "GET") {
-            curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+            curl::setopt(h, CURLOPT_HTTPGET, 1L);
         } else {
-            curl_easy_setopt(h, CURLOPT_POST, 1L);
-            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-            curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
+            curl::setopt(h, CURLOPT_POST, 1L);
+            curl::setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            curl::setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
         }
 
         curl::List headers;
@@ -73,14 +73,14 @@ private:
             curl::append(headers, "Content-Type:"); // libcurl would add a form type of its own
         // No waiting for a go-ahead before large bodies.
         curl::append(headers, "Expect:");
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        curl::setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
-        const CURLcode code = curl_easy_perform(h);
+        const CURLcode code = curl::api().easy_perform(h);
         if (code != CURLE_OK)
             return HttpAnswer::none(QStringLiteral("No hubo respuesta de %1: %2")
                                         .arg(shownAddress(request.url), curl::describe(code, errorBuffer)));
         long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        curl::api().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         return HttpAnswer::received(int(status), received);
     }
 };

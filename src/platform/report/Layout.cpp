@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 #include "platform/db/Recordset.h"
@@ -548,11 +549,24 @@ struct Runner {
         resetSums(level);
     }
 
+    // The walk over the rows, in steps: begin() lays out what comes before the
+    // first row, step() one row and its group breaks, end() what follows the
+    // last. A preview shows the first pages between steps.
     void walk()
+    {
+        begin();
+        while (step()) {
+        }
+        end();
+    }
+
+    void begin()
     {
         const std::vector<QVariantList> &rows = r.m_rows;
         const int groups = r.groupCount();
         r.m_current = rows.empty() ? nullptr : &rows.front();
+        next = 0;
+        previous = nullptr;
         if (paged)
             startPage();
         else
@@ -566,43 +580,94 @@ struct Runner {
             emitSection(r.detail());
             for (int level = groups - 1; level >= 0; --level)
                 footer(level);
-        } else {
-            const QVariantList *previous = nullptr;
-            for (const QVariantList &row : rows) {
-                int breakLevel = previous ? groups : 0;
-                for (int level = 0; previous && level < groups; ++level) {
-                    const int key = keyColumns[size_t(level)];
-                    if (key >= 0 && row.value(key) != previous->value(key)) {
-                        breakLevel = level;
-                        break;
-                    }
-                }
-                if (previous) {
-                    r.m_current = previous;
-                    for (int level = groups - 1; level >= breakLevel; --level)
-                        footer(level);
-                }
-                accumulate(row);
-                r.m_current = &row;
-                for (int level = breakLevel; level < groups; ++level)
-                    header(level);
-                emitSection(r.detail());
-                lastPrinted = &row;
-                previous = &row;
+            next = rows.size();
+        }
+    }
+
+    bool step()
+    {
+        const std::vector<QVariantList> &rows = r.m_rows;
+        if (next >= rows.size())
+            return false;
+        const int groups = r.groupCount();
+        const QVariantList &row = rows[next++];
+        int breakLevel = previous ? groups : 0;
+        for (int level = 0; previous && level < groups; ++level) {
+            const int key = keyColumns[size_t(level)];
+            if (key >= 0 && row.value(key) != previous->value(key)) {
+                breakLevel = level;
+                break;
             }
-            if (previous) {
-                r.m_current = previous;
-                for (int level = groups - 1; level >= 0; --level)
-                    footer(level);
-            }
+        }
+        if (previous) {
+            r.m_current = previous;
+            for (int level = groups - 1; level >= breakLevel; --level)
+                footer(level);
+        }
+        accumulate(row);
+        r.m_current = &row;
+        for (int level = breakLevel; level < groups; ++level)
+            header(level);
+        emitSection(r.detail());
+        lastPrinted = &row;
+        previous = &row;
+        return true;
+    }
+
+    void end()
+    {
+        const int groups = r.groupCount();
+        if (previous) {
+            r.m_current = previous;
+            for (int level = groups - 1; level >= 0; --level)
+                footer(level);
         }
         emitSection(r.reportFooter());
         if (paged)
             finishPage();
     }
+
+    // Where the walk is between steps.
+    size_t next = 0;
+    const QVariantList *previous = nullptr;
 };
 
+// A run being laid out: its pages so far and where the walk stands.
+struct PendingLayout {
+    explicit PendingLayout(Report &report) : runner(report, doc, protos, counts, true) {}
+    Document doc;
+    std::vector<BandProto> protos;
+    std::vector<PageCountRef> counts;
+    Runner runner;
+    bool shown = false; // a preview shows it while the rest is laid out
+};
+
+void PendingLayoutDeleter::operator()(PendingLayout *pending) const
+{
+    delete pending;
+}
+
+const Document &pendingDocument(const PendingLayout &pending)
+{
+    return pending.doc;
+}
+
+void markShown(PendingLayout &pending)
+{
+    pending.shown = true;
+}
+
 void Report::run()
+{
+    if (m_running)
+        throw ReportError(QStringLiteral("%1 ya se está generando.").arg(m_name));
+    // A preview still laying out its last run ends that run first.
+    finishLayout();
+    beginLayout();
+    finishLayout();
+}
+
+void Report::beginLayout()
 {
     if (m_running)
         throw ReportError(QStringLiteral("%1 ya se está generando.").arg(m_name));
@@ -613,26 +678,86 @@ void Report::run()
     onReportStart();
     loadRows();
 
-    auto doc = std::make_unique<Document>();
-    doc->setup = m_page;
+    std::unique_ptr<PendingLayout, PendingLayoutDeleter> pending(new PendingLayout(*this));
+    Document &doc = pending->doc;
+    doc.setup = m_page;
     if (!m_watermark.isNull())
-        doc->watermark = doc->imageIndex(m_watermark);
-    std::vector<BandProto> protos;
-    std::vector<PageCountRef> counts;
-    Runner runner(*this, *doc, protos, counts, true);
+        doc.watermark = doc.imageIndex(m_watermark);
+    Runner &runner = pending->runner;
     runner.frameWidth = m_page.bodyWidth();
     runner.left = m_page.leftMargin;
     runner.paperHeight = m_page.paperSize().height();
     runner.prepare();
-    runner.walk();
+    runner.begin();
+    m_pending = std::move(pending);
+}
+
+bool Report::layoutSome(int pages, int milliseconds)
+{
+    if (!m_pending)
+        return false;
+    if (m_running)
+        throw ReportError(QStringLiteral("%1 ya se está generando.").arg(m_name));
+    m_running = true;
+    auto done = qScopeGuard([this] { m_running = false; });
+    // A failing hook ends the run: the last finished run stays, as when a whole run fails.
+    auto failed = qScopeGuard([this] { dropLayout(); });
+    PendingLayout &p = *m_pending;
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    // Whole rows only, and the clock read every few rows: a row takes microseconds.
+    for (int i = 0; more; ++i) {
+        more = p.runner.step();
+        if (pages > 0 && p.doc.pageCount() > pages)
+            break;
+        if (milliseconds > 0 && i % 16 == 15 && clock.elapsed() >= milliseconds)
+            break;
+    }
+    failed.dismiss();
+    return more;
+}
+
+void Report::dropLayout()
+{
+    if (!m_pending)
+        return;
+    m_pending.reset();
+    // The preview showed those pages: it shows the last finished run again.
+    if (m_preview)
+        m_preview->layoutProgressed();
+}
+
+void Report::finishLayout()
+{
+    if (!m_pending)
+        return;
+    layoutSome(0, 0);
+    if (!m_pending)
+        return;
+    {
+        m_running = true;
+        auto done = qScopeGuard([this] { m_running = false; });
+        auto failed = qScopeGuard([this] { dropLayout(); });
+        m_pending->runner.end();
+        failed.dismiss();
+    }
+    std::unique_ptr<PendingLayout, PendingLayoutDeleter> p = std::move(m_pending);
+    auto doc = std::make_unique<Document>(std::move(p->doc));
 
     // The page count is known only now.
-    for (const PageCountRef &ref : counts)
+    for (const PageCountRef &ref : p->counts)
         doc->pages[size_t(ref.page)].items[ref.item].text = numberText(doc->pageCount(), ref.format);
 
+    m_running = true;
+    auto done = qScopeGuard([this] { m_running = false; });
     m_document = std::move(doc);
-    if (m_preview)
-        m_preview->refresh();
+    if (m_preview) {
+        if (p->shown)
+            m_preview->layoutFinished();
+        else
+            m_preview->refresh();
+    }
     onReportEnd();
 }
 

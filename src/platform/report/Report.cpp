@@ -4,8 +4,10 @@
 #include <string>
 
 #include <QPrinter>
+#include <QTimer>
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPreview.h"
@@ -392,28 +394,95 @@ void Report::loadRows()
 
 const Document &Report::document() const
 {
+    // Whoever reads the document of a run gets all of it.
+    if (m_pending)
+        const_cast<Report *>(this)->finishLayout();
     static const Document empty;
+    return m_document ? *m_document : empty;
+}
+
+const Document &Report::pagesSoFar() const
+{
+    static const Document empty;
+    if (m_pending)
+        return pendingDocument(*m_pending);
     return m_document ? *m_document : empty;
 }
 
 void Report::ensureRun()
 {
+    finishLayout();
     if (!m_document)
         run();
 }
 
+// Pages laid out before the preview first shows. A report this short is laid
+// out whole first, as any run is; a longer one shows after them, its page 1
+// on screen in a time that does not grow with the report.
+constexpr int kPagesBeforePreview = 10;
+// Each later step of the layout takes about this long, so the preview keeps
+// answering the user meanwhile.
+constexpr int kLayoutStepMs = 30;
+
 void Report::preview()
 {
-    run();
-    if (!m_closed)
-        showPreview();
+    if (m_running)
+        throw ReportError(QStringLiteral("%1 ya se está generando.").arg(m_name));
+    finishLayout();
+    beginLayout();
+    if (!layoutSome(kPagesBeforePreview, 0))
+        finishLayout();
+    if (m_closed) {
+        dropLayout();
+        return;
+    }
+    if (m_pending) {
+        markShown(*m_pending);
+        if (!m_continueQueued) {
+            m_continueQueued = true;
+            QTimer::singleShot(0, this, &Report::continueLayout);
+        }
+    }
+    showPreview();
+}
+
+void Report::continueLayout()
+{
+    m_continueQueued = false;
+    if (m_closed)
+        dropLayout();
+    if (!m_pending)
+        return;
+    if (m_running) {
+        // A hook waits on a dialog of its own: the layout goes on once it is done.
+        m_continueQueued = true;
+        QTimer::singleShot(kLayoutStepMs, this, &Report::continueLayout);
+        return;
+    }
+    try {
+        if (layoutSome(0, kLayoutStepMs)) {
+            if (m_preview)
+                m_preview->layoutProgressed();
+            m_continueQueued = true;
+            QTimer::singleShot(0, this, &Report::continueLayout);
+            return;
+        }
+        finishLayout();
+    } catch (const db::DbError &e) {
+        if (m_preview)
+            m_preview->layoutFailed(e.alreadyReported() ? QString() : e.text());
+    } catch (const ReportError &e) {
+        if (m_preview)
+            m_preview->layoutFailed(e.text());
+    }
 }
 
 void Report::showPreview()
 {
     if (m_closed)
         return;
-    ensureRun();
+    if (!m_pending)
+        ensureRun();
     if (!m_preview) {
         m_preview = new ReportPreview(*this);
         m_preview->setZoom(m_zoom);
@@ -483,6 +552,10 @@ void Report::close()
     if (m_closed)
         return;
     m_closed = true;
+    // A run still being laid out for the preview is of no use any more; one a
+    // hook closes it from is ended when that hook returns.
+    if (!m_running)
+        dropLayout();
     if (m_preview)
         m_preview->close();
     onTerminate();

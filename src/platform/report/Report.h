@@ -216,6 +216,13 @@ private:
     std::vector<QVariantList> m_rows;
 };
 
+struct PendingLayout;
+struct PendingLayoutDeleter {
+    void operator()(PendingLayout *pending) const;
+};
+const Document &pendingDocument(const PendingLayout &pending);
+void markShown(PendingLayout &pending);
+
 class Report : public QObject {
     Q_OBJECT
 public:
@@ -290,10 +297,16 @@ public:
     // Reads the rows and lays the pages out. Raises db::DbError when the data
     // source fails.
     void run();
-    bool hasRun() const { return m_document != nullptr; }
-    // The pages of the last run (an empty document before any run).
+    bool hasRun() const { return m_document != nullptr || m_pending != nullptr; }
+    // The pages of the last run (an empty document before any run), always
+    // whole: a run a preview is still laying out is finished first.
     const Document &document() const;
+    // The pages laid out so far, and whether more are coming.
+    const Document &pagesSoFar() const;
+    bool isLayingOut() const { return m_pending != nullptr; }
     // Runs and shows the preview, modeless; a second run reuses its window.
+    // A long run shows its first pages at once and lays the rest out while
+    // they are read; printing or exporting it waits for the last page.
     void preview();
     void showPreview();
     ReportPreview *previewWindow() const { return m_preview.data(); }
@@ -331,6 +344,13 @@ private:
     friend class Registry;
     void ensureRun();
     void loadRows();
+    // A run in steps (Layout.cpp): its start, up to `pages` more pages or
+    // `milliseconds` (0 = no limit; true while rows are left), its end.
+    void beginLayout();
+    bool layoutSome(int pages, int milliseconds);
+    void finishLayout();
+    void continueLayout();
+    void dropLayout();
     int columnIndex(const QString &column) const;
 
     QString m_name;
@@ -354,6 +374,8 @@ private:
     int m_pageNumber = 0;
     QDateTime m_runStarted;
     std::unique_ptr<Document> m_document;
+    std::unique_ptr<PendingLayout, PendingLayoutDeleter> m_pending;
+    bool m_continueQueued = false;
     QPointer<ReportPreview> m_preview;
     bool m_closed = false;
     bool m_ownedByEngine = false;

@@ -161,9 +161,30 @@ void ReportPreview::refresh()
     updateControls();
 }
 
+void ReportPreview::layoutProgressed()
+{
+    updateControls();
+}
+
+void ReportPreview::layoutFinished()
+{
+    updateControls();
+}
+
+void ReportPreview::layoutFailed(const QString &text)
+{
+    updateControls();
+    if (!text.isEmpty())
+        showFailure(text);
+    close();
+}
+
 void ReportPreview::setCurrentPage(int page)
 {
-    const int count = m_report ? m_report->document().pageCount() : 0;
+    // A page not laid out yet (the last one above all) waits for the rest of the run.
+    if (m_report && m_report->isLayingOut() && page >= m_report->pagesSoFar().pageCount() - 1)
+        m_report->document();
+    const int count = m_report ? m_report->pagesSoFar().pageCount() : 0;
     m_page = qBound(0, page, qMax(0, count - 1));
     updateControls();
     m_scroll->verticalScrollBar()->setValue(0);
@@ -184,13 +205,18 @@ void ReportPreview::zoomChosen(int index)
 
 void ReportPreview::updateControls()
 {
-    const Document *doc = m_report ? &m_report->document() : nullptr;
+    const Document *doc = m_report ? &m_report->pagesSoFar() : nullptr;
     const int count = doc ? doc->pageCount() : 0;
-    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(count ? m_page + 1 : 0).arg(count));
+    const bool more = m_report && m_report->isLayingOut();
+    // While the rest is laid out the count so far shows, marked as not final.
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2%3")
+                             .arg(count ? m_page + 1 : 0)
+                             .arg(count)
+                             .arg(more ? QStringLiteral("…") : QString()));
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < count);
-    m_last->setEnabled(m_page + 1 < count);
+    m_next->setEnabled(m_page + 1 < count || more);
+    m_last->setEnabled(m_page + 1 < count || more);
     m_view->show(doc, m_page, m_zoom);
 }
 

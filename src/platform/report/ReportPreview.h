@@ -26,6 +26,12 @@ public:
 
     // Shows the layout's last run from its first page.
     void refresh();
+    // A run shown while it is laid out: more pages are done, or all of them
+    // (the page shown stays), or a later page failed (its text shown unless
+    // empty, and the preview ends).
+    void layoutProgressed();
+    void layoutFinished();
+    void layoutFailed(const QString &text);
     // The layout it shows; null once that is gone.
     Report *report() const { return m_report.data(); }
     int currentPage() const { return m_page; } // 0-based

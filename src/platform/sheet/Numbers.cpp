@@ -44,14 +44,26 @@ bool parseNumber(std::string_view text, double &value)
         return false;
     // Only plain decimal spellings; from_chars alone would also take "inf", "nan" and the like.
     bool digit = false;
+    bool onlyDigits = true;
     for (const char c : text) {
-        if (c >= '0' && c <= '9')
+        if (c >= '0' && c <= '9') {
             digit = true;
-        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+        } else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
             return false;
+        } else {
+            onlyDigits = false;
+        }
     }
     if (!digit)
         return false;
+    // Whole numbers, most cells of a sheet: up to 15 digits the sum is exact, as from_chars' result is.
+    if (onlyDigits && text.size() <= 15) {
+        quint64 whole = 0;
+        for (const char c : text)
+            whole = whole * 10 + quint64(c - '0');
+        value = double(whole);
+        return true;
+    }
     const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
 }

@@ -65,6 +65,8 @@ struct SheetData {
     std::vector<double> columnWidths; // of a workbook written whole; 0 = default
 
     const CellRec *find(quint32 row, quint32 column) const;
+    // Where find() looks first: reads go mostly cell after cell.
+    mutable size_t nextFind = 0;
     quint32 lastRow() const;
     quint32 lastColumn() const;
     // Folds the edits into the cells once they are saved. A sheet written whole keeps empty cells that

@@ -112,10 +112,17 @@ namespace detail {
 
 const CellRec *SheetData::find(quint32 row, quint32 column) const
 {
+    if (nextFind < cells.size() && cells[nextFind].row == row && cells[nextFind].column == column)
+        return &cells[nextFind++];
     const quint64 key = cellKey(row, column);
     const auto it = std::lower_bound(cells.begin(), cells.end(), key,
                                      [](const CellRec &c, quint64 k) { return cellKey(c.row, c.column) < k; });
-    return it != cells.end() && it->row == row && it->column == column ? &*it : nullptr;
+    nextFind = size_t(it - cells.begin());
+    if (it != cells.end() && it->row == row && it->column == column) {
+        ++nextFind;
+        return &*it;
+    }
+    return nullptr;
 }
 
 quint32 SheetData::lastRow() const

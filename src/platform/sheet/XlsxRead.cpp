@@ -90,6 +90,10 @@ void loadSharedStrings(BookData &book, const ZipReader &zip)
     XmlReader x(*source, book.path, book.sharedStringsPart);
     if (x.next() != XmlReader::Token::StartElement || x.name() != "sst")
         x.fail(QStringLiteral("no es una lista de textos"));
+    // The count the list states is a hint only (see WorksheetParser::reserveFor).
+    quint32 stated = 0;
+    if (parseIndex(x.attribute("uniqueCount"), stated))
+        book.sharedStrings.reserve(std::min<size_t>(stated, size_t(1) << 20));
     while (x.nextChild()) {
         if (x.name() == "si")
             book.sharedStrings.push_back(readRichText(x));
@@ -108,10 +112,13 @@ public:
         if (m_x.next() != XmlReader::Token::StartElement || m_x.name() != "worksheet")
             m_x.fail(QStringLiteral("no es una hoja de cálculo"));
         while (m_x.nextChild()) {
-            if (m_x.name() == "sheetData")
+            if (m_x.name() == "sheetData") {
                 readSheetData();
-            else
+            } else {
+                if (m_x.name() == "dimension")
+                    reserveFor(m_x.attribute("ref"));
                 m_x.skipElement();
+            }
         }
         m_x.expectEnd();
         if (!m_sorted) {
@@ -133,6 +140,22 @@ public:
     }
 
 private:
+    // The used range the producer states ("A1:E100001") sizes the cells at once, instead of
+    // growing them a hundred thousand times. Only a hint: a range that is wrong or absurdly large
+    // reserves little or nothing, and the cells grow as they come.
+    void reserveFor(std::string_view range)
+    {
+        const size_t colon = range.find(':');
+        quint32 firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+        if (colon == std::string_view::npos || !parseCellName(range.substr(0, colon), firstRow, firstColumn) ||
+            !parseCellName(range.substr(colon + 1), lastRow, lastColumn) || lastRow < firstRow ||
+            lastColumn < firstColumn)
+            return;
+        constexpr quint64 kMostReserved = quint64(1) << 21;
+        const quint64 cells = quint64(lastRow - firstRow + 1) * quint64(lastColumn - firstColumn + 1);
+        m_sheet.cells.reserve(size_t(std::min(cells, kMostReserved)));
+    }
+
     [[noreturn]] void badReference(const QString &reference)
     {
         throw SheetError(QStringLiteral("Referencia de celda no válida en la hoja %1 de %2: %3")
@@ -193,6 +216,7 @@ private:
         bool hasValue = false;
         QString inlineText;
         bool hasInline = false;
+        hasValue = m_x.readPlainChild("v", value);
         while (m_x.nextChild()) {
             if (m_x.name() == "v") {
                 value = m_x.readElementText();
@@ -210,6 +234,16 @@ private:
     void store(CellRec &cell, const std::string &type, bool hasValue, const std::string &value, bool hasInline,
                const QString &inlineText)
     {
+        // Most cells are numbers, which carry no type.
+        if (type.empty()) {
+            if (!hasValue || value.empty())
+                return;
+            if (!parseNumber(std::string_view(value), cell.number))
+                unreadable(cell, value);
+            cell.type = CellType::Number;
+            push(cell);
+            return;
+        }
         if (type == "inlineStr") {
             if (hasInline && !inlineText.isEmpty())
                 addOwnText(cell, CellType::OwnText, inlineText);

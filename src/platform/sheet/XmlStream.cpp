@@ -104,7 +104,7 @@ bool XmlReader::fill()
     return true;
 }
 
-bool XmlReader::ensure(qsizetype count)
+bool XmlReader::ensureMore(qsizetype count)
 {
     while (m_len - m_pos < count) {
         if (!fill())
@@ -120,7 +120,14 @@ qsizetype XmlReader::findFrom(qsizetype from, std::string_view what)
     for (;;) {
         const char *begin = m_buf.data() + m_pos + from;
         const char *end = m_buf.data() + m_len;
-        const char *hit = std::search(begin, end, what.begin(), what.end());
+        const char *hit = end;
+        if (what.size() == 1) {
+            if (begin < end)
+                if (const void *found = std::memchr(begin, what.front(), size_t(end - begin)))
+                    hit = static_cast<const char *>(found);
+        } else {
+            hit = std::search(begin, end, what.begin(), what.end());
+        }
         if (hit != end)
             return hit - (m_buf.data() + m_pos);
         from = std::max<qsizetype>(from, m_len - m_pos - qsizetype(what.size()) + 1);
@@ -171,6 +178,17 @@ XmlReader::Token XmlReader::next()
         }
         ensure(9);
         const std::string_view head = view(m_pos, std::min(m_len, m_pos + 9));
+        const char second = head.size() > 1 ? head[1] : '\0';
+        if (second != '?' && second != '!' && second != '/') {
+            // A start tag, by far the most frequent token.
+            if (m_open.empty() && m_rootSeen)
+                fail(QStringLiteral("un segundo elemento raíz"));
+            readTag();
+            m_tokenEnd = m_base + m_pos;
+            if (m_emptyElement)
+                m_pendingEnd = true;
+            return Token::StartElement;
+        }
         if (head.starts_with("<?")) {
             skipPast("?>", "una instrucción de proceso");
         } else if (head.starts_with("<!--")) {
@@ -232,7 +250,22 @@ void XmlReader::readTag()
                 fail(QStringLiteral("una etiqueta sin cerrar"));
             continue;
         }
-        const char c = m_buf[size_t(m_pos + i)];
+        // Most of a tag is names and values: run over them to the next byte that matters.
+        const char *const tag = m_buf.data() + m_pos;
+        const char *const end = m_buf.data() + m_len;
+        const char *at = tag + i;
+        if (quote) {
+            at = static_cast<const char *>(std::memchr(at, quote, size_t(end - at)));
+            if (!at)
+                at = end;
+        } else {
+            while (at < end && *at != '>' && *at != '"' && *at != '\'' && *at != '<')
+                ++at;
+        }
+        i = at - tag;
+        if (at == end)
+            continue;
+        const char c = *at;
         if (quote) {
             if (c == quote)
                 quote = 0;
@@ -314,7 +347,9 @@ void XmlReader::readEndTag()
 std::string_view XmlReader::attribute(std::string_view localName, bool *present) const
 {
     for (const Attribute &a : m_attributes) {
-        if (a.name == localName) {
+        // The first letter settles most comparisons without a call.
+        if (a.name.size() == localName.size() && !localName.empty() && a.name.front() == localName.front() &&
+            a.name == localName) {
             if (present)
                 *present = true;
             return a.raw;
@@ -423,6 +458,33 @@ void XmlReader::skipElement()
         if (t == Token::EndElement && m_open.size() == target)
             return;
     }
+}
+
+bool XmlReader::readPlainChild(std::string_view name, std::string &text)
+{
+    if (m_pendingEnd || m_open.empty())
+        return false;                                  // an empty element has no children
+    const qsizetype open = qsizetype(name.size()) + 2; // "<v>"
+    if (!ensure(2 * open + 1))
+        return false;
+    const char *p = m_buf.data() + m_pos;
+    if (p[0] != '<' || std::memcmp(p + 1, name.data(), name.size()) != 0 || p[open - 1] != '>')
+        return false;
+    const qsizetype at = findFrom(open, "<"); // the buffer may move: positions are from m_pos
+    if (at < 0 || !ensure(at + open + 1))
+        return false;
+    p = m_buf.data() + m_pos;
+    if (p[at + 1] != '/' || std::memcmp(p + at + 2, name.data(), name.size()) != 0 || p[at + open] != '>')
+        return false;
+    const std::string_view raw(p + open, size_t(at - open));
+    if (raw.find('&') != std::string_view::npos)
+        return false;
+    text.assign(raw);
+    m_attributes.clear();
+    m_tokenBegin = m_base + m_pos;
+    m_pos += at + open + 1;
+    m_tokenEnd = m_base + m_pos;
+    return true;
 }
 
 std::string XmlReader::readElementText()

@@ -74,12 +74,19 @@ public:
     void skipElement();
     // After a start element: its character data, all descendants' text joined; ends on its end element.
     std::string readElementText();
+    // After a start element: when its next child is written exactly <name>text</name> with plain
+    // text (no markup, no entity), reads that child whole into `text` and returns true; otherwise
+    // reads nothing and returns false. A sheet's cells are nearly all <c ...><v>42</v></c>: this
+    // takes their value without three passes through next().
+    bool readPlainChild(std::string_view name, std::string &text);
 
     [[noreturn]] void fail(const QString &what) const;
 
 private:
     bool fill();
-    bool ensure(qsizetype count);
+    // At least `count` bytes from m_pos in the buffer; false when the part ends first.
+    bool ensure(qsizetype count) { return m_len - m_pos >= count || ensureMore(count); }
+    bool ensureMore(qsizetype count);
     qsizetype findFrom(qsizetype from, std::string_view what);
     void readTag();
     void readEndTag();

@@ -2,15 +2,54 @@
 
 #include <zip.h>
 
+#include <type_traits>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "platform/sheet/SheetError.h"
+#include "platform/sys/LazyLibrary.h"
 
 namespace qinv::sheet::detail {
 
 namespace {
+
+// libzip's calls. The library is opened the first time a workbook is read or written: it and the
+// compression and cryptography libraries it brings are not needed to start the program.
+#define QINV_ZIP_CALLS(X)                                                                                              \
+    X(zip_close)                                                                                                       \
+    X(zip_delete)                                                                                                      \
+    X(zip_discard) X(zip_error_fini) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_fclose) X(zip_file_add)   \
+        X(zip_file_replace) X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_name_locate) X(zip_open)        \
+            X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_free) X(zip_stat) X(zip_stat_index)          \
+                X(zip_stat_init) X(zip_strerror)
+struct ZipLibrary {
+#define QINV_ZIP_MEMBER(f) decltype(&::f) f = nullptr;
+    QINV_ZIP_CALLS(QINV_ZIP_MEMBER)
+#undef QINV_ZIP_MEMBER
+};
+
+const ZipLibrary &zipLibrary()
+{
+    static const ZipLibrary loaded = [] {
+        static sys::LazyLibrary library(QINV_LIBZIP_NAME, QINV_LIBZIP_VERSION);
+        ZipLibrary z;
+        bool whole = true;
+#define QINV_ZIP_RESOLVE(f)                                                                                            \
+    z.f = library.function<std::remove_pointer_t<decltype(z.f)>>(#f);                                                  \
+    whole = whole && z.f;
+        QINV_ZIP_CALLS(QINV_ZIP_RESOLVE)
+#undef QINV_ZIP_RESOLVE
+        // All or nothing: a library lacking one call is not used at all.
+        return whole ? z : ZipLibrary{};
+    }();
+    if (!loaded.zip_open)
+        throw SheetError(
+            QStringLiteral("No se pudo cargar la biblioteca libzip, que lee y escribe los libros de Excel."));
+    return loaded;
+}
+#undef QINV_ZIP_CALLS
 
 constexpr qsizetype LargePart = 1024 * 1024;
 
@@ -37,9 +76,9 @@ QString zipErrorText(int code)
         break;
     }
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    zipLibrary().zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zipLibrary().zip_error_strerror(&error));
+    zipLibrary().zip_error_fini(&error);
     return text;
 }
 
@@ -54,13 +93,14 @@ public:
         : m_file(file), m_path(std::move(path)), m_part(std::move(part)), m_declared(declared), m_limit(limit)
     {
     }
-    ~ZipEntrySource() override { zip_fclose(m_file); }
+    ~ZipEntrySource() override { zipLibrary().zip_fclose(m_file); }
 
     qsizetype read(char *data, qsizetype max) override
     {
-        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(max));
+        const zip_int64_t got = zipLibrary().zip_fread(m_file, data, zip_uint64_t(max));
         if (got < 0)
-            damaged(m_path, QStringLiteral("%1: %2").arg(m_part, QString::fromUtf8(zip_file_strerror(m_file))));
+            damaged(m_path,
+                    QStringLiteral("%1: %2").arg(m_part, QString::fromUtf8(zipLibrary().zip_file_strerror(m_file))));
         m_total += got;
         // The entry may say one size and inflate to another; what it inflates to is what counts.
         if (m_total > m_declared || m_total > m_limit)
@@ -80,49 +120,50 @@ private:
 void commit(zip_t *archive, const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
 {
     auto fail = [&](const QString &why) {
-        zip_discard(archive);
+        zipLibrary().zip_discard(archive);
         throw SheetError(QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), why));
     };
     for (const QString &part : removed) {
-        const zip_int64_t index = zip_name_locate(archive, entryName(part).constData(), ZIP_FL_NOCASE);
-        if (index >= 0 && zip_delete(archive, zip_uint64_t(index)) < 0)
-            fail(QString::fromUtf8(zip_strerror(archive)));
+        const zip_int64_t index = zipLibrary().zip_name_locate(archive, entryName(part).constData(), ZIP_FL_NOCASE);
+        if (index >= 0 && zipLibrary().zip_delete(archive, zip_uint64_t(index)) < 0)
+            fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
     }
     for (const PartData &part : parts) {
-        zip_source_t *source = zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
+        zip_source_t *source =
+            zipLibrary().zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
         if (!source)
-            fail(QString::fromUtf8(zip_strerror(archive)));
+            fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
         const QByteArray name = entryName(part.name);
         const bool large = part.data.size() > LargePart;
-        zip_int64_t index = zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
+        zip_int64_t index = zipLibrary().zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
         // An entry replaced in place keeps its old compression settings; a large one is taken out
         // and added anew instead, so that it gets the fast compression below.
         if (index >= 0 && large) {
-            if (zip_delete(archive, zip_uint64_t(index)) < 0) {
-                zip_source_free(source);
-                fail(QString::fromUtf8(zip_strerror(archive)));
+            if (zipLibrary().zip_delete(archive, zip_uint64_t(index)) < 0) {
+                zipLibrary().zip_source_free(source);
+                fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
             }
             index = -1;
         }
         if (index >= 0) {
-            if (zip_file_replace(archive, zip_uint64_t(index), source, 0) < 0)
+            if (zipLibrary().zip_file_replace(archive, zip_uint64_t(index), source, 0) < 0)
                 index = -1;
         } else {
-            index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+            index = zipLibrary().zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
         }
         if (index < 0) {
-            zip_source_free(source);
-            fail(QString::fromUtf8(zip_strerror(archive)));
+            zipLibrary().zip_source_free(source);
+            fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
         }
         // A sheet of many rows is most of the time spent saving; the fastest compression costs it
         // about a third more room and takes a tenth of the time.
         if (large)
-            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+            zipLibrary().zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     // The archive is written to a temporary file beside the target and renamed over it at the end,
     // so a failure leaves the old file as it was.
-    if (zip_close(archive) < 0)
-        fail(QString::fromUtf8(zip_strerror(archive)));
+    if (zipLibrary().zip_close(archive) < 0)
+        fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
 }
 
 } // namespace
@@ -145,7 +186,7 @@ FileKind sniffFile(const QString &path)
 ZipReader::ZipReader(const QString &path) : m_path(path)
 {
     int error = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    m_zip = zipLibrary().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (!m_zip) {
         if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT)
             throw SheetError(
@@ -157,12 +198,12 @@ ZipReader::ZipReader(const QString &path) : m_path(path)
 ZipReader::~ZipReader()
 {
     if (m_zip)
-        zip_discard(m_zip);
+        zipLibrary().zip_discard(m_zip);
 }
 
 qint64 ZipReader::locate(const QString &part) const
 {
-    return zip_name_locate(m_zip, entryName(part).constData(), ZIP_FL_NOCASE);
+    return zipLibrary().zip_name_locate(m_zip, entryName(part).constData(), ZIP_FL_NOCASE);
 }
 
 bool ZipReader::contains(const QString &part) const
@@ -176,17 +217,17 @@ std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit)
     if (index < 0)
         damaged(m_path, QStringLiteral("falta la parte %1").arg(part));
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0)
-        damaged(m_path, QString::fromUtf8(zip_strerror(m_zip)));
+    zipLibrary().zip_stat_init(&stat);
+    if (zipLibrary().zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0)
+        damaged(m_path, QString::fromUtf8(zipLibrary().zip_strerror(m_zip)));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw SheetError(QStringLiteral("El libro de Excel está protegido con contraseña: %1").arg(shownName(m_path)));
     const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : limit;
     if (declared > limit)
         damaged(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));
-    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    zip_file_t *file = zipLibrary().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
-        damaged(m_path, QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zip_strerror(m_zip))));
+        damaged(m_path, QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zipLibrary().zip_strerror(m_zip))));
     return std::make_unique<ZipEntrySource>(file, m_path, part, declared, limit);
 }
 
@@ -195,8 +236,9 @@ QByteArray ZipReader::read(const QString &part, qint64 limit) const
     const std::unique_ptr<ByteSource> source = stream(part, limit);
     QByteArray bytes;
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(m_zip, entryName(part).constData(), ZIP_FL_NOCASE, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+    zipLibrary().zip_stat_init(&stat);
+    if (zipLibrary().zip_stat(m_zip, entryName(part).constData(), ZIP_FL_NOCASE, &stat) == 0 &&
+        (stat.valid & ZIP_STAT_SIZE))
         bytes.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limit))));
     char chunk[64 * 1024];
     for (;;) {
@@ -211,7 +253,7 @@ QByteArray ZipReader::read(const QString &part, qint64 limit) const
 void writePackage(const QString &path, const std::vector<PartData> &parts)
 {
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *archive = zipLibrary().zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         throw SheetError(
             QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error)));
@@ -221,7 +263,7 @@ void writePackage(const QString &path, const std::vector<PartData> &parts)
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
 {
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    zip_t *archive = zipLibrary().zip_open(QFile::encodeName(path).constData(), 0, &error);
     if (!archive)
         throw SheetError(
             QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error)));

@@ -180,8 +180,20 @@ void Grid::setCols(int cols)
 
 void Grid::bind(const db::Recordset &answer)
 {
+    // The rows' lists are shared with the answer, not copied value by value.
+    bindRows(answer.columns(), answer.rows());
+}
+
+void Grid::bind(db::Recordset &&answer)
+{
+    const QStringList columns = answer.columns();
+    bindRows(columns, answer.takeRows());
+}
+
+void Grid::bindRows(const QStringList &columns, std::vector<QVariantList> rows)
+{
     QuietScope q(m_quiet);
-    m_model->reset(answer.columns(), answer.rows(), m_fixedCols);
+    m_model->reset(columns, std::move(rows), m_fixedCols);
     if (m_fixedCols)
         setColumnWidth(0, twips(225));
     m_sortCol = -1;
@@ -189,10 +201,10 @@ void Grid::bind(const db::Recordset &answer)
 
 int Grid::addRow(const QStringList &cells)
 {
-    std::vector<QVariant> values;
-    values.reserve(size_t(cells.size()));
+    QVariantList values;
+    values.reserve(cells.size());
     for (const QString &c : cells)
-        values.emplace_back(c);
+        values.append(c);
     QuietScope q(m_quiet);
     return toGridRow(m_model->appendRow(std::move(values)));
 }
@@ -200,13 +212,19 @@ int Grid::addRow(const QStringList &cells)
 int Grid::addRow(const QVariantList &values)
 {
     QuietScope q(m_quiet);
-    return toGridRow(m_model->appendRow(std::vector<QVariant>(values.begin(), values.end())));
+    return toGridRow(m_model->appendRow(values));
 }
 
 void Grid::setDataRows(const std::vector<QVariantList> &rows, int firstCol)
 {
     QuietScope q(m_quiet);
     m_model->replaceRows(rows, firstCol);
+}
+
+void Grid::setDataRows(std::vector<QVariantList> &&rows, int firstCol)
+{
+    QuietScope q(m_quiet);
+    m_model->replaceRows(std::move(rows), firstCol);
 }
 
 void Grid::setDataRows(const std::vector<QStringList> &rows, int firstCol)
@@ -220,7 +238,7 @@ void Grid::setDataRows(const std::vector<QStringList> &rows, int firstCol)
             cells << text;
         values.push_back(std::move(cells));
     }
-    setDataRows(values, firstCol);
+    setDataRows(std::move(values), firstCol);
 }
 
 void Grid::removeRow(int row)
@@ -498,6 +516,27 @@ void Grid::autoSizeCols(int fromCol, int toCol)
             resizeColumnToContents(c);
 }
 
+void Grid::widenColsToRow(int row, int fromCol, int toCol)
+{
+    if (row < m_fixedRows || row >= rows())
+        return;
+    if (toCol < 0 || toCol >= cols())
+        toCol = cols() - 1;
+    QuietScope q(m_quiet);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // As the view measures a column: the widest cell, one pixel more for the grid line.
+    const int line = showGrid() ? 1 : 0;
+    for (int c = std::max(fromCol, m_fixedCols); c <= toCol; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const QModelIndex index = m_model->index(toModelRow(row), c);
+        const int wanted = itemDelegateForIndex(index)->sizeHint(option, index).width() + line;
+        if (wanted > columnWidth(c))
+            setColumnWidth(c, wanted);
+    }
+}
+
 void Grid::autoSizeRows()
 {
     QuietScope q(m_quiet);
@@ -624,20 +663,19 @@ void Grid::subtotal(int groupCol, int totalCol, const QColor &back, const QColor
                 existing = r;
             if (rw.subtotalGroup != GridModel::Row::NotSubtotal)
                 continue;
-            const QVariant v = rw.cells.size() > size_t(totalCol) ? rw.cells[size_t(totalCol)] : QVariant();
+            const QVariant v = rw.cell(totalCol);
             sum += v.typeId() == QMetaType::QString ? numberOf(v.toString()) : v.toDouble();
         }
         if (existing < 0) {
             GridModel::Row row;
             row.subtotalGroup = -1;
-            row.cells.resize(size_t(cols()));
             // The caption goes where the user sees it: a hidden key column
             // would leave the grand total unlabelled.
             int captionCol = firstGroupCol;
             while (captionCol < cols() - 1 && colHidden(captionCol))
                 ++captionCol;
             if (captionCol < cols())
-                row.cells[size_t(captionCol)] = caption.isEmpty() ? QStringLiteral("Total General") : caption;
+                row.cellRef(captionCol) = caption.isEmpty() ? QStringLiteral("Total General") : caption;
             existing = m_model->rowCount();
             m_model->insertRowAt(existing, std::move(row));
             styleRow(existing);
@@ -667,10 +705,9 @@ void Grid::subtotal(int groupCol, int totalCol, const QColor &back, const QColor
         if (!(totalRow < m_model->rowCount() && m_model->row(totalRow).subtotalGroup == group)) {
             GridModel::Row row;
             row.subtotalGroup = group;
-            row.cells.resize(size_t(cols()));
             for (int c = firstGroupCol; c < group; ++c)
-                row.cells[size_t(c)] = m_model->value(start, c);
-            row.cells[size_t(group)] =
+                row.cellRef(c) = m_model->value(start, c);
+            row.cellRef(group) =
                 caption.isEmpty() ? QStringLiteral("Total ") + m_model->displayText(start, group) : caption;
             m_model->insertRowAt(totalRow, std::move(row));
             styleRow(totalRow);

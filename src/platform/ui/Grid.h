@@ -45,7 +45,10 @@ public:
 
     // Binds an answer: one column per answer column after the fixed one, the
     // column names as headings, then its rows in order.
+    // A caller done with the answer passes it moved: the grid then takes its
+    // rows as they are instead of sharing them.
     void bind(const db::Recordset &answer);
+    void bind(db::Recordset &&answer);
     // Appends a row whose cells, from column 0, are `cells`; returns its row.
     int addRow(const QStringList &cells = {});
     int addRow(const QVariantList &values);
@@ -54,6 +57,7 @@ public:
     // rows come), each row's cells placed from column `firstCol` on; the
     // columns, their headings, widths and formats stay.
     void setDataRows(const std::vector<QVariantList> &rows, int firstCol = 0);
+    void setDataRows(std::vector<QVariantList> &&rows, int firstCol = 0);
     void setDataRows(const std::vector<QStringList> &rows, int firstCol = 0);
     // Leaves the heading row only.
     void clearRows() { setRows(m_fixedRows); }
@@ -112,6 +116,10 @@ public:
 
     // Columns and rows sized to their content; `toCol` -1 is the last column.
     void autoSizeCols(int fromCol = 0, int toCol = -1);
+    // The shown columns `fromCol` to `toCol` (-1 = last) widened where a cell of
+    // `row` no longer fits; none narrows. After one row changed, this is what
+    // sizing every column to up to a thousand rows of text would do for it.
+    void widenColsToRow(int row, int fromCol = 0, int toCol = -1);
     void autoSizeRows();
     // The data rows sized to the tallest cell of the shown columns `fromCol` to
     // `toCol` (-1 = last): for a large grid whose only tall cells are in a few
@@ -159,6 +167,7 @@ private:
     friend class GridDelegate;
     int toModelRow(int row) const { return row - m_fixedRows; }
     int toGridRow(int modelRow) const { return modelRow + m_fixedRows; }
+    void bindRows(const QStringList &columns, std::vector<QVariantList> rows);
     bool askBeforeEdit(int row, int col);
     void commitEdit(int row, int col, const QVariant &value, bool checkState);
     void userResized(int logical, int oldSize, int newSize);

@@ -31,6 +31,25 @@ QString plainText(const QVariant &v)
 
 } // namespace
 
+QVariant &GridModel::Row::cellRef(int c)
+{
+    if (c < first) {
+        cells.insert(0, qsizetype(first - c), QVariant());
+        first = c;
+    }
+    const qsizetype i = qsizetype(c) - first;
+    if (i >= cells.size())
+        cells.resize(i + 1);
+    return cells[i];
+}
+
+void GridModel::Row::cutAt(int count)
+{
+    const qsizetype keep = qMax<qsizetype>(0, qsizetype(count) - first);
+    if (cells.size() > keep)
+        cells.resize(keep);
+}
+
 int GridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -43,16 +62,12 @@ int GridModel::columnCount(const QModelIndex &parent) const
 
 QVariant GridModel::value(int r, int c) const
 {
-    const Row &rw = m_rows[size_t(r)];
-    return size_t(c) < rw.cells.size() ? rw.cells[size_t(c)] : QVariant();
+    return m_rows[size_t(r)].cell(c);
 }
 
 void GridModel::setValue(int r, int c, const QVariant &value)
 {
-    Row &rw = m_rows[size_t(r)];
-    if (rw.cells.size() <= size_t(c))
-        rw.cells.resize(m_columns.size());
-    rw.cells[size_t(c)] = value;
+    m_rows[size_t(r)].cellRef(c) = value;
     const QModelIndex i = index(r, c);
     emit dataChanged(i, i);
 }
@@ -182,8 +197,7 @@ void GridModel::setColumnCount(int count)
     beginResetModel();
     m_columns.resize(size_t(count));
     for (Row &r : m_rows)
-        if (r.cells.size() > size_t(count))
-            r.cells.resize(size_t(count));
+        r.cutAt(count);
     endResetModel();
 }
 
@@ -201,18 +215,18 @@ void GridModel::setRowCount(int count)
     }
 }
 
-void GridModel::reset(const QStringList &headings, const std::vector<QVariantList> &rows, int firstCol)
+void GridModel::reset(const QStringList &headings, std::vector<QVariantList> rows, int firstCol)
 {
     beginResetModel();
     const size_t cols = size_t(firstCol + headings.size());
     m_columns.assign(cols, Column{});
     for (int i = 0; i < headings.size(); ++i)
         m_columns[size_t(firstCol + i)].heading = headings[i];
-    fillRows(rows, firstCol);
+    fillRows(std::move(rows), firstCol);
     endResetModel();
 }
 
-void GridModel::replaceRows(const std::vector<QVariantList> &rows, int firstCol)
+void GridModel::replaceRows(std::vector<QVariantList> rows, int firstCol)
 {
     // Removed and inserted rather than reset, so the view keeps its columns'
     // widths and hidden state; still one signal each however many rows.
@@ -220,37 +234,40 @@ void GridModel::replaceRows(const std::vector<QVariantList> &rows, int firstCol)
     if (rows.empty())
         return;
     beginInsertRows({}, 0, int(rows.size()) - 1);
-    fillRows(rows, firstCol);
+    fillRows(std::move(rows), firstCol);
     endInsertRows();
 }
 
-void GridModel::fillRows(const std::vector<QVariantList> &rows, int firstCol)
+// Each row's list is taken as it is (no value is copied): the model's columns
+// map onto it from `firstCol`, and values past the last column are dropped.
+void GridModel::fillRows(std::vector<QVariantList> &&rows, int firstCol)
 {
-    const size_t cols = m_columns.size();
+    const int cols = int(m_columns.size());
     m_rows.clear();
     m_rows.resize(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
-        std::vector<QVariant> &cells = m_rows[r].cells;
-        cells.resize(cols);
-        const QVariantList &src = rows[r];
-        for (int c = 0; c < src.size() && size_t(firstCol + c) < cols; ++c)
-            cells[size_t(firstCol + c)] = src[c];
+        Row &row = m_rows[r];
+        row.first = firstCol;
+        row.cells = std::move(rows[r]);
+        row.cutAt(cols);
     }
 }
 
-int GridModel::appendRow(std::vector<QVariant> cells)
+int GridModel::appendRow(QVariantList cells)
 {
     const int at = rowCount();
-    cells.resize(m_columns.size());
+    Row row;
+    row.cells = std::move(cells);
+    row.cutAt(columnCount());
     beginInsertRows({}, at, at);
-    m_rows.push_back(Row{std::move(cells), nullptr, Row::NotSubtotal});
+    m_rows.push_back(std::move(row));
     endInsertRows();
     return at;
 }
 
 void GridModel::insertRowAt(int at, Row row)
 {
-    row.cells.resize(m_columns.size());
+    row.cutAt(columnCount());
     beginInsertRows({}, at, at);
     m_rows.insert(m_rows.begin() + at, std::move(row));
     endInsertRows();

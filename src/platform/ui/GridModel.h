@@ -35,11 +35,25 @@ public:
         bool bold = false;
         QString format; // overrides the column's (totals)
     };
+    // A row's values from column `first` on; columns outside them are empty.
+    // A row bound from an answer keeps the answer's own list (moved in, or
+    // shared until written), so the fixed column before it takes no room.
     struct Row {
-        std::vector<QVariant> cells;
+        QVariantList cells;
+        int first = 0;
         std::unique_ptr<std::vector<CellStyle>> styles;
         int subtotalGroup = NotSubtotal; // the group column of a total row
         static constexpr int NotSubtotal = -2;
+
+        QVariant cell(int c) const
+        {
+            const qsizetype i = qsizetype(c) - first;
+            return i >= 0 && i < cells.size() ? cells[i] : QVariant();
+        }
+        // The stored value of column `c`, made room for.
+        QVariant &cellRef(int c);
+        // Keeps the values of columns before `count` only.
+        void cutAt(int count);
     };
 
     explicit GridModel(QObject *parent = nullptr) : SortableTableModel(parent) {}
@@ -61,10 +75,11 @@ public:
     const Row &row(int r) const { return m_rows[size_t(r)]; }
 
     // Replaces everything: headings and rows. Values are placed from column `firstCol`.
-    void reset(const QStringList &headings, const std::vector<QVariantList> &rows, int firstCol);
+    // The rows given by value are taken over: pass them moved when done with them.
+    void reset(const QStringList &headings, std::vector<QVariantList> rows, int firstCol);
     // Every row replaced, the columns kept; cells from `firstCol` on.
-    void replaceRows(const std::vector<QVariantList> &rows, int firstCol);
-    int appendRow(std::vector<QVariant> cells);
+    void replaceRows(std::vector<QVariantList> rows, int firstCol);
+    int appendRow(QVariantList cells);
     void insertRowAt(int at, Row row);
     void removeRowAt(int r);
 
@@ -78,7 +93,7 @@ public:
     void reorder(const std::vector<int> &order) { reorderRows(m_rows, order); }
 
 private:
-    void fillRows(const std::vector<QVariantList> &rows, int firstCol);
+    void fillRows(std::vector<QVariantList> &&rows, int firstCol);
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+// What a benchmark must reach, as a ratio of two figures measured in the same
+// run; the shared main prints every ratio after the runs, each with its goal.
+namespace qinv::bench {
+
+enum class Goal { AtMost, AtLeast };
+
+// Records `ratio` for the summary printed after the runs.
+void reportRatio(benchmark::State &state, const std::string &what, double ratio, Goal goal, double target);
+
+// Milliseconds of this thread's processor time (user and system, page faults
+// included). On a machine shared with other work the clock on the wall counts
+// their time too; the ratios compare processor time.
+inline double threadCpuMillis()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Processor milliseconds that `work` takes in this thread, once.
+template <class Work> double cpuMillis(Work &&work)
+{
+    const double start = threadCpuMillis();
+    work();
+    return threadCpuMillis() - start;
+}
+
+// Milliseconds on the wall clock that `work` takes, once.
+template <class Work> double millis(Work &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A step that a benchmark program runs in a fresh process of its own (its
+// first-use figure): the program started with "--qinv-child <name>" runs only
+// that step and prints what it returns.
+using ChildStep = std::string (*)();
+struct ChildStepRegistration {
+    ChildStepRegistration(const char *name, ChildStep step);
+};
+// Starts this program again for the step `name` and returns its output.
+std::string runChild(const char *name);
+
+} // namespace qinv::bench
