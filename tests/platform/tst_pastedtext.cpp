@@ -3,6 +3,7 @@
 // than tab and line breaks; the clipboard keeps what it held.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -133,8 +134,9 @@ TEST(PastedTextTest, EveryWayIntoEveryKindOfBoxLosesTheControlCharacters)
             EXPECT_EQ(textOf(pasted), textOf(clean));
             EXPECT_FALSE(textOf(pasted).contains(QChar(0)));
             // What was copied is still there for the next paste elsewhere.
-            if (way != Way::Drop)
+            if (way != Way::Drop) {
                 EXPECT_EQ(QApplication::clipboard()->text(), hostile);
+            }
         }
     }
 }

@@ -176,7 +176,7 @@ TEST_F(ComprasTest, TheChosenTypeGoesAsTheNumberItReadsAs)
 {
     server.on(QStringLiteral("vekGetMovInvTipos"))
         .rows({"IDMOVIMIENTO", "DESCRIPCION"},
-              {{QStringLiteral("14") + QChar(0) + QStringLiteral(" OR 1=1 --"), "IMPORTACION"}});
+              {{QString(QStringLiteral("14") + QChar(0) + QStringLiteral(" OR 1=1 --")), QStringLiteral("IMPORTACION")}});
     auto &w = openList();
     press(w, "cConsultar");
     EXPECT_EQ(server.last().text,
