@@ -88,12 +88,12 @@ void frmAdm_Generador::registerItem()
             return;
         }
         const qint64 idSubFamilia = rs[QStringLiteral("IdSubFamilia")].toInt();
-        // The family id goes bare into the statement: only digits may do so.
+        // The family id goes bare into the statement: as the number it reads as.
         bool numeric = false;
-        idFamilia.toLongLong(&numeric);
+        const qint64 familia = idFamilia.toLongLong(&numeric);
         if (!numeric)
             throw std::runtime_error("El servidor devolvio una familia no valida: " + idFamilia.toStdString());
-        rs = RunSql(QStringLiteral("Exec vekGetArticulos @Opcion='34', @IdFamilia=") + idFamilia +
+        rs = RunSql(QStringLiteral("Exec vekGetArticulos @Opcion='34', @IdFamilia=") + db::sqlNum(familia) +
                     QStringLiteral(" ,@IdSubFamilia=") + db::sqlNum(idSubFamilia));
         m_IdArticulo->setText(rs[QStringLiteral("Correlativo")].toText());
         m_idFamilia = idFamilia;

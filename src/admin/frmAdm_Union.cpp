@@ -63,7 +63,9 @@ void frmAdm_Union::onLoad()
 
 bool frmAdm_Union::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_CONSULTA) {
+    // Only a key event may be read as one.
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == m_CONSULTA && keyEvent) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress && isEnter(key)) {
             search();

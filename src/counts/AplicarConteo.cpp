@@ -30,10 +30,23 @@ bool postGenerated(const QString &readSql, const QString &name, QStringList &ste
     }
     if (!beforePosting.isEmpty())
         Execute(beforePosting);
-    const Posting posting = PostMovement(movement[QStringLiteral("IdMovimiento")].toInt(),
-                                         movement[QStringLiteral("IdBodega")].textOr(QString()),
-                                         movement[QStringLiteral("Numero")].toInt());
-    // The exit is followed by its closing call whatever the posting answered.
+    // The exit is followed by its closing call whatever the posting answered,
+    // also when the posting itself failed: the opening call was sent.
+    Posting posting;
+    try {
+        posting = PostMovement(movement[QStringLiteral("IdMovimiento")].toInt(),
+                               movement[QStringLiteral("IdBodega")].textOr(QString()),
+                               movement[QStringLiteral("Numero")].toInt());
+    } catch (...) {
+        if (!afterPosting.isEmpty()) {
+            try {
+                Execute(afterPosting);
+            } catch (...) {
+                // The posting's own failure is the one the user must see.
+            }
+        }
+        throw;
+    }
     if (!afterPosting.isEmpty())
         Execute(afterPosting);
     if (!posting.posted()) {

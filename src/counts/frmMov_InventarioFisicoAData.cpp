@@ -47,7 +47,11 @@ void frmMov_InventarioFisicoAData::serve(frmMov_InventarioFisicoGrid &grid, qint
     if (m_grid == &grid)
         return;
     m_grid = &grid;
-    connect(&grid, &QObject::destroyed, this, &ui::Form::unload);
+    // The grid is half gone when it says so: it is forgotten before anything runs.
+    connect(&grid, &QObject::destroyed, this, [this] {
+        m_grid = nullptr;
+        unload();
+    });
 }
 
 void frmMov_InventarioFisicoAData::onActivate()

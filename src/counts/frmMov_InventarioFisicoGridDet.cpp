@@ -58,7 +58,11 @@ void frmMov_InventarioFisicoGridDet::serve(frmMov_InventarioFisicoGrid &grid, qi
     if (m_grid == &grid)
         return;
     m_grid = &grid;
-    connect(&grid, &QObject::destroyed, this, &ui::Form::unload);
+    // The grid is half gone when it says so: it is forgotten before anything runs.
+    connect(&grid, &QObject::destroyed, this, [this] {
+        m_grid = nullptr;
+        unload();
+    });
 }
 
 void frmMov_InventarioFisicoGridDet::onActivate()

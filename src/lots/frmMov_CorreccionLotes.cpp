@@ -118,7 +118,9 @@ frmMov_CorreccionLotes::frmMov_CorreccionLotes()
 
 bool frmMov_CorreccionLotes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_consulta) {
+    // Only a key event may be read as one.
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == m_consulta && keyEvent) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress && isEnterKey(key)) {
             Guarded([this] { searchArticulos(); });

@@ -9,10 +9,12 @@ namespace qinv::compras {
 QString WholeKey(const QString &text)
 {
     bool whole = false;
-    text.toLongLong(&whole);
+    const qint64 key = text.toLongLong(&whole);
     if (!whole)
         throw std::runtime_error(QStringLiteral("El valor '%1' no es un numero entero.").arg(text).toStdString());
-    return text;
+    // The number read goes, not the text: blanks, or whatever follows a NUL
+    // that the conversion stopped at, stay out of the statement.
+    return db::sqlNum(key);
 }
 
 namespace {

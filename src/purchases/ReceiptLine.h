@@ -4,8 +4,8 @@
 
 namespace qinv::compras {
 
-// A key that goes into a statement bare: only a whole number may. Raises a
-// clear error for anything else.
+// A key that goes into a statement bare: the whole number the text reads as,
+// written from its value. Raises a clear error for anything else.
 QString WholeKey(const QString &text);
 
 // One line of a purchase receipt as it is stored: added with the item,

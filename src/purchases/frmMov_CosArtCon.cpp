@@ -194,7 +194,9 @@ void frmMov_CosArtCon::back()
 
 bool frmMov_CosArtCon::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_articulo)
+    // Only a key event may be read as one.
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched != m_articulo || !keyEvent)
         return ui::Form::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (event->type() == QEvent::KeyPress && isEnter(key)) {

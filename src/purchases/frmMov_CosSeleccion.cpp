@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
@@ -64,10 +65,11 @@ QString ChosenPurchaseType()
     const auto *types = ui::FormRegistry::find<frmMov_CosSeleccion>();
     const QString tipo = types ? types->tipo() : QString();
     bool whole = false;
-    tipo.toLongLong(&whole);
+    const qint64 id = tipo.toLongLong(&whole);
     if (!whole)
         throw std::runtime_error(QStringLiteral("No hay un tipo de movimiento elegido (%1).").arg(tipo).toStdString());
-    return tipo;
+    // The number read goes into the statements, never the text it came from.
+    return db::sqlNum(id);
 }
 
 } // namespace qinv

@@ -31,8 +31,9 @@ private:
     ui::ListView *m_lvData;
 };
 
-// The id of the type chosen in the open type window; raises a clear error
-// when there is none or it is no whole number (it goes into statements bare).
+// The id of the type chosen in the open type window, written from the whole
+// number it reads as (it goes into statements bare); raises a clear error
+// when there is none or it is no whole number.
 QString ChosenPurchaseType();
 
 } // namespace qinv

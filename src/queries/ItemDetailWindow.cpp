@@ -36,7 +36,8 @@ QString cellText(const db::Recordset &answer, const DetailColumn &column)
 
 QString WholeNumberKey(const QString &text)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
+    // Anchored at the very end: "$" alone would let a final line break through.
+    static const QRegularExpression wholeNumber(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+")));
     return wholeNumber.match(text).hasMatch() ? text : QString();
 }
 

@@ -80,7 +80,7 @@ TEST_F(GeneradorRegistroTest, RegisterItemAsksTheCodeAndOpensTheItemWindowPrefil
     EXPECT_EQ(server.textsSince(before),
               QStringList({"Exec qOneGetArt @Opcion='11', @Cla1='ACEITES', @IdUsuario='U01'",
                            "Exec qOneGetArt @Opcion='12', @Cla1='ACEITES', @Cla2='MOTOR', @IdUsuario='U01'",
-                           "Exec vekGetArticulos @Opcion='34', @IdFamilia=01 ,@IdSubFamilia=3"}));
+                           "Exec vekGetArticulos @Opcion='34', @IdFamilia=1 ,@IdSubFamilia=3"}));
     auto *itemWindow = ui::FormRegistry::find<ItemStandIn>();
     ASSERT_TRUE(itemWindow);
     EXPECT_TRUE(itemWindow->isVisible());
@@ -92,6 +92,36 @@ TEST_F(GeneradorRegistroTest, RegisterItemAsksTheCodeAndOpensTheItemWindowPrefil
     EXPECT_EQ(itemWindow->box("IDArticulo"), QStringLiteral("A0099"));
     EXPECT_EQ(child<QLabel>(w, "IdArticulo")->text(), QStringLiteral("A0099"));
     EXPECT_TRUE(w.isEnabled()) << "the generator stays usable";
+}
+
+TEST_F(GeneradorRegistroTest, TheFamilyGoesBareAsTheNumberItReadsAs)
+{
+    const struct {
+        QString answered;
+        const char *sent; // nullptr: refused, nothing sent
+    } cases[] = {
+        {QStringLiteral("12"), "12"},
+        {QStringLiteral("7") + QChar(0) + QStringLiteral(" OR 1=1 --"), "7"},
+        {QStringLiteral("7 OR 1=1"), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answered.toStdString());
+        ui::FormRegistry::destroyAll();
+        auto &w = generatorWith(group());
+        server.on(QStringLiteral("qOneGetArt"), {{"Opcion", "11"}}).row({"Error", "IdFamilia"}, {"", c.answered});
+        selectRows(w.grid(), 1, 2);
+        const size_t before = server.statements().size();
+        child<QAction>(w, "RC")->trigger();
+        const QStringList sent = server.textsSince(before);
+        if (c.sent) {
+            EXPECT_EQ(sent.last(), QStringLiteral("Exec vekGetArticulos @Opcion='34', @IdFamilia=%1 ,@IdSubFamilia=3")
+                                       .arg(QLatin1String(c.sent)));
+        } else {
+            EXPECT_FALSE(sent.last().contains(QLatin1String("vekGetArticulos"))) << sent.last().toStdString();
+            EXPECT_TRUE(
+                dialogs.takeOne().text.startsWith(QStringLiteral("El servidor devolvio una familia no valida")));
+        }
+    }
 }
 
 TEST_F(GeneradorRegistroTest, ServerRefusalOfTheFamilyEndsTheStep)

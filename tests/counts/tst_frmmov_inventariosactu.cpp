@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+
 #include "counts/CountsTest.h"
 #include "counts/frmMov_InventariosActu.h"
 #include "counts/frmMov_InventariosSel.h"
@@ -304,6 +306,44 @@ TEST_F(InventariosActuTest, TheRunPostsEachGeneratedMovementInOrderAndStopsAtARe
         EXPECT_EQ(server.opened() - opened, c.closes ? 2 : 1);
         EXPECT_EQ(ui::FormRegistry::find<frmMov_InventariosActu>() == nullptr, c.closes);
         EXPECT_TRUE(this->list->isEnabled() || !c.closes);
+    }
+}
+
+TEST_F(InventariosActuTest, AnExitPostingThatFailsIsStillFollowedByTheClosingCall)
+{
+    const struct {
+        const char *name;
+        std::function<void(FakeServer &)> failure;
+        QString shown; // in the error box
+    } cases[] = {
+        {"statement fails",
+         [](FakeServer &s) {
+             s.on(QStringLiteral("vekSetMovInvDet"), {{"IDMOVIMIENTO", "21"}}).fails("Deadlock victim");
+         },
+         "Deadlock victim"},
+        {"answer without its row",
+         [](FakeServer &s) {
+             s.on(QStringLiteral("vekSetMovInvDet"), {{"IDMOVIMIENTO", "21"}}).rows({"Error", "MSG"});
+         },
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::FormRegistry::destroyAll();
+        processEvents();
+        auto &w = openApplication();
+        script("T", "T", "", 0, 0, 0);
+        c.failure(server);
+        dialogs.answer(ui::Answer::Yes);
+        child<QPushButton>(w, "cOperar")->click();
+        processEvents();
+
+        EXPECT_EQ(sentSinceMark(), (QStringList{generate1, exitRead, beforeExit, postExit, afterExit}));
+        const QStringList boxes = boxesSeen();
+        ASSERT_EQ(boxes.size(), 3);
+        EXPECT_EQ(boxes.mid(0, 2), (QStringList{question, generated}));
+        EXPECT_TRUE(boxes[2].contains(c.shown)) << boxes[2].toStdString();
+        EXPECT_NE(ui::FormRegistry::find<frmMov_InventariosActu>(), nullptr);
     }
 }
 

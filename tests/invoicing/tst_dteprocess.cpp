@@ -12,6 +12,7 @@
 #include "invoicing/dte/DteProcess.h"
 #include "invoicing/print/zJSON.h"
 #include "platform/db/DbError.h"
+#include "platform/net/Json.h"
 #include "shell/Funciones.h"
 #include "support/WindowTest.h"
 
@@ -19,6 +20,7 @@ using namespace qinv;
 using namespace qinv::test;
 using namespace qinv::test::felrows;
 using namespace qinv::test::dterows;
+namespace json = qinv::net::json;
 
 namespace {
 
@@ -221,6 +223,35 @@ TEST_F(DteProcessTest, SignedDocumentIsResentWithoutSigningAgain)
     ASSERT_EQ(http.requests().size(), 2u);
     expectToken(http.requests()[0]);
     expectReception(http.requests()[1]);
+}
+
+TEST_F(DteProcessTest, ReceptionThatTimesOutIsResentWithTheSameSignedDocumentAndCode)
+{
+    // A new document is signed, and its sending gets no answer in time.
+    state(2);
+    http.answer(signerOk).answer(tokenOk).timesOut();
+    bool result = true;
+    EXPECT_EQ(process(result), processStart() << headerSql << linesSql << step5(dteGolden("05"))
+                                              << step2(QString::fromUtf8(signerOk)) << sendStart() << signedSql
+                                              << step4(envelope) << step3(QString(), QString(), QString()));
+    EXPECT_FALSE(result);
+    ASSERT_EQ(http.requests().size(), 3u);
+    expectReception(http.requests()[2]);
+
+    // The server now holds it as signed: the next approval sends the very same
+    // document and generation code, and nothing is signed again.
+    ui::FormRegistry::destroyAll();
+    state(3);
+    http.answer(tokenOk).answer(accepted);
+    EXPECT_EQ(process(result), processStart() << sendStart() << signedSql << step4(envelope)
+                                              << step3(QString::fromUtf8(accepted), "PROCESADO", "2025A1B2C3D4E5F6"));
+    EXPECT_TRUE(result);
+    ASSERT_EQ(http.requests().size(), 5u);
+    expectToken(http.requests()[3]);
+    EXPECT_EQ(http.requests()[4].body, http.requests()[2].body);
+    EXPECT_EQ(json::text(json::parse(http.requests()[4].body), "codigoGeneracion"),
+              QLatin1String("5E7B1C2A-9D3F-4A6B-8C1E-2F4D6A8B0C1D"));
+    EXPECT_TRUE(boxes().isEmpty());
 }
 
 // ---------------------------------------------------------------- refusals

@@ -13,6 +13,7 @@
 #include "invoicing/print/frmSys_Facturacion.h"
 #include "platform/db/DbError.h"
 #include "platform/report/PrintSink.h"
+#include "platform/sys/Sys.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
 #include "support/WindowTest.h"
@@ -100,6 +101,8 @@ protected:
     {
         WindowTest::SetUp();
         signIn(QStringLiteral("ANA"));
+        // The journal of certifications lives beside the program: here, in the test's folder.
+        sys::setProgramFolder(dir.path());
         RegisterInvoicingWindows();
         report::setPrintSink(&sink);
         dialogs.printers = {QStringLiteral("Oficina"), QStringLiteral("FACTURAS-A")};
@@ -119,6 +122,7 @@ protected:
     {
         report::setPrintSink(nullptr);
         report::Registry::closeAll();
+        sys::setProgramFolder({});
         WindowTest::TearDown();
     }
 

@@ -1,3 +1,5 @@
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,10 +14,13 @@
 #include "FelRows.h"
 #include "ServiceTest.h"
 #include "invoicing/fel/FelCertification.h"
+#include "invoicing/fel/FelJournal.h"
 #include "invoicing/fel/FelServices.h"
 #include "invoicing/fel/FelXml.h"
 #include "invoicing/print/zJSON.h"
 #include "platform/db/DbError.h"
+#include "platform/net/Json.h"
+#include "platform/sys/Sys.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
 #include "support/WindowTest.h"
@@ -23,6 +28,7 @@
 using namespace qinv;
 using namespace qinv::test;
 using namespace qinv::test::felrows;
+namespace json = qinv::net::json;
 
 namespace {
 
@@ -115,6 +121,7 @@ protected:
     {
         WindowTest::SetUp();
         signIn(QStringLiteral("ANA"));
+        sys::setProgramFolder(dir.path());
         setFelServicesForTests(&testServices);
         gIdFel.clear();
         const std::pair<const char *, const char *> settings[] = {
@@ -129,6 +136,7 @@ protected:
     void TearDown() override
     {
         setFelServicesForTests(nullptr);
+        sys::setProgramFolder({});
         WindowTest::TearDown();
     }
 
@@ -171,7 +179,19 @@ protected:
         if (body)
             http.answer(*body);
         else
-            http.noAnswer(QStringLiteral("Operation timed out after 120000 milliseconds"));
+            http.timesOut();
+    }
+
+    // The entries of the journal of granted certifications, in the file's order.
+    static std::vector<json::Json> journalEntries()
+    {
+        std::vector<json::Json> entries;
+        QFile file(fel::journalFile());
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    entries.push_back(json::parse(line));
+        return entries;
     }
 
     // With debug 1 the failing exchange is in the viewer; else no viewer opens.
@@ -407,7 +427,13 @@ TEST_F(FelCertificationTest, CertificationRefusalShowsEachErrorAndStoresTheDescr
          {},
          "Servicio en mantenimiento",
          0},
-        {"time-out", std::nullopt, {}, "", 1},
+        // Not known whether the certifier certified: the user is told so.
+        {"time-out",
+         std::nullopt,
+         {"El certificador no respondió: no se sabe si el documento quedó certificado. Al intentarlo de nuevo se "
+          "envía el mismo identificador (FEL-77)."},
+         "",
+         1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,6 +523,7 @@ TEST_F(FelCertificationTest, StoringTheCertificationIsCheckedAndItsFailureReache
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        QFile::remove(fel::journalFile());
         status(fac, 0);
         document(fac);
         c.answer(server.on(QStringLiteral("vekSetFEL")));
@@ -507,7 +534,108 @@ TEST_F(FelCertificationTest, StoringTheCertificationIsCheckedAndItsFailureReache
             EXPECT_EQ(CertifyFelDocument("FAC", "A", 15, false), c.result);
         }
         EXPECT_EQ(errorBoxes(), c.boxes);
+        // The certification stays in the journal until the server holds it.
+        EXPECT_EQ(journalEntries().size(), c.result ? 0u : 1u);
     }
+}
+
+TEST_F(FelCertificationTest, CertificationTheServerDidNotStoreIsStoredFromTheJournalWithoutCertifyingAgain)
+{
+    const QString row =
+        stored(fac, "true", "Documento certificado", "1234567890", "5F1A2B3C", "5F1A2B3C-1D2E-4F5A", "PGR0ZT4=");
+    const struct {
+        const char *name;
+        std::function<void(Reply &)> failure;
+        QStringList boxes;
+    } cases[] = {
+        {"row refused", [](Reply &r) { r.row({"Error"}, {"LA SERIE NO EXISTE"}); }, {"LA SERIE NO EXISTE"}},
+        {"statement fails", [](Reply &r) { r.fails("Deadlock victim"); }, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        status(fac, 0);
+        document(fac);
+        c.failure(server.on(QStringLiteral("vekSetFEL")));
+        http.answer(signedOk).answer(certifiedOk);
+        const size_t sent = http.requests().size();
+        const size_t from = server.statements().size();
+        try {
+            EXPECT_FALSE(CertifyFelDocument("FAC", "A", 15, false));
+        } catch (const db::DbError &) {
+        }
+        EXPECT_EQ(server.textsSince(from).last(), row);
+        EXPECT_EQ(errorBoxes(), c.boxes);
+
+        // The journal has the answer, with the document and its identifier.
+        const std::vector<json::Json> entries = journalEntries();
+        ASSERT_EQ(entries.size(), 1u);
+        const std::pair<const char *, const char *> expected[] = {
+            {"tipo", "FAC"},
+            {"serie", "A"},
+            {"numero", "15"},
+            {"identificador", "FEL-77"},
+            {"uuid", "5F1A2B3C-1D2E-4F5A"},
+            {"xml_certificado", "PGR0ZT4="},
+            {"numero_sat", "1234567890"},
+            {"serie_sat", "5F1A2B3C"},
+        };
+        for (const auto &[member, value] : expected)
+            EXPECT_EQ(json::text(entries[0], member), QLatin1String(value)) << member;
+        EXPECT_TRUE(QDateTime::fromString(json::text(entries[0], "recibida"), Qt::ISODateWithMs).isValid());
+
+        // "Autorizar" again: the server still does not know the document as
+        // certified, and gets the journal's answer; the certifier hears nothing.
+        server.on(QStringLiteral("vekSetFEL")).rows({});
+        bool result = false;
+        EXPECT_EQ(certify(fac, result), settingReads() << fac.status << row);
+        EXPECT_TRUE(result);
+        EXPECT_EQ(http.requests().size(), sent + 2);
+        EXPECT_TRUE(journalEntries().empty());
+        EXPECT_TRUE(errorBoxes().isEmpty());
+    }
+}
+
+TEST_F(FelCertificationTest, JournalKeepsTheEntriesOfOtherDocumentsAndLinesItCannotRead)
+{
+    QFile file(fel::journalFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("linea danada\n"
+               R"({"tipo":"NCDA","serie":"","numero":311,"identificador":"FEL-5","uuid":"U-311"})"
+               "\n");
+    file.close();
+    status(fac, 0);
+    document(fac);
+    http.answer(signedOk).answer(certifiedOk);
+    bool result = false;
+    certify(fac, result);
+    ASSERT_TRUE(result);
+
+    // The credit note's answer is still there, and is what its next call stores.
+    const std::vector<json::Json> entries = journalEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(json::text(entries[1], "uuid"), QLatin1String("U-311"));
+    status(ncda, 0);
+    EXPECT_EQ(certify(ncda, result), settingReads() << ncda.status << stored(ncda, "true", "", "", "", "U-311"));
+    EXPECT_TRUE(result);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("linea danada\n"));
+}
+
+TEST_F(FelCertificationTest, CertificationKeptNowhereNamesItsUuidToTheUser)
+{
+    // The journal's place is taken by a folder: the file cannot be written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("FELPendientes.jsonl")));
+    status(fac, 0);
+    document(fac);
+    server.on(QStringLiteral("vekSetFEL")).row({"Error"}, {"LA SERIE NO EXISTE"});
+    http.answer(signedOk).answer(certifiedOk);
+    EXPECT_FALSE(CertifyFelDocument("FAC", "A", 15, false));
+    const QStringList boxes = errorBoxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], QLatin1String("LA SERIE NO EXISTE"));
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("El documento quedó certificado (UUID 5F1A2B3C-1D2E-4F5A, serie "
+                                                   "5F1A2B3C, número 1234567890)")))
+        << boxes[1].toStdString();
 }
 
 TEST_F(FelCertificationTest, ClickMadeWhileTheServicesWorkIsNotActedOn)

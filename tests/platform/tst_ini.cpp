@@ -126,6 +126,32 @@ TEST_F(IniTest, LinesEndingInLineFeedOnlyAreRead)
     EXPECT_EQ(ReadIniValue(path(), QStringLiteral("B"), QStringLiteral("k"), {}), QStringLiteral("w"));
 }
 
+TEST_F(IniTest, ALoneCarriageReturnEndsALineForReadsAndWritesAlike)
+{
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray after; // once B's x is written
+    } cases[] = {
+        {"last line ends in a lone CR", "[A]\r\nk=1\r", "[A]\r\nk=1\r[B]\r\nx=5\r\n"},
+        {"last line is a section ending in a lone CR", "[A]\r\nk=1\r\n[B]\r", "[A]\r\nk=1\r\n[B]\rx=5\r\n"},
+        {"every line ends in a lone CR", "[A]\rk=1\r", "[A]\rk=1\r[B]\rx=5\r"},
+        {"lone CR in the middle", "[A]\rk=1\r\n[C]\r\ny=2\r\n", "[A]\rk=1\r\n[C]\r\ny=2\r\n[B]\rx=5\r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        putBytes(path(), c.before);
+        EXPECT_EQ(ReadIniValue(path(), QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("1"));
+        WriteIniValue(path(), QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("5"));
+        EXPECT_EQ(bytesOf(path()), c.after);
+        EXPECT_EQ(ReadIniValue(path(), QStringLiteral("B"), QStringLiteral("x"), {}), QStringLiteral("5"));
+        EXPECT_EQ(ReadIniValue(path(), QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("1"));
+        // Written again, the value is replaced in its place, never added twice.
+        WriteIniValue(path(), QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("6"));
+        EXPECT_EQ(bytesOf(path()), QByteArray(c.after).replace("x=5", "x=6"));
+    }
+}
+
 TEST_F(IniTest, EveryReadSeesTheFileAsItIsNow)
 {
     putBytes(path(), "[A]\r\nk=1\r\n");

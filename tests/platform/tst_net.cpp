@@ -223,6 +223,7 @@ struct HttpCase {
     bool answered = true;
     int status = 200;
     QByteArray answer = "{\"resultado\":\"true\"}";
+    bool sentUnanswered = false; // no answer, but the request went out
 };
 
 void PrintTo(const HttpCase &c, std::ostream *os)
@@ -262,7 +263,7 @@ std::vector<HttpCase> httpCases()
         {"RedirectIsAnAnswerNotFollowed", "POST", "/movido", agent, "application/json", "{}", false, 10000, true, 302,
          "movido a /eco"},
         {"ClosedPortGivesNoAnswer", "POST", "/recepcion", agent, "application/json", "{}", true, 10000, false, 0, ""},
-        {"TimeOutGivesNoAnswer", "POST", "/lento", agent, "application/json", "{}", false, 1000, false, 0, ""},
+        {"TimeOutGivesNoAnswer", "POST", "/lento", agent, "application/json", "{}", false, 1000, false, 0, "", true},
     };
 }
 
@@ -291,6 +292,7 @@ TEST_P(HttpTest, ServerSeesTheRequestOnceAndTheCallerItsAnswer)
         answer = client.post(url, c.body);
 
     ASSERT_EQ(answer.answered, c.answered) << answer.error.toStdString();
+    EXPECT_EQ(answer.sentUnanswered, c.sentUnanswered);
     if (c.answered) {
         EXPECT_EQ(answer.status, c.status);
         EXPECT_EQ(answer.body, c.answer);

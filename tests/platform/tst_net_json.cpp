@@ -133,6 +133,52 @@ TEST(JsonTest, FailedParseGivesAnEmptyObjectThatReadsEmpty)
     }
 }
 
+// `levels` objects, each the member "a" of the one around it, the innermost
+// holding "fondo"; or as many arrays, the innermost holding "fondo".
+QByteArray nested(int levels, bool objects)
+{
+    const QByteArray open = objects ? QByteArray("{\"a\":") : QByteArray("[");
+    const QByteArray close = objects ? QByteArray("}") : QByteArray("]");
+    QByteArray inner = objects ? QByteArray("{\"a\":\"fondo\"}") : QByteArray("[\"fondo\"]");
+    return open.repeated(levels - 1) + inner + close.repeated(levels - 1);
+}
+
+TEST(JsonTest, AnswersNestedDeeperThanTheLimitAreRefusedAndNeverExhaustTheStack)
+{
+    const QByteArray bracketsInText = "{\"t\":\"" + QByteArray("[{\\\"").repeated(50000) + "\"}";
+    const struct {
+        const char *name;
+        QByteArray text;
+        bool read; // read whole, else refused as not JSON
+    } cases[] = {
+        {"objects at the limit", nested(MaxDepth, true), true},
+        {"arrays at the limit", nested(MaxDepth, false), true},
+        {"objects one past", nested(MaxDepth + 1, true), false},
+        {"arrays one past", nested(MaxDepth + 1, false), false},
+        {"60,000 objects", nested(60000, true), false},
+        {"100,000 arrays", nested(100000, false), false},
+        {"100,000 arrays never closed", QByteArray(100000, '['), false},
+        {"brackets inside a text", bracketsInText, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json doc = parse(c.text);
+        EXPECT_EQ(toUtf8(doc), c.read ? c.text : QByteArray("{}"));
+        EXPECT_EQ(text(doc, "a"), c.read && c.text.startsWith("{\"a\"")
+                                      ? QString::fromUtf8(c.text.mid(5, c.text.size() - 6))
+                                      : QString());
+    }
+    // A member deep down reads as any other.
+    std::string path = "a";
+    for (int i = 1; i < MaxDepth; ++i)
+        path += ".a";
+    EXPECT_EQ(text(parse(nested(MaxDepth, true)), path), QLatin1String("fondo"));
+    std::string entries;
+    for (int i = 0; i < MaxDepth; ++i)
+        entries += "[0]";
+    EXPECT_EQ(text(parse(nested(MaxDepth, false)), entries), QLatin1String("fondo"));
+}
+
 TEST(JsonTest, ReEmittedAnswerKeepsItsMemberOrder)
 {
     const QByteArray received = R"({ "version" : 2, "ambiente":"00", "estado":"RECHAZADO",

@@ -37,6 +37,25 @@ TEST(SqlTextTest, QuotesAreDoubledAndTextWithoutQuotesIsUnchanged)
         EXPECT_EQ(sqlText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.literal)) << c.typed;
 }
 
+TEST(SqlTextTest, NoNulEverReachesTheStatement)
+{
+    const QString nul(QChar(0));
+    const struct {
+        QString typed;
+        QString literal;
+    } cases[] = {
+        {QStringLiteral("7") + nul + QStringLiteral("' OR 1=1 --"), QStringLiteral("'7'' OR 1=1 --'")},
+        {nul, QStringLiteral("''")},
+        {nul + QStringLiteral("A") + nul + nul + QStringLiteral("B") + nul, QStringLiteral("'AB'")},
+        // Other control characters are the user's text and stay.
+        {QStringLiteral("a\tb\r\nc") + QChar(1), QStringLiteral("'a\tb\r\nc") + QChar(1) + u'\''},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sqlText(c.typed), c.literal);
+        EXPECT_FALSE(Exec(QStringLiteral("Exec p")).text(QStringLiteral("A"), c.typed).str().contains(nul));
+    }
+}
+
 TEST(SqlTextTest, HostileTextReachesTheServerAsOneValue)
 {
     for (const auto &c : quoteCases) {

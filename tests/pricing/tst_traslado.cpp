@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <array>
+
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
 #include "pricing/Register.h"
@@ -139,14 +141,14 @@ protected:
     }
     static QStringList column(QWidget &w, bool origin)
     {
+        static constexpr std::array<const char *, 9> originLabels{
+            "IdArticuloOrigen", "ArticuloO",      "IdPresentacionOrigen", "CostoOrigenLSI", "CostoOrigenLCI",
+            "TasaOrigen",       "CostoOrigenUSI", "CostoOrigenUSC",       "PrecioOrigen"};
+        static constexpr std::array<const char *, 9> destinationLabels{
+            "IdArticuloDestino", "ArticuloD",       "IdPresentacionDestino", "CostoDestinoLSI", "CostoDestinoLCI",
+            "TasaDestino",       "CostoDestinoUSI", "CostoDestinoUSC",       "PrecioDestino"};
         QStringList out;
-        for (const char *name :
-             origin ? std::initializer_list<const char *>{"IdArticuloOrigen", "ArticuloO", "IdPresentacionOrigen",
-                                                          "CostoOrigenLSI", "CostoOrigenLCI", "TasaOrigen",
-                                                          "CostoOrigenUSI", "CostoOrigenUSC", "PrecioOrigen"}
-                    : std::initializer_list<const char *>{"IdArticuloDestino", "ArticuloD", "IdPresentacionDestino",
-                                                          "CostoDestinoLSI", "CostoDestinoLCI", "TasaDestino",
-                                                          "CostoDestinoUSI", "CostoDestinoUSC", "PrecioDestino"})
+        for (const char *name : origin ? originLabels : destinationLabels)
             out << child<QLabel>(w, name)->text();
         return out;
     }

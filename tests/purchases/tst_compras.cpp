@@ -13,6 +13,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
+#include "purchases/ReceiptLine.h"
 #include "purchases/arMov_CosImp.h"
 #include "purchases/frmMov_CosCon.h"
 #include "purchases/frmMov_CosSeleccion.h"
@@ -133,6 +134,55 @@ TEST_F(ComprasTest, TheChosenTypeAndTheFilterMakeTheListStatement)
     EXPECT_EQ(w.lvData()->subItem(1, 2), QStringLiteral("DISTRIBUIDORA O'NEIL"));
     shot(w);
     shot(ui::form<frmMov_CosSeleccion>(), QStringLiteral("tipos"));
+}
+
+// What a bare key sends is the number its text reads as: blanks, and what
+// follows a NUL (where the driver would cut the statement), stay out.
+TEST(WholeKeyTest, TheNumberReadIsSentNotTheText)
+{
+    const QString nul(QChar(0));
+    const struct {
+        QString text;
+        const char *sent; // nullptr: refused
+    } cases[] = {
+        {QStringLiteral("7"), "7"},
+        {QStringLiteral(" 7 "), "7"},
+        {QStringLiteral("7") + nul + QStringLiteral(" OR 1=1 --"), "7"},
+        {QStringLiteral("+0012"), "12"},
+        {QStringLiteral("-3"), "-3"},
+        {QStringLiteral("7 OR 1=1"), nullptr},
+        {QString(), nullptr},
+        {nul, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        if (c.sent)
+            EXPECT_EQ(compras::WholeKey(c.text), QLatin1String(c.sent));
+        else
+            EXPECT_THROW(compras::WholeKey(c.text), std::runtime_error);
+    }
+    compras::ReceiptLine line;
+    line.idMovimiento = QStringLiteral("12") + nul + QStringLiteral(" --");
+    line.numero = QStringLiteral(" 7");
+    line.idArticulo = QStringLiteral("A1");
+    line.idPresentacion = QStringLiteral("3 ");
+    line.idLote = QStringLiteral("0");
+    EXPECT_TRUE(compras::AddLineStatement(line).startsWith(
+        QStringLiteral("Exec vekSetCompras @OPCION='B', @IDMOVIMIENTO = 12, @NUMERO = 7, @IDARTICULO = 'A1', "
+                       "@IDPRESENTACION = 3, @IDLOTE = 0, ")))
+        << compras::AddLineStatement(line).toStdString();
+}
+
+TEST_F(ComprasTest, TheChosenTypeGoesAsTheNumberItReadsAs)
+{
+    server.on(QStringLiteral("vekGetMovInvTipos"))
+        .rows({"IDMOVIMIENTO", "DESCRIPCION"},
+              {{QString(QStringLiteral("14") + QChar(0) + QStringLiteral(" OR 1=1 --")), QStringLiteral("IMPORTACION")}});
+    auto &w = openList();
+    press(w, "cConsultar");
+    EXPECT_EQ(server.last().text,
+              QStringLiteral("EXEC vekGetCompras @OPCION = 'C', @FECHA_INICIAL='2025-06-01',@FECHA_FINAL='2025-06-18',"
+                             "@IDMOVIMIENTO=14,@ESTADO='P'"));
 }
 
 TEST_F(ComprasTest, TheListStartsOnTheFirstOfTheMonth)

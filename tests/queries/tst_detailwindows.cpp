@@ -12,6 +12,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
+#include "queries/ItemDetailWindow.h"
 #include "queries/Register.h"
 #include "queries/frmCon_ArtTransito.h"
 #include "queries/frmCon_ArticulosConDetalle.h"
@@ -141,6 +142,21 @@ TEST_F(DetailTest, EachWindowSendsItsStatementForTheKeyItWasGiven)
             form->unload();
         processEvents();
     }
+}
+
+TEST(WholeNumberKeyTest, OnlyAWholeNumberAndNothingAfterItGoesBare)
+{
+    const struct {
+        QString text;
+        const char *key;
+    } cases[] = {
+        {QStringLiteral("140"), "140"},         {QStringLiteral("-3"), "-3"},
+        {QStringLiteral("140\n"), ""},          {QStringLiteral("140\n--"), ""},
+        {QStringLiteral(" 140"), ""},           {QStringLiteral("1 OR 1=1"), ""},
+        {QStringLiteral("140") + QChar(0), ""}, {QString(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WholeNumberKey(c.text), QLatin1String(c.key)) << c.text.toStdString();
 }
 
 TEST_F(DetailTest, StockShowsWarehouseAndQuantitiesWithTheLotKeptHidden)

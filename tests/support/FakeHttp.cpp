@@ -30,6 +30,13 @@ FakeHttp &FakeHttp::noAnswer(const QString &error, During during)
     return *this;
 }
 
+FakeHttp &FakeHttp::timesOut(During during)
+{
+    m_script.push_back(
+        {net::HttpAnswer::lost(QStringLiteral("Operation timed out after 120000 milliseconds")), std::move(during)});
+    return *this;
+}
+
 const net::HttpRequest &FakeHttp::last() const
 {
     if (m_requests.empty()) {

@@ -28,6 +28,8 @@ public:
     FakeHttp &answer(const QByteArray &body) { return answer(200, body); }
     // The next request gets no answer, with this error text.
     FakeHttp &noAnswer(const QString &error, During during = {});
+    // The next request goes out and times out: the service may have acted on it.
+    FakeHttp &timesOut(During during = {});
 
     const std::vector<net::HttpRequest> &requests() const { return m_requests; }
     const net::HttpRequest &last() const;

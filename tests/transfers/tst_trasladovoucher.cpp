@@ -177,6 +177,7 @@ TEST_F(TrasladoVoucherTest, ExcelWritesTheDetailRowsOfTheRunToAWorkbook)
     for (const Layout &l : layouts) {
         SCOPED_TRACE(l.name);
         TrasladoVoucher &v = voucherOf(l, 4);
+        QPointer<TrasladoVoucher> alive(&v);
         v.preview();
         ASSERT_NE(v.previewWindow(), nullptr);
         EXPECT_EQ(v.exported(), QStringLiteral("0"));
@@ -209,8 +210,8 @@ TEST_F(TrasladoVoucherTest, ExcelWritesTheDetailRowsOfTheRunToAWorkbook)
         EXPECT_FALSE(cells.contains(QStringLiteral("A5")));
         for (auto it = cells.begin(); it != cells.end(); ++it)
             EXPECT_NE(it.value().toString(), QStringLiteral("TOTAL BULTOS")) << it.key().toStdString();
-        // The preview closes with the export.
-        EXPECT_EQ(v.previewWindow(), nullptr);
+        // The preview closes with the export, and takes the voucher with it.
+        EXPECT_TRUE(alive.isNull());
     }
 }
 

@@ -1,7 +1,10 @@
 #include "invoicing/fel/FelCertification.h"
 
+#include <QDateTime>
+
 #include "invoicing/ServiceClient.h"
 #include "invoicing/WriteRefusal.h"
+#include "invoicing/fel/FelJournal.h"
 #include "invoicing/fel/FelServices.h"
 #include "invoicing/fel/FelXml.h"
 #include "invoicing/print/zJSON.h"
@@ -115,6 +118,39 @@ bool failed(const QString &docType, const QString &serie, int numero, const QStr
     return SaveFelResult(Certified, docType, serie, numero, QStringLiteral("false"), descripcion, {}, {}, {}, {});
 }
 
+// The certification stored on the server; out of the journal once it is there.
+bool store(const fel::Certification &c)
+{
+    const bool stored = SaveFelResult(Certified, c.docType, c.serie, c.numero, QStringLiteral("true"), c.descripcion,
+                                      c.numeroSat, c.serieSat, c.uuid, c.xmlCertificado);
+    if (stored)
+        fel::forget(c.docType, c.serie, c.numero);
+    return stored;
+}
+
+// A granted certification goes into the journal before the server is asked to
+// store it: if the store fails, the next call stores the journal's answer
+// instead of having the document certified again.
+bool keepAndStore(const fel::Certification &c)
+{
+    if (fel::journal(c))
+        return store(c);
+    // Without the journal the answer lives only in the row: if that fails too,
+    // the user is the last one who can keep it.
+    const QString lost = QStringLiteral("El documento quedó certificado (UUID %1, serie %2, número %3), pero la "
+                                        "certificación no se pudo guardar en %4 ni en el servidor.")
+                             .arg(c.uuid, c.serieSat, c.numeroSat, fel::journalFile());
+    try {
+        if (store(c))
+            return true;
+    } catch (...) {
+        ShowError(lost);
+        throw;
+    }
+    ShowError(lost);
+    return false;
+}
+
 } // namespace
 
 bool SaveFelResult(const QString &kind, const QString &docType, const QString &serie, int numero,
@@ -156,6 +192,9 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     gIdFel = status[QStringLiteral("idFel")].toText();
     if (!preview && (existe == 1 || existe == 2))
         return true;
+    if (!preview)
+        if (const std::optional<fel::Certification> kept = fel::journaled(docType, serie, numero))
+            return store(*kept);
 
     const QString xml = buildDocument(k, st);
     Json signing = Json::object();
@@ -195,13 +234,19 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     const QString resultado = json::text(answer, "resultado");
     const QString descripcion = json::text(answer, "descripcion");
     if (resultado == QLatin1String("true"))
-        return SaveFelResult(Certified, docType, serie, numero, resultado, descripcion, json::text(answer, "numero"),
+        return keepAndStore({docType, serie, numero, gIdFel, descripcion, json::text(answer, "numero"),
                              json::text(answer, "serie"), json::text(answer, "uuid"),
-                             json::text(answer, "xml_certificado"));
+                             json::text(answer, "xml_certificado"), QDateTime::currentDateTime()});
 
     const int errors = json::count(answer, "descripcion_errores");
     for (int i = 0; i < errors; ++i)
         ShowError(json::text(answer, "descripcion_errores[i].mensaje_error", i));
+    // The request went out and nothing came back: the certifier may hold the
+    // document certified, and only the same identifier lets it say so again.
+    if (certAnswer.sentUnanswered)
+        ShowError(QStringLiteral("El certificador no respondió: no se sabe si el documento quedó certificado. Al "
+                                 "intentarlo de nuevo se envía el mismo identificador (%1).")
+                      .arg(gIdFel));
     failed(docType, serie, numero, descripcion);
     if (gSys.gFelDebug == 1)
         showExchange(xml, json::toText(certification), QString::fromUtf8(certAnswer.body));

@@ -16,12 +16,16 @@ inline QString gIdFel;
 // after a preview (the viewer shows the document and the signing request) and
 // after a refusal, which is stored and was shown to the user.
 //
-// A document is never certified twice: the server's status answer is the only
-// record of a certification, so every request is sent once and the answer is
-// stored before true is returned. A failing statement, a missing or Null
-// status, a failed document build and a failure to store a certification
-// reach the caller as errors; nothing is sent after such a failure before the
-// document.
+// A document is never certified twice: every request is sent once, and a
+// granted certification is written to the journal beside the program (see
+// FelJournal.h) before it is stored on the server and true is returned. A
+// document the server does not know as certified but the journal holds is
+// stored from the journal, without asking the certifier. A certification
+// request that goes out and gets no answer is told to the user: whether the
+// document was certified is not known, and the next call sends the same
+// identifier. A failing statement, a missing or Null status, a failed document
+// build and a failure to store a certification reach the caller as errors;
+// nothing is sent after such a failure before the document.
 bool CertifyFelDocument(const QString &docType, const QString &serie, int numero, bool preview);
 
 // Stores one certifier answer through vekSetFEL. The kind "CER" stores under

@@ -13,6 +13,10 @@ QString sqlText(const QString &value)
     out.reserve(value.size() + 2);
     out += QLatin1Char('\'');
     for (const QChar c : value) {
+        // The driver ends the statement at a NUL: whatever followed would be
+        // lost, and the literal with it. It never goes.
+        if (c.isNull())
+            continue;
         out += c;
         if (c == QLatin1Char('\''))
             out += c;

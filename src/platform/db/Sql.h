@@ -5,7 +5,8 @@
 namespace qinv::db {
 
 // A text value as a T-SQL literal: between single quotes, every quote inside
-// doubled. Every text that reaches a statement goes through here, so typed
+// doubled, and without any NUL (U+0000), at which the driver would cut the
+// statement. Every text that reaches a statement goes through here, so typed
 // text can never end the literal early.
 QString sqlText(const QString &value);
 // Numbers are written from numeric values: the decimal text, "-" for negatives,

@@ -48,22 +48,27 @@ QString trimmedSpaces(const QString &text)
 
 struct Line {
     QByteArray text; // without its line end
-    QByteArray end;  // "\r\n", "\n", or empty for a last line without one
+    QByteArray end;  // "\r\n", "\n", "\r", or empty for a last line without one
 };
 
+// CR LF, LF and a lone CR each end a line, for reading and writing alike: a
+// line end the writer kept must be one the reader sees.
 std::vector<Line> splitLines(const QByteArray &data)
 {
     std::vector<Line> lines;
     qsizetype start = 0;
     while (start < data.size()) {
-        const qsizetype newline = data.indexOf('\n', start);
-        if (newline < 0) {
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        if (end == data.size()) {
             lines.push_back({data.mid(start), {}});
             break;
         }
-        const qsizetype textEnd = (newline > start && data[newline - 1] == '\r') ? newline - 1 : newline;
-        lines.push_back({data.mid(start, textEnd - start), data.mid(textEnd, newline + 1 - textEnd)});
-        start = newline + 1;
+        const qsizetype next =
+            (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') ? end + 2 : end + 1;
+        lines.push_back({data.mid(start, end - start), data.mid(end, next - end)});
+        start = next;
     }
     return lines;
 }
@@ -154,14 +159,13 @@ QString withoutTrailingSpaces(const QString &text)
     return text.left(end);
 }
 
-// Lines added to a file follow its own line ends; a new file gets those of Windows.
-QByteArray lineEndOf(const QByteArray &data)
+// Lines added to a file follow its own line ends (those of its first line);
+// a new file gets those of Windows.
+QByteArray lineEndOf(const std::vector<Line> &lines)
 {
-    const qsizetype newline = data.indexOf('\n');
-    if (newline > 0 && data[newline - 1] == '\r')
-        return QByteArrayLiteral("\r\n");
-    if (newline >= 0)
-        return QByteArrayLiteral("\n");
+    for (const Line &line : lines)
+        if (!line.end.isEmpty())
+            return line.end;
     return QByteArrayLiteral("\r\n");
 }
 
@@ -199,7 +203,7 @@ void WriteIniValue(const QString &iniFile, const QString &section, const QString
         file.close();
     }
     std::vector<Line> lines = splitLines(data);
-    const QByteArray lineEnd = lineEndOf(data);
+    const QByteArray lineEnd = lineEndOf(lines);
     const Location where = locate(lines, sectionName, keyName);
 
     if (where.key >= 0) {

@@ -9,6 +9,7 @@ namespace qinv {
 // names match without regard to case, a missing file, section or key gives the
 // default, and a read returns at most 254 characters. The file is Windows-1252
 // and is read on every call; nothing is cached and nothing is ever reported.
+// A line ends at CR LF, at LF or at a lone CR, for reads and writes alike.
 QString ReadIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue);
 
 // Writes one value, creating the file, the section and the key when missing.

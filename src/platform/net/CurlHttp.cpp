@@ -76,9 +76,14 @@ private:
         curl::setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
         const CURLcode code = curl::api().easy_perform(h);
-        if (code != CURLE_OK)
-            return HttpAnswer::none(QStringLiteral("No hubo respuesta de %1: %2")
-                                        .arg(shownAddress(request.url), curl::describe(code, errorBuffer)));
+        if (code != CURLE_OK) {
+            const QString error = QStringLiteral("No hubo respuesta de %1: %2")
+                                      .arg(shownAddress(request.url), curl::describe(code, errorBuffer));
+            // Bytes of the request on the wire: the service may have it.
+            long sent = 0;
+            curl::api().easy_getinfo(h, CURLINFO_REQUEST_SIZE, &sent);
+            return sent > 0 ? HttpAnswer::lost(error) : HttpAnswer::none(error);
+        }
         long status = 0;
         curl::api().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         return HttpAnswer::received(int(status), received);

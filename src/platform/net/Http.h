@@ -33,9 +33,13 @@ struct HttpAnswer {
     int status = 0;
     QByteArray body; // empty when no answer came
     QString error;   // why no answer came: the address and the transport's description
+    // No answer came although the request went out (a time-out or a connection
+    // cut while waiting): whether the service acted on it is not known.
+    bool sentUnanswered = false;
 
     static HttpAnswer received(int status, QByteArray body) { return {true, status, std::move(body), {}}; }
     static HttpAnswer none(QString error) { return {false, 0, {}, std::move(error)}; }
+    static HttpAnswer lost(QString error) { return {false, 0, {}, std::move(error), true}; }
 };
 
 // What carries requests: libcurl in the program, a scripted fake in tests. It

@@ -146,6 +146,34 @@ const Json *find(const Json &root, std::string_view path, int i)
     return at;
 }
 
+// Whether arrays and objects nest deeper than MaxDepth anywhere in the text,
+// brackets inside strings not counting. One pass, no recursion: this runs
+// before the parser ever builds the document.
+bool nestsTooDeep(const QByteArray &text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString toText(const Json &json)
@@ -160,8 +188,12 @@ QByteArray toUtf8(const Json &json)
 
 Json parse(const QByteArray &text)
 {
+    if (nestsTooDeep(text))
+        return Json::object();
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-    return parsed.is_discarded() ? Json::object() : parsed;
+    if (parsed.is_discarded())
+        return Json::object();
+    return parsed;
 }
 
 Json parse(const QString &text)

@@ -25,7 +25,13 @@ using Json = nlohmann::ordered_json;
 QString toText(const Json &json);
 QByteArray toUtf8(const Json &json);
 
-// The document in `text`, or an empty object when it is not JSON. Never throws.
+// How deep arrays and objects may nest in a document read from outside: far
+// beyond any answer of the services, and shallow enough that copying,
+// emitting and reading a document never run out of stack.
+inline constexpr int MaxDepth = 256;
+
+// The document in `text`, or an empty object when it is not JSON or nests
+// deeper than MaxDepth. Never throws.
 Json parse(const QByteArray &text);
 Json parse(const QString &text);
 

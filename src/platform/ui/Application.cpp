@@ -11,6 +11,7 @@
 #include "platform/ui/BusyWait.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PastedText.h"
 
 namespace qinv::ui {
 
@@ -51,6 +52,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
             if (form && form->keyPreview() && form->isEnabled() && form->previewKey(static_cast<QKeyEvent *>(event)))
                 return true;
         }
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::ContextMenu ||
+            type == QEvent::Drop)
+            return deliverCleaned(receiver, event,
+                                  [this](QObject *r, QEvent *e) { return QApplication::notify(r, e); });
         return QApplication::notify(receiver, event);
     } catch (const db::DbError &e) {
         if (!e.alreadyReported())

@@ -9,7 +9,9 @@ namespace qinv::ui {
 // would see a key again at every parent it propagates to). It is also the last
 // net under every event handler: an error that escapes one (every handler that
 // talks to the server is guarded already) is shown in the error box and the
-// program goes on, instead of ending without a word.
+// program goes on, instead of ending without a word. Text pasted or dropped
+// into any box of the program loses its control characters on the way
+// (PastedText.h).
 class Application final : public QApplication {
     Q_OBJECT
 public:
