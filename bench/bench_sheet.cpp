@@ -40,25 +40,31 @@ const QString &templateFile()
     return path;
 }
 
+// Reads every cell of the template as the load does (both tallies must agree).
+double readAll(const QString &file, int &lines)
+{
+    Workbook wb = Workbook::open(file);
+    Sheet &s = wb.sheet(1);
+    lines = 0;
+    double total = 0;
+    for (int row = 2;; ++row) {
+        const qint32 presentation = s.wholeNumber(row, 1);
+        if (presentation == 0)
+            break;
+        total +=
+            presentation + s.wholeNumber(row, 2) + s.wholeNumber(row, 3) + s.wholeNumber(row, 4) + s.number(row, 5);
+        ++lines;
+    }
+    return total;
+}
+
 // Opens the workbook and reads every line as the load does: from row 2 until column A is 0.
 void BM_ReadMovementTemplate_100000Rows(benchmark::State &state)
 {
     const QString &file = templateFile();
     int lines = 0;
-    for (auto _ : state) {
-        Workbook wb = Workbook::open(file);
-        Sheet &s = wb.sheet(1);
-        lines = 0;
-        double total = 0;
-        for (int row = 2;; ++row) {
-            const qint32 presentation = s.wholeNumber(row, 1);
-            if (presentation == 0)
-                break;
-            total += s.wholeNumber(row, 2) + s.wholeNumber(row, 3) + s.wholeNumber(row, 4) + s.number(row, 5);
-            ++lines;
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readAll(file, lines));
     state.counters["rows/s"] =
         benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -86,24 +92,6 @@ void BM_MarkAndSaveMovementTemplate_100000Rows(benchmark::State &state)
         benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MarkAndSaveMovementTemplate_100000Rows)->Unit(benchmark::kMillisecond);
-
-// Reads every cell of the template as the load does (both tallies must agree).
-double readAll(const QString &file, int &lines)
-{
-    Workbook wb = Workbook::open(file);
-    Sheet &s = wb.sheet(1);
-    lines = 0;
-    double total = 0;
-    for (int row = 2;; ++row) {
-        const qint32 presentation = s.wholeNumber(row, 1);
-        if (presentation == 0)
-            break;
-        total +=
-            presentation + s.wholeNumber(row, 2) + s.wholeNumber(row, 3) + s.wholeNumber(row, 4) + s.number(row, 5);
-        ++lines;
-    }
-    return total;
-}
 
 // openpyxl's read-only mode reading the same file, every value of every row; timed inside
 // Python (processor time), so its start-up is not counted against it. Prints milliseconds and

@@ -212,14 +212,6 @@ XmlReader::Token XmlReader::next()
             if (m_open.empty())
                 m_rootSeen = true;
             return Token::EndElement;
-        } else {
-            if (m_open.empty() && m_rootSeen)
-                fail(QStringLiteral("un segundo elemento raíz"));
-            readTag();
-            m_tokenEnd = m_base + m_pos;
-            if (m_emptyElement)
-                m_pendingEnd = true;
-            return Token::StartElement;
         }
     }
 }
