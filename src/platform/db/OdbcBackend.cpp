@@ -48,9 +48,15 @@ SQLWCHAR *wide(const QString &text)
     return const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(text.utf16()));
 }
 
+// QString::fromUtf16 decodes unit by unit to honour a leading byte-order mark
+// (dropped, or the text byte-swapped when reversed). Only a text that starts
+// with one needs that; any other is copied as it stands, which is the same
+// text for a fraction of the cost of every cell of an answer.
 QString fromWide(const SQLWCHAR *text, qsizetype length)
 {
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+    if (length > 0 && (text[0] == 0xFEFF || text[0] == 0xFFFE))
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+    return QString(reinterpret_cast<const QChar *>(text), length);
 }
 
 // A name or message the driver wrote into `buffer`. The reported length is
