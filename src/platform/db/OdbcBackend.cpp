@@ -472,10 +472,11 @@ private:
         SQLRETURN rc;
         while ((rc = SQLFetch(statement)) != SQL_NO_DATA) {
             check(statement, rc);
-            QVariantList row;
-            row.reserve(columnCount);
+            // The list is made whole at once and each value moved into its place.
+            QVariantList row(columnCount);
+            QVariant *cells = row.data();
             for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c)
-                row.append(readValue(statement, c, kinds[c - 1]));
+                cells[c - 1] = readValue(statement, c, kinds[c - 1]);
             rows.push_back(std::move(row));
         }
         return Recordset(std::move(names), std::move(rows));
