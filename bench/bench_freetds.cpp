@@ -201,7 +201,13 @@ void BM_FreeTds_FetchBind_100000x10(benchmark::State &state)
     std::vector<RawSession::Cell> cells;
     for (int c = 0; c < kColumns; ++c)
         cells.push_back(c % 2 == 0 ? RawSession::Cell::Text : RawSession::Cell::Double);
-    programFetch(sql); // the program's session is logged in before the runs
+    // The program's session is logged in, and a grid has been shown, before
+    // the runs: the first widget of a process loads its style and fonts,
+    // which is neither fetching nor binding.
+    {
+        qinv::ui::Grid grid;
+        grid.bind(programFetch(sql));
+    }
 
     double rawMs = 0;
     double programMs = 0;
