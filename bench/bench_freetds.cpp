@@ -10,7 +10,6 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -19,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "Goals.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -232,9 +232,8 @@ void BM_FreeTds_FetchBind_100000x10(benchmark::State &state)
     state.counters["raw_cpu_ms"] = rawMs / n;
     state.counters["program_cpu_ms"] = programMs / n;
     state.counters["ratio_to_raw"] = programMs / rawMs;
-    std::fprintf(stderr,
-                 "fetch+bind 100,000 x 10 through FreeTDS: %.2fx the raw SQLFetch/SQLGetData loop (goal <= 1.3x)\n",
-                 programMs / rawMs);
+    qinv::bench::reportRatio(state, "FreeTDS fetch + bind 100,000 x 10 / raw SQLFetch+SQLGetData loop",
+                             programMs / rawMs, qinv::bench::Goal::AtMost, 1.3);
 }
 BENCHMARK(BM_FreeTds_FetchBind_100000x10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -278,9 +277,8 @@ void BM_FreeTds_Datetimes_100000(benchmark::State &state)
     state.counters["text_cpu_ms"] = textMs / n;
     state.counters["datetime_to_text"] = dateMs / textMs;
     state.counters["datetime_to_raw"] = dateMs / rawMs;
-    std::fprintf(stderr,
-                 "100,000 datetimes through FreeTDS: %.2fx the same rows as text (goal <= 3x), %.2fx the raw loop\n",
-                 dateMs / textMs, dateMs / rawMs);
+    qinv::bench::reportRatio(state, "FreeTDS 100,000 datetimes / the same rows as text", dateMs / textMs,
+                             qinv::bench::Goal::AtMost, 3.0);
 }
 BENCHMARK(BM_FreeTds_Datetimes_100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
