@@ -149,6 +149,26 @@ TEST_F(OdbcTest, LongTextsComeWholeAcrossReadParts)
     }
 }
 
+TEST_F(OdbcTest, ATextThatBeginsWithAByteOrderCharacterComesBackWhole)
+{
+    // U+FEFF at the start of the text and at the start of its second read part
+    // (4095 characters in), and a text that begins with U+FFFE.
+    const QString mark(QChar(0xFEFF));
+    const QString startsWithMark = mark + QStringLiteral("LOTE");
+    const QString markInsideLong = QString(4095, QLatin1Char('x')) + mark + QStringLiteral("fin");
+    const QString reversed = QString(QChar(0xFFFE)) + QStringLiteral("AB");
+    run("CREATE TABLE Marcas (Id INTEGER, Texto TEXT)");
+    run(QStringLiteral("INSERT INTO Marcas VALUES (1, '%1'), (2, '%2'), (3, '%3')")
+            .arg(startsWithMark, markInsideLong, reversed));
+
+    Recordset rs = run("SELECT Texto FROM Marcas ORDER BY Id");
+    for (const QString &stored : {startsWithMark, markInsideLong, reversed}) {
+        ASSERT_FALSE(rs.eof());
+        EXPECT_TRUE(rs["Texto"].toText() == stored) << rs["Texto"].toText().size() << " of " << stored.size();
+        rs.moveNext();
+    }
+}
+
 TEST_F(OdbcTest, AnswersKeepTheirColumnsWithoutRowsAndStatementsWithoutRowsAnswerNone)
 {
     const Recordset rs = run("SELECT 2024 AS Año, 'x' AS Descripción WHERE 1 = 0");

@@ -52,10 +52,11 @@ SQLWCHAR *wide(const QString &text)
 // (dropped, or the text byte-swapped when reversed). Only a text that starts
 // with one needs that; any other is copied as it stands, which is the same
 // text for a fraction of the cost of every cell of an answer.
+// The characters as the driver gave them. A leading U+FEFF is the text's own,
+// never a byte-order mark: a long text is read in parts, and a part may begin
+// with one (decoding as UTF-16 would drop it, or swap the bytes of a U+FFFE text).
 QString fromWide(const SQLWCHAR *text, qsizetype length)
 {
-    if (length > 0 && (text[0] == 0xFEFF || text[0] == 0xFFFE))
-        return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
     return QString(reinterpret_cast<const QChar *>(text), length);
 }
 
