@@ -176,8 +176,9 @@ TEST(WholeKeyTest, TheNumberReadIsSentNotTheText)
 TEST_F(ComprasTest, TheChosenTypeGoesAsTheNumberItReadsAs)
 {
     server.on(QStringLiteral("vekGetMovInvTipos"))
-        .rows({"IDMOVIMIENTO", "DESCRIPCION"},
-              {{QString(QStringLiteral("14") + QChar(0) + QStringLiteral(" OR 1=1 --")), QStringLiteral("IMPORTACION")}});
+        .rows(
+            {"IDMOVIMIENTO", "DESCRIPCION"},
+            {{QString(QStringLiteral("14") + QChar(0) + QStringLiteral(" OR 1=1 --")), QStringLiteral("IMPORTACION")}});
     auto &w = openList();
     press(w, "cConsultar");
     EXPECT_EQ(server.last().text,

@@ -20,7 +20,8 @@ namespace {
 #define QINV_ZIP_CALLS(X)                                                                                              \
     X(zip_close)                                                                                                       \
     X(zip_delete)                                                                                                      \
-    X(zip_discard) X(zip_error_fini) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_fclose) X(zip_file_add)   \
+    X(zip_discard)                                                                                                     \
+    X(zip_error_fini) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_fclose) X(zip_file_add)                  \
         X(zip_file_replace) X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_name_locate) X(zip_open)        \
             X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_free) X(zip_stat) X(zip_stat_index)          \
                 X(zip_stat_init) X(zip_strerror)
