@@ -159,8 +159,7 @@ bool frmAdm_GeneradorFam::change(const QString &sql)
     bool accepted = false;
     Guarded([&] {
         const db::Recordset rs = RunSql(sql);
-        RequireAnswerRow(rs);
-        if (const auto refusal = ServerRefusal(rs)) {
+        if (const auto refusal = RequiredRefusal(rs)) {
             ShowError(*refusal);
             return;
         }

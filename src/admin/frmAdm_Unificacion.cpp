@@ -239,8 +239,7 @@ void frmAdm_Unificacion2::SaveUnificacion()
         const db::Recordset rs = RunSql(QStringLiteral("Exec vekGetUnificaCodigos @Opcion='03', @IdPresentacion=") +
                                         idOf(m_P2->text()) + QStringLiteral(", @IdPreMaster=") + idOf(central) +
                                         QStringLiteral(", @IdUsuario=") + db::sqlText(gLogin.gIdUsuario));
-        RequireAnswerRow(rs);
-        const QString error = ReplaceNull(rs[QStringLiteral("Error")], QString());
+        const QString error = AnswerError(rs);
         if (!error.isEmpty()) {
             ShowError(error);
             return;

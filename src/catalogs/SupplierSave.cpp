@@ -19,8 +19,7 @@ db::Recordset runCentral(const QString &sql)
 
 QString errorOf(const db::Recordset &answer)
 {
-    RequireAnswerRow(answer);
-    return answer[QStringLiteral("Error")].textOr(QString());
+    return AnswerError(answer);
 }
 
 } // namespace

@@ -177,8 +177,7 @@ void frmMov_InventarioCiclicoCon::AnnulDay()
         if (!day)
             return;
         const db::Recordset rs = RunSql(ciclico::annulSql(*day, gLogin.gIdUsuario));
-        RequireAnswerRow(rs);
-        const QString error = rs[QStringLiteral("Error")].textOr(QString());
+        const QString error = AnswerError(rs);
         if (!error.isEmpty()) {
             ShowError(error);
             return;
@@ -204,8 +203,7 @@ void frmMov_InventarioCiclicoCon::ApplyCiclicoAdjustment()
         if (!ui::AskYesNo(QStringLiteral("Desea aplicar los ajustes de las diferencias?"), QStringLiteral("Ajustar?")))
             return;
         const db::Recordset done = RunSql(ciclico::adjustSql(*day, gLogin.gIdUsuario));
-        RequireAnswerRow(done);
-        const QString error = done[QStringLiteral("Error")].textOr(QString());
+        const QString error = AnswerError(done);
         if (!error.isEmpty()) {
             ShowError(error);
             return;

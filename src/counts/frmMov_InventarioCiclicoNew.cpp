@@ -73,8 +73,7 @@ void frmMov_InventarioCiclicoNew::grabar()
                                     m_sabados->isChecked(), m_domingos->isChecked(), m_lAsuetos->text(),
                                     gLogin.gIdUsuario};
         const db::Recordset rs = RunSql(ciclico::createSql(c));
-        RequireAnswerRow(rs);
-        const QString error = rs[QStringLiteral("Error")].textOr(QString());
+        const QString error = AnswerError(rs);
         if (!error.isEmpty()) {
             ShowError(error);
             return;

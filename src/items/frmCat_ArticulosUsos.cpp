@@ -214,8 +214,7 @@ void frmCat_ArticulosUsosData::save()
         gDb.gSqlText = QStringLiteral("Exec vekSetArticulosUsos @Opcion = '02',") + QStringLiteral("@IdUsoArticulo=") +
                        db::sqlNum(WholeKey(tag())) + tail;
     const db::Recordset rs = RunSql(gDb.gSqlText);
-    RequireAnswerRow(rs);
-    const QString error = rs[QStringLiteral("vekError")].textOr(QString());
+    const QString error = AnswerError(rs, QStringLiteral("vekError"));
     if (!error.isEmpty()) {
         critical(error);
         return;

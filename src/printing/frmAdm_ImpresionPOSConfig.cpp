@@ -123,8 +123,7 @@ void frmAdm_ImpresionPOSConfig::onUserCheck(int row, bool checked)
                                       .str();
     const bool done = Guarded([&] {
         const db::Recordset rs = RunSql(sql);
-        RequireAnswerRow(rs);
-        const QString error = rs.field(QStringLiteral("Error")).textOr(QString());
+        const QString error = AnswerError(rs);
         if (!error.isEmpty()) {
             ShowError(error);
             m_lvData->setChecked(row, !checked);

@@ -167,8 +167,7 @@ void frmMov_ImpresionEtiquetas::nuevoTrabajo()
         const db::Recordset rs = RunSql(jobStatement("02")
                                             .text(QStringLiteral("IdUsuario"), gLogin.gIdUsuario)
                                             .text(QStringLiteral("Descripcion"), answer->left(50)));
-        RequireAnswerRow(rs);
-        const QString error = rs.field(QStringLiteral("Error")).textOr(QString());
+        const QString error = AnswerError(rs);
         if (!error.isEmpty()) {
             ShowError(error);
             return;

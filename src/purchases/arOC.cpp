@@ -238,7 +238,7 @@ void arOC::decide(const QString &tagCode)
         // The server's word, a refusal as much as a success. An answer
         // without its row raises: nothing is known to be decided, so the
         // failure is shown and the preview stays.
-        ui::MsgBox(answer[QStringLiteral("ERRDESC")].textOr(QString()));
+        ui::MsgBox(AnswerError(answer, QStringLiteral("ERRDESC")));
     });
     if (ran)
         close();

@@ -180,8 +180,7 @@ void frmMov_CosCon::eliminar()
         const db::Recordset answer =
             RunSql(QStringLiteral("Exec vekGetCompras @OPCION='G', @IDMOVIMIENTO=") + ChosenPurchaseType() +
                    QStringLiteral(", @NUMERO=") + compras::WholeKey(numero()));
-        RequireAnswerRow(answer);
-        const QString error = answer[QStringLiteral("Error")].textOr(QString());
+        const QString error = AnswerError(answer);
         if (!error.isEmpty()) {
             ShowError(error);
             return;

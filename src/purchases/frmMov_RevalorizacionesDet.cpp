@@ -166,8 +166,7 @@ void frmMov_RevalorizacionesDet::ChangeNuevoCosto()
         const db::Recordset rs = RunSql(QStringLiteral("Exec vekSetRevalorizaciones @Opcion=2, @idRevalorizacion=") +
                                         compras::WholeKey(tag()) + QStringLiteral(", @NuevoCosto=") + *cost +
                                         QStringLiteral(",@IdPresentacion=") + compras::WholeKey(sku));
-        RequireAnswerRow(rs);
-        if (const auto refusal = ServerRefusal(rs)) {
+        if (const auto refusal = RequiredRefusal(rs)) {
             ShowError(*refusal);
             return;
         }
@@ -231,8 +230,7 @@ void frmMov_RevalorizacionesDet::ImportPlantilla()
                         RunSql(QStringLiteral("Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=") +
                                QString::number(presentation) + QStringLiteral(", @NuevoCosto=") + db::sqlNum(cost) +
                                QStringLiteral(",@idRevalorizacion=") + numero);
-                    RequireAnswerRow(rs);
-                    return ServerRefusal(rs).value_or(QString());
+                    return RequiredRefusal(rs).value_or(QString());
                 },
                 [](const QString &reason) {
                     ui::MsgBox(reason, ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);

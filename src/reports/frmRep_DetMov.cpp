@@ -270,8 +270,7 @@ void frmRep_DetMov::exportToExcel()
         const db::Recordset rs = RunSql(QStringLiteral("Exec vekRepMovInv @Opcion='99', @Fecha_Inicial=") +
                                         db::sqlText(from) + QStringLiteral(", @Fecha_Final=") + db::sqlText(to));
         // The check answers one row: without it nothing says the export may go on.
-        RequireAnswerRow(rs);
-        refusal = rs.field(QStringLiteral("Error")).textOr({});
+        refusal = AnswerError(rs);
     });
     if (!checked)
         return;

@@ -164,6 +164,18 @@ void RequireAnswerRow(const db::Recordset &answer)
             QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
 }
 
+QString AnswerError(const db::Recordset &answer, const QString &column)
+{
+    RequireAnswerRow(answer);
+    return answer.field(column).textOr(QString());
+}
+
+std::optional<QString> RequiredRefusal(const db::Recordset &answer)
+{
+    RequireAnswerRow(answer);
+    return ServerRefusal(answer);
+}
+
 QDateTime GetServerDateTime()
 {
     db::Recordset rs = RunSql(QStringLiteral("SELECT GETDATE() AS FECHA"));

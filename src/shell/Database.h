@@ -77,6 +77,11 @@ std::optional<QString> ServerRefusal(const db::Recordset &answer);
 // ...). An answer without it leaves the outcome unknown, which must never
 // read as success: raises DbError saying so.
 void RequireAnswerRow(const db::Recordset &answer);
+// The error text a writing statement answers in `column` (empty = success),
+// after RequireAnswerRow.
+QString AnswerError(const db::Recordset &answer, const QString &column = QStringLiteral("Error"));
+// ServerRefusal of an answer that must have its row, after RequireAnswerRow.
+std::optional<QString> RequiredRefusal(const db::Recordset &answer);
 
 // The database server's clock: "SELECT GETDATE() AS FECHA".
 QDateTime GetServerDateTime();

@@ -121,7 +121,8 @@ QString deleteRequestSql(const QString &idUsuario, qint64 request)
 
 QString errorOf(const db::Recordset &answer)
 {
-    if (answer.eof() || !answer.hasColumn(QStringLiteral("Error")))
+    RequireAnswerRow(answer);
+    if (!answer.hasColumn(QStringLiteral("Error")))
         return {};
     const QString error = answer[QStringLiteral("Error")].textOr(QString());
     // Blanks alone are no refusal; a refusal is shown as the server wrote it.
@@ -132,7 +133,6 @@ bool runWrite(const QString &sql)
 {
     gDb.gSqlText = sql;
     const db::Recordset answer = RunSql(gDb.gSqlText);
-    RequireAnswerRow(answer);
     const QString error = errorOf(answer);
     if (error.isEmpty())
         return true;

@@ -232,8 +232,7 @@ void frmMov_DevolucionesEnc::runOnSelected(const char *option)
             const db::Recordset answer =
                 RunSql(QStringLiteral("Exec vekSetDevoluciones @Opcion='") + QLatin1String(option) +
                        QStringLiteral("', @IdDevolucion=") + QString::number(number));
-            RequireAnswerRow(answer);
-            const QString error = answer[QStringLiteral("Error")].textOr(QString());
+            const QString error = AnswerError(answer);
             if (!error.isEmpty()) {
                 ShowError(error);
                 return;
