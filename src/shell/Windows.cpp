@@ -146,14 +146,6 @@ LayoutPreparation RegisteredLayoutPreparation(const QString &layoutName)
     return factoryOf<LayoutPreparation>(layoutName);
 }
 
-report::Report &PreparedLayout(const QString &layoutName, const QStringList &values)
-{
-    const LayoutPreparation prepare = factoryOf<LayoutPreparation>(layoutName);
-    if (!prepare)
-        raise(QStringLiteral("El reporte %1 no está disponible.").arg(layoutName));
-    return prepare(values);
-}
-
 void RegisterShellWindows()
 {
     RegisterWindow<frmAdm_Impresora>(QStringLiteral("frmAdm_Impresora"));

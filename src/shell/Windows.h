@@ -76,9 +76,6 @@ void RegisterLayoutPreparation(const QString &layoutName, LayoutPreparation prep
 void UnregisterLayoutPreparation(const QString &layoutName);
 // The registered preparation; empty when there is none.
 LayoutPreparation RegisteredLayoutPreparation(const QString &layoutName);
-// The layout prepared with `values`; raises std::runtime_error naming it when
-// no preparation is registered.
-report::Report &PreparedLayout(const QString &layoutName, const QStringList &values);
 
 // The shell's own windows (printer choice, password change, the list of codes not found).
 void RegisterShellWindows();

@@ -929,6 +929,25 @@ TEST_F(ReportTest, ExcelButtonExportsOneCaptionBlockThenRowsAndTotals)
     EXPECT_EQ(captions, 1);
 }
 
+// The export re-runs the layout: a preview still laying out its first run gives that run up
+// rather than ending it, or its end would export too (a second file question, a second file).
+TEST_F(ReportTest, ExcelWhileTheRestIsStillLaidOutExportsOnce)
+{
+    QTemporaryDir folder;
+    arDemo &r = prepareDemo(manyRows(1500));
+    r.addToolbarButton(QStringLiteral("Excel"));
+    r.preview();
+    ASSERT_TRUE(r.isLayingOut());
+
+    dialogs.answerFile(folder.filePath(QStringLiteral("Datos.xlsx")));
+    r.previewWindow()->click(QStringLiteral("Excel"));
+    EXPECT_EQ(dialogs.takeOne().kind, Box::Kind::SaveFile);
+    processEvents();
+    EXPECT_EQ(dialogs.shown().size(), 1U) << "one question for one export";
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Datos.xlsx"))));
+    EXPECT_EQ(Registry::find<arDemo>(), nullptr);
+}
+
 TEST_F(ReportTest, CancelledExportClosesTheLayoutWithoutAFile)
 {
     arDemo &r = prepareDemo(fiveRows());

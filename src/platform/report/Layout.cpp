@@ -661,8 +661,10 @@ void Report::run()
 {
     if (m_running)
         throw ReportError(QStringLiteral("%1 ya se está generando.").arg(m_name));
-    // A preview still laying out its last run ends that run first.
-    finishLayout();
+    // A preview still laying out its last run gives it up: the new run replaces
+    // it, and the old one must not reach its end (its end hooks would act twice).
+    // The preview is not told: it would ask for the document, which is this run.
+    m_pending.reset();
     beginLayout();
     finishLayout();
 }

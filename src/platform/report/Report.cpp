@@ -428,7 +428,8 @@ void Report::preview()
 {
     if (m_running)
         throw ReportError(QStringLiteral("%1 ya se está generando.").arg(m_name));
-    finishLayout();
+    // The run still being laid out is replaced by this one (see run()).
+    m_pending.reset();
     beginLayout();
     if (!layoutSome(kPagesBeforePreview, 0))
         finishLayout();
@@ -474,6 +475,9 @@ void Report::continueLayout()
     } catch (const ReportError &e) {
         if (m_preview)
             m_preview->layoutFailed(e.text());
+    } catch (const std::exception &e) {
+        if (m_preview)
+            m_preview->layoutFailed(QString::fromUtf8(e.what()));
     }
 }
 
