@@ -48,10 +48,6 @@ SQLWCHAR *wide(const QString &text)
     return const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(text.utf16()));
 }
 
-// QString::fromUtf16 decodes unit by unit to honour a leading byte-order mark
-// (dropped, or the text byte-swapped when reversed). Only a text that starts
-// with one needs that; any other is copied as it stands, which is the same
-// text for a fraction of the cost of every cell of an answer.
 // The characters as the driver gave them. A leading U+FEFF is the text's own,
 // never a byte-order mark: a long text is read in parts, and a part may begin
 // with one (decoding as UTF-16 would drop it, or swap the bytes of a U+FFFE text).

@@ -236,12 +236,8 @@ private:
     {
         // Most cells are numbers, which carry no type.
         if (type.empty()) {
-            if (!hasValue || value.empty())
-                return;
-            if (!parseNumber(std::string_view(value), cell.number))
-                unreadable(cell, value);
-            cell.type = CellType::Number;
-            push(cell);
+            if (hasValue)
+                storeNumber(cell, value);
             return;
         }
         if (type == "inlineStr") {
@@ -279,12 +275,19 @@ private:
             cell.type = CellType::Number;
             cell.number = serialFromDateTime(when, m_book.date1904);
         } else {
-            if (value.empty())
-                return;
-            if (!parseNumber(std::string_view(value), cell.number))
-                unreadable(cell, value);
-            cell.type = CellType::Number;
+            storeNumber(cell, value);
+            return;
         }
+        push(cell);
+    }
+
+    void storeNumber(CellRec &cell, const std::string &value)
+    {
+        if (value.empty())
+            return;
+        if (!parseNumber(std::string_view(value), cell.number))
+            unreadable(cell, value);
+        cell.type = CellType::Number;
         push(cell);
     }
 
