@@ -590,6 +590,46 @@ TEST_F(DevolucionesDetTest, RefusalsOfTheFinanceStepsStopBeforeAnythingElse)
     }
 }
 
+// Every change and check of a return answers its Error row: an answer without it says nothing
+// was done, so the step stops there with the failure shown and the window as it was.
+TEST_F(DevolucionesDetTest, AnAnswerWithoutItsRowStopsTheStep)
+{
+    const struct {
+        const char *name;
+        const char *stage;
+        const char *button; // nullptr: the dot key on the current line
+        QString statement;
+    } cases[] = {
+        {"delete line", "", nullptr, QStringLiteral("Exec vekSetDevoluciones @Opcion='06', @IdTabla=9002")},
+        {"whole invoice", "", "C", QStringLiteral("Exec vekSetDevoluciones @Opcion='07', @IdDevolucion=311")},
+        {"inventory approval", "AUI", "A",
+         QStringLiteral("Exec vekSetDevoluciones @Opcion='11', @IdDevolucion=311, @IdUsuario='ANA'")},
+        {"finance pre-check", "AUC", "A", preCheckSql},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        scheme(true, true, true);
+        server.onText(c.statement).rows({"Error"});
+        auto &w = openLines(c.stage);
+        const size_t from = server.statements().size();
+        if (c.button) {
+            press(w, c.button);
+        } else {
+            w.vsData()->setCurrentCell(2, 3);
+            QTest::keyClick(w.vsData(), Qt::Key_Period, Qt::NoModifier);
+        }
+        EXPECT_EQ(server.textsSince(from), QStringList{c.statement});
+        EXPECT_EQ(dialogs.takeOne().text,
+                  QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+        EXPECT_TRUE(linesOpen());
+        EXPECT_TRUE(http.requests().empty());
+        w.unload();
+        list()->unload();
+        server.onText(preCheckSql).row({"Error"}, {""});
+        processEvents();
+    }
+}
+
 TEST_F(DevolucionesDetTest, ASecondApprovalAfterARefusedFinalizationCertifiesNothingAgain)
 {
     scheme(false, true, false);

@@ -55,10 +55,11 @@ int wholeNumber(const QString &text)
     return ok ? n : 0;
 }
 
-// The server's Error of a change of the return; no row refuses nothing.
+// The server's Error of a change or a check of the return. Each answers its
+// row: without it nothing says the step was done, so it is a failure.
 QString errorOf(const db::Recordset &answer)
 {
-    return answer.eof() ? QString() : answer[QStringLiteral("Error")].textOr(QString());
+    return AnswerError(answer);
 }
 
 bool isSet(const char *parameter)
