@@ -78,4 +78,17 @@ QByteArray script(const QJsonArray &rules)
     return QJsonDocument(QJsonObject{{QStringLiteral("rules"), rules}}).toJson(QJsonDocument::Compact);
 }
 
+QString cannotConnectMessage(const QString &server)
+{
+    return QStringLiteral("No se pudo conectar con el servidor ") + server +
+           QStringLiteral(".\nUnable to connect: Adaptive Server is unavailable or does not exist\n"
+                          "Unable to connect to data source");
+}
+
+QString lostConnectionMessage()
+{
+    return QStringLiteral("Se perdió la conexión con el servidor; la operación no se completó o no se sabe si se "
+                          "realizó.\nUnknown error");
+}
+
 } // namespace qinv::test

@@ -37,4 +37,12 @@ protected:
 // A JSON text of tdsfake's script: {"rules": [...]}.
 QByteArray script(const QJsonArray &rules);
 
+// What the user reads when no connection can be made to `server` (as qOne.ini
+// names it): the program's sentence, then FreeTDS's words for a server that
+// does not listen.
+QString cannotConnectMessage(const QString &server);
+// What the user reads when a statement loses its session: the program's
+// sentence, then FreeTDS's words for a kept session whose server went away.
+QString lostConnectionMessage();
+
 } // namespace qinv::test

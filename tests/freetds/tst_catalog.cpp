@@ -1,5 +1,6 @@
 // A catalog through FreeTDS: its list, an insert whose description holds a
-// quote and accents, the server's refusal and a server error.
+// quote and accents, the server's refusal, a server error, and a server that
+// goes away while the program keeps sessions to it.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include "catalogs/Register.h"
 #include "catalogs/frmCat_MedidasCon.h"
 #include "catalogs/frmCat_MedidasData.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
 
@@ -16,7 +18,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QByteArray kRules = R"js({"rules": [
+const QByteArray kCatalogRules = R"js({"rules": [
   {"name": "search failing", "proc": "vekGetMedidas", "params": {"OPCION": "A", "Consulta": "x"},
    "error": {"number": 50001, "message": "El artículo 'X-1' no existe"}},
   {"name": "list", "proc": "vekGetMedidas", "params": {"OPCION": "A"},
@@ -37,7 +39,7 @@ protected:
     void SetUp() override
     {
         FreeTdsTest::SetUp();
-        serve(kRules);
+        serve(kCatalogRules);
         signInOnServer();
         RegisterCatalogWindows();
     }
@@ -125,6 +127,61 @@ TEST_F(CatalogTest, AServerErrorIsShownWithItsTextAndTheListStaysAsItWas)
     // The server's own text, whatever the driver puts before it.
     EXPECT_EQ(box.text, QStringLiteral("El artículo 'X-1' no existe"));
     EXPECT_EQ(column(list, 1), QStringList({QStringLiteral("CAJA ÑANDÚ"), QStringLiteral("CAÑA D'AZÚCAR")}));
+}
+
+TEST_F(CatalogTest, AServerGoneWhileSessionsAreKeptIsOneLostConnectionThenAConnectionThatCannotBeMade)
+{
+    auto &list = open<frmCat_MedidasCon>();
+    search(list, QStringLiteral("x"));
+    const Box serverError = dialogs.takeOne();
+    {
+        // An operation that runs another while its own connection is open:
+        // two sessions are kept for the server afterwards.
+        db::Connection outer;
+        outer.open(gLogin.gConnectionString);
+        search(list, QStringLiteral("ca"));
+        outer.execute(QStringLiteral("SELECT 1"));
+    }
+    const QStringList shown = column(list, 1);
+    const QString server = fake.server();
+    fake.stop();
+
+    search(list, QStringLiteral("cañ"));
+    const Box lost = dialogs.takeOne();
+    EXPECT_EQ(lost.text, lostConnectionMessage());
+    // The same box as the server's own errors.
+    EXPECT_EQ(lost.title, serverError.title);
+    EXPECT_EQ(lost.icon, serverError.icon);
+    EXPECT_EQ(lost.buttons, serverError.buttons);
+    EXPECT_EQ(column(list, 1), shown);
+
+    // No kept session is tried again: the next action asks for a new
+    // connection, which the stopped server cannot give.
+    search(list, QStringLiteral("ca"));
+    EXPECT_EQ(dialogs.takeOne().text, cannotConnectMessage(server));
+    EXPECT_EQ(column(list, 1), shown);
+}
+
+TEST_F(CatalogTest, AStatementWhoseSessionWasLostIsNotSentAgainByItself)
+{
+    auto &list = open<frmCat_MedidasCon>();
+    search(list, QStringLiteral("ca"));
+    // The server is restarted while the session stays kept: the session is
+    // gone, but a new connection would be answered.
+    const int port = fake.port();
+    fake.stop();
+    ASSERT_EQ(fake.start(kCatalogRules, port), QString());
+    const qsizetype before = fake.statements().size();
+
+    search(list, QStringLiteral("cañ"));
+    EXPECT_EQ(dialogs.takeOne().text, lostConnectionMessage());
+    EXPECT_EQ(statementsSince(before), QStringList()) << "the search went to the server once, on the lost session";
+
+    // The user searches again: once, on a new connection.
+    search(list, QStringLiteral("cañ"));
+    EXPECT_EQ(statementsSince(before), QStringList{QStringLiteral("EXEC vekGetMedidas @OPCION='A', @Consulta='cañ'")});
+    EXPECT_EQ(column(list, 1), QStringList({QStringLiteral("CAJA ÑANDÚ"), QStringLiteral("CAÑA D'AZÚCAR")}));
+    EXPECT_EQ(dialogs.shown().size(), 1u) << "no box after the first";
 }
 
 } // namespace

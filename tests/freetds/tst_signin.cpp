@@ -1,6 +1,7 @@
 // Signing in through the login window and loading the main menu, through
 // FreeTDS: the statements as the server read them, the accented names as the
-// user sees them, and a check that outlasts its time-out.
+// user sees them, a check that outlasts its time-out, and a server that is not
+// up yet.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +156,48 @@ TEST_F(SignInTest, ACheckBeyondItsTimeOutGivesOneMessageAndLeavesTheLoginAsItWas
     EXPECT_EQ(fake.statements().mid(1), kSignInStatements);
     EXPECT_NE(mainWindow(), nullptr);
     EXPECT_EQ(dialogs.shown().size(), 1u) << "no box after the first";
+}
+
+TEST_F(SignInTest, AServerNotUpYetIsNamedInTheProgramsOwnWordsAndTheLoginStaysForAnotherTry)
+{
+    ASSERT_NO_FATAL_FAILURE(serve(signInRules()));
+    const QString server = fake.server();
+    const int port = fake.port();
+    fake.stop();
+    typeAndSignIn();
+
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.text, cannotConnectMessage(server));
+    EXPECT_EQ(box.title, QStringLiteral("Error"));
+    fLogin *w = login();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->tClave()->text(), QStringLiteral("o'clave ñ1"));
+    EXPECT_FALSE(dialogs.programEnded());
+
+    // Once the server is up, the next click signs in; nothing of the failed
+    // try is sent on its own.
+    ASSERT_EQ(fake.start(signInRules(), port), QString());
+    child<QPushButton>(*w, "cLogIn")->click();
+    processEvents();
+    EXPECT_EQ(fake.statements(), kSignInStatements);
+    EXPECT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(dialogs.shown().size(), 1u) << "no box after the first";
+}
+
+TEST_F(SignInTest, AnAutomaticSignInToAServerNotUpYetSaysSoOnceAndEndsAsAnyFailedStartDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(serve(signInRules()));
+    const QString server = fake.server();
+    fake.stop();
+    Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-p"), QStringLiteral("x"), QStringLiteral("-c"),
+          QStringLiteral("0")});
+
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.text, cannotConnectMessage(server));
+    EXPECT_EQ(box.title, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.programEnded());
+    EXPECT_EQ(mainWindow(), nullptr);
 }
 
 } // namespace

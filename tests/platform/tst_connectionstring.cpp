@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/db/ConnectionString.h"
 
+using qinv::db::serverOf;
 using qinv::db::toOdbcConnectionString;
 
 namespace {
@@ -74,4 +77,19 @@ TEST(ConnectionString, OleDbStringsBecomeOdbcStrings)
         EXPECT_EQ(toOdbcConnectionString(QString::fromUtf8(c.oleDb), QString::fromUtf8(c.driver)).toStdString(),
                   c.odbc);
     }
+}
+
+TEST(ConnectionString, TheServerIsNamedAsTheConnectionStringWritesIt)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Provider=SQLOLEDB.1;User ID=vek;Initial Catalog=Q;Data Source= SRV01\\VEK ;Network Library=dbmssocn",
+         "SRV01\\VEK"},
+        {"Provider=SQLOLEDB.1;Data Source=127.0.0.1,14330;Initial Catalog=Q", "127.0.0.1,14330"},
+        {"Provider=SQLOLEDB.1;Data Source=\"srv;1\";Initial Catalog=Q", "srv;1"},
+        {"DRIVER={FreeTDS};SERVER=10.0.0.5;PORT=1433;DATABASE=Q", "10.0.0.5,1433"},
+        {"dsn=Inventario;UID=vek", "Inventario"},
+        {"DRIVER={SQLite3};Database=/tmp/x.db", ""},
+    };
+    for (const auto &[connectionString, server] : cases)
+        EXPECT_EQ(serverOf(QString::fromUtf8(connectionString)).toStdString(), server) << connectionString;
 }

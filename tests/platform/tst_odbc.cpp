@@ -222,7 +222,7 @@ TEST_F(OdbcTest, ASessionWithAFailedStatementIsNotHandedToTheNextOperation)
     EXPECT_EQ(rs["Linea"].toInt(), 2);
 }
 
-TEST_F(OdbcTest, UnreachableServerFailsFastWithTheProvidersText)
+TEST_F(OdbcTest, UnreachableServerFailsFastWithTheProgramsSentenceAndTheProvidersText)
 {
     const QString login = QStringLiteral("Provider=SQLOLEDB.1;Password=x;User ID=vek;Initial Catalog=QuorvantelaOne;"
                                          "Data Source=127.0.0.1,1;Network Library=dbmssocn");
@@ -237,9 +237,13 @@ TEST_F(OdbcTest, UnreachableServerFailsFastWithTheProvidersText)
         text = e.text();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    // The driver's own words, with nothing of ours around them and without its bracketed names.
-    EXPECT_FALSE(text.startsWith(QLatin1Char('['))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("connect"), Qt::CaseInsensitive)) << text.toStdString();
+    // The program's sentence naming the server as the string does, then the
+    // driver's own words without its bracketed names.
+    const QString sentence = QStringLiteral("No se pudo conectar con el servidor 127.0.0.1,1.\n");
+    EXPECT_TRUE(text.startsWith(sentence)) << text.toStdString();
+    const QString driverText = text.mid(sentence.size());
+    EXPECT_FALSE(driverText.startsWith(QLatin1Char('['))) << text.toStdString();
+    EXPECT_TRUE(driverText.contains(QLatin1String("connect"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(c.isOpen());
     try {
         c.execute(QStringLiteral("SELECT 1"));

@@ -173,4 +173,17 @@ QString toOdbcConnectionString(const QString &connectionString, const QString &d
     return out;
 }
 
+QString serverOf(const QString &connectionString)
+{
+    const Pairs pairs = parsePairs(connectionString);
+    if (const QString *source = find(pairs, {"datasource", "server", "address", "addr", "networkaddress"})) {
+        const QString *port = find(pairs, {"port"});
+        const QString server = source->trimmed();
+        return port && !port->trimmed().isEmpty() ? server + QLatin1Char(',') + port->trimmed() : server;
+    }
+    if (const QString *dsn = find(pairs, {"dsn", "filedsn"}))
+        return dsn->trimmed();
+    return {};
+}
+
 } // namespace qinv::db

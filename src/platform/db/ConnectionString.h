@@ -14,4 +14,9 @@ namespace qinv::db {
 // from a table cannot add or change a key.
 QString toOdbcConnectionString(const QString &connectionString, const QString &driver);
 
+// The server a connection string names, as the user knows it: the Data
+// Source as written ("host", "host\instance", "host,port"); of an ODBC string
+// its SERVER (with its PORT) or its DSN. Empty when it names none.
+QString serverOf(const QString &connectionString);
+
 } // namespace qinv::db

@@ -68,11 +68,19 @@ QString writtenText(const std::vector<SQLWCHAR> &buffer, SQLSMALLINT reported)
     return fromWide(buffer.data(), length);
 }
 
-// The driver's own messages, as the user is to read them. Warnings and
-// informational records (SQLSTATE 01xxx: "changed database context", PRINT)
-// are left out when there is a real error among them.
-QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
+// What the driver said of a failure: its own messages, as the user is to
+// read them, and whether any record was of the connection class (SQLSTATE
+// 08xxx: the link to the server could not be made or was lost).
+struct OdbcFailure {
+    QString text;
+    bool connectionClass = false;
+};
+
+// Warnings and informational records (SQLSTATE 01xxx: "changed database
+// context", PRINT) are left out when there is a real error among them.
+OdbcFailure readOdbcFailure(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
 {
+    OdbcFailure failure;
     QStringList errors;
     QStringList infos;
     // A statement past its time-out is cancelled by the driver, which adds
@@ -100,6 +108,7 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
         if (text != full)
             qCInfo(lcOdbc).noquote() << sqlState << native << full;
         timedOut = timedOut || sqlState == QLatin1String("HYT00");
+        failure.connectionClass = failure.connectionClass || sqlState.startsWith(QLatin1String("08"));
         QStringList &list = sqlState.startsWith(QLatin1String("01")) ? infos
                             : sqlState == QLatin1String("HY008")     ? cancelled
                                                                      : errors;
@@ -108,10 +117,36 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
     }
     if (!timedOut)
         errors += cancelled;
-    const QString text = (errors.isEmpty() ? infos : errors).join(QLatin1Char('\n'));
-    if (text.isEmpty())
-        return QStringLiteral("El controlador ODBC no dio descripción del error (código %1).").arg(rc);
-    return text;
+    failure.text = (errors.isEmpty() ? infos : errors).join(QLatin1Char('\n'));
+    if (failure.text.isEmpty())
+        failure.text = QStringLiteral("El controlador ODBC no dio descripción del error (código %1).").arg(rc);
+    return failure;
+}
+
+// The driver's sentences of a connection are English whatever the program
+// strips from them; the user reads one of the program's own first, and the
+// driver's after it for whoever looks into the cause.
+QString cannotConnectText(const QString &server, const QString &driverText)
+{
+    const QString sentence = server.isEmpty() ? QStringLiteral("No se pudo conectar con el servidor.")
+                                              : QStringLiteral("No se pudo conectar con el servidor %1.").arg(server);
+    return sentence + QLatin1Char('\n') + driverText;
+}
+
+QString lostConnectionText(const QString &driverText)
+{
+    return QStringLiteral("Se perdió la conexión con el servidor; la operación no se completó o no se sabe si se "
+                          "realizó.") +
+           QLatin1Char('\n') + driverText;
+}
+
+// Asks the driver whether it already knows the link is gone (a closed
+// socket); this costs no round trip. Drivers that cannot tell say nothing.
+bool odbcLinkIsDead(SQLHDBC dbc)
+{
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = SQLGetConnectAttrW(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
 }
 
 // Sessions kept open between the program's operations.
@@ -168,7 +203,7 @@ public:
                     continue;
                 const Idle idle = m_idle[i];
                 m_idle.erase(m_idle.begin() + std::ptrdiff_t(i));
-                if (isDead(idle.dbc)) {
+                if (odbcLinkIsDead(idle.dbc)) {
                     stale.push_back(idle.dbc);
                     continue;
                 }
@@ -198,6 +233,26 @@ public:
             closeSession(old);
     }
 
+    // Closes the idle sessions of `key`: when one session to a server has
+    // lost its link, the others kept for it have most likely lost theirs too,
+    // and the next operation is better served by a new connection than by a
+    // second "lost" on another of them.
+    void dropIdle(const QString &key)
+    {
+        std::vector<SQLHDBC> stale;
+        {
+            std::lock_guard lock(m_mutex);
+            std::erase_if(m_idle, [&](const Idle &idle) {
+                if (idle.key != key)
+                    return false;
+                stale.push_back(idle.dbc);
+                return true;
+            });
+        }
+        for (SQLHDBC dbc : stale)
+            closeSession(dbc);
+    }
+
     static void closeSession(SQLHDBC dbc)
     {
         SQLDisconnect(dbc);
@@ -221,15 +276,6 @@ private:
             stale.push_back(idle.dbc);
             return true;
         });
-    }
-
-    // Asks the driver whether it already knows the link is gone (a closed
-    // socket); this costs no round trip. Drivers that cannot tell say nothing.
-    static bool isDead(SQLHDBC dbc)
-    {
-        SQLUINTEGER dead = SQL_CD_FALSE;
-        const SQLRETURN rc = SQLGetConnectAttrW(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-        return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
     }
 
     SQLHENV m_env = SQL_NULL_HENV;
@@ -405,9 +451,18 @@ private:
         return handle;
     }
 
+    // A statement that fails because the link to the server went (08S01, or
+    // FreeTDS's "Unknown error" on a kept session whose server has gone away
+    // since, after which the driver knows the link is dead) may or may not
+    // have run on the server. It is reported as such and never sent again by
+    // itself: only the user knows whether repeating it is safe.
     [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
     {
-        throw DbError(diagnostics(handleType, handle, rc));
+        const OdbcFailure failure = readOdbcFailure(handleType, handle, rc);
+        if (!failure.connectionClass && !odbcLinkIsDead(m_dbc))
+            throw DbError(failure.text);
+        m_pool->dropIdle(m_key);
+        throw DbError(lostConnectionText(failure.text));
     }
 
     void check(SQLHSTMT statement, SQLRETURN rc)
@@ -671,16 +726,18 @@ std::unique_ptr<BackendSession> OdbcBackend::open(const OpenOptions &options)
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, pool->env(), &dbc);
     if (!SQL_SUCCEEDED(rc))
-        throw DbError(diagnostics(SQL_HANDLE_ENV, pool->env(), rc));
+        throw DbError(readOdbcFailure(SQL_HANDLE_ENV, pool->env(), rc).text);
     if (timeout > 0) {
         SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeout)), 0);
         setConnectionTimeout(dbc, timeout);
     }
     rc = SQLDriverConnectW(dbc, nullptr, wide(odbc), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
-        const QString text = diagnostics(SQL_HANDLE_DBC, dbc, rc);
+        const OdbcFailure failure = readOdbcFailure(SQL_HANDLE_DBC, dbc, rc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        throw DbError(text);
+        if (!failure.connectionClass)
+            throw DbError(failure.text);
+        throw DbError(cannotConnectText(serverOf(options.connectionString), failure.text));
     }
     return std::make_unique<OdbcSession>(pool, odbc, dbc, timeout, timeout);
 }

@@ -52,7 +52,7 @@ QString TdsFake::locate(QStringList *looked)
     return QFileInfo::exists(workplace) ? workplace : QString();
 }
 
-QString TdsFake::start(const QByteArray &script)
+QString TdsFake::start(const QByteArray &script, int port)
 {
     stop();
     QStringList looked;
@@ -62,7 +62,6 @@ QString TdsFake::start(const QByteArray &script)
             .arg(looked.join(QStringLiteral(", ")));
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder for tdsfake: ") + m_dir.errorString();
-    QFile::remove(logFile(m_dir));
     QFile rules(scriptFile(m_dir));
     if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate) || rules.write(script) != script.size())
         return QStringLiteral("the rules could not be written to ") + rules.fileName();
@@ -74,7 +73,7 @@ QString TdsFake::start(const QByteArray &script)
     m_process.setProcessEnvironment(environment);
     m_process.setStandardErrorFile(errorFile(m_dir));
     m_process.start(QStringLiteral("python3"),
-                    {program, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--script"),
+                    {program, QStringLiteral("--port"), QString::number(port), QStringLiteral("--script"),
                      scriptFile(m_dir), QStringLiteral("--log"), logFile(m_dir)});
     if (!m_process.waitForStarted(10000))
         return QStringLiteral("python3 could not be started: ") + m_process.errorString();

@@ -29,8 +29,10 @@ public:
     static QString locate(QStringList *looked = nullptr);
 
     // Starts the server with `script` (a JSON object with "rules", or the
-    // list of rules). Returns an empty text when it listens, else why not.
-    QString start(const QByteArray &script);
+    // list of rules) on `port`, 0 for a free one. Returns an empty text when it
+    // listens, else why not. A server started again keeps the log of the
+    // earlier one.
+    QString start(const QByteArray &script, int port = 0);
     // Stops the server started here; safe to call twice.
     void stop();
 
