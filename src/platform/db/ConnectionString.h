@@ -14,4 +14,12 @@ namespace qinv::db {
 // from a table cannot add or change a key.
 QString toOdbcConnectionString(const QString &connectionString, const QString &driver);
 
+// The server and the database a connection string (OLE DB or ODBC) names, as
+// written there; empty where it names none.
+struct ConnectionTarget {
+    QString server;
+    QString database;
+};
+ConnectionTarget connectionTarget(const QString &connectionString);
+
 } // namespace qinv::db
