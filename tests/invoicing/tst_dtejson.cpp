@@ -69,7 +69,8 @@ TEST_F(DteJsonTest, EachTypeIsItsLayoutToTheByte)
         const char *pattern;
     } schemaPatterns[] = {
         {"01", "receptor.numDocumento", "^[0-9]{8}-[0-9]$"},
-        {"05", "documentoRelacionado[0].numeroDocumento", "^[A-F0-9]{8}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{12}$"},
+        {"05", "documentoRelacionado[0].numeroDocumento",
+         "^[A-F0-9]{8}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{12}$"},
         {"05", "cuerpoDocumento[0].numeroDocumento", "^[A-F0-9]{8}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{12}$"},
         {"07", "receptor.numDocumento", "^[0-9]{9}$"},
         {"11", "receptor.codPais", "^9483$"},
@@ -211,7 +212,9 @@ TEST_F(DteJsonTest, ItemWorthNothingCarriesNoVatCode)
             SCOPED_TRACE(std::string(t.tipo) + " " + l.name);
             script(QLatin1String(t.header), dteHeader(tipo), QLatin1String(t.lines), {l.line});
             const json::Json item = BuildDteJson("B", 15, tipo)["cuerpoDocumento"][0];
-            const char *expected = tipo == QLatin1String("01") ? "null" : tipo == QLatin1String("11") ? R"(["C3"])" : l.vat;
+            const char *expected = tipo == QLatin1String("01")   ? "null"
+                                   : tipo == QLatin1String("11") ? R"(["C3"])"
+                                                                 : l.vat;
             ASSERT_TRUE(item.contains("tributos"));
             EXPECT_EQ(json::toText(item["tributos"]), QLatin1String(expected));
         }

@@ -156,8 +156,8 @@ bool journal(const Certification &c)
     });
 }
 
-std::optional<Certification> journaled(const Origin &origin, const QString &docType, const QString &serie,
-                                       int numero, const QString &identificador)
+std::optional<Certification> journaled(const Origin &origin, const QString &docType, const QString &serie, int numero,
+                                       const QString &identificador)
 {
     std::optional<Certification> found;
     for (const QByteArray &line : readLines()) {

@@ -55,8 +55,8 @@ bool journal(const Certification &certification);
 // to another document: it is not this one's and stays as it is. An entry
 // written before entries named their database is this document's when its
 // identifier is the same.
-std::optional<Certification> journaled(const Origin &origin, const QString &docType, const QString &serie,
-                                       int numero, const QString &identificador);
+std::optional<Certification> journaled(const Origin &origin, const QString &docType, const QString &serie, int numero,
+                                       const QString &identificador);
 // Takes the certification out, once the server holds it.
 void forget(const Certification &certification);
 
