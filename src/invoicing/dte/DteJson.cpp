@@ -529,7 +529,7 @@ QString words(double amount)
 }
 
 // "ventaGravada" of the line in hand, as the item shows it.
-double itemSale(const Context &c)
+double dteItemSale(const Context &c)
 {
     return r8(number(c.row, "Cantidad") * number(c.row, c.type.priceColumn));
 }
@@ -585,13 +585,13 @@ Json value(const Member &m, const Context &c)
     case V::PriceR8:
         return r8(number(c.row, c.type.priceColumn));
     case V::SaleR8:
-        return itemSale(c);
+        return dteItemSale(c);
     case V::IvaItem:
         return r8(number(c.row, "Impuesto") * number(c.row, "Cantidad"));
     case V::ItemVat:
         // The Ministry refuses a VAT code on an item whose taxed sale, as the
         // item shows it, is not above 0 (a free or fully discounted line).
-        if (itemSale(c) > 0)
+        if (dteItemSale(c) > 0)
             return Json::array({"20"});
         return nullptr;
     case V::F:

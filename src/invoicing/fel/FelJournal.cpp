@@ -33,7 +33,7 @@ constexpr int JournalStaleLockMs = 10000;
 constexpr int JournalLockWaitMs = 15000;
 constexpr int JournalLockRetryMs = 5;
 
-bool takeLock(QLockFile &lock)
+bool takeJournalLock(QLockFile &lock)
 {
     lock.setStaleLockTime(JournalStaleLockMs);
     const QDeadlineTimer deadline(JournalLockWaitMs);
@@ -45,7 +45,7 @@ bool takeLock(QLockFile &lock)
     return true;
 }
 
-QList<QByteArray> readLines()
+QList<QByteArray> readJournalLines()
 {
     QFile file(journalFile());
     if (!file.open(QIODevice::ReadOnly))
@@ -55,7 +55,7 @@ QList<QByteArray> readLines()
     return lines;
 }
 
-bool sameName(const QString &a, const QString &b)
+bool sameDatabaseName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -64,8 +64,8 @@ bool sameName(const QString &a, const QString &b)
 // requested with that identifier. A line of another document, or one that
 // cannot be read, is kept as it is: nothing in the file is ever dropped but
 // the entries taken out.
-bool isOf(const Json &entry, const Origin &origin, const QString &docType, const QString &serie, int numero,
-          const QString &identificador)
+bool isJournalEntryOf(const Json &entry, const Origin &origin, const QString &docType, const QString &serie, int numero,
+                      const QString &identificador)
 {
     if (json::text(entry, "tipo") != docType || json::text(entry, "serie") != serie ||
         json::text(entry, "numero") != QString::number(numero) || json::text(entry, "identificador") != identificador)
@@ -74,16 +74,16 @@ bool isOf(const Json &entry, const Origin &origin, const QString &docType, const
     // identifier alone.
     if (!entry.contains("servidor"))
         return true;
-    return sameName(json::text(entry, "servidor"), origin.servidor) &&
-           sameName(json::text(entry, "base_datos"), origin.baseDatos);
+    return sameDatabaseName(json::text(entry, "servidor"), origin.servidor) &&
+           sameDatabaseName(json::text(entry, "base_datos"), origin.baseDatos);
 }
 
-bool isOf(const Json &entry, const Certification &c)
+bool isJournalEntryOf(const Json &entry, const Certification &c)
 {
-    return isOf(entry, c.origen, c.docType, c.serie, c.numero, c.identificador);
+    return isJournalEntryOf(entry, c.origen, c.docType, c.serie, c.numero, c.identificador);
 }
 
-bool writeLines(const QList<QByteArray> &lines)
+bool writeJournalLines(const QList<QByteArray> &lines)
 {
     QSaveFile file(journalFile());
     if (!file.open(QIODevice::WriteOnly))
@@ -103,21 +103,21 @@ bool writeLines(const QList<QByteArray> &lines)
 // the file in between would otherwise lose its change to this replace. `edit`
 // returns false when it changed nothing. False when the lock could not be had
 // or the file not written; the file is then as it was.
-bool change(const std::function<bool(QList<QByteArray> &lines)> &edit)
+bool changeJournal(const std::function<bool(QList<QByteArray> &lines)> &edit)
 {
     QLockFile lock(journalFile() + QStringLiteral(".lock"));
-    if (!takeLock(lock))
+    if (!takeJournalLock(lock))
         return false;
-    QList<QByteArray> lines = readLines();
+    QList<QByteArray> lines = readJournalLines();
     if (!edit(lines))
         return true;
-    return writeLines(lines);
+    return writeJournalLines(lines);
 }
 
 // Takes the certification's entries out; true when there were any.
-bool removeEntries(QList<QByteArray> &lines, const Certification &c)
+bool removeJournalEntries(QList<QByteArray> &lines, const Certification &c)
 {
-    return lines.removeIf([&](const QByteArray &line) { return isOf(json::parse(line), c); }) > 0;
+    return lines.removeIf([&](const QByteArray &line) { return isJournalEntryOf(json::parse(line), c); }) > 0;
 }
 
 } // namespace
@@ -149,8 +149,8 @@ bool journal(const Certification &c)
     entry["xml_certificado"] = c.xmlCertificado;
     entry["recibida"] = c.recibida.toString(Qt::ISODateWithMs);
     const QByteArray line = json::toUtf8(entry);
-    return change([&](QList<QByteArray> &lines) {
-        removeEntries(lines, c);
+    return changeJournal([&](QList<QByteArray> &lines) {
+        removeJournalEntries(lines, c);
         lines << line;
         return true;
     });
@@ -160,9 +160,9 @@ std::optional<Certification> journaled(const Origin &origin, const QString &docT
                                        const QString &identificador)
 {
     std::optional<Certification> found;
-    for (const QByteArray &line : readLines()) {
+    for (const QByteArray &line : readJournalLines()) {
         const Json entry = json::parse(line);
-        if (!isOf(entry, origin, docType, serie, numero, identificador))
+        if (!isJournalEntryOf(entry, origin, docType, serie, numero, identificador))
             continue;
         found = Certification{docType,
                               serie,
@@ -181,7 +181,7 @@ std::optional<Certification> journaled(const Origin &origin, const QString &docT
 
 void forget(const Certification &c)
 {
-    change([&](QList<QByteArray> &lines) { return removeEntries(lines, c); });
+    changeJournal([&](QList<QByteArray> &lines) { return removeJournalEntries(lines, c); });
 }
 
 } // namespace qinv::fel
