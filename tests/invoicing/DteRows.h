@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "FelRows.h"
+#include "Goldens.h"
 
 // Header and line rows of the Salvadoran electronic documents, as the server
-// answers them, and the documents written out by hand from their layouts.
+// answers them with values the Ministry's schemas accept, and the documents the
+// program writes from them (see Goldens.h).
 namespace qinv::test::dterows {
 
 using felrows::Cols;
@@ -19,6 +21,9 @@ using felrows::with;
 // One row that serves every type: each type reads the columns it needs.
 inline Cols dteHeader(const QString &tipo, int dias = 0)
 {
+    // A DUI: the retention receipt and the excluded subject's invoice take its
+    // nine digits alone, the consumer and export invoices with the dash.
+    const bool plainDui = tipo == QLatin1String("07") || tipo == QLatin1String("14");
     return {{"Dias", dias},
             {"Percepcion", 0.125},
             {"ivaRete1", 0.375},
@@ -41,7 +46,7 @@ inline Cols dteHeader(const QString &tipo, int dias = 0)
             {"reTelefono", "77778888"},
             {"reMail", "compras@oneil.com.sv"},
             {"FEIDTipoDocumento", "13"},
-            {"FENumeroDocumento", "04567890-1"},
+            {"FENumeroDocumento", plainDui ? "045678901" : "04567890-1"},
             {"reNit", "06140101851012"},
             {"reNrc", "765432"},
             {"reIdActividad", "47190"},
@@ -49,11 +54,12 @@ inline Cols dteHeader(const QString &tipo, int dias = 0)
             {"reDepartamento", "06"},
             {"reMunicipio", "14"},
             {"reDireccion", QStringLiteral("Av. Olímpica 45, San Salvador")},
-            {"expPais", "GT"},
+            {"expPais", "9483"},
             {"expPaisNombre", "GUATEMALA"},
             {"expPersona", "2"},
             {"TipoCCF", "03"},
-            {"NumCCF", "DTE-03-M001P001-000000000000010"},
+            // Generated electronically (tipoGeneracion 2): its generation code.
+            {"NumCCF", "3F2A9C41-7B6D-4E8A-B1C5-0D9E8F7A6B5C"},
             {"FechaCCF", QDateTime(QDate(2025, 5, 20), QTime(0, 0))},
             {"Actividad", "Comercio al por menor"},
             {"TipoRE", "03"},
@@ -73,14 +79,16 @@ inline Cols dteLine(int tipoItem, const QVariant &cantidad, const QString &descr
             {"Precio_Final", precioFinal}, {"Precio", precio},     {"Impuesto", impuesto}};
 }
 
-// Two round lines and one whose figures carry more than eight decimals.
+// Two round lines, one whose figures carry more than eight decimals and one
+// worth nothing (a free sample).
 inline std::vector<Cols> dteLines()
 {
     return {dteLine(1, 2, "TORNILLO 1/2'", 113, 100, 13), dteLine(1, 1.5, "CABLE \"THHN\" CALIBRE 12", 45.2, 40, 5.2),
-            dteLine(2, 3, "SERVICIO DE INSTALACION", 0.123456789, 0.109253791, 0.014202998)};
+            dteLine(2, 3, "SERVICIO DE INSTALACION", 0.123456789, 0.109253791, 0.014202998),
+            dteLine(1, 1, "MUESTRA SIN VALOR COMERCIAL", 0, 0, 0)};
 }
 
-// The compact form of a hand-written document: every blank and line end
+// The compact form of a golden document: every blank and line end
 // outside the texts taken out, so the rest compares byte for byte.
 inline QString compactJson(const QString &pretty)
 {
@@ -104,9 +112,98 @@ inline QString compactJson(const QString &pretty)
     return out;
 }
 
+// Where the array that opens at `open` closes, when it holds no array or
+// object; -1 otherwise.
+inline qsizetype flatArrayEnd(const QString &compact, qsizetype open)
+{
+    bool inText = false;
+    bool escaped = false;
+    for (qsizetype j = open + 1; j < compact.size(); ++j) {
+        const QChar c = compact[j];
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == QLatin1Char('\\'))
+                escaped = true;
+            else if (c == QLatin1Char('"'))
+                inText = false;
+        } else if (c == QLatin1Char('"')) {
+            inText = true;
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('{')) {
+            return -1;
+        } else if (c == QLatin1Char(']')) {
+            return j;
+        }
+    }
+    return -1;
+}
+
+// The compact text laid out for reading, two blanks a level: only blanks and
+// line ends outside the texts are added, so compactJson gives it back as it was.
+inline QString prettyJson(const QString &compact)
+{
+    QString out;
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    auto newLine = [&] { out += QLatin1Char('\n') + QString(2 * depth, QLatin1Char(' ')); };
+    for (qsizetype i = 0; i < compact.size(); ++i) {
+        const QChar c = compact[i];
+        if (inText) {
+            out += c;
+            if (escaped)
+                escaped = false;
+            else if (c == QLatin1Char('\\'))
+                escaped = true;
+            else if (c == QLatin1Char('"'))
+                inText = false;
+            continue;
+        }
+        // An array of plain values stays on its line: ["20"].
+        if (c == QLatin1Char('[')) {
+            const qsizetype end = flatArrayEnd(compact, i);
+            if (end > 0) {
+                out += compact.mid(i, end - i + 1);
+                i = end;
+                continue;
+            }
+        }
+        const QChar next = i + 1 < compact.size() ? compact[i + 1] : QChar();
+        if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+            out += c;
+            if (next == QLatin1Char('}') || next == QLatin1Char(']')) {
+                out += next;
+                ++i;
+                continue;
+            }
+            ++depth;
+            newLine();
+        } else if (c == QLatin1Char('}') || c == QLatin1Char(']')) {
+            --depth;
+            newLine();
+            out += c;
+        } else if (c == QLatin1Char(',')) {
+            out += c;
+            newLine();
+        } else if (c == QLatin1Char(':')) {
+            out += QStringLiteral(": ");
+        } else {
+            out += c;
+            inText = c == QLatin1Char('"');
+        }
+    }
+    return out + QLatin1Char('\n');
+}
+
+// Rewrites the type's golden from the program's document when regenerating.
+inline bool regenerateDteGolden(const QString &tipo, const QString &document)
+{
+    return goldens::regenerate(QStringLiteral("dte"), tipo + QStringLiteral(".json"), prettyJson(document).toUtf8());
+}
+
 inline QString dteGolden(const QString &tipo)
 {
-    QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/dte/") + tipo + QStringLiteral(".json"));
+    QFile f(goldens::path(QStringLiteral("dte"), tipo + QStringLiteral(".json")));
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("(missing golden file ") + tipo + QStringLiteral(".json)");
     return compactJson(QString::fromUtf8(f.readAll()));

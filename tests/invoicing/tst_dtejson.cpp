@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <functional>
@@ -61,6 +62,21 @@ protected:
 
 TEST_F(DteJsonTest, EachTypeIsItsLayoutToTheByte)
 {
+    // A few values of the goldens that the Ministry's schemas hold to a pattern.
+    const struct {
+        const char *tipo;
+        const char *path;
+        const char *pattern;
+    } schemaPatterns[] = {
+        {"01", "receptor.numDocumento", "^[0-9]{8}-[0-9]$"},
+        {"05", "documentoRelacionado[0].numeroDocumento",
+         "^[A-F0-9]{8}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{12}$"},
+        {"05", "cuerpoDocumento[0].numeroDocumento", "^[A-F0-9]{8}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{4}-[A-F0-9]{12}$"},
+        {"07", "receptor.numDocumento", "^[0-9]{9}$"},
+        {"11", "receptor.codPais", "^9483$"},
+        {"11", "receptor.numDocumento", "^[0-9]{8}-[0-9]$"},
+        {"14", "sujetoExcluido.numDocumento", "^[0-9]{9}$"},
+    };
     const struct {
         const char *tipo;
         int dias;
@@ -101,7 +117,15 @@ TEST_F(DteJsonTest, EachTypeIsItsLayoutToTheByte)
 
         const QString text = json::toText(BuildDteJson("B", 15, tipo));
 
+        EXPECT_TRUE(regenerateDteGolden(tipo, text));
         EXPECT_EQ(text, dteGolden(tipo));
+        for (const auto &p : schemaPatterns) {
+            if (tipo != QLatin1String(p.tipo))
+                continue;
+            const QString value = json::text(json::parse(text), p.path);
+            EXPECT_TRUE(QRegularExpression(QLatin1String(p.pattern)).match(value).hasMatch())
+                << p.path << ": " << value.toStdString();
+        }
         EXPECT_EQ(rootKeys(json::parse(text)), QLatin1String(c.root));
         EXPECT_EQ(text.count(QLatin1String("\"totalLetras")), tipo == QLatin1String("07") ? 0 : 1);
         QStringList statements{QLatin1String(c.header)};
@@ -144,6 +168,56 @@ TEST_F(DteJsonTest, TheRemissionNoteSummaryHoldsOnlyTheMembersItsSchemaAllows)
         const json::Json other = BuildDteJson("B", 15, QLatin1String(o.tipo));
         for (const QString &member : o.kept)
             EXPECT_TRUE(other["resumen"].contains(member.toStdString())) << member.toStdString();
+    }
+}
+
+TEST_F(DteJsonTest, ItemWorthNothingCarriesNoVatCode)
+{
+    // Each line alone on a document; its "tributos" by type. The tax-credit
+    // types name the VAT only on an item whose "ventaGravada", as written,
+    // is above 0; the consumer and export invoices keep theirs.
+    const struct {
+        const char *name;
+        Cols line;
+        const char *vat; // "tributos" of the types "03", "04" and "05"
+    } lines[] = {
+        {"sold", dteLine(1, 2, "A", 11.3, 10, 1.3), R"(["20"])"},
+        {"free", dteLine(1, 1, "A", 0, 0, 0), "null"},
+        {"nothing delivered", dteLine(1, 0, "A", 11.3, 10, 1.3), "null"},
+        {"discount below 0", dteLine(1, 1, "A", -5.65, -5, -0.65), "null"},
+        {"rounds to 0", dteLine(1, 1, "A", 4e-9, 4e-9, 0), "null"},
+        {"smallest amount", dteLine(1, 1, "A", 1e-8, 1e-8, 0), R"(["20"])"},
+        // The tax-credit types price the item without VAT; the price with it says nothing.
+        {"free before VAT", dteLine(1, 1, "A", 0.13, 0, 0.13), "null"},
+    };
+    const struct {
+        const char *tipo;
+        const char *header;
+        const char *lines;
+    } types[] = {
+        {"01", "Exec vekGetFESalvador @Opcion=6, @Serie='B', @Numero=15,@TipoDTE='01'",
+         "Exec vekGetFESalvador @Opcion=7, @Serie='B', @Numero=15"},
+        {"03", "Exec vekGetFESalvador @Opcion=6, @Serie='B', @Numero=15,@TipoDTE='03'",
+         "Exec vekGetFESalvador @Opcion=7, @Serie='B', @Numero=15"},
+        {"04", "Exec vekGetFESalvador @Opcion=19, @Serie='B', @Numero=15,@TipoDTE='04'",
+         "Exec vekGetFESalvador @Opcion=7, @Serie='B', @Numero=15"},
+        {"05", "Exec vekGetFESalvador @Opcion=10, @Serie='B', @Numero=15,@TipoDTE='05'",
+         "Exec vekGetFESalvador @Opcion=11, @Serie='B', @Numero=15"},
+        {"11", "Exec vekGetFESalvador @Opcion=6, @Serie='B', @Numero=15,@TipoDTE='11'",
+         "Exec vekGetFESalvador @Opcion=7, @Serie='B', @Numero=15"},
+    };
+    for (const auto &t : types) {
+        const QString tipo = QLatin1String(t.tipo);
+        for (const auto &l : lines) {
+            SCOPED_TRACE(std::string(t.tipo) + " " + l.name);
+            script(QLatin1String(t.header), dteHeader(tipo), QLatin1String(t.lines), {l.line});
+            const json::Json item = BuildDteJson("B", 15, tipo)["cuerpoDocumento"][0];
+            const char *expected = tipo == QLatin1String("01")   ? "null"
+                                   : tipo == QLatin1String("11") ? R"(["C3"])"
+                                                                 : l.vat;
+            ASSERT_TRUE(item.contains("tributos"));
+            EXPECT_EQ(json::toText(item["tributos"]), QLatin1String(expected));
+        }
     }
 }
 

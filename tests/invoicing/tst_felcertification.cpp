@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "FelRows.h"
 #include "ServiceTest.h"
@@ -600,7 +602,8 @@ TEST_F(FelCertificationTest, JournalKeepsTheEntriesOfOtherDocumentsAndLinesItCan
     QFile file(fel::journalFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("linea danada\n"
-               R"({"tipo":"NCDA","serie":"","numero":311,"identificador":"FEL-5","uuid":"U-311"})"
+               R"({"servidor":"SRVTEST","base_datos":"QuorvantelaOne","tipo":"NCDA","serie":"","numero":311,)"
+               R"("identificador":"FEL-5","uuid":"U-311"})"
                "\n");
     file.close();
     status(fac, 0);
@@ -614,11 +617,149 @@ TEST_F(FelCertificationTest, JournalKeepsTheEntriesOfOtherDocumentsAndLinesItCan
     const std::vector<json::Json> entries = journalEntries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(json::text(entries[1], "uuid"), QLatin1String("U-311"));
-    status(ncda, 0);
+    status(ncda, 0, QStringLiteral("FEL-5"));
     EXPECT_EQ(certify(ncda, result), settingReads() << ncda.status << stored(ncda, "true", "", "", "", "U-311"));
     EXPECT_TRUE(result);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("linea danada\n"));
+}
+
+// Two connections of qOne.ini (two companies, or two databases of one server)
+// each have an invoice A-15. The certification one of them was granted and
+// could not store is its own: the other document never gets it, and it stays
+// in the journal, untouched, until its own document stores it.
+TEST_F(FelCertificationTest, CertificationIsStoredOnlyForItsDatabaseAndIdentifier)
+{
+    const QString north = testConnectionString();
+    const QByteArray southCertified =
+        R"({"resultado":"true","descripcion":"Documento certificado","serie":"9D8C7B6A","numero":"2233445566",)"
+        R"("uuid":"9D8C7B6A-5F4E-4D3C","xml_certificado":"PHN1cj4="})";
+    const struct {
+        const char *name;
+        QString connection;
+        QString idFel;
+    } cases[] = {
+        {"another server", QString(north).replace("Data Source=SRVTEST", "Data Source=SRVSUR"), "FEL-77"},
+        {"another database", QString(north).replace("Catalog=QuorvantelaOne", "Catalog=QuorvantelaSur"), "FEL-77"},
+        {"another identifier", north, "FEL-78"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(fel::journalFile());
+        gLogin.gConnectionString = north;
+        status(fac, 0);
+        document(fac);
+        server.on(QStringLiteral("vekSetFEL")).row({"Error"}, {"LA SERIE NO EXISTE"});
+        http.answer(signedOk).answer(certifiedOk);
+        EXPECT_FALSE(CertifyFelDocument("FAC", "A", 15, false));
+        EXPECT_EQ(errorBoxes(), QStringList{"LA SERIE NO EXISTE"});
+        QFile file(fel::journalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray northEntry = file.readAll();
+        file.close();
+        const std::vector<json::Json> entries = journalEntries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(json::text(entries[0], "servidor"), QLatin1String("SRVTEST"));
+        EXPECT_EQ(json::text(entries[0], "base_datos"), QLatin1String("QuorvantelaOne"));
+
+        // The other document is certified on its own and stores its own answer.
+        gLogin.gConnectionString = c.connection;
+        server.on(QStringLiteral("vekSetFEL")).rows({});
+        status(fac, 0, c.idFel);
+        document(fac);
+        http.answer(signedOk).answer(southCertified);
+        const size_t sent = http.requests().size();
+        const size_t rows = server.calls(QStringLiteral("vekSetFEL")).size();
+        bool result = false;
+        const QStringList statements = certify(fac, result);
+        EXPECT_TRUE(result);
+        ASSERT_EQ(http.requests().size(), sent + 2);
+        EXPECT_EQ(FakeHttp::header(http.last(), "identificador"), c.idFel.toUtf8());
+        EXPECT_EQ(statements.last(), stored(fac, "true", "Documento certificado", "2233445566", "9D8C7B6A",
+                                            "9D8C7B6A-5F4E-4D3C", "PHN1cj4="));
+        EXPECT_EQ(server.calls(QStringLiteral("vekSetFEL")).size(), rows + 1);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), northEntry);
+        file.close();
+
+        // Its own document, with the identifier it was requested with, gets it.
+        gLogin.gConnectionString = north;
+        status(fac, 0);
+        EXPECT_EQ(certify(fac, result), settingReads() << fac.status
+                                                       << stored(fac, "true", "Documento certificado", "1234567890",
+                                                                 "5F1A2B3C", "5F1A2B3C-1D2E-4F5A", "PGR0ZT4="));
+        EXPECT_TRUE(result);
+        EXPECT_EQ(http.requests().size(), sent + 2);
+        EXPECT_TRUE(journalEntries().empty());
+    }
+}
+
+// A journal of the previous version names no database: its entry is the
+// document's when the identifier is the one the server gives it now.
+TEST_F(FelCertificationTest, EntryWithoutADatabaseIsStoredOnlyForItsIdentifier)
+{
+    const QByteArray entry = R"({"tipo":"FAC","serie":"A","numero":15,"identificador":"FEL-70","uuid":"U-70"})"
+                             "\n";
+    const struct {
+        const char *idFel;
+        bool fromJournal;
+    } cases[] = {{"FEL-70", true}, {"FEL-71", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.idFel);
+        QFile file(fel::journalFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(entry);
+        file.close();
+        status(fac, 0, QString::fromLatin1(c.idFel));
+        document(fac);
+        const size_t sent = http.requests().size();
+        if (!c.fromJournal)
+            http.answer(signedOk).answer(certifiedOk);
+        bool result = false;
+        const QStringList statements = certify(fac, result);
+        EXPECT_TRUE(result);
+        if (c.fromJournal) {
+            EXPECT_EQ(statements, settingReads() << fac.status << stored(fac, "true", "", "", "", "U-70"));
+            EXPECT_EQ(http.requests().size(), sent);
+            EXPECT_TRUE(journalEntries().empty());
+        } else {
+            EXPECT_EQ(statements.last(), stored(fac, "true", "Documento certificado", "1234567890", "5F1A2B3C",
+                                                "5F1A2B3C-1D2E-4F5A", "PGR0ZT4="));
+            EXPECT_EQ(http.requests().size(), sent + 2);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), entry);
+        }
+    }
+}
+
+// Two copies of the program in one folder write at the same time; each
+// change is made whole before the other reads the file.
+TEST_F(FelCertificationTest, TwoWritersAtOnceKeepEveryEntry)
+{
+    constexpr int perWriter = 25;
+    const fel::Origin origin{QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")};
+    std::atomic<int> failures{0};
+    auto writer = [&](const QString &serie) {
+        for (int n = 1; n <= perWriter; ++n)
+            if (!fel::journal({"FAC", serie, n, QStringLiteral("FEL-%1").arg(n), "Documento certificado", "1", "S",
+                               QStringLiteral("U-%1-%2").arg(serie).arg(n), "PGR0ZT4=", QDateTime::currentDateTime(),
+                               origin}))
+                ++failures;
+    };
+    std::thread first(writer, QStringLiteral("A"));
+    std::thread second(writer, QStringLiteral("B"));
+    first.join();
+    second.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(journalEntries().size(), size_t(2 * perWriter));
+    QStringList lost;
+    for (const char *serie : {"A", "B"})
+        for (int n = 1; n <= perWriter; ++n)
+            if (!fel::journaled(origin, "FAC", serie, n, QStringLiteral("FEL-%1").arg(n)))
+                lost << QStringLiteral("%1-%2").arg(QLatin1String(serie)).arg(n);
+    EXPECT_EQ(lost, QStringList());
+    EXPECT_FALSE(QFile::exists(fel::journalFile() + QStringLiteral(".lock")));
 }
 
 TEST_F(FelCertificationTest, CertificationKeptNowhereNamesItsUuidToTheUser)

@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <pugixml.hpp>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "FelRows.h"
+#include "Goldens.h"
 #include "invoicing/fel/FelXml.h"
 #include "platform/db/DbError.h"
 #include "support/WindowTest.h"
@@ -31,7 +33,7 @@ const QString kAddendaSetting = QStringLiteral("Select Valor From Parametros Whe
 QString goldenText(const QString &name)
 {
     // The source folder as the build names it: __FILE__ may be relative to the build.
-    QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/fel/") + name);
+    QFile f(goldens::path(QStringLiteral("fel"), name));
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("(missing golden file ") + name + QLatin1Char(')');
     return QString::fromLatin1(f.readAll());
@@ -174,7 +176,7 @@ TEST_F(FelXmlTest, DocumentsAreTheExactTextsAndParse)
                                               {"Moneda", "USD"},
                                               {"Vence", QDateTime(QDate(2025, 5, 15), QTime(0, 0))},
                                               {"FEIdTipoDocumento", QVariant()},
-                                              {"tNit", "US-998877"},
+                                              {"tNit", "US954433221"},
                                               {"tNombre", "GLOBAL FOODS INC"},
                                               {"tDireccion", "1200 Harbor Boulevard, Building 7, Suite 300, Long "
                                                              "Beach, California 90802, United States"}})),
@@ -184,7 +186,7 @@ TEST_F(FelXmlTest, DocumentsAreTheExactTextsAndParse)
         {"fac_fact_exempt_addenda.xml",
          "FAC",
          with(with(invoiceHeader(),
-                   {{"TipoPrecio", "N"}, {"FelE", "3"}, {"FEIdTipoDocumento", "EXT"}, {"tNit", "P-55123"}}),
+                   {{"TipoPrecio", "N"}, {"FelE", "3"}, {"FEIdTipoDocumento", "EXT"}, {"tNit", "P55123987"}}),
               addendaColumns),
          phrases({"1,1", "2,1,SAT-DOC-123,2024-01-15"}),
          {with(line(4, "ACEITE DE OLIVA 500 ML", 56, 224, 224, 0), {{"Codigo", "ART-001"}}),
@@ -192,7 +194,7 @@ TEST_F(FelXmlTest, DocumentsAreTheExactTextsAndParse)
          true},
         {"ncda.xml",
          "NCDA",
-         with(creditNoteHeader(), {{"NitEspecial", "SI"}, {"tNit", "CF-EXT-1"}}),
+         with(creditNoteHeader(), {{"NitEspecial", "SI"}, {"tNit", "PA7781203"}}),
          phrases({"1,1"}),
          {line(1, "DEVOLUCION ACEITE DE OLIVA", 56, 56, 50, 6)},
          false},
@@ -224,11 +226,16 @@ TEST_F(FelXmlTest, DocumentsAreTheExactTextsAndParse)
         // A special invoice's one answer is its header and its lines.
         const std::vector<Cols> lines = c.kind == "FESP" ? std::vector<Cols>{c.header} : c.lines;
         const QString xml = build(c.kind, c.header, c.phraseRows, lines);
+        EXPECT_TRUE(goldens::regenerate(QStringLiteral("fel"), QLatin1String(c.golden), xml.toLatin1()));
         EXPECT_EQ(xml, goldenText(QLatin1String(c.golden)));
 
         const Parsed parsed(xml);
         ASSERT_TRUE(parsed.result) << parsed.result.description();
         EXPECT_STREQ(parsed.root().name(), "dte:GTDocumento");
+        // The tax authority's schema takes the receptor's id as letters and digits.
+        const QString receptorId = attrOf(parsed.find("dte:Receptor"), "IDReceptor");
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9]+$")).match(receptorId).hasMatch())
+            << receptorId.toStdString();
         EXPECT_EQ(parsed.count("dte:Item"), int(lines.size()));
     }
 }

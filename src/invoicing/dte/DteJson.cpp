@@ -41,6 +41,7 @@ enum class V {
     PriceR8, // R8 of the type's price column
     SaleR8,  // R8(Cantidad x the type's price column)
     IvaItem, // R8(Impuesto x Cantidad)
+    ItemVat, // ["20"] on an item that sells something, null on one worth nothing
     // Totals: F, P and I are the sums of Cantidad x Precio_Final, Precio and
     // Impuesto; PER and RET the rounded Percepcion and ivaRete1.
     F,           // R2(F)
@@ -209,12 +210,12 @@ constexpr Member SaleItemTail[] = {
     {"ivaItem", V::IvaItem},
 };
 constexpr Member VatItemTail[] = {
-    {"tributos", V::TextArray, "20"},
+    {"tributos", V::ItemVat},
     {"psv", V::Zero},
     {"noGravado", V::Zero},
 };
 constexpr Member VatTribute[] = {
-    {"tributos", V::TextArray, "20"},
+    {"tributos", V::ItemVat},
 };
 constexpr Member ExportItem[] = {
     {"numItem", V::NumItem},
@@ -527,6 +528,12 @@ QString words(double amount)
     return GetAmountInWords(amount);
 }
 
+// "ventaGravada" of the line in hand, as the item shows it.
+double dteItemSale(const Context &c)
+{
+    return r8(number(c.row, "Cantidad") * number(c.row, c.type.priceColumn));
+}
+
 Json payment(const char *codigo, double amount, const Json &plazo, const Json &periodo)
 {
     Json p = Json::object();
@@ -578,9 +585,15 @@ Json value(const Member &m, const Context &c)
     case V::PriceR8:
         return r8(number(c.row, c.type.priceColumn));
     case V::SaleR8:
-        return r8(number(c.row, "Cantidad") * number(c.row, c.type.priceColumn));
+        return dteItemSale(c);
     case V::IvaItem:
         return r8(number(c.row, "Impuesto") * number(c.row, "Cantidad"));
+    case V::ItemVat:
+        // The Ministry refuses a VAT code on an item whose taxed sale, as the
+        // item shows it, is not above 0 (a free or fully discounted line).
+        if (dteItemSale(c) > 0)
+            return Json::array({"20"});
+        return nullptr;
     case V::F:
         return r2(t.f);
     case V::P:

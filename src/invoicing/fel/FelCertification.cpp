@@ -124,7 +124,7 @@ bool store(const fel::Certification &c)
     const bool stored = SaveFelResult(Certified, c.docType, c.serie, c.numero, QStringLiteral("true"), c.descripcion,
                                       c.numeroSat, c.serieSat, c.uuid, c.xmlCertificado);
     if (stored)
-        fel::forget(c.docType, c.serie, c.numero);
+        fel::forget(c);
     return stored;
 }
 
@@ -192,8 +192,12 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     gIdFel = status[QStringLiteral("idFel")].toText();
     if (!preview && (existe == 1 || existe == 2))
         return true;
+    // Only this database's answer for the identifier the document has now is
+    // its certification; another entry of the same series and number is another
+    // document's, and stays in the journal for it.
     if (!preview)
-        if (const std::optional<fel::Certification> kept = fel::journaled(docType, serie, numero))
+        if (const std::optional<fel::Certification> kept =
+                fel::journaled(fel::sessionOrigin(), docType, serie, numero, gIdFel))
             return store(*kept);
 
     const QString xml = buildDocument(k, st);
@@ -236,7 +240,8 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     if (resultado == QLatin1String("true"))
         return keepAndStore({docType, serie, numero, gIdFel, descripcion, json::text(answer, "numero"),
                              json::text(answer, "serie"), json::text(answer, "uuid"),
-                             json::text(answer, "xml_certificado"), QDateTime::currentDateTime()});
+                             json::text(answer, "xml_certificado"), QDateTime::currentDateTime(),
+                             fel::sessionOrigin()});
 
     const int errors = json::count(answer, "descripcion_errores");
     for (int i = 0; i < errors; ++i)

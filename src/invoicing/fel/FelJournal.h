@@ -10,7 +10,22 @@
 // answer and the stored row, the next "Autorizar" would certify the document
 // a second time. So the answer is written to a file beside the program before
 // it is stored, and taken out once the server holds it.
+//
+// One program folder serves every connection of qOne.ini, and several copies
+// of the program at once: an entry names the database it was granted for and
+// the FEL identifier it was requested with, and every change of the file is
+// made under a lock.
 namespace qinv::fel {
+
+// The database a certification belongs to: server and database of the
+// session's connection. Compared without regard to case, as SQL Server names.
+struct Origin {
+    QString servidor;
+    QString baseDatos;
+};
+
+// The database of the signed-in session.
+Origin sessionOrigin();
 
 // One granted certification, with what vekSetFEL stores of it.
 struct Certification {
@@ -24,17 +39,25 @@ struct Certification {
     QString uuid;           // "uuid"
     QString xmlCertificado; // "xml_certificado"
     QDateTime recibida;     // when the answer came
+    Origin origen;          // the database it was granted for
 };
 
 // "FELPendientes.jsonl" beside the program: one JSON object per line.
 QString journalFile();
 
-// Adds the certification, replacing an older one of the same document. False
-// when the file could not be written; it is then as it was.
+// Adds the certification, replacing an older one of the same document of the
+// same database with the same identifier. False when the file could not be
+// locked or written; it is then as it was.
 bool journal(const Certification &certification);
-// The certification kept for a document, if any.
-std::optional<Certification> journaled(const QString &docType, const QString &serie, int numero);
-// Takes the document's certification out, once the server holds it.
-void forget(const QString &docType, const QString &serie, int numero);
+// The certification kept for the document of that database that was requested
+// with `identificador` (the idFel the server gives the document now), if any.
+// An entry of another database, or requested with another identifier, belongs
+// to another document: it is not this one's and stays as it is. An entry
+// written before entries named their database is this document's when its
+// identifier is the same.
+std::optional<Certification> journaled(const Origin &origin, const QString &docType, const QString &serie, int numero,
+                                       const QString &identificador);
+// Takes the certification out, once the server holds it.
+void forget(const Certification &certification);
 
 } // namespace qinv::fel

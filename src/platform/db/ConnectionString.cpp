@@ -81,6 +81,17 @@ const QString *find(const Pairs &pairs, std::initializer_list<const char *> keys
     return found;
 }
 
+// The names a server and a database go by, in either form.
+const QString *serverOf(const Pairs &pairs)
+{
+    return find(pairs, {"datasource", "server", "address", "addr", "networkaddress"});
+}
+
+const QString *databaseOf(const Pairs &pairs)
+{
+    return find(pairs, {"initialcatalog", "database"});
+}
+
 // ODBC values that hold a separator, a brace or an equals sign, or that a
 // parser would trim, go between braces with every '}' doubled: a value can
 // only ever be the value of its own key ("srv;Driver={x}" stays a server name).
@@ -133,6 +144,17 @@ Server parseDataSource(QString source)
 
 } // namespace
 
+ConnectionTarget connectionTarget(const QString &connectionString)
+{
+    const Pairs pairs = parsePairs(connectionString);
+    ConnectionTarget target;
+    if (const QString *source = serverOf(pairs))
+        target.server = *source;
+    if (const QString *database = databaseOf(pairs))
+        target.database = *database;
+    return target;
+}
+
 QString toOdbcConnectionString(const QString &connectionString, const QString &driver)
 {
     const Pairs pairs = parsePairs(connectionString);
@@ -150,7 +172,7 @@ QString toOdbcConnectionString(const QString &connectionString, const QString &d
         out += QLatin1Char(';') + QLatin1String(key) + QLatin1Char('=') + odbcValue(value);
     };
 
-    if (const QString *source = find(pairs, {"datasource", "server", "address", "addr", "networkaddress"})) {
+    if (const QString *source = serverOf(pairs)) {
         const Server server = parseDataSource(*source);
         if (freeTds) {
             add("SERVER", server.host);
@@ -160,7 +182,7 @@ QString toOdbcConnectionString(const QString &connectionString, const QString &d
             add("SERVER", server.port.isEmpty() ? server.host : server.host + QLatin1Char(',') + server.port);
         }
     }
-    if (const QString *database = find(pairs, {"initialcatalog", "database"}))
+    if (const QString *database = databaseOf(pairs))
         add("DATABASE", *database);
     if (const QString *user = find(pairs, {"userid", "uid", "user"}))
         add("UID", *user);
@@ -176,7 +198,7 @@ QString toOdbcConnectionString(const QString &connectionString, const QString &d
 QString serverOf(const QString &connectionString)
 {
     const Pairs pairs = parsePairs(connectionString);
-    if (const QString *source = find(pairs, {"datasource", "server", "address", "addr", "networkaddress"})) {
+    if (const QString *source = serverOf(pairs)) {
         const QString *port = find(pairs, {"port"});
         const QString server = source->trimmed();
         return port && !port->trimmed().isEmpty() ? server + QLatin1Char(',') + port->trimmed() : server;

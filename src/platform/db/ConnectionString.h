@@ -19,4 +19,12 @@ QString toOdbcConnectionString(const QString &connectionString, const QString &d
 // its SERVER (with its PORT) or its DSN. Empty when it names none.
 QString serverOf(const QString &connectionString);
 
+// The server and the database a connection string (OLE DB or ODBC) names, as
+// written there; empty where it names none.
+struct ConnectionTarget {
+    QString server;
+    QString database;
+};
+ConnectionTarget connectionTarget(const QString &connectionString);
+
 } // namespace qinv::db

@@ -2,10 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace qinv::sys {
 namespace {
@@ -170,6 +176,22 @@ void setLockFolder(const QString &folder)
 QString netbiosName(const QString &hostName)
 {
     return hostName.section(u'.', 0, 0).toUpper().left(15);
+}
+
+bool syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    // NTFS writes a rename through its own journal; a folder cannot be flushed there.
+    Q_UNUSED(folder);
+    return true;
+#endif
 }
 
 } // namespace qinv::sys

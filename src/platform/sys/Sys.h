@@ -60,6 +60,10 @@ void setLockFolder(const QString &folder);
 // first '.', in upper case and at most 15 characters long.
 QString netbiosName(const QString &hostName);
 
+// Writes the folder's entries to the disk, so that a file just replaced in it
+// by a rename is the new one after a power cut. False when that failed.
+bool syncFolder(const QString &folder);
+
 } // namespace qinv::sys
 
 namespace qinv {
