@@ -11,8 +11,17 @@
 namespace qinv {
 
 net::HttpClient ServiceClient();
+// Tests wait less for a service that does not answer; nullptr restores the
+// program's waits.
+void setServiceTimeoutsForTests(const net::HttpTimeouts *timeouts);
 
 // POSTs the object's text as "application/json".
 net::HttpAnswer PostJson(net::HttpClient &client, const QString &url, const net::json::Json &body);
+
+// Writes to the program's log an exchange the program could not use: which
+// service, then the status and the body that came back, or the transport's
+// reason when nothing came. The user's box says what happened; the log keeps
+// what the network administrator or the certifier needs to see.
+void LogServiceFailure(const QString &service, const net::HttpAnswer &answer);
 
 } // namespace qinv

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -250,6 +251,10 @@ void frmMov_CosNew::grabar()
             return;
         }
         m_numero->setText(QString::number(next[QStringLiteral("CORRELATIVO")].toInt()));
+        // The number is the receipt's only once its header is written: a write
+        // that is refused, fails or times out gives the box its "Auto..." back,
+        // and the next try asks the server for a number again.
+        auto numberBack = qScopeGuard([this] { m_numero->setText(kAuto); });
         const QDate fecha = *ui::EnteredDate(m_fecha);
         gDb.gSqlText2 = QStringLiteral("Exec vekSetCompras @OPCION = 'A',@IDMOVIMIENTO=") + tipo +
                         QStringLiteral(",@NUMERO=") + m_numero->text() + QStringLiteral(",@FECHA=") +
@@ -263,9 +268,9 @@ void frmMov_CosNew::grabar()
                         db::sqlNum(ParseAmount(QVariant(m_refNumero->text())));
         if (const auto refusal = ServerRefusal(RunSql(gDb.gSqlText2))) {
             ShowError(*refusal);
-            m_numero->setText(kAuto);
             return;
         }
+        numberBack.dismiss();
 
         auto &document = ui::form<frmMov_CosData>();
         document.IDMovimiento()->setText(m_idMovimiento->text());

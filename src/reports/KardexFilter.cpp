@@ -108,8 +108,8 @@ KardexFilter::KardexFilter(const char *name, const QString &caption, Flavor flav
 
 void KardexFilter::loadDefaults()
 {
-    m_fInicial->setDate(QDate::currentDate());
-    m_fFinal->setDate(QDate::currentDate());
+    m_fInicial->setDate(today());
+    m_fFinal->setDate(today());
 }
 
 bool KardexFilter::onKeyPreview(QKeyEvent *event)

@@ -14,6 +14,7 @@
 #include "lookups/frmCon_Art.h"
 #include "lookups/frmSys_Bodegas.h"
 #include "platform/report/ReportExport.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridBlock.h"
@@ -94,8 +95,13 @@ bool ReportFilter::costsAllowed(const QCheckBox *costBox)
 
 QDate ReportFilter::firstOfMonth()
 {
-    const QDate today = QDate::currentDate();
-    return QDate(today.year(), today.month(), 1);
+    const QDate day = today();
+    return QDate(day.year(), day.month(), 1);
+}
+
+QDate ReportFilter::today()
+{
+    return sys::today();
 }
 
 ReportFilter::ItemRange ReportFilter::addItemRange(const QString &firstLabel, const QString &lastLabel, F1Key firstF1,

@@ -41,6 +41,7 @@ public:
     static bool costsAllowed(const QCheckBox *costBox);
     // The default dates of a period: the first of the workstation's month, and today.
     static QDate firstOfMonth();
+    static QDate today();
 
     // Which stroke of F1 opens an item box's pick list: each window's boxes
     // have their own.

@@ -49,7 +49,7 @@ frmRep_BalanceSaldos::frmRep_BalanceSaldos()
 void frmRep_BalanceSaldos::loadDefaults()
 {
     m_Del->setDate(firstOfMonth());
-    m_Al->setDate(QDate::currentDate());
+    m_Al->setDate(today());
 }
 
 QString frmRep_BalanceSaldos::statement() const

@@ -189,7 +189,7 @@ frmRep_DetMov::frmRep_DetMov()
 void frmRep_DetMov::loadDefaults()
 {
     m_fInicial->setDate(firstOfMonth());
-    m_fFinal->setDate(QDate::currentDate());
+    m_fFinal->setDate(today());
     m_cbTipo->clear();
     for (const DetMovKind &k : detMovKinds())
         m_cbTipo->addItem(k.row);

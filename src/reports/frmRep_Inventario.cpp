@@ -60,7 +60,7 @@ frmRep_Inventario::frmRep_Inventario()
 
 void frmRep_Inventario::loadDefaults()
 {
-    m_Fecha->setDate(QDate::currentDate());
+    m_Fecha->setDate(today());
     // Installation profile 1 inventories the day the window opened, always.
     m_Fecha->setEnabled(gSys.gIdCliente != 1);
 }

@@ -72,7 +72,7 @@ frmRep_MovCos::frmRep_MovCos() : ReportFilter("frmRep_MovCos", QStringLiteral("R
 void frmRep_MovCos::loadDefaults()
 {
     m_fInicial->setDate(firstOfMonth());
-    m_fFinal->setDate(QDate::currentDate());
+    m_fFinal->setDate(today());
     m_cbTipo->clear();
     m_cbTipo->addItems({QStringLiteral("T - Todos los estados"), QStringLiteral("P - Pendientes de Costear"),
                         QStringLiteral("O - Operado y Costeado")});

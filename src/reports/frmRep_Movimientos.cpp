@@ -47,7 +47,7 @@ frmRep_Movimientos::frmRep_Movimientos()
 void frmRep_Movimientos::loadDefaults()
 {
     m_fInicial->setDate(firstOfMonth());
-    m_fFinal->setDate(QDate::currentDate());
+    m_fFinal->setDate(today());
 }
 
 void frmRep_Movimientos::loadLists()

@@ -48,8 +48,8 @@ frmRep_Proyeccion::frmRep_Proyeccion()
 
 void frmRep_Proyeccion::loadDefaults()
 {
-    m_FechaInicial->setDate(QDate::currentDate());
-    m_FechaFinal->setDate(QDate::currentDate());
+    m_FechaInicial->setDate(today());
+    m_FechaFinal->setDate(today());
 }
 
 QString frmRep_Proyeccion::statement() const

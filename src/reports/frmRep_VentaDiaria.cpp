@@ -54,7 +54,7 @@ frmRep_VentaDiaria::frmRep_VentaDiaria()
 void frmRep_VentaDiaria::loadDefaults()
 {
     ui::SetBoxDate(m_fInicial, firstOfMonth());
-    ui::SetBoxDate(m_fFinal, QDate::currentDate());
+    ui::SetBoxDate(m_fFinal, today());
 }
 
 bool frmRep_VentaDiaria::onKeyPreview(QKeyEvent *event)

@@ -8,8 +8,16 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
+#include <utility>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "invoicing/ServiceClient.h"
 #include "invoicing/fel/FelServices.h"
 #include "shell/Funciones.h"
 #include "support/FakeDialogs.h"
@@ -43,6 +51,87 @@ inline void queueClick(QWidget *button)
     QCoreApplication::postEvent(
         button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
+
+// A port on this machine where no service answers. Listening, it takes the
+// connection and the request and never answers, so the client waits until its
+// time-out; not listening, it refuses the connection before anything is sent.
+class SilentPort {
+public:
+    explicit SilentPort(bool listening) : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ready = m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) == 0 &&
+                (!listening || ::listen(m_socket, 4) == 0) &&
+                ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentPort()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    SilentPort(const SilentPort &) = delete;
+    SilentPort &operator=(const SilentPort &) = delete;
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+    bool ready = false;
+
+private:
+    int m_socket;
+    quint16 m_port = 0;
+};
+
+// The services' waits while a test lives: short, for the services on this
+// machine that never answer.
+class ShortServiceWaits {
+public:
+    ShortServiceWaits() { setServiceTimeoutsForTests(&m_waits); }
+    ~ShortServiceWaits() { setServiceTimeoutsForTests(nullptr); }
+    ShortServiceWaits(const ShortServiceWaits &) = delete;
+    ShortServiceWaits &operator=(const ShortServiceWaits &) = delete;
+
+private:
+    const net::HttpTimeouts m_waits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300)};
+};
+
+// What the services write to the program's log while the object lives.
+class ServiceLog {
+public:
+    ServiceLog()
+    {
+        lines().clear();
+        previous() = qInstallMessageHandler(&ServiceLog::record);
+    }
+    ~ServiceLog() { qInstallMessageHandler(previous()); }
+    ServiceLog(const ServiceLog &) = delete;
+    ServiceLog &operator=(const ServiceLog &) = delete;
+
+    // The lines written since the last look.
+    QStringList take() { return std::exchange(lines(), {}); }
+
+private:
+    static QStringList &lines()
+    {
+        static QStringList written;
+        return written;
+    }
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (context.category && QLatin1String(context.category) == QLatin1String("qinv.services"))
+            lines() << text;
+        else if (previous())
+            previous()(type, context, text);
+    }
+};
 
 // The texts of the boxes shown since the last look; each must be an error box.
 class ErrorBoxes {

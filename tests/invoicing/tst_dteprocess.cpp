@@ -313,18 +313,23 @@ TEST_F(DteProcessTest, ReceptionRefusalShowsTheExchangeAndStoresTheAnswer)
 {
     const QByteArray refused =
         R"({"estado":"RECHAZADO","descripcionMsg":"NIT 'receptor' invalido","selloRecibido":"NO-DEBE-USARSE"})";
+    const QByteArray gatewayPage = "<html><head><title>502 Bad Gateway</title></head>\n<body>Bad Gateway</body></html>";
     const struct {
         const char *name;
         QString url; // FESVRecepcion
         std::optional<QByteArray> answer;
         QString estado;
         QString shown; // the answer as the viewer shows it
+        int status = 200;
     } cases[] = {
         {"refused", receptionUrl, refused, "RECHAZADO", QString::fromUtf8(refused)},
         {"other case", receptionUrl, QByteArray(R"({"estado":"procesado", "selloRecibido":"S"})"), "procesado",
          R"({"estado":"procesado","selloRecibido":"S"})"},
-        {"no answer", receptionUrl, std::nullopt, "", "{}"},
-        {"no address", "", std::nullopt, "", "{}"},
+        // What the Ministry's gateway said, as it said it.
+        {"gateway page", receptionUrl, gatewayPage, "", QString::fromUtf8(gatewayPage), 502},
+        {"empty body", receptionUrl, QByteArray(), "", "", 500},
+        {"no answer", receptionUrl, std::nullopt, "", "No se obtuvo respuesta"},
+        {"no address", "", std::nullopt, "", "No se obtuvo respuesta"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,7 +340,7 @@ TEST_F(DteProcessTest, ReceptionRefusalShowsTheExchangeAndStoresTheAnswer)
         state(3);
         http.answer(tokenOk);
         if (c.answer)
-            http.answer(*c.answer);
+            http.answer(c.status, *c.answer);
         else
             http.noAnswer(QStringLiteral("No se obtuvo respuesta"));
 

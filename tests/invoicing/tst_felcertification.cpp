@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -399,7 +400,10 @@ TEST_F(FelCertificationTest, SigningRefusalIsShownOnceAndStored)
 
         EXPECT_FALSE(result);
         EXPECT_EQ(statements, documentStatements(fac) << failureRow(fac, signingRefused));
-        EXPECT_EQ(errorBoxes(), QStringList{signingRefused});
+        // Without an answer the user also learns that the service was silent.
+        EXPECT_EQ(errorBoxes(), QStringList{c.body ? signingRefused
+                                                   : signingRefused + "\n\nEl servicio de firma no respondió.\n"
+                                                                      "Operation timed out after 120000 milliseconds"});
         ASSERT_EQ(http.requests().size(), sent + 1);
         expectSigningRequest(http.last(), fac);
         expectViewer(c.debug, signingBody(fac, QStringLiteral("********")), c.body);
@@ -451,6 +455,125 @@ TEST_F(FelCertificationTest, CertificationRefusalShowsEachErrorAndStoresTheDescr
         EXPECT_EQ(errorBoxes(), c.boxes);
         expectCertificationRequest(http.last());
         expectViewer(c.debug, certificationBody(), c.body);
+    }
+}
+
+TEST_F(FelCertificationTest, SigningServiceThatDoesNotAnswerIsToldApartFromARefusalAndLogged)
+{
+    const struct {
+        const char *name;
+        bool listening; // takes the request and keeps silent; else refuses the connection
+        const char *cause;
+    } cases[] = {
+        {"silent", true, "timed out"},
+        {"refused", false, "onnect"},
+    };
+    ShortServiceWaits shortWaits;
+    ServiceLog log;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentPort signer(c.listening);
+        ASSERT_TRUE(signer.ready);
+        const FelServices local{signer.url(), testServices.certificationHost, testServices.soapListener};
+        setFelServicesForTests(&local);
+        const auto back = qScopeGuard([] { setFelServicesForTests(&testServices); });
+        freshInvoice(0);
+        http.throughNetwork();
+
+        bool result = true;
+        const QStringList statements = certify(fac, result);
+
+        EXPECT_FALSE(result);
+        // Stored as a refusal, as ever: nothing was certified at this step.
+        EXPECT_EQ(statements, documentStatements(fac) << failureRow(fac, signingRefused));
+        const QStringList boxes = errorBoxes();
+        ASSERT_EQ(boxes.size(), 1);
+        const QString lead = signingRefused +
+                             QStringLiteral("\n\nEl servicio de firma no respondió.\nNo hubo "
+                                            "respuesta de ") +
+                             signer.url() + FelSigningPath + QStringLiteral(": ");
+        EXPECT_TRUE(boxes[0].startsWith(lead)) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(QLatin1String(c.cause))) << boxes[0].toStdString();
+        const QStringList logged = log.take();
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].startsWith(QStringLiteral("El servicio de firma no respondió: No hubo respuesta de ")))
+            << logged[0].toStdString();
+        EXPECT_TRUE(logged[0].contains(QLatin1String(c.cause))) << logged[0].toStdString();
+    }
+}
+
+TEST_F(FelCertificationTest, CertificationWithoutTheCertifiersAnswerSaysWhatHappened)
+{
+    const QByteArray gatewayPage = "<html><head><title>502 Bad Gateway</title></head><body><center><h1>502 Bad "
+                                   "Gateway</h1></center></body></html>";
+    const QByteArray refusal = R"({"resultado":"false","descripcion":"Documento con errores","descripcion_errores":[)"
+                               R"({"mensaje_error":"NIT del receptor invalido"}]})";
+    const QString again = QStringLiteral(" Al intentarlo de nuevo se envía el mismo identificador (FEL-77).");
+    const struct {
+        const char *name;
+        int status; // 0: the connection is refused before anything is sent
+        QByteArray body;
+        QString box; // the box, or how it begins
+        QString descripcion;
+        QString logged; // how the log line begins; empty: nothing logged
+    } cases[] = {
+        {"502 with a proxy's page", 502, gatewayPage,
+         "El certificador respondió con un error (HTTP 502) y sin su respuesta; el documento no se dio por "
+         "certificado." +
+             again,
+         "", "El certificador respondió HTTP 502 con el cuerpo: " + QString::fromUtf8(gatewayPage)},
+        {"500 empty", 500, QByteArray(),
+         "El certificador respondió con un error (HTTP 500) y sin su respuesta; el documento no se dio por "
+         "certificado." +
+             again,
+         "", "El certificador respondió HTTP 500 con el cuerpo: "},
+        {"connection refused", 0, QByteArray(),
+         "No se pudo conectar con el certificador; el documento no se envió.\nNo hubo respuesta de ", "",
+         "El certificador no respondió: No hubo respuesta de "},
+        // The certifier's own refusal keeps its boxes, whatever the status.
+        {"refusal", 400, refusal, "NIT del receptor invalido", "Documento con errores", ""},
+    };
+    ServiceLog log;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentPort refusing(false);
+        ASSERT_TRUE(refusing.ready);
+        const FelServices local{testServices.signingHost, refusing.url(), testServices.soapListener};
+        setFelServicesForTests(&local);
+        const auto back = qScopeGuard([] { setFelServicesForTests(&testServices); });
+        freshInvoice(1);
+        http.answer(signedOk);
+        if (c.status)
+            http.answer(c.status, c.body);
+        else
+            http.throughNetwork();
+
+        bool result = true;
+        const QStringList statements = certify(fac, result);
+
+        EXPECT_FALSE(result);
+        EXPECT_EQ(statements, documentStatements(fac) << failureRow(fac, c.descripcion));
+        const QStringList boxes = errorBoxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith(c.box)) << boxes[0].toStdString();
+        if (c.status) {
+            EXPECT_EQ(boxes[0], c.box);
+        } else {
+            EXPECT_TRUE(boxes[0].contains(refusing.url() + FelCertificationPath)) << boxes[0].toStdString();
+        }
+        // The viewer of debug mode shows what came back, as it came.
+        ASSERT_NE(viewer(), nullptr);
+        EXPECT_EQ(viewer()->jsonR()->toPlainText(), QString::fromUtf8(c.body));
+        const QStringList logged = log.take();
+        if (c.logged.isEmpty()) {
+            EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_TRUE(logged[0].startsWith(c.logged)) << logged[0].toStdString();
+            if (c.status) {
+                EXPECT_EQ(logged[0], c.logged);
+            }
+        }
     }
 }
 

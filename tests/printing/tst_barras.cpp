@@ -27,6 +27,8 @@
 #include "printing/zVeriBarra.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
+#include "shell/frmMenu.h"
+#include "support/MainMenu.h"
 #include "support/WindowTest.h"
 
 namespace qinv::test {
@@ -523,13 +525,25 @@ TEST_F(VeriBarraTest, CodesThatCannotBeSplitOrAreNotFound)
     EXPECT_EQ(label(w, "FV"), QString());
 }
 
-TEST_F(VeriBarraTest, TheMainWindowReachesBothWindowsByName)
+TEST_F(VeriBarraTest, TheMainWindowOpensTheLabelsByItsOptionAndTheCheckByItsPicture)
 {
     RegisterPrintingWindows();
-    for (const char *name : {"frmMov_ImpresionBarras", "zVeriBarra"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(Window(QLatin1String(name)).objectName(), QLatin1String(name));
-    }
+    MainMenu menu(server);
+    ui::Form *labels = menu.expectOpens(QStringLiteral("IM10"), QStringLiteral("frmMov_ImpresionBarras"), dialogs);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_NE(dynamic_cast<frmMov_ImpresionBarras *>(labels), nullptr);
+    EXPECT_NE(labels->findChild<ui::Grid *>(QStringLiteral("vsData")), nullptr);
+    clickCloseBox(*labels);
+    processEvents();
+    ASSERT_TRUE(menu.window().isVisible());
+
+    // The user "sys" double-clicks the company's picture.
+    QTest::mouseDClick(child<QLabel>(menu.window(), "pLogo"), Qt::LeftButton);
+    processEvents();
+    auto *check = ui::FormRegistry::find<zVeriBarra>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_NE(check->findChild<QLineEdit *>(QStringLiteral("Barra")), nullptr);
 }
 
 } // namespace

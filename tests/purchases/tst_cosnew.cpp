@@ -204,6 +204,45 @@ TEST_F(CosNewTest, TheBaseCurrencyGoesAtRateOneAndARefusedCreateStaysOpen)
     EXPECT_TRUE(ui::form<frmMov_CosCon>().isEnabled());
 }
 
+TEST_F(CosNewTest, AHeaderWriteThatFailsGivesTheNumberBackAndTheNextTryAsksAgain)
+{
+    const struct {
+        const char *name;
+        const char *error;
+    } cases[] = {
+        {"statement error", "Violation of PRIMARY KEY constraint 'PK_COMPRAS_ENC'. Cannot insert duplicate key."},
+        {"time-out", "Query timeout expired"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "A"}})
+            .row({"CORRELATIVO"}, {45})
+            .row({"CORRELATIVO"}, {46});
+        server.on(QStringLiteral("vekSetCompras")).fails(QLatin1String(c.error)).rows({"Error"});
+        auto &w = openHeader();
+        fill(w);
+
+        grabar(w);
+        EXPECT_EQ(server.last().param(QStringLiteral("NUMERO")), QStringLiteral("45"));
+        EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.error));
+        EXPECT_EQ(w.Numero()->text(), QStringLiteral("Auto..."));
+        ASSERT_NE(ui::FormRegistry::find<frmMov_CosNew>(), nullptr);
+        EXPECT_FALSE(ui::form<frmMov_CosCon>().isEnabled()) << "the list still waits for the header";
+
+        // "Grabar" again: a new number, and the header is written with it.
+        const size_t boxes = dialogs.shown().size();
+        grabar(w);
+        const std::vector<Statement> writes = server.calls(QStringLiteral("vekSetCompras"));
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes.back().param(QStringLiteral("NUMERO")), QStringLiteral("46"));
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_CosNew>(), nullptr);
+        EXPECT_EQ(ui::form<frmMov_CosData>().Numero()->text(), QStringLiteral("46"));
+        EXPECT_EQ(dialogs.shown().size(), boxes);
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
 TEST_F(CosNewTest, TheDateShowsInItsDisplayFormatWhileTheUserIsElsewhere)
 {
     auto &w = openHeader();

@@ -1,13 +1,25 @@
 // What every report filter and layout shares, seen through a filter of the
 // tests and the maximum and minimum report.
+#include <functional>
+#include <iterator>
+#include <utility>
+
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "platform/report/ReportPreview.h"
+#include "platform/sys/Sys.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "reports/ReportFilter.h"
+#include "reports/frmRep_DetMov.h"
 #include "reports/frmRep_MaxMin.h"
+#include "reports/frmRep_Movimientos.h"
+#include "reports/frmRep_VentaDiaria.h"
 #include "shell/Session.h"
 
 #include "ReportFixture.h"
@@ -60,10 +72,56 @@ TEST_F(FrameTest, FilterWithoutAKeySendsNothingAtLoadOrClosing)
     EXPECT_TRUE(server.statements().empty());
 }
 
-TEST_F(FrameTest, DefaultPeriodStartsOnTheFirstOfTheMonth)
+TEST_F(FrameTest, PeriodBoxesOpenOnTheFirstOfTheMonthAndOnToday)
 {
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(ReportFilter::firstOfMonth(), QDate(today.year(), today.month(), 1));
+    server.on(QStringLiteral("vekGetMovInvTipos")).rows({"IDMOVIMIENTO", "DESCRIPCION"}, {{5, "COMPRA"}});
+    server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "D"}}).rows({"IDBODEGA", "NOMBRE"}, {{"01", "CENTRAL"}});
+    const auto clock = qScopeGuard([] { sys::setToday({}); });
+    // Each kind of date box the filters have, as the user reads it.
+    using Boxes = std::pair<QString, QString>;
+    const struct {
+        const char *window;
+        std::function<Boxes()> open;
+    } windows[] = {
+        {"frmRep_Movimientos",
+         [this] {
+             auto &w = open<frmRep_Movimientos>();
+             return Boxes{child<QDateEdit>(w, "fInicial")->text(), child<QDateEdit>(w, "fFinal")->text()};
+         }},
+        {"frmRep_DetMov",
+         [this] {
+             auto &w = open<frmRep_DetMov>();
+             return Boxes{child<ui::DateBox>(w, "fInicial")->text(), child<ui::DateBox>(w, "fFinal")->text()};
+         }},
+        {"frmRep_VentaDiaria",
+         [this] {
+             auto &w = open<frmRep_VentaDiaria>();
+             return Boxes{child<QLineEdit>(w, "fInicial")->text(), child<QLineEdit>(w, "fFinal")->text()};
+         }},
+    };
+    const struct {
+        QDate today;
+        Boxes movimientos, detMov, ventaDiaria;
+    } days[] = {
+        {QDate(2024, 2, 29),
+         {"01/02/2024", "29/02/2024"},
+         {"01-feb-2024", "29-feb-2024"},
+         {"01-02-2024", "29-02-2024"}},
+        {QDate(2025, 12, 1),
+         {"01/12/2025", "01/12/2025"},
+         {"01-dic-2025", "01-dic-2025"},
+         {"01-12-2025", "01-12-2025"}},
+    };
+    for (const auto &day : days) {
+        sys::setToday(day.today);
+        const Boxes expected[] = {day.movimientos, day.detMov, day.ventaDiaria};
+        for (size_t i = 0; i < std::size(windows); ++i) {
+            SCOPED_TRACE(day.today.toString(Qt::ISODate).toStdString() + " " + windows[i].window);
+            EXPECT_EQ(windows[i].open(), expected[i]);
+            ui::FormRegistry::destroyAll();
+            processEvents();
+        }
+    }
 }
 
 TEST_F(FrameTest, DirectPrintingChoosesThePrinterButStillPreviews)

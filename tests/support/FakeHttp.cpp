@@ -37,6 +37,12 @@ FakeHttp &FakeHttp::timesOut(During during)
     return *this;
 }
 
+FakeHttp &FakeHttp::throughNetwork()
+{
+    m_script.push_back({{}, {}, true});
+    return *this;
+}
+
 const net::HttpRequest &FakeHttp::last() const
 {
     if (m_requests.empty()) {
@@ -75,6 +81,8 @@ net::HttpAnswer FakeHttp::send(const net::HttpRequest &request)
     }
     Scripted next = std::move(m_script.front());
     m_script.pop_front();
+    if (next.passOn)
+        return m_previous->send(request);
     if (next.during)
         next.during(request);
     return next.answer;

@@ -30,6 +30,10 @@ public:
     FakeHttp &noAnswer(const QString &error, During during = {});
     // The next request goes out and times out: the service may have acted on it.
     FakeHttp &timesOut(During during = {});
+    // The next request really goes out, through the transport in place before
+    // this fake (libcurl): for a service on this machine that refuses the
+    // connection or never answers. It is recorded like the others.
+    FakeHttp &throughNetwork();
 
     const std::vector<net::HttpRequest> &requests() const { return m_requests; }
     const net::HttpRequest &last() const;
@@ -43,6 +47,7 @@ private:
     struct Scripted {
         net::HttpAnswer answer;
         During during;
+        bool passOn = false;
     };
     std::deque<Scripted> m_script;
     std::vector<net::HttpRequest> m_requests;

@@ -1,5 +1,7 @@
 #include "invoicing/dte/DteProcess.h"
 
+#include <optional>
+
 #include <QDateTime>
 
 #include "invoicing/ServiceClient.h"
@@ -41,6 +43,18 @@ db::Recordset requiredRow(const QString &sql)
 int versionOf(const QString &tipo)
 {
     return tipo == QLatin1String("03") || tipo == QLatin1String("04") || tipo == QLatin1String("05") ? 3 : 1;
+}
+
+// The reception's answer as the viewer shows it: a JSON answer as the program
+// writes JSON, anything else (a gateway's HTML page, an empty body) as it
+// came, and the transport's reason when nothing came at all.
+QString shownReceptionAnswer(const net::HttpAnswer &answer)
+{
+    if (!answer.answered)
+        return answer.error;
+    if (const std::optional<Json> parsed = json::tryParse(answer.body))
+        return json::toText(*parsed);
+    return QString::fromUtf8(answer.body);
 }
 
 } // namespace
@@ -116,7 +130,7 @@ bool SendDte(const QString &serie, int numero, const QString &tipo)
     if (estado == QLatin1String("PROCESADO"))
         return SaveDteStep(3, serie, numero, tipo, estado, body, {}, json::text(received, "selloRecibido"));
 
-    zJSON::ShowExchange({.sent = envelopeText, .received = json::toText(received), .tab = ReceivedTab});
+    zJSON::ShowExchange({.sent = envelopeText, .received = shownReceptionAnswer(answer), .tab = ReceivedTab});
     SaveDteStep(3, serie, numero, tipo, estado, body, {}, {});
     return false;
 }

@@ -1,5 +1,7 @@
 #include "invoicing/fel/FelCertification.h"
 
+#include <optional>
+
 #include <QDateTime>
 
 #include "invoicing/ServiceClient.h"
@@ -97,6 +99,44 @@ QString buildDocument(const FelKind &k, const Statements &st)
         builder.addPhrases(phrases);
     builder.addLines(lines);
     return builder.finish();
+}
+
+// The signing step's refusal as the user reads it. Without an answer the
+// cause is the network's, not the document's, and the user is told so.
+QString signingFailureText(const net::HttpAnswer &answer)
+{
+    if (answer.answered)
+        return SigningRefused;
+    return SigningRefused + QStringLiteral("\n\nEl servicio de firma no respondió.\n") + answer.error;
+}
+
+// Whether what came back is the certifier's own answer, which always carries
+// "resultado", and not something else on the way (a proxy's error page, an
+// empty body) or nothing at all.
+bool isCertifierAnswer(const net::HttpAnswer &answer)
+{
+    if (!answer.answered)
+        return false;
+    const std::optional<Json> parsed = json::tryParse(answer.body);
+    return parsed && parsed->is_object() && parsed->contains("resultado");
+}
+
+// What the user is told when the certification step brought back no answer
+// of the certifier: what happened on the way, and that trying again is safe.
+QString unreadableCertificationText(const net::HttpAnswer &answer)
+{
+    const QString again = QStringLiteral(" Al intentarlo de nuevo se envía el mismo identificador (%1).").arg(gIdFel);
+    // The request went out and nothing came back: the certifier may hold the
+    // document certified, and only the same identifier lets it say so again.
+    if (answer.sentUnanswered)
+        return QStringLiteral("El certificador no respondió: no se sabe si el documento quedó certificado.") + again;
+    if (!answer.answered)
+        return QStringLiteral("No se pudo conectar con el certificador; el documento no se envió.\n") + answer.error;
+    const QString what =
+        answer.status >= 400
+            ? QStringLiteral("El certificador respondió con un error (HTTP %1) y sin su respuesta")
+            : QStringLiteral("El certificador respondió (HTTP %1) sin una respuesta que se pueda leer");
+    return what.arg(answer.status) + QStringLiteral("; el documento no se dio por certificado.") + again;
 }
 
 // The signing request as the viewer shows and saves it: the signing key hidden.
@@ -217,7 +257,9 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     const net::HttpAnswer signAnswer = PostJson(signer, felServices().signingHost + FelSigningPath, signing);
     const Json signedDoc = json::parse(signAnswer.body);
     if (json::text(signedDoc, "resultado") != QLatin1String("true")) {
-        ShowError(SigningRefused);
+        if (!signAnswer.answered)
+            LogServiceFailure(QStringLiteral("El servicio de firma"), signAnswer);
+        ShowError(signingFailureText(signAnswer));
         failed(docType, serie, numero, SigningRefused);
         if (gSys.gFelDebug == 1)
             showExchange(xml, shownRequest(signing), QString::fromUtf8(signAnswer.body));
@@ -243,15 +285,14 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
                              json::text(answer, "xml_certificado"), QDateTime::currentDateTime(),
                              fel::sessionOrigin()});
 
-    const int errors = json::count(answer, "descripcion_errores");
-    for (int i = 0; i < errors; ++i)
-        ShowError(json::text(answer, "descripcion_errores[i].mensaje_error", i));
-    // The request went out and nothing came back: the certifier may hold the
-    // document certified, and only the same identifier lets it say so again.
-    if (certAnswer.sentUnanswered)
-        ShowError(QStringLiteral("El certificador no respondió: no se sabe si el documento quedó certificado. Al "
-                                 "intentarlo de nuevo se envía el mismo identificador (%1).")
-                      .arg(gIdFel));
+    if (isCertifierAnswer(certAnswer)) {
+        const int errors = json::count(answer, "descripcion_errores");
+        for (int i = 0; i < errors; ++i)
+            ShowError(json::text(answer, "descripcion_errores[i].mensaje_error", i));
+    } else {
+        LogServiceFailure(QStringLiteral("El certificador"), certAnswer);
+        ShowError(unreadableCertificationText(certAnswer));
+    }
     failed(docType, serie, numero, descripcion);
     if (gSys.gFelDebug == 1)
         showExchange(xml, json::toText(certification), QString::fromUtf8(certAnswer.body));

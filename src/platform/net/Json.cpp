@@ -186,14 +186,19 @@ QByteArray toUtf8(const Json &json)
     return QByteArray::fromStdString(emitted(json));
 }
 
-Json parse(const QByteArray &text)
+std::optional<Json> tryParse(const QByteArray &text)
 {
     if (nestsTooDeep(text))
-        return Json::object();
+        return std::nullopt;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded())
-        return Json::object();
+        return std::nullopt;
     return parsed;
+}
+
+Json parse(const QByteArray &text)
+{
+    return tryParse(text).value_or(Json::object());
 }
 
 Json parse(const QString &text)

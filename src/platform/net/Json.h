@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,9 @@ inline constexpr int MaxDepth = 256;
 // deeper than MaxDepth. Never throws.
 Json parse(const QByteArray &text);
 Json parse(const QString &text);
+// The same, telling apart a text that is no JSON at all (an empty body, a
+// gateway's HTML page): none then.
+std::optional<Json> tryParse(const QByteArray &text);
 
 // The value at a path: members by name separated by ".", array entries by
 // "[n]", or "[i]" for the entry `i` ("descripcion_errores[i].mensaje_error").

@@ -1,6 +1,7 @@
 #include "platform/sys/Sys.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@ namespace {
 
 struct State {
     QString programFolder;
+    QDate today;
     QString lockFolder;
     std::unique_ptr<RunningCopy> ownCopy;
 };
@@ -79,6 +81,17 @@ QString programFolder()
 void setProgramFolder(const QString &folder)
 {
     state().programFolder = folder;
+}
+
+QDate today()
+{
+    const QDate &fixed = state().today;
+    return fixed.isValid() ? fixed : QDate::currentDate();
+}
+
+void setToday(const QDate &date)
+{
+    state().today = date;
 }
 
 QString programFile(const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,11 @@ namespace qinv::sys {
 // folder goes back to the executable's).
 QString programFolder();
 void setProgramFolder(const QString &folder);
+
+// The workstation's date, which windows offer as the default of their date boxes; tests fix the day with
+// setToday (an invalid date goes back to the clock).
+QDate today();
+void setToday(const QDate &date);
 
 // A file beside the program. The program names its files as they were named on Windows, where case
 // does not matter ("qOne.ini", "librerias/X.dll"), so every element of the path is looked up without
