@@ -781,6 +781,9 @@ TEST_F(TrasladosSelTest, LotesOpensTheLotChangeOfTheSelectedTransferWhileTheList
     const QString check03 = QStringLiteral("Exec vekGetTraslados @Opcion='03', @Numero=15");
     const QString lines = QStringLiteral("Exec vekGetTraslados @OPCION='C', @NUMERO=15");
     auto &w = openWith(twoTransfers());
+    // The list is the active window, as the user sees it when clicking.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    markSent();
     auto *lotes = child<QPushButton>(w, "cLotes");
     EXPECT_EQ(lotes->text(), QStringLiteral("Lotes"));
     EXPECT_EQ(lotes->toolTip(), QStringLiteral("Cambio de Lotes"));
