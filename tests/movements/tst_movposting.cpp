@@ -411,7 +411,14 @@ TEST_F(MovPostingTest, AListLeftOpenByACountCreationGivesWayOnlyToItemsWithoutCo
          "vxData",
          {"XX", "41", "SUR"},
          "Error"},
-        {"items without cost", true, {}, false, "Productos sin Costo", "vsData", {"A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT"}, "Codigo"},
+        {"items without cost",
+         true,
+         {},
+         false,
+         "Productos sin Costo",
+         "vsData",
+         {"A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT"},
+         "Codigo"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -265,8 +265,8 @@ TEST_F(ArtConTest, LotsWithTotalsAndTransitAlongTheFocusChain)
 // a click on that row still loads it, and a click on another row loads it once.
 TEST_F(ArtConTest, AClickOnTheFirstItemOrPresentationAfterASearchLoadsIt)
 {
-    const QString prices = QStringLiteral("Exec vekGetPrecios01 @IdArticulo='%1', @Ean='', @IdEquipo='") +
-                           GetLocalComputerName() + u'\'';
+    const QString prices =
+        QStringLiteral("Exec vekGetPrecios01 @IdArticulo='%1', @Ean='', @IdEquipo='") + GetLocalComputerName() + u'\'';
     const QString lots = QStringLiteral("Exec vekGetLotes @OPCION='I', @DETRES='V', @TRANSITO = 'T', "
                                         "@IDARTICULO='%1', @IDPRESENTACION=%2,@IDUSUARIO='ana'");
     const QString transit = QStringLiteral("Exec vekGetArticulos @OPCION='21', @IDPRESENTACION = %1");
