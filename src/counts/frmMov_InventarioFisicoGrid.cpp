@@ -113,10 +113,15 @@ void frmMov_InventarioFisicoGrid::GetConteoLinea()
     const int row = m_vsData->row();
     Guarded([&] {
         const QVariant conteo = RunSql(inventario::gridLineTotalSql(line))[QStringLiteral("Conteo")].value();
-        m_vsData->setValue(row, ColCantidad, conteo);
-        setBold(row, ParseAmount(conteo) > 0);
-        // Columns were sized on load; only the re-read row can need more room.
-        m_vsData->widenColsToRow(row, 1);
+        // The columns fit their contents again, wider or narrower, measuring
+        // the whole grid only where this row held a column's widest cell.
+        m_vsData->fitColsToRowChange(
+            row,
+            [&] {
+                m_vsData->setValue(row, ColCantidad, conteo);
+                setBold(row, ParseAmount(conteo) > 0);
+            },
+            1);
     });
 }
 

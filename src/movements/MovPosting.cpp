@@ -19,14 +19,17 @@ bool ShowItemsWithoutCost(qint64 idMovimiento, const QString &idBodega, qint64 n
     const db::Recordset answer = RunSql(QStringLiteral("Exec vekGetMovInv @Opcion='01', @IdMovimiento=") +
                                         db::sqlNum(idMovimiento) + QStringLiteral(", @Numero=") + db::sqlNum(numero) +
                                         QStringLiteral(", @IdBodega=") + db::sqlText(idBodega));
-    // The list is loaded only to be shown; an open one is emptied all the same.
+    // The window is loaded only to be shown. Open, it may hold another
+    // caller's list (a count creation's transfers): a document whose lines
+    // all have a cost empties only its items' grid and leaves that list be.
     auto *open = ui::FormRegistry::find<frmMov_NoCostoInv>();
-    if (answer.recordCount() == 0 && !open)
+    if (answer.recordCount() == 0) {
+        if (open)
+            open->clearItemsWithoutCost();
         return false;
+    }
     auto &list = ui::form<frmMov_NoCostoInv>();
     list.fillItemsWithoutCost(answer);
-    if (answer.recordCount() == 0)
-        return false;
     list.showForm();
     return true;
 }

@@ -62,6 +62,9 @@ constexpr std::array<Legend, 8> kLegends = {{
     {" [F8] Descargar Plantilla", Qt::Key_F8},
 }};
 
+constexpr int kPostingLegend = 5;
+static_assert(kLegends[kPostingLegend].key == Qt::Key_F12);
+
 class LegendLabel final : public QLabel {
 public:
     LegendLabel(const QString &text, std::function<void()> clicked) : QLabel(text), m_clicked(std::move(clicked))
@@ -214,6 +217,8 @@ void frmMov_Data::setConsultOnly(bool on)
 {
     m_consultOnly = on;
     m_cActualizar->setHidden(on);
+    // Consulting posts nothing: its key is not offered either.
+    findChild<QLabel *>(QStringLiteral("KeyMenu%1").arg(kPostingLegend))->setHidden(on);
 }
 
 QString frmMov_Data::idMovimiento() const

@@ -69,6 +69,12 @@ void frmMov_NoCostoInv::fillItemsWithoutCost(const db::Recordset &answer)
     m_vsData->autoSizeCols(1);
 }
 
+void frmMov_NoCostoInv::clearItemsWithoutCost()
+{
+    m_vsData->clearRows();
+    m_vsData->autoSizeCols(1);
+}
+
 void frmMov_NoCostoInv::exportShownGrid()
 {
     ui::Grid *grid = m_vsData;

@@ -28,6 +28,9 @@ public:
     // The items without cost: code, description, presentation, supplier, in
     // the design grid under the design caption, whatever the window showed.
     void fillItemsWithoutCost(const db::Recordset &answer);
+    // The items' grid cut to its heading row, whichever grid and caption
+    // the window shows.
+    void clearItemsWithoutCost();
     // "Exportar a Excel": the grid shown, from column 1, with its headings.
     void exportShownGrid();
 

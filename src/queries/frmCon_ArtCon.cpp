@@ -120,10 +120,14 @@ frmCon_ArtCon::frmCon_ArtCon()
                                         "Efectivo/Cheque/Deposito"));
 
     setControls(articulo, lots);
+    // A filled list comes up with its first row current, so a click on that
+    // row changes nothing: a click loads its row all the same.
     connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this, &frmCon_ArtCon::LoadPresentaciones);
+    connect(m_lvArticulos, &ui::ListView::currentRowClicked, this, &frmCon_ArtCon::LoadPresentaciones);
     connect(m_lvArticulos, &ui::ListView::keyDown, this, &frmCon_ArtCon::onItemKeyDown);
     connect(m_lvArticulos, &ui::ListView::itemActivated, this, &frmCon_ArtCon::showItemDocuments);
     connect(m_lvPresentaciones, &ui::ListView::selectionChangedByUser, this, &frmCon_ArtCon::LoadLotes);
+    connect(m_lvPresentaciones, &ui::ListView::currentRowClicked, this, &frmCon_ArtCon::LoadLotes);
     connect(m_lvPresentaciones, &ui::ListView::keyDown, this, &frmCon_ArtCon::onPresentationKeyDown);
     connect(lots, &ui::Grid::keyDown, this, &frmCon_ArtCon::onLotKeyDown);
     connect(lots, &ui::Grid::cellDoubleClicked, this, &frmCon_ArtCon::showLotDocuments);

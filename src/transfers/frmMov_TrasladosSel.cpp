@@ -111,6 +111,7 @@ frmMov_TrasladosSel::frmMov_TrasladosSel()
     const Button buttons[] = {
         {"cNuevo", "Nuevo", "Nuevo Ingreso", &frmMov_TrasladosSel::nuevo},
         {"cModificar", "Modificar", "", &frmMov_TrasladosSel::modificar},
+        {"cLotes", "Lotes", "Cambio de Lotes", &frmMov_TrasladosSel::cambioLotes},
         {"btCancelar", "Anular", "", &frmMov_TrasladosSel::anular},
         {"cSalida_Bodega", "Salida", "Generar Nota de Salida de Producto", &frmMov_TrasladosSel::salidaBodega},
         {"cEntrada_Bodega", "Entrada", "Generar Nota de Entrada de Producto", &frmMov_TrasladosSel::entradaBodega},
@@ -254,6 +255,23 @@ void frmMov_TrasladosSel::modificar()
             return;
         hide();
         frmMov_TrasladosData::openFor(this, numero);
+    });
+}
+
+void frmMov_TrasladosSel::cambioLotes()
+{
+    if (!hasRows())
+        return;
+    Guarded([this] {
+        const int numero = selectedNumero();
+        // Changing the lots of the lines changes the transfer: the same check as opening it.
+        if (!CheckTrasladoEditable(numero))
+            return;
+        // The lot change gives this list back, enabled, when it closes.
+        ui::Form &lots = Window(QStringLiteral("frmMov_TrasladosLot"));
+        lots.setTag(QString::number(numero));
+        setEnabled(false);
+        lots.showForm();
     });
 }
 

@@ -16,8 +16,9 @@ namespace qinv {
 
 // The list of transfers between warehouses (first flow): filtered by exit and
 // entry warehouse, date range and state. From here a transfer is created,
-// opened in the editor, dispatched (P to T), received (T to C), annulled,
-// marked delivered or received, and its vouchers previewed or printed. No
+// opened in the editor, its lines given other lots, dispatched (P to T),
+// received (T to C), annulled, marked delivered or received, and its vouchers
+// previewed or printed. No
 // button is ever disabled: each action checks the selected row itself, and the
 // server decides everything else; this list acts on transfers of any owner.
 // Every activation reads the list again with the filters as they stand.
@@ -54,6 +55,8 @@ private:
 
     void nuevo();
     void modificar();
+    // "Lotes": the lot change of the selected transfer's lines, while this list waits disabled.
+    void cambioLotes();
     void anular();
     void salidaBodega();
     void entradaBodega();

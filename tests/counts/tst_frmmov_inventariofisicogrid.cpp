@@ -361,6 +361,48 @@ TEST_F(InventarioFisicoGridTest, DelRemovesAnEntryAfterItsQuestionAndEscGivesThe
     EXPECT_TRUE(w.isEnabled());
 }
 
+// A line read again sizes the columns to their contents: narrower when its
+// cells were the widest and shrink, wider when they grow.
+TEST_F(InventarioFisicoGridTest, ALineReadAgainSizesTheColumnsToTheirContentsBothWays)
+{
+    std::vector<QVariantList> rows = threeLines();
+    rows[2][2] = QStringLiteral("ARANDELA PLANA DE ACERO INOXIDABLE");
+    auto &w = openGrid(rows);
+    const auto widths = [this] {
+        std::vector<int> out;
+        for (int c = 2; c <= 7; ++c)
+            out.push_back(grid->columnWidth(c));
+        return out;
+    };
+    struct Case {
+        const char *name;
+        QVariant conteo;
+        const char *shown;
+        int direction; // of "Articulo" and "Cantidad": -1 narrower, 1 wider
+    };
+    const Case cases[] = {
+        {"counted down to nothing", 0, "0.0000", -1},
+        {"counted up again", 98765432.5, "98,765,432.5000", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "03"}}).row({"Conteo"}, {c.conteo});
+        grid->setRow(3);
+        const std::vector<int> before = widths();
+        markSent();
+        w.GetConteoLinea();
+        EXPECT_EQ(sentSinceMark(), QStringList{"Exec vekGetInventarioFisico @Opcion='03', @IdTabla=803"});
+        EXPECT_EQ(grid->text(3, 7), QLatin1String(c.shown));
+        const std::vector<int> fitted = widths();
+        for (const int col : {3, 7}) {
+            const int i = col - 2;
+            EXPECT_EQ(fitted[i] > before[i] ? 1 : fitted[i] < before[i] ? -1 : 0, c.direction) << "column " << col;
+        }
+        grid->autoSizeCols(1);
+        EXPECT_EQ(fitted, widths()) << "as sizing every column to its contents makes them";
+    }
+}
+
 TEST_F(InventarioFisicoGridTest, AGridOfAHundredThousandLinesBinds)
 {
     std::vector<QVariantList> rows;

@@ -293,8 +293,11 @@ TEST_F(MovDataTest, LegendsActAsTheirKeys)
                                " [F12] Actualizar Inventario",
                                " [F9] Cargar Plantilla",
                                " [F8] Descargar Plantilla"};
-    for (int i = 0; i < texts.size(); ++i)
-        EXPECT_EQ(child<QLabel>(w, QStringLiteral("KeyMenu%1").arg(i).toLatin1().constData())->text(), texts[i]);
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *legend = child<QLabel>(w, QStringLiteral("KeyMenu%1").arg(i).toLatin1().constData());
+        EXPECT_EQ(legend->text(), texts[i]);
+        EXPECT_TRUE(legend->isVisible()) << "a document that may be posted offers every key";
+    }
 
     const size_t before = server.statements().size();
     QTest::mouseClick(child<QLabel>(w, "KeyMenu3"), Qt::LeftButton);

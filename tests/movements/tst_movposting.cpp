@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "MovTest.h"
+#include "counts/frmMov_InventariosNew.h"
 #include "movements/MovPosting.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_CosValida.h"
@@ -323,6 +324,15 @@ TEST_F(MovPostingTest, ADocumentOpenedForConsultingOffersNeitherPostingNorTheCos
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->consultOnly());
     EXPECT_TRUE(child<QPushButton>(*w, "cActualizar")->isHidden());
+    QStringList legends;
+    for (int i = 0; i < 8; ++i)
+        if (auto *legend = child<QLabel>(*w, QStringLiteral("KeyMenu%1").arg(i).toLatin1().constData());
+            legend->isVisible())
+            legends << legend->text();
+    EXPECT_EQ(legends, (QStringList{" [Ins] o [Insert]  Agregar un artículo", " [Del] o [Supr]  Eliminar artículo",
+                                    " [Enter]  Modificar cantidad", " [Esc] o [Escape]  Salir", " [F10] Imprimir",
+                                    " [F9] Cargar Plantilla", " [F8] Descargar Plantilla"}))
+        << "the legend offers no posting";
     shot(*w, QStringLiteral("frmMov_Data-consulta"));
 
     const size_t before = server.statements().size();
@@ -377,37 +387,94 @@ TEST_F(MovPostingTest, ItemsWithoutCostAreListedBesideTheCallerAndExported)
     EXPECT_TRUE(w.isEnabled()) << "closing the list touches no other window";
 }
 
-TEST_F(MovPostingTest, ItemsWithoutCostReplaceAListLeftOpenByACountCreation)
+// The count creation's list of the transfers that block it, left open, gives
+// way to items without cost only: a posting whose lines all have a cost
+// leaves the list, its caption and its rows as they were.
+TEST_F(MovPostingTest, AListLeftOpenByACountCreationGivesWayOnlyToItemsWithoutCost)
 {
-    // The count creation's list of pending transfers is still open.
-    auto &list = ui::form<frmMov_NoCostoInv>();
-    child<ui::Grid>(list, "vsData")->hide();
-    auto *bound = child<ui::Grid>(list, "vxData");
-    bound->show();
-    list.setCaption(QStringLiteral("Traslados"));
-    bound->bind(db::Recordset({"Traslado", "Bodega", "Fecha"}, {{77, "NORTE", "05-06-2025"}}));
-    list.showForm();
+    struct Case {
+        const char *name;
+        bool withoutCost;
+        std::vector<ui::Answer> questions;
+        bool posted;
+        const char *caption;
+        const char *shownGrid;
+        QStringList firstRow; // columns 1 to 3 of the shown grid's first row
+        const char *exportedHeading;
+    };
+    const Case cases[] = {
+        {"every line has a cost",
+         false,
+         {ui::Answer::Yes, ui::Answer::Ok, ui::Answer::No},
+         true,
+         "Traslados",
+         "vxData",
+         {"XX", "41", "SUR"},
+         "Error"},
+        {"items without cost",
+         true,
+         {},
+         false,
+         "Productos sin Costo",
+         "vsData",
+         {"A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT"},
+         "Codigo"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clear();
+        scriptBasics();
+        // The real creation window stopped by pending transfers.
+        server.onText(QStringLiteral("SELECT GETDATE() AS FECHA"))
+            .row({"FECHA"}, {QDateTime(QDate(2025, 6, 5), QTime(10, 30))});
+        server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "C"}})
+            .row({"IDBODEGA", "NOMBRE"}, {QStringLiteral("02"), QStringLiteral("SUR")});
+        server.on(QStringLiteral("vekSetInventarioFisico"), {{"OPCION", "04"}})
+            .rows({"Error", "Numero", "Bodega"}, {{"XX", 41, "SUR"}, {"XX", 42, "SUR"}});
+        auto &creation = ui::form<frmMov_InventariosNew>();
+        creation.showForm();
+        processEvents();
+        child<QLineEdit>(creation, "IdBodega")->setText(QStringLiteral("02"));
+        child<QPushButton>(creation, "cGrabar")->click();
+        processEvents();
+        auto *list = ui::FormRegistry::find<frmMov_NoCostoInv>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->caption(), QStringLiteral("Traslados"));
+        EXPECT_TRUE(dialogs.takeOne().text.startsWith(QStringLiteral("Hay traslados pendientes")));
 
-    script({.withoutCost = true});
-    scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 12.5, 0, 0, 7001, 88}});
-    auto &w = showDocument();
-    QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F12);
-    processEvents();
-    EXPECT_EQ(ui::FormRegistry::find<frmMov_NoCostoInv>(), &list);
-    EXPECT_EQ(list.caption(), QStringLiteral("Productos sin Costo"));
-    auto *items = child<ui::Grid>(list, "vsData");
-    EXPECT_TRUE(items->isVisible());
-    EXPECT_FALSE(bound->isVisible());
-    ASSERT_EQ(items->dataRows(), 2);
-    EXPECT_EQ(items->text(1, 1), QStringLiteral("A-100"));
-    shot(list, QStringLiteral("frmMov_NoCostoInv-despues-de-traslados"));
+        script({.withoutCost = c.withoutCost});
+        scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 12.5, 0, 0, 7001, 88}});
+        for (ui::Answer a : c.questions)
+            dialogs.answer(a);
+        auto &w = showDocument();
+        const size_t before = server.statements().size();
+        const size_t boxes = dialogs.shown().size();
+        QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F12);
+        processEvents();
+        EXPECT_EQ(server.textsSince(before).contains(kPostLines), c.posted);
+        EXPECT_EQ(dialogs.shown().size(), boxes + c.questions.size());
+        EXPECT_EQ(w.estado(), c.posted ? QStringLiteral("O") : QStringLiteral("P"));
 
-    // The export takes the items, not the transfers.
-    child<QPushButton>(list, "cExportar")->click();
-    ASSERT_EQ(dialogs.openedFiles().size(), 1);
-    sheet::Workbook book = sheet::Workbook::open(dialogs.openedFiles().first());
-    EXPECT_EQ(book.sheet(1).text(1, 1), QStringLiteral("Codigo"));
-    EXPECT_EQ(book.sheet(1).text(2, 1), QStringLiteral("A-100"));
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_NoCostoInv>(), list);
+        EXPECT_EQ(list->caption(), QLatin1String(c.caption));
+        auto *shown = child<ui::Grid>(*list, c.shownGrid);
+        auto *other = child<ui::Grid>(*list, QLatin1String(c.shownGrid) == "vsData" ? "vxData" : "vsData");
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_FALSE(other->isVisible());
+        ASSERT_EQ(shown->dataRows(), 2);
+        EXPECT_EQ((QStringList{shown->text(1, 1), shown->text(1, 2), shown->text(1, 3)}), c.firstRow);
+        shot(*list, QStringLiteral("frmMov_NoCostoInv-traslados-") + QString::number(c.withoutCost));
+
+        // The export takes the list shown.
+        const qsizetype exported = dialogs.openedFiles().size();
+        child<QPushButton>(*list, "cExportar")->click();
+        ASSERT_EQ(dialogs.openedFiles().size(), exported + 1);
+        sheet::Workbook book = sheet::Workbook::open(dialogs.openedFiles().last());
+        EXPECT_EQ(book.sheet(1).text(1, 1), QLatin1String(c.exportedHeading));
+        EXPECT_EQ(book.sheet(1).text(2, 1), c.firstRow.first());
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
 }
 
 TEST_F(MovPostingTest, ABoundListIsTheOneExported)

@@ -145,20 +145,44 @@ TEST(GridBindTest, TakenOrSharedRowsShowTheAnswerAndWritesStayInTheGrid)
     }
 }
 
-// After one row changed, only the columns it no longer fits grow; none shrinks.
-TEST_F(GridTest, ColumnsWidenToARowThatNoLongerFits)
+// After one row changed the columns fit their contents as sizing every column
+// makes them: wider where the row grew, narrower where the row held a column's
+// widest cell and it shrank, unchanged where another row holds the widest.
+TEST_F(GridTest, ColumnsFitARowThatChangedAsSizingThemWholeWould)
 {
     grid.autoSizeCols(1);
-    const int bodega = grid.colWidthTwips(2);
-    const int lote = grid.colWidthTwips(3);
-    grid.setValue(2, 2, QStringLiteral("BODEGA CENTRAL DE DISTRIBUCION REGIONAL"));
-    grid.setValue(2, 3, QStringLiteral("L"));
-    grid.widenColsToRow(2, 1);
-    EXPECT_GT(grid.colWidthTwips(2), bodega);
-    EXPECT_EQ(grid.colWidthTwips(3), lote) << "a narrower cell leaves its column as it was";
-    const int widened = grid.colWidthTwips(2);
-    grid.autoSizeCols(1);
-    EXPECT_EQ(grid.colWidthTwips(2), widened) << "as wide as sizing the whole column makes it";
+    const auto widths = [this] {
+        std::vector<int> w;
+        for (int c = 1; c < grid.cols(); ++c)
+            w.push_back(grid.columnWidth(c));
+        return w;
+    };
+    const auto bold = [this](bool on) {
+        for (int c = 1; c < grid.cols(); ++c)
+            grid.setCellBold(2, c, on);
+    };
+    struct Step {
+        const char *name;
+        int row;
+        std::function<void()> change;
+        int direction; // of column 2 ("Bodega"): 1 wider, -1 narrower, 0 as it was
+    };
+    const Step steps[] = {
+        {"a longer name", 2, [this] { grid.setValue(2, 2, QStringLiteral("BODEGA CENTRAL DE DISTRIBUCION")); }, 1},
+        {"the row turned bold", 2, [&] { bold(true); }, 1},
+        {"the row plain again", 2, [&] { bold(false); }, -1},
+        {"the name short again", 2, [this] { grid.setValue(2, 2, QStringLiteral("CENTRAL")); }, -1},
+        {"a shorter name beside a wider one", 4, [this] { grid.setValue(4, 2, QStringLiteral("S")); }, 0},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<int> before = widths();
+        grid.fitColsToRowChange(step.row, step.change, 1);
+        const std::vector<int> fitted = widths();
+        EXPECT_EQ(fitted[1] > before[1] ? 1 : fitted[1] < before[1] ? -1 : 0, step.direction);
+        grid.autoSizeCols(1);
+        EXPECT_EQ(fitted, widths()) << "as sizing every column makes them";
+    }
 }
 
 TEST_F(GridTest, ColumnFormatsShowNumbersAndHiddenColumnsStayReadable)

@@ -81,6 +81,11 @@ protected:
             t << list->subItem(row, c);
         return t;
     }
+    static void clickRow(ui::ListView *list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
+    }
     // Down from the search box to the first item, then Enter to its first presentation.
     static void walkToLots(frmCon_ArtCon &w)
     {
@@ -254,6 +259,47 @@ TEST_F(ArtConTest, LotsWithTotalsAndTransitAlongTheFocusChain)
     EXPECT_EQ(w.vsData()->dataRows(), 0);
     EXPECT_EQ(w.lvPresentaciones()->count(), 0);
     EXPECT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
+}
+
+// A search and a presentations load each come up with their first row current;
+// a click on that row still loads it, and a click on another row loads it once.
+TEST_F(ArtConTest, AClickOnTheFirstItemOrPresentationAfterASearchLoadsIt)
+{
+    const QString prices =
+        QStringLiteral("Exec vekGetPrecios01 @IdArticulo='%1', @Ean='', @IdEquipo='") + GetLocalComputerName() + u'\'';
+    const QString lots = QStringLiteral("Exec vekGetLotes @OPCION='I', @DETRES='V', @TRANSITO = 'T', "
+                                        "@IDARTICULO='%1', @IDPRESENTACION=%2,@IDUSUARIO='ana'");
+    const QString transit = QStringLiteral("Exec vekGetArticulos @OPCION='21', @IDPRESENTACION = %1");
+    auto &w = openQuery();
+    w.Articulo()->setText(QStringLiteral("ARROZ"));
+    QTest::keyClick(w.Articulo(), Qt::Key_Return);
+    ASSERT_EQ(w.lvArticulos()->selectedRow(), 0);
+
+    size_t before = server.statements().size();
+    clickRow(w.lvArticulos(), 0);
+    EXPECT_EQ(server.textsSince(before), QStringList{prices.arg("B''20")});
+    ASSERT_EQ(w.lvPresentaciones()->count(), 2);
+    EXPECT_EQ(item(w.lvPresentaciones(), 0).first(), QStringLiteral("205"));
+    ASSERT_EQ(w.lvPresentaciones()->selectedRow(), 0);
+
+    before = server.statements().size();
+    clickRow(w.lvPresentaciones(), 0);
+    EXPECT_EQ(server.textsSince(before), (QStringList{lots.arg("B''20", "205"), transit.arg("205")}));
+    EXPECT_EQ(w.vsData()->dataRows(), 5) << "two lots, two warehouse totals, the grand total";
+    EXPECT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
+
+    // Enter goes on to the presentations the click listed.
+    QTest::keyClick(w.lvArticulos(), Qt::Key_Return);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // Another row: one load each, not one for the press and one for the click.
+    before = server.statements().size();
+    clickRow(w.lvPresentaciones(), 1);
+    EXPECT_EQ(server.textsSince(before), (QStringList{lots.arg("B''20", "206"), transit.arg("206")}));
+    before = server.statements().size();
+    clickRow(w.lvArticulos(), 1);
+    EXPECT_EQ(server.textsSince(before), QStringList{prices.arg("C-30")});
+    EXPECT_EQ(w.vsData()->dataRows(), 0);
 }
 
 TEST_F(ArtConTest, AnItemWithoutPresentationsIsSaid)

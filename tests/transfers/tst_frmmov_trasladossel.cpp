@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "lots/Register.h"
 #include "platform/format/VbFormat.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DateBox.h"
@@ -534,7 +535,7 @@ TEST_F(TrasladosSelTest, WithAnEmptyListOnlyTheReceiptFlagAndTheAnnulReloadHappe
 {
     auto &w = openWith({});
     server.on(QStringLiteral("vekPermisos")).row({"ERROR"}, {1});
-    for (const char *button : {"cModificar", "cImprimir", "cSalida_Bodega", "cEntregado", "cRecibido"}) {
+    for (const char *button : {"cModificar", "cLotes", "cImprimir", "cSalida_Bodega", "cEntregado", "cRecibido"}) {
         SCOPED_TRACE(button);
         click(w, button);
         EXPECT_TRUE(sentSinceLoad().isEmpty());
@@ -772,6 +773,60 @@ TEST_F(TrasladosSelTest, ModificarOpensTheEditorOnTheSelectedTransferWhenTheServ
     processEvents();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(server.last().text, listFor());
+}
+
+TEST_F(TrasladosSelTest, LotesOpensTheLotChangeOfTheSelectedTransferWhileTheListWaits)
+{
+    RegisterLotWindows();
+    const QString check03 = QStringLiteral("Exec vekGetTraslados @Opcion='03', @Numero=15");
+    const QString lines = QStringLiteral("Exec vekGetTraslados @OPCION='C', @NUMERO=15");
+    auto &w = openWith(twoTransfers());
+    // The list is the active window, as the user sees it when clicking.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    markSent();
+    auto *lotes = child<QPushButton>(w, "cLotes");
+    EXPECT_EQ(lotes->text(), QStringLiteral("Lotes"));
+    EXPECT_EQ(lotes->toolTip(), QStringLiteral("Cambio de Lotes"));
+    list->setSelectedRow(1);
+
+    // Refused as a change of the transfer is: the server's reason, and nothing opens.
+    server.on(QStringLiteral("vekGetTraslados"), {{"Opcion", "03"}}).row({"Error"}, {QStringLiteral("EN USO")});
+    click(w, "cLotes");
+    EXPECT_EQ(sentSinceLoad(), QStringList{check03});
+    expectBox(dialogs.takeOne(), QStringLiteral("EN USO"), QStringLiteral("Error"));
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("frmMov_TrasladosLot")), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+
+    // Allowed: the lines of the selected transfer, the list disabled meanwhile.
+    server.on(QStringLiteral("vekGetTraslados"), {{"Opcion", "03"}}).row({"Error"}, {QString()});
+    server.on(QStringLiteral("vekGetTraslados"), {{"OPCION", "C"}})
+        .rows({"IDTABLA", "IDARTICULO", "ARTICULO", "PRESENTACION", "LOTE", "CANTIDAD"},
+              {{901, "A-100", "ACIDO CITRICO", "SACO 25 KG", "L-1", 1000.5}});
+    markSent();
+    click(w, "cLotes");
+    processEvents();
+    EXPECT_EQ(sentSinceLoad(), (QStringList{check03, lines}));
+    ui::Form *change = FindOpenWindow(QStringLiteral("frmMov_TrasladosLot"));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->caption(), QStringLiteral("Cambio de Lotes"));
+    EXPECT_EQ(change->tag(), QStringLiteral("15"));
+    auto *lineList = child<ui::ListView>(*change, "lvData");
+    ASSERT_EQ(lineList->count(), 1);
+    EXPECT_EQ(lineList->subItem(0, 5), QStringLiteral("1,000.50"));
+    EXPECT_TRUE(change->isVisible());
+    EXPECT_FALSE(w.isEnabled());
+    shot(*change);
+
+    // Esc closes it and gives the list back, enabled and read again.
+    markSent();
+    lineList->setFocus();
+    QTest::keyClick(lineList, Qt::Key_Escape);
+    processEvents();
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("frmMov_TrasladosLot")), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ui::lastActiveForm(), &w);
+    EXPECT_EQ(sentSinceLoad(), QStringList{listFor()});
 }
 
 TEST_F(TrasladosSelTest, SalidaClosesTheListAndItIsRegisteredForTheMenu)

@@ -516,24 +516,40 @@ void Grid::autoSizeCols(int fromCol, int toCol)
             resizeColumnToContents(c);
 }
 
-void Grid::widenColsToRow(int row, int fromCol, int toCol)
+void Grid::fitColsToRowChange(int row, const std::function<void()> &change, int fromCol, int toCol)
 {
-    if (row < m_fixedRows || row >= rows())
+    if (row < m_fixedRows || row >= rows()) {
+        change();
         return;
+    }
     if (toCol < 0 || toCol >= cols())
         toCol = cols() - 1;
-    QuietScope q(m_quiet);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     // As the view measures a column: the widest cell, one pixel more for the grid line.
     const int line = showGrid() ? 1 : 0;
-    for (int c = std::max(fromCol, m_fixedCols); c <= toCol; ++c) {
-        if (isColumnHidden(c))
-            continue;
+    std::vector<int> shown;
+    for (int c = std::max(fromCol, m_fixedCols); c <= toCol; ++c)
+        if (!isColumnHidden(c))
+            shown.push_back(c);
+    const auto cellWidth = [&](int c) {
         const QModelIndex index = m_model->index(toModelRow(row), c);
-        const int wanted = itemDelegateForIndex(index)->sizeHint(option, index).width() + line;
-        if (wanted > columnWidth(c))
-            setColumnWidth(c, wanted);
+        return itemDelegateForIndex(index)->sizeHint(option, index).width() + line;
+    };
+    std::vector<int> before;
+    before.reserve(shown.size());
+    for (int c : shown)
+        before.push_back(cellWidth(c));
+    change();
+    QuietScope q(m_quiet);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int c = shown[i];
+        const int width = columnWidth(c);
+        const int now = cellWidth(c);
+        if (now > width)
+            setColumnWidth(c, now);
+        else if (now < before[i] && before[i] >= width)
+            resizeColumnToContents(c);
     }
 }
 

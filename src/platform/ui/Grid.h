@@ -116,10 +116,13 @@ public:
 
     // Columns and rows sized to their content; `toCol` -1 is the last column.
     void autoSizeCols(int fromCol = 0, int toCol = -1);
-    // The shown columns `fromCol` to `toCol` (-1 = last) widened where a cell of
-    // `row` no longer fits; none narrows. After one row changed, this is what
-    // sizing every column to up to a thousand rows of text would do for it.
-    void widenColsToRow(int row, int fromCol = 0, int toCol = -1);
+    // Runs `change`, which writes into `row` only, then sizes the shown columns
+    // `fromCol` to `toCol` (-1 = last) to their contents as autoSizeCols does,
+    // measuring only what the change can have moved: a cell of the row grown
+    // past its column widens it, and a column whose widest cell was the row's
+    // and is narrower now is measured again, so it narrows too. The other
+    // columns are left as they are.
+    void fitColsToRowChange(int row, const std::function<void()> &change, int fromCol = 0, int toCol = -1);
     void autoSizeRows();
     // The data rows sized to the tallest cell of the shown columns `fromCol` to
     // `toCol` (-1 = last): for a large grid whose only tall cells are in a few

@@ -396,6 +396,15 @@ void ListView::keyReleaseEvent(QKeyEvent *event)
         QTreeView::keyReleaseEvent(event);
 }
 
+void ListView::mousePressEvent(QMouseEvent *event)
+{
+    const int before = selectedRow();
+    QTreeView::mousePressEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && at.isValid() && at.row() == before && selectedRow() == before)
+        emit currentRowClicked(before);
+}
+
 void ListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A double-click anywhere in the list acts on the selected row, as Enter does.

@@ -125,6 +125,9 @@ signals:
     // User actions only.
     void itemActivated(int row); // Enter or double-click on a row
     void selectionChangedByUser(int row);
+    // A click on the row that was current already, which changes no row: a
+    // list whose row is made current by filling it still loads on a click.
+    void currentRowClicked(int row);
     void itemCheckedByUser(int row, bool checked);
     void headerClicked(int column, const QString &title);
     // Keys reaching the list; a slot that accepts the event keeps the list from handling it.
@@ -134,6 +137,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
