@@ -23,8 +23,8 @@ namespace qinv {
 
 namespace {
 
-namespace json = net::json;
-using json::Json;
+namespace jsonFelCertification = net::json;
+using jsonFelCertification::Json;
 
 const QString SigningRefused = QStringLiteral("No se logro certificacion del FACE InFile");
 const QString Certified = QStringLiteral("CER");
@@ -105,7 +105,7 @@ QString shownRequest(const Json &request)
     Json shown = request;
     if (shown.contains("llave"))
         shown["llave"] = "********";
-    return json::toText(shown);
+    return jsonFelCertification::toText(shown);
 }
 
 void showExchange(const QString &xml, const QString &sent, const std::optional<QString> &received)
@@ -211,8 +211,8 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     // No answer reads as an empty body: a refusal like any other.
     net::HttpClient signer = ServiceClient();
     const net::HttpAnswer signAnswer = PostJson(signer, felServices().signingHost + FelSigningPath, signing);
-    const Json signedDoc = json::parse(signAnswer.body);
-    if (json::text(signedDoc, "resultado") != QLatin1String("true")) {
+    const Json signedDoc = jsonFelCertification::parse(signAnswer.body);
+    if (jsonFelCertification::text(signedDoc, "resultado") != QLatin1String("true")) {
         ShowError(SigningRefused);
         failed(docType, serie, numero, SigningRefused);
         if (gSys.gFelDebug == 1)
@@ -227,20 +227,20 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     Json certification = Json::object();
     certification["nit_emisor"] = gSys.gCorpNit;
     certification["correo_copia"] = gSys.gFelMail1;
-    certification["xml_dte"] = json::text(signedDoc, "archivo");
+    certification["xml_dte"] = jsonFelCertification::text(signedDoc, "archivo");
     const net::HttpAnswer certAnswer =
         PostJson(certifier, felServices().certificationHost + FelCertificationPath, certification);
-    const Json answer = json::parse(certAnswer.body);
-    const QString resultado = json::text(answer, "resultado");
-    const QString descripcion = json::text(answer, "descripcion");
+    const Json answer = jsonFelCertification::parse(certAnswer.body);
+    const QString resultado = jsonFelCertification::text(answer, "resultado");
+    const QString descripcion = jsonFelCertification::text(answer, "descripcion");
     if (resultado == QLatin1String("true"))
-        return keepAndStore({docType, serie, numero, gIdFel, descripcion, json::text(answer, "numero"),
-                             json::text(answer, "serie"), json::text(answer, "uuid"),
-                             json::text(answer, "xml_certificado"), QDateTime::currentDateTime()});
+        return keepAndStore({docType, serie, numero, gIdFel, descripcion, jsonFelCertification::text(answer, "numero"),
+                             jsonFelCertification::text(answer, "serie"), jsonFelCertification::text(answer, "uuid"),
+                             jsonFelCertification::text(answer, "xml_certificado"), QDateTime::currentDateTime()});
 
-    const int errors = json::count(answer, "descripcion_errores");
+    const int errors = jsonFelCertification::count(answer, "descripcion_errores");
     for (int i = 0; i < errors; ++i)
-        ShowError(json::text(answer, "descripcion_errores[i].mensaje_error", i));
+        ShowError(jsonFelCertification::text(answer, "descripcion_errores[i].mensaje_error", i));
     // The request went out and nothing came back: the certifier may hold the
     // document certified, and only the same identifier lets it say so again.
     if (certAnswer.sentUnanswered)
@@ -249,7 +249,7 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
                       .arg(gIdFel));
     failed(docType, serie, numero, descripcion);
     if (gSys.gFelDebug == 1)
-        showExchange(xml, json::toText(certification), QString::fromUtf8(certAnswer.body));
+        showExchange(xml, jsonFelCertification::toText(certification), QString::fromUtf8(certAnswer.body));
     return false;
 }
 

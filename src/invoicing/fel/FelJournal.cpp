@@ -12,8 +12,8 @@ namespace qinv::fel {
 
 namespace {
 
-namespace json = net::json;
-using json::Json;
+namespace jsonFelJournal = net::json;
+using jsonFelJournal::Json;
 
 QList<QByteArray> readLines()
 {
@@ -29,8 +29,8 @@ QList<QByteArray> readLines()
 // nothing in the file is ever dropped but the entries taken out.
 bool isOf(const Json &entry, const QString &docType, const QString &serie, int numero)
 {
-    return json::text(entry, "tipo") == docType && json::text(entry, "serie") == serie &&
-           json::text(entry, "numero") == QString::number(numero);
+    return jsonFelJournal::text(entry, "tipo") == docType && jsonFelJournal::text(entry, "serie") == serie &&
+           jsonFelJournal::text(entry, "numero") == QString::number(numero);
 }
 
 bool writeLines(const QList<QByteArray> &lines)
@@ -47,7 +47,7 @@ QList<QByteArray> withoutDocument(const QString &docType, const QString &serie, 
 {
     QList<QByteArray> kept;
     for (const QByteArray &line : readLines()) {
-        if (isOf(json::parse(line), docType, serie, numero)) {
+        if (isOf(jsonFelJournal::parse(line), docType, serie, numero)) {
             if (found)
                 *found = true;
             continue;
@@ -78,7 +78,7 @@ bool journal(const Certification &c)
     entry["xml_certificado"] = c.xmlCertificado;
     entry["recibida"] = c.recibida.toString(Qt::ISODateWithMs);
     QList<QByteArray> lines = withoutDocument(c.docType, c.serie, c.numero);
-    lines << json::toUtf8(entry);
+    lines << jsonFelJournal::toUtf8(entry);
     return writeLines(lines);
 }
 
@@ -86,19 +86,19 @@ std::optional<Certification> journaled(const QString &docType, const QString &se
 {
     std::optional<Certification> found;
     for (const QByteArray &line : readLines()) {
-        const Json entry = json::parse(line);
+        const Json entry = jsonFelJournal::parse(line);
         if (!isOf(entry, docType, serie, numero))
             continue;
         found = Certification{docType,
                               serie,
                               numero,
-                              json::text(entry, "identificador"),
-                              json::text(entry, "descripcion"),
-                              json::text(entry, "numero_sat"),
-                              json::text(entry, "serie_sat"),
-                              json::text(entry, "uuid"),
-                              json::text(entry, "xml_certificado"),
-                              QDateTime::fromString(json::text(entry, "recibida"), Qt::ISODateWithMs)};
+                              jsonFelJournal::text(entry, "identificador"),
+                              jsonFelJournal::text(entry, "descripcion"),
+                              jsonFelJournal::text(entry, "numero_sat"),
+                              jsonFelJournal::text(entry, "serie_sat"),
+                              jsonFelJournal::text(entry, "uuid"),
+                              jsonFelJournal::text(entry, "xml_certificado"),
+                              QDateTime::fromString(jsonFelJournal::text(entry, "recibida"), Qt::ISODateWithMs)};
     }
     return found;
 }
