@@ -203,7 +203,7 @@ TEST_F(PendientesTest, EachWayOfPrintingSendsItsSlipStatementAndStamp)
         bool entries;
         Action action;
         QStringList sent;
-        int stampPendientes;         // 0: nothing was run
+        int stamp;         // 0: nothing was run
         bool dialog;       // the print dialog was shown
         QString printedOn; // "" = nothing printed
     };
