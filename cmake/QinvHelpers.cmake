@@ -37,10 +37,25 @@ target_precompile_headers(qinv_pch PUBLIC
     <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDateTime>
     <QtCore/QPointer> <QtCore/QObject> <QtWidgets/QWidget> <vector> <memory> <optional> <stdexcept>)
 
+# A cold build spends most of its time parsing the same Qt headers again for every file: the
+# libraries and test programs compile their files in batches, one translation unit a batch.
+# QINV_UNITY=OFF compiles file by file, which rebuilds less after a one-file change.
+function(qinv_unity target)
+    if(QINV_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QINV_UNITY_BATCH})
+        # A batch includes its files, so GCC takes a type of a file's anonymous namespace for one of
+        # a header and warns at every class that holds it.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
+    endif()
+endfunction()
+
 # qinv_add_library(name [CORE] sources...): CORE marks a library without widgets.
 function(qinv_add_library name)
     cmake_parse_arguments(ARG "CORE" "" "" ${ARGN})
     add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
+    qinv_unity(${name})
     if(ARG_CORE)
         target_link_libraries(${name} PUBLIC qinv_rules Qt6::Core)
         target_precompile_headers(${name} REUSE_FROM qinv_pch_core)
@@ -53,6 +68,7 @@ endfunction()
 # A test executable registered with ctest; it runs headless.
 function(qinv_add_test name)
     add_executable(${name} ${ARGN})
+    qinv_unity(${name})
     target_link_libraries(${name} PRIVATE qinv_rules qinv_test_support)
     target_precompile_headers(${name} REUSE_FROM qinv_pch)
     add_test(NAME ${name} COMMAND ${name})

@@ -20,7 +20,7 @@ namespace qinv {
 
 namespace {
 
-bool isEnter(const QKeyEvent *event)
+bool isEnterUnion(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
@@ -67,7 +67,7 @@ bool frmAdm_Union::eventFilter(QObject *watched, QEvent *event)
     const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (watched == m_CONSULTA && keyEvent) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (event->type() == QEvent::KeyPress && isEnter(key)) {
+        if (event->type() == QEvent::KeyPress && isEnterUnion(key)) {
             search();
             return true;
         }
@@ -137,7 +137,7 @@ void frmAdm_Union::join()
 
 void frmAdm_Union::previousKey(QKeyEvent *event)
 {
-    if (isEnter(event)) {
+    if (isEnterUnion(event)) {
         event->accept();
         m_CONSULTA->setFocus();
     }
@@ -145,7 +145,7 @@ void frmAdm_Union::previousKey(QKeyEvent *event)
 
 void frmAdm_Union::foundKey(QKeyEvent *event)
 {
-    if (isEnter(event)) {
+    if (isEnterUnion(event)) {
         event->accept();
         join();
     } else if (event->key() == Qt::Key_Escape) {

@@ -20,7 +20,7 @@ namespace {
 constexpr int colMarca = 1;
 constexpr int nameLength = 50;
 
-const QString itemListWindow = QStringLiteral("frmCat_ArticulosCon");
+const QString itemListWindowArtMarcas = QStringLiteral("frmCat_ArticulosCon");
 
 db::Exec brandsProcedure(const char *option)
 {
@@ -50,7 +50,7 @@ void frmCat_ArtMarcas::onLoad()
 
 void frmCat_ArtMarcas::onUnload()
 {
-    if (ui::Form *items = FindOpenWindow(itemListWindow)) {
+    if (ui::Form *items = FindOpenWindow(itemListWindowArtMarcas)) {
         items->setEnabled(true);
         ui::activate(items);
     }

@@ -4,7 +4,7 @@ namespace qinv {
 
 namespace {
 
-CatalogEdit::Design design()
+CatalogEdit::Design designArticulosMarcasData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_ArticulosMarcasData";
@@ -20,7 +20,7 @@ CatalogEdit::Design design()
 } // namespace
 
 frmCat_ArticulosMarcasData::frmCat_ArticulosMarcasData()
-    : ItemCatalogEdit(design(), "idMarcaArticulo",
+    : ItemCatalogEdit(designArticulosMarcasData(), "idMarcaArticulo",
                       {QStringLiteral("IDMarcaARTICULO"), QStringLiteral("F"), QStringLiteral("G")})
 {
 }

@@ -10,7 +10,7 @@ namespace qinv {
 
 namespace {
 
-CatalogList::Design design()
+CatalogList::Design designArticulosTiposCon()
 {
     CatalogList::Design d;
     d.name = "frmCat_ArticulosTiposCon";
@@ -24,7 +24,7 @@ CatalogList::Design design()
 } // namespace
 
 frmCat_ArticulosTiposCon::frmCat_ArticulosTiposCon()
-    : ItemCatalogList(design(), QStringLiteral("frmCat_ArticulosTiposData"), QStringLiteral("IdTipoArticulo"))
+    : ItemCatalogList(designArticulosTiposCon(), QStringLiteral("frmCat_ArticulosTiposData"), QStringLiteral("IdTipoArticulo"))
 {
 }
 

@@ -4,7 +4,7 @@ namespace qinv {
 
 namespace {
 
-CatalogEdit::Design design()
+CatalogEdit::Design designArticulosTiposData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_ArticulosTiposData";
@@ -20,7 +20,7 @@ CatalogEdit::Design design()
 } // namespace
 
 frmCat_ArticulosTiposData::frmCat_ArticulosTiposData()
-    : ItemCatalogEdit(design(), "IdTipoArticulo",
+    : ItemCatalogEdit(designArticulosTiposData(), "IdTipoArticulo",
                       {QStringLiteral("IDTIPOARTICULO"), QStringLiteral("A"), QStringLiteral("B")})
 {
 }

@@ -74,7 +74,7 @@ constexpr Text texts[] = {
     {"RESPONSABLE", "RESPONSABLE:", 100, "RESPONSABLE", "el responsable"},
 };
 
-CatalogEdit::Design design()
+CatalogEdit::Design designBodegasData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_BodegasData";
@@ -95,7 +95,7 @@ QString bit(const QCheckBox *box)
 
 } // namespace
 
-frmCat_BodegasData::frmCat_BodegasData() : CatalogEdit(design())
+frmCat_BodegasData::frmCat_BodegasData() : CatalogEdit(designBodegasData())
 {
     bodyLayout()->insertWidget(0, TitleLabel(QStringLiteral("Bodegas")));
     m_IdBodega = addBox(QStringLiteral("CODIGO:"), "IdBodega", 5);

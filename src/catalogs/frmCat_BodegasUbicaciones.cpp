@@ -17,7 +17,7 @@ namespace {
 
 constexpr int colId = 1;
 constexpr int colUbicacion = 2;
-constexpr int nameLength = 20;
+constexpr int nameLengthBodegasUbicaciones = 20;
 
 } // namespace
 
@@ -68,9 +68,9 @@ QString frmCat_BodegasUbicaciones::askName(const QString &proposed)
         ui::InputBox(QStringLiteral("Ingrese Ubicacion"), QStringLiteral("Ubicacion"), proposed);
     if (!typed)
         return {};
-    if (typed->size() > nameLength)
+    if (typed->size() > nameLengthBodegasUbicaciones)
         ShowError(QStringLiteral("El Maximo es de 20 Caracteres el dato sera truncado"));
-    return typed->left(nameLength);
+    return typed->left(nameLengthBodegasUbicaciones);
 }
 
 void frmCat_BodegasUbicaciones::write(const QString &sql)

@@ -34,9 +34,9 @@ namespace qinv {
 namespace {
 
 constexpr int colTick = 1;
-constexpr int colCodigo = 2;
+constexpr int colCodigoBodegasUsuariosData = 2;
 
-CatalogEdit::Design design()
+CatalogEdit::Design designBodegasUsuariosData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_BodegasUsuariosData";
@@ -49,14 +49,14 @@ CatalogEdit::Design design()
     return d;
 }
 
-frmCat_BodegasUsuarios *usersWindow()
+frmCat_BodegasUsuarios *usersWindowBodegasUsuariosData()
 {
     return ui::FormRegistry::find<frmCat_BodegasUsuarios>();
 }
 
 } // namespace
 
-frmCat_BodegasUsuariosData::frmCat_BodegasUsuariosData() : CatalogEdit(design())
+frmCat_BodegasUsuariosData::frmCat_BodegasUsuariosData() : CatalogEdit(designBodegasUsuariosData())
 {
     auto *heading = HeaderRow(QStringLiteral("Bodega:"), {{&m_lblBodega, "lblBodega"}});
     bodyLayout()->insertLayout(0, heading);
@@ -106,7 +106,7 @@ frmCat_BodegasUsuariosData::frmCat_BodegasUsuariosData() : CatalogEdit(design())
     m_vsData->setFixedCols(1);
     m_vsData->setCols(4);
     m_vsData->setText(0, colTick, QStringLiteral("*"));
-    m_vsData->setText(0, colCodigo, QStringLiteral("Codigo"));
+    m_vsData->setText(0, colCodigoBodegasUsuariosData, QStringLiteral("Codigo"));
     m_vsData->setText(0, 3, QStringLiteral("Nombre"));
     m_vsData->setColWidthTwips(0, 240);
     m_vsData->setColCheckBox(colTick, true);
@@ -139,7 +139,7 @@ QCheckBox *frmCat_BodegasUsuariosData::right(int index) const
 
 QString frmCat_BodegasUsuariosData::warehouse() const
 {
-    const auto *users = usersWindow();
+    const auto *users = usersWindowBodegasUsuariosData();
     if (!users)
         throw std::runtime_error("La lista de usuarios de la bodega ya no está abierta.");
     return users->IdBodega()->text();
@@ -257,7 +257,7 @@ void frmCat_BodegasUsuariosData::grabar()
     });
     if (!saved)
         return;
-    if (auto *users = usersWindow())
+    if (auto *users = usersWindowBodegasUsuariosData())
         users->GetBodUsuarios();
     if (!wasNew) {
         unload();
@@ -307,7 +307,7 @@ void frmCat_BodegasUsuariosData::onDestinationEdited(int row, int col, const QSt
                            .text(QStringLiteral("Opcion"), QStringLiteral("07"))
                            .text(QStringLiteral("IdUsuario"), m_IdUsuario->text())
                            .text(QStringLiteral("IdBodega"), warehouse())
-                           .text(QStringLiteral("IdBodegaHacia"), m_vsData->text(row, colCodigo))
+                           .text(QStringLiteral("IdBodegaHacia"), m_vsData->text(row, colCodigoBodegasUsuariosData))
                            .str() +
                        QStringLiteral(", @Activa=") + (active ? QLatin1Char('1') : QLatin1Char('0')) +
                        QStringLiteral(",@Usuario=") + db::sqlText(gLogin.gIdUsuario);

@@ -11,7 +11,7 @@ namespace qinv {
 
 namespace {
 
-CatalogList::Design design()
+CatalogList::Design designEmpaquesCon()
 {
     CatalogList::Design d;
     d.name = "frmCat_EmpaquesCon";
@@ -25,7 +25,7 @@ CatalogList::Design design()
 
 } // namespace
 
-frmCat_EmpaquesCon::frmCat_EmpaquesCon() : CatalogList(design()) {}
+frmCat_EmpaquesCon::frmCat_EmpaquesCon() : CatalogList(designEmpaquesCon()) {}
 
 QString frmCat_EmpaquesCon::listStatement()
 {

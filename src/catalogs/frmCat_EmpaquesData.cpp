@@ -11,7 +11,7 @@ namespace qinv {
 
 namespace {
 
-CatalogEdit::Design design()
+CatalogEdit::Design designEmpaquesData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_EmpaquesData";
@@ -24,7 +24,7 @@ CatalogEdit::Design design()
 
 } // namespace
 
-frmCat_EmpaquesData::frmCat_EmpaquesData() : CatalogEdit(design())
+frmCat_EmpaquesData::frmCat_EmpaquesData() : CatalogEdit(designEmpaquesData())
 {
     m_IdEmpaque = addCodeBox(QStringLiteral("Codigo:"), "IdEmpaque");
     m_Descripcion = addBox(QStringLiteral("Descripcion:"), "Descripcion", 50);

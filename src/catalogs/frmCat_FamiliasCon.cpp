@@ -13,10 +13,10 @@ namespace qinv {
 
 namespace {
 
-constexpr int colCodigo = 1;
+constexpr int colCodigoFamiliasCon = 1;
 constexpr int colFamilia = 2;
 
-CatalogList::Design design()
+CatalogList::Design designFamiliasCon()
 {
     CatalogList::Design d;
     d.name = "frmCat_FamiliasCon";
@@ -26,7 +26,7 @@ CatalogList::Design design()
                  {QStringLiteral("Codigo"), QStringLiteral("FAMILIAID"), 1200, QStringLiteral("N/A")},
                  {QStringLiteral("Familia"), QStringLiteral("DESCRIPCION"), 4200}};
     d.search = {"tConsulta", true, false};
-    d.sortAtLoad = colCodigo;
+    d.sortAtLoad = colCodigoFamiliasCon;
     // A header click keeps the order of the codes.
     d.sortColumns = {};
     return d;
@@ -34,7 +34,7 @@ CatalogList::Design design()
 
 } // namespace
 
-frmCat_FamiliasCon::frmCat_FamiliasCon() : CatalogList(design())
+frmCat_FamiliasCon::frmCat_FamiliasCon() : CatalogList(designFamiliasCon())
 {
     addRowButton("cFiltros", QStringLiteral("Sub Familias"), [this](int row) { openSubFamilias(row); });
 }
@@ -73,7 +73,7 @@ void frmCat_FamiliasCon::openSubFamilias(int row)
     setEnabled(false);
     auto &sub = ui::form<frmCat_FamiliasSubCon>();
     sub.IdFamilia()->setText(list()->text(row));
-    sub.Descripcion()->setText(list()->subItem(row, colCodigo) + QStringLiteral(" - ") +
+    sub.Descripcion()->setText(list()->subItem(row, colCodigoFamiliasCon) + QStringLiteral(" - ") +
                                list()->subItem(row, colFamilia));
     sub.showForm();
 }

@@ -21,7 +21,7 @@ namespace qinv {
 
 namespace {
 
-CatalogEdit::Design design()
+CatalogEdit::Design designFamiliasData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_FamiliasData";
@@ -37,7 +37,7 @@ CatalogEdit::Design design()
 
 } // namespace
 
-frmCat_FamiliasData::frmCat_FamiliasData() : CatalogEdit(design())
+frmCat_FamiliasData::frmCat_FamiliasData() : CatalogEdit(designFamiliasData())
 {
     m_IdFamilia = addBox(QStringLiteral("ID:"), "IdFamilia", 5);
     m_FamiliaID = addBox(QStringLiteral("Código:"), "FamiliaID", 5);

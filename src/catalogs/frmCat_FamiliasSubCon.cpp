@@ -20,9 +20,9 @@ namespace qinv {
 
 namespace {
 
-constexpr int colCodigo = 1;
+constexpr int colCodigoFamiliasSubCon = 1;
 
-CatalogList::Design design()
+CatalogList::Design designFamiliasSubCon()
 {
     CatalogList::Design d;
     d.name = "frmCat_FamiliasSubCon";
@@ -32,14 +32,14 @@ CatalogList::Design design()
                  {QStringLiteral("Codigo"), QStringLiteral("SUBFAMILIAID"), 1200},
                  {QStringLiteral("Sub Familia"), QStringLiteral("DESCRIPCION"), 4200}};
     d.newCaption = QStringLiteral("Nueva");
-    d.sortAtLoad = colCodigo;
+    d.sortAtLoad = colCodigoFamiliasSubCon;
     d.sortColumns = {};
     return d;
 }
 
 } // namespace
 
-frmCat_FamiliasSubCon::frmCat_FamiliasSubCon() : CatalogList(design())
+frmCat_FamiliasSubCon::frmCat_FamiliasSubCon() : CatalogList(designFamiliasSubCon())
 {
     auto *family =
         HeaderRow(QStringLiteral("FAMILIA:"), {{&m_IdFamilia, "IdFamilia"}, {&m_Descripcion, "Descripcion"}});
@@ -56,7 +56,7 @@ QString frmCat_FamiliasSubCon::selectedKey() const
 QString frmCat_FamiliasSubCon::selectedCode() const
 {
     const int row = selectedRow();
-    return row >= 0 ? list()->subItem(row, colCodigo) : QString();
+    return row >= 0 ? list()->subItem(row, colCodigoFamiliasSubCon) : QString();
 }
 
 void frmCat_FamiliasSubCon::onActivate()
@@ -106,7 +106,7 @@ void frmCat_FamiliasSubCon::openArticulos(int row)
 {
     setEnabled(false);
     auto &assignment = ui::form<frmCat_FamiliasSubArt>();
-    assignment.setCaption(m_Descripcion->text() + QStringLiteral(" - ") + list()->subItem(row, colCodigo));
+    assignment.setCaption(m_Descripcion->text() + QStringLiteral(" - ") + list()->subItem(row, colCodigoFamiliasSubCon));
     assignment.showForm();
 }
 

@@ -22,7 +22,7 @@ namespace qinv {
 
 namespace {
 
-CatalogEdit::Design design()
+CatalogEdit::Design designFamiliasSubData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_FamiliasSubData";
@@ -39,7 +39,7 @@ CatalogEdit::Design design()
 
 } // namespace
 
-frmCat_FamiliasSubData::frmCat_FamiliasSubData() : CatalogEdit(design())
+frmCat_FamiliasSubData::frmCat_FamiliasSubData() : CatalogEdit(designFamiliasSubData())
 {
     auto *family = HeaderRow(QStringLiteral("FAMILIA:"),
                              {{&m_IDFamiliaSrc, "IDFamiliaSrc"}, {&m_DescripcionSrc, "DescripcionSrc"}});

@@ -11,7 +11,7 @@ namespace qinv {
 
 namespace {
 
-CatalogList::Design design()
+CatalogList::Design designMedidasCon()
 {
     CatalogList::Design d;
     d.name = "frmCat_MedidasCon";
@@ -28,7 +28,7 @@ CatalogList::Design design()
 
 } // namespace
 
-frmCat_MedidasCon::frmCat_MedidasCon() : CatalogList(design()) {}
+frmCat_MedidasCon::frmCat_MedidasCon() : CatalogList(designMedidasCon()) {}
 
 QString frmCat_MedidasCon::selectedKey() const
 {

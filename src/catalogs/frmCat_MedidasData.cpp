@@ -24,7 +24,7 @@ namespace {
 constexpr int factorTypedLength = 12;
 constexpr int factorShownLength = 24;
 
-CatalogEdit::Design design()
+CatalogEdit::Design designMedidasData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_MedidasData";
@@ -44,7 +44,7 @@ QString shownFactor(double value)
 
 } // namespace
 
-frmCat_MedidasData::frmCat_MedidasData() : CatalogEdit(design())
+frmCat_MedidasData::frmCat_MedidasData() : CatalogEdit(designMedidasData())
 {
     m_IdMedida = addCodeBox(QStringLiteral("CODIGO:"), "IdMedida");
     m_Descripcion = addBox(QStringLiteral("DESCRIPCION:"), "Descripcion", 20);

@@ -19,7 +19,7 @@ namespace {
 constexpr int colDescripcion = 1;
 constexpr int colSistema = 3;
 
-CatalogList::Design design()
+CatalogList::Design designMovimientosCon()
 {
     CatalogList::Design d;
     d.name = "frmCat_MovimientosCon";
@@ -46,7 +46,7 @@ QString permisosStatement(const char *option, qint64 code)
 
 } // namespace
 
-frmCat_MovimientosCon::frmCat_MovimientosCon() : CatalogList(design())
+frmCat_MovimientosCon::frmCat_MovimientosCon() : CatalogList(designMovimientosCon())
 {
     addRowButton("cPermisos", QStringLiteral("Permisos"), [this](int row) { permisos(row); });
 }

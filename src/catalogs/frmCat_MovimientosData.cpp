@@ -22,7 +22,7 @@ namespace qinv {
 
 namespace {
 
-CatalogEdit::Design design()
+CatalogEdit::Design designMovimientosData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_MovimientosData";
@@ -37,7 +37,7 @@ CatalogEdit::Design design()
 
 } // namespace
 
-frmCat_MovimientosData::frmCat_MovimientosData() : CatalogEdit(design())
+frmCat_MovimientosData::frmCat_MovimientosData() : CatalogEdit(designMovimientosData())
 {
     m_IdMovimiento = addBox(QStringLiteral("Código:"), "IdMovimiento", 5);
     m_Descripcion = addBox(QStringLiteral("Descripción:"), "Descripcion", 50);

@@ -32,7 +32,7 @@ namespace {
 
 const QString newCode = QStringLiteral("Auto.");
 
-CatalogEdit::Design design()
+CatalogEdit::Design designProveedoresNData()
 {
     CatalogEdit::Design d;
     d.name = "frmCat_ProveedoresNData";
@@ -92,7 +92,7 @@ QString param(const char *name, const QString &value)
 
 } // namespace
 
-frmCat_ProveedoresNData::frmCat_ProveedoresNData() : CatalogEdit(design())
+frmCat_ProveedoresNData::frmCat_ProveedoresNData() : CatalogEdit(designProveedoresNData())
 {
     m_IDPROVEEDOR = addBox(QStringLiteral("Código:"), "IDPROVEEDOR", 5);
     m_IDPROVEEDOR->setText(newCode);

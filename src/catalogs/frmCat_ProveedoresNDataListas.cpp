@@ -30,7 +30,7 @@ namespace {
 
 constexpr int colBanco = 1;
 constexpr int colCuenta = 2;
-constexpr int colNombre = 3;
+constexpr int colNombreProveedoresNDataListas = 3;
 constexpr int colDetalle = 4;
 
 QPushButton *listButton(QBoxLayout *row, const char *name, const QString &caption)
@@ -172,7 +172,7 @@ void frmCat_ProveedoresNData::modificarCuenta()
     m_newAccount = false;
     box("Banco")->setText(m_lvData->subItem(row, colBanco));
     box("Cuenta")->setText(m_lvData->subItem(row, colCuenta));
-    box("NombreCuenta")->setText(m_lvData->subItem(row, colNombre));
+    box("NombreCuenta")->setText(m_lvData->subItem(row, colNombreProveedoresNDataListas));
     m_Detalle->setPlainText(m_lvData->subItem(row, colDetalle));
     showEntry(true);
     box("Banco")->setFocus();

@@ -10,8 +10,8 @@ using db::sqlText;
 
 namespace {
 
-const QString getProc = QStringLiteral("Exec vekGetInventarioFisico ");
-const QString setProc = QStringLiteral("Exec vekSetInventarioFisico ");
+const QString getProcInventarioFisicoSql = QStringLiteral("Exec vekGetInventarioFisico ");
+const QString setProcInventarioFisicoSql = QStringLiteral("Exec vekSetInventarioFisico ");
 
 QString day(const QDate &d)
 {
@@ -42,7 +42,7 @@ QString firstRowText(const db::Recordset &rs, const QString &column)
 QString listSql(const QString &bodegaInicial, const QString &bodegaFinal, const QDate &fechaInicial,
                 const QDate &fechaFinal, const QString &estado)
 {
-    return getProc + QStringLiteral("@OPCION='B', ") + QStringLiteral("@BODEGAINICIAL=") + sqlText(bodegaInicial) +
+    return getProcInventarioFisicoSql + QStringLiteral("@OPCION='B', ") + QStringLiteral("@BODEGAINICIAL=") + sqlText(bodegaInicial) +
            QStringLiteral(", ") + QStringLiteral("@BODEGAFINAL=") + sqlText(bodegaFinal) + QStringLiteral(", ") +
            QStringLiteral("@FECHAINICIAL='") + day(fechaInicial) + QStringLiteral("' ,") +
            QStringLiteral("@FECHAFINAL='") + day(fechaFinal) + QStringLiteral("' ,") + QStringLiteral("@ESTADO=") +
@@ -51,19 +51,19 @@ QString listSql(const QString &bodegaInicial, const QString &bodegaFinal, const 
 
 QString sheetsSql(qint64 numero, const QString &artInicial, const QString &artFinal, double facInicial, double facFinal)
 {
-    return getProc + QStringLiteral("@OPCION='A', @NUMERO=") + sqlNum(numero) + QStringLiteral(", @ARTINICIAL=") +
+    return getProcInventarioFisicoSql + QStringLiteral("@OPCION='A', @NUMERO=") + sqlNum(numero) + QStringLiteral(", @ARTINICIAL=") +
            sqlText(artInicial) + QStringLiteral(", @ARTFINAL=") + sqlText(artFinal) + QStringLiteral(", @FACINICIAL=") +
            sqlNum(facInicial) + QStringLiteral(" ,@FACFINAL=") + sqlNum(facFinal);
 }
 
 QString countedSql(qint64 numero)
 {
-    return getProc + QStringLiteral("@OPCION='14', @NUMERO=") + sqlNum(numero);
+    return getProcInventarioFisicoSql + QStringLiteral("@OPCION='14', @NUMERO=") + sqlNum(numero);
 }
 
 QString notCountedSql(qint64 numero)
 {
-    return getProc + QStringLiteral("@OPCION='E', @NUMERO=") + sqlNum(numero);
+    return getProcInventarioFisicoSql + QStringLiteral("@OPCION='E', @NUMERO=") + sqlNum(numero);
 }
 
 QString differencesSql(int order, int tipo, qint64 numero, const QString &artInicial, const QString &artFinal)
@@ -73,95 +73,95 @@ QString differencesSql(int order, int tipo, qint64 numero, const QString &artIni
     const QString kindAndCount =
         QStringLiteral("@TIPO=") + sqlNum(tipo) + QStringLiteral(", @NUMERO=") + sqlNum(numero);
     if (order >= 1 && order <= 5)
-        return getProc + QStringLiteral("@OPCION='F', @ORDER=") + sqlNum(order) + QStringLiteral(", ") + kindAndCount +
+        return getProcInventarioFisicoSql + QStringLiteral("@OPCION='F', @ORDER=") + sqlNum(order) + QStringLiteral(", ") + kindAndCount +
                range;
     if (order == 6)
-        return getProc + QStringLiteral("@OPCION='K', ") + kindAndCount;
+        return getProcInventarioFisicoSql + QStringLiteral("@OPCION='K', ") + kindAndCount;
     if (order == 7)
-        return getProc + QStringLiteral("@OPCION='L', ") + kindAndCount + range;
+        return getProcInventarioFisicoSql + QStringLiteral("@OPCION='L', ") + kindAndCount + range;
     return {};
 }
 
 QString headerSql(qint64 numero)
 {
-    return getProc + QStringLiteral("@OPCION = 'D', @NUMERO=") + sqlNum(numero);
+    return getProcInventarioFisicoSql + QStringLiteral("@OPCION = 'D', @NUMERO=") + sqlNum(numero);
 }
 
 QString entriesSql(const QString &consulta, qint64 numero)
 {
-    return getProc + QStringLiteral("@OPCION='C', @CONSULTA=") + sqlText(consulta) + QStringLiteral(", @NUMERO=") +
+    return getProcInventarioFisicoSql + QStringLiteral("@OPCION='C', @CONSULTA=") + sqlText(consulta) + QStringLiteral(", @NUMERO=") +
            sqlNum(numero);
 }
 
 QString gridLinesSql(qint64 numero)
 {
-    return byNumero(getProc, "01", numero);
+    return byNumero(getProcInventarioFisicoSql, "01", numero);
 }
 
 QString gridLineSql(qint64 idTabla)
 {
-    return byIdTabla(getProc, "02", idTabla);
+    return byIdTabla(getProcInventarioFisicoSql, "02", idTabla);
 }
 
 QString gridLineTotalSql(qint64 idTabla)
 {
-    return byIdTabla(getProc, "03", idTabla);
+    return byIdTabla(getProcInventarioFisicoSql, "03", idTabla);
 }
 
 QString gridLineLocationsSql(qint64 idTabla)
 {
-    return getProc + QStringLiteral("@Opcion='04', @IdTabla = ") + sqlNum(idTabla);
+    return getProcInventarioFisicoSql + QStringLiteral("@Opcion='04', @IdTabla = ") + sqlNum(idTabla);
 }
 
 QString exitMovementSql(qint64 numero)
 {
-    return byNumero(getProc, "06", numero);
+    return byNumero(getProcInventarioFisicoSql, "06", numero);
 }
 
 QString entryMovementSql(qint64 numero)
 {
-    return byNumero(getProc, "07", numero);
+    return byNumero(getProcInventarioFisicoSql, "07", numero);
 }
 
 QString transferEntrySql(qint64 numero)
 {
-    return byNumero(getProc, "13", numero);
+    return byNumero(getProcInventarioFisicoSql, "13", numero);
 }
 
 QString tokensSql(qint64 numero)
 {
-    return byNumero(getProc, "09", numero);
+    return byNumero(getProcInventarioFisicoSql, "09", numero);
 }
 
 QString tokenCandidatesSql(qint64 numero)
 {
-    return byNumero(getProc, "10", numero);
+    return byNumero(getProcInventarioFisicoSql, "10", numero);
 }
 
 QString webUsersSql(qint64 numero)
 {
-    return byNumero(getProc, "15", numero);
+    return byNumero(getProcInventarioFisicoSql, "15", numero);
 }
 
 QString webCandidatesSql(qint64 numero)
 {
-    return byNumero(getProc, "16", numero);
+    return byNumero(getProcInventarioFisicoSql, "16", numero);
 }
 
 QString precheckSql(const QString &idBodega)
 {
-    return setProc + QStringLiteral("@OPCION = '04'") + QStringLiteral(",@IDBODEGA = ") + sqlText(idBodega);
+    return setProcInventarioFisicoSql + QStringLiteral("@OPCION = '04'") + QStringLiteral(",@IDBODEGA = ") + sqlText(idBodega);
 }
 
 QString deleteReservationsSql(const QString &idBodega, const QString &idUsuario)
 {
-    return setProc + QStringLiteral("@Opcion='05', @IdBodega=") + sqlText(idBodega) + QStringLiteral(", @IdUsuario=") +
+    return setProcInventarioFisicoSql + QStringLiteral("@Opcion='05', @IdBodega=") + sqlText(idBodega) + QStringLiteral(", @IdUsuario=") +
            sqlText(idUsuario);
 }
 
 QString createSql(const NewConteo &c)
 {
-    return setProc + QStringLiteral("@OPCION = 'N'") + QStringLiteral(",@IDBODEGA = ") + sqlText(c.idBodega) +
+    return setProcInventarioFisicoSql + QStringLiteral("@OPCION = 'N'") + QStringLiteral(",@IDBODEGA = ") + sqlText(c.idBodega) +
            QStringLiteral(",@FECHA = '") + day(c.fecha) + QStringLiteral("'") + QStringLiteral(",@DESCRIPCION = ") +
            sqlText(c.descripcion) + QStringLiteral(",@IDUSUARIO = ") + sqlText(c.idUsuario) +
            QStringLiteral(",@TIPO = ") + sqlText(c.tipo) + QStringLiteral(",@ARTICULOS = ") + sqlText(c.articulos) +
@@ -171,12 +171,12 @@ QString createSql(const NewConteo &c)
 
 QString annulSql(qint64 numero, const QString &idUsuario)
 {
-    return byNumero(setProc, "03", numero) + QStringLiteral(", @IdUsuario = ") + sqlText(idUsuario);
+    return byNumero(setProcInventarioFisicoSql, "03", numero) + QStringLiteral(", @IdUsuario = ") + sqlText(idUsuario);
 }
 
 QString addEntrySql(const NewEntry &e)
 {
-    return setProc + QStringLiteral("@OPCION='E', ") + QStringLiteral("@NUMERO = ") + sqlNum(e.numero) +
+    return setProcInventarioFisicoSql + QStringLiteral("@OPCION='E', ") + QStringLiteral("@NUMERO = ") + sqlNum(e.numero) +
            QStringLiteral(", ") + QStringLiteral("@IDARTICULO = ") + sqlText(e.idArticulo) + QStringLiteral(", ") +
            QStringLiteral("@IDPRESENTACION = ") + sqlNum(e.idPresentacion) + QStringLiteral(", ") +
            QStringLiteral("@IDLOTE = ") + sqlNum(e.idLote) + QStringLiteral(", ") + QStringLiteral("@CONTEO = ") +
@@ -186,19 +186,19 @@ QString addEntrySql(const NewEntry &e)
 
 QString changeEntrySql(qint64 idTabla, double conteo, const QString &ubicacion, const QString &idUsuario)
 {
-    return setProc + QStringLiteral("@OPCION='V', @IDTABLA=") + sqlNum(idTabla) + QStringLiteral(", @CONTEO=") +
+    return setProcInventarioFisicoSql + QStringLiteral("@OPCION='V', @IDTABLA=") + sqlNum(idTabla) + QStringLiteral(", @CONTEO=") +
            sqlNum(conteo) + QStringLiteral(", @Ubicacion=") + sqlText(ubicacion) + QStringLiteral(", @IdUsuario=") +
            sqlText(idUsuario);
 }
 
 QString deleteEntrySql(qint64 idTabla)
 {
-    return setProc + QStringLiteral("@OPCION = 'F', @IDTABLA = ") + sqlNum(idTabla);
+    return setProcInventarioFisicoSql + QStringLiteral("@OPCION = 'F', @IDTABLA = ") + sqlNum(idTabla);
 }
 
 QString loadRowSql(const LoadRow &r)
 {
-    return setProc + QStringLiteral("@Opcion='11'") + QStringLiteral(",@Numero=") + sqlNum(r.numero) +
+    return setProcInventarioFisicoSql + QStringLiteral("@Opcion='11'") + QStringLiteral(",@Numero=") + sqlNum(r.numero) +
            QStringLiteral(",@EAN=") + sqlText(r.ean) + QStringLiteral(",@Ubicacion=") + sqlText(r.ubicacion) +
            QStringLiteral(",@IdUsuario=") + sqlText(r.idUsuario) + QStringLiteral(",@Conteo=") + sqlNum(r.conteo) +
            QStringLiteral(",@Carga=") + sqlNum(r.carga);
@@ -216,34 +216,34 @@ QString deleteLoadSql(qint64 carga)
 
 QString correctLocationSql(qint64 idTabla, const QString &idUsuario, double conteo)
 {
-    return setProc + QStringLiteral("@Opcion='01', @Idtabla=") + sqlNum(idTabla) + QStringLiteral(",@Idusuario=") +
+    return setProcInventarioFisicoSql + QStringLiteral("@Opcion='01', @Idtabla=") + sqlNum(idTabla) + QStringLiteral(",@Idusuario=") +
            sqlText(idUsuario) + QStringLiteral(", @Conteo=") + sqlNum(conteo);
 }
 
 QString removeLocationSql(qint64 idTabla)
 {
-    return byIdTabla(setProc, "02", idTabla);
+    return byIdTabla(setProcInventarioFisicoSql, "02", idTabla);
 }
 
 QString grantTokenPrefixSql(qint64 numero)
 {
-    return byNumero(setProc, "09", numero);
+    return byNumero(setProcInventarioFisicoSql, "09", numero);
 }
 
 QString removeTokenSql(qint64 token, qint64 numero)
 {
-    return setProc + QStringLiteral("@Opcion='10', @Token=") + sqlNum(token) + QStringLiteral(", @Numero=") +
+    return setProcInventarioFisicoSql + QStringLiteral("@Opcion='10', @Token=") + sqlNum(token) + QStringLiteral(", @Numero=") +
            sqlNum(numero);
 }
 
 QString grantWebPrefixSql(qint64 numero)
 {
-    return byNumero(setProc, "14", numero);
+    return byNumero(setProcInventarioFisicoSql, "14", numero);
 }
 
 QString revokeWebPrefixSql(qint64 numero)
 {
-    return byNumero(setProc, "15", numero);
+    return byNumero(setProcInventarioFisicoSql, "15", numero);
 }
 
 QString generateSql(const QString &idUsuario, qint64 numero, int tipoAjuste, const QString &idBodegaTra)
@@ -266,7 +266,7 @@ QString afterExitPostingSql(qint64 numero)
 
 QString closeSql(const QString &idUsuario, qint64 numero)
 {
-    return setProc + QStringLiteral("@Opcion='06', @IdUsuario=") + sqlText(idUsuario) + QStringLiteral(", @Numero=") +
+    return setProcInventarioFisicoSql + QStringLiteral("@Opcion='06', @IdUsuario=") + sqlText(idUsuario) + QStringLiteral(", @Numero=") +
            sqlNum(numero);
 }
 

@@ -21,7 +21,7 @@ namespace qinv {
 
 namespace {
 
-const char *const captions[] = {"Hojas para Conteo", "Productos Contados", "Productos No Contados",
+const char *const captionsInventariosPrn[] = {"Hojas para Conteo", "Productos Contados", "Productos No Contados",
                                 "Diferencias de Inventario"};
 
 void restorePointer()
@@ -52,7 +52,7 @@ frmMov_InventariosPrn::frmMov_InventariosPrn()
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = "lReportes_" + QByteArray::number(i);
         QLabel *label = ui::addNamed<QLabel>(
-            layout, name.constData(), QString(QChar(0x2022)) + QStringLiteral("  ") + QLatin1String(captions[i]));
+            layout, name.constData(), QString(QChar(0x2022)) + QStringLiteral("  ") + QLatin1String(captionsInventariosPrn[i]));
         label->setStyleSheet(QStringLiteral("color: #1f3c88; font-weight: bold;"));
         label->installEventFilter(this);
         m_lReportes[size_t(i)] = label;

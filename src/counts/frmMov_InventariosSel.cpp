@@ -31,7 +31,7 @@ namespace qinv {
 
 namespace {
 
-const QString pending = QStringLiteral("P");
+const QString pendingInventariosSel = QStringLiteral("P");
 
 } // namespace
 
@@ -108,7 +108,7 @@ bool frmMov_InventariosSel::allowed(Needs needs) const
     case Needs::Row:
         return hasRows();
     case Needs::Pending:
-        return hasRows() && selectedText(ColEstado) == pending;
+        return hasRows() && selectedText(ColEstado) == pendingInventariosSel;
     }
     return false;
 }
@@ -136,7 +136,7 @@ bool frmMov_InventariosSel::GetDataIF()
             // The month starts by the workstation's clock; today is the server's.
             const QDate today = QDate::currentDate();
             m_getSQL->setText(inventario::listSql(QString(), QString(), QDate(today.year(), today.month(), 1),
-                                                  GetServerDateTime().date(), pending));
+                                                  GetServerDateTime().date(), pendingInventariosSel));
         }
         const db::Recordset rs = RunSql(m_getSQL->text());
         std::vector<QStringList> rows = ColumnTexts(rs, {QStringLiteral("NUMERO"), QStringLiteral("NOMBRE"),

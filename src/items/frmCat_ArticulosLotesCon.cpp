@@ -25,7 +25,7 @@ namespace qinv {
 namespace {
 
 const QString kLotWindow = QStringLiteral("frmCat_ArticulosLotesData");
-const QString kItemList = QStringLiteral("frmCat_ArticulosCon");
+const QString kItemListArticulosLotesCon = QStringLiteral("frmCat_ArticulosCon");
 
 qint64 lotKey(const QString &text)
 {
@@ -82,7 +82,7 @@ void frmCat_ArticulosLotesCon::onActivate()
 void frmCat_ArticulosLotesCon::onUnload()
 {
     // The item list gets its Enabled back, not the focus.
-    if (ui::Form *items = FindOpenWindow(kItemList))
+    if (ui::Form *items = FindOpenWindow(kItemListArticulosLotesCon))
         items->setEnabled(true);
 }
 

@@ -25,7 +25,7 @@ namespace qinv {
 
 namespace {
 
-const QStringList listColumns{QStringLiteral("IDPRESENTACION"),   QStringLiteral("DESCRIPCION"),
+const QStringList listColumnsArticulosPresentacionesCon{QStringLiteral("IDPRESENTACION"),   QStringLiteral("DESCRIPCION"),
                               QStringLiteral("Proveedor"),        QStringLiteral("Ean"),
                               QStringLiteral("Codigo_Proveedor"), QStringLiteral("Descripcion_Proveedor")};
 
@@ -70,7 +70,7 @@ void frmCat_ArticulosPresentacionesCon::loadPresentaciones()
     gDb.gSqlText = QStringLiteral("EXEC vekGetArticulos @IDARTICULO=") + db::sqlText(m_IDARTICULO->text()) +
                    QStringLiteral(", @OPCION='K'");
     // Read whole before the list changes, so a failure leaves it as it was.
-    const std::vector<QStringList> rows = ColumnTexts(RunSql(gDb.gSqlText), listColumns);
+    const std::vector<QStringList> rows = ColumnTexts(RunSql(gDb.gSqlText), listColumnsArticulosPresentacionesCon);
     m_lvData->clear();
     m_lvData->setSortKey(1);
     m_lvData->setSorted(true);

@@ -35,8 +35,8 @@ namespace qinv {
 
 namespace {
 
-const QString gridWindow = QStringLiteral("frmCat_ArticulosGrid");
-const QString generatorWindow = QStringLiteral("frmAdm_Generador");
+const QString gridWindowArticulosPresentacionesData = QStringLiteral("frmCat_ArticulosGrid");
+const QString generatorWindowArticulosPresentacionesData = QStringLiteral("frmAdm_Generador");
 const QString presentationList = QStringLiteral("frmCat_ArticulosPresentacionesCon");
 
 const QString countriesNew = QStringLiteral("Exec vekGetPaises @Opcion='A'");
@@ -45,14 +45,14 @@ const QString countriesChange = QStringLiteral("Select IdPais, Nombre From Paise
 const QString measurePattern = format::patterns::Amount;
 const QString pricePattern = format::patterns::Rate;
 
-QLabel *rightLabel(const QString &text)
+QLabel *rightLabelArticulosPresentacionesData(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 
-QLineEdit *box(const char *name, int maxLength, int widthTwips)
+QLineEdit *boxArticulosPresentacionesData(const char *name, int maxLength, int widthTwips)
 {
     auto *b = ui::named<QLineEdit>(name);
     b->setMaxLength(maxLength);
@@ -64,7 +64,7 @@ QLineEdit *box(const char *name, int maxLength, int widthTwips)
 // selected on entry, laid out in `pattern` when left.
 QLineEdit *amountBox(const char *name, int maxLength, const QString &pattern)
 {
-    QLineEdit *b = box(name, maxLength, 1300);
+    QLineEdit *b = boxArticulosPresentacionesData(name, maxLength, 1300);
     b->setAlignment(Qt::AlignRight);
     InstallAmountFilter(b);
     InstallSelectOnFocus(b);
@@ -96,14 +96,14 @@ frmCat_ArticulosPresentacionesData::frmCat_ArticulosPresentacionesData()
 
     QHBoxLayout *item = ItemCaption(&m_IDARTICULOSRC, "IDARTICULOSRC", &m_DescripcionSrc, "DescripcionSrc");
     item->addWidget(new QLabel(QStringLiteral("CORRELATIVO:")));
-    m_IdPresentacion = box("IdPresentacion", 10, 1100);
+    m_IdPresentacion = boxArticulosPresentacionesData("IdPresentacion", 10, 1100);
     ShowOnly(m_IdPresentacion);
     item->addWidget(m_IdPresentacion);
     layout->addLayout(item);
 
     auto *ean = new QHBoxLayout;
     ean->addWidget(new QLabel(QStringLiteral("CODIGO DE BARRA:")));
-    m_EAN = box("EAN", 50, 3200);
+    m_EAN = boxArticulosPresentacionesData("EAN", 50, 3200);
     ean->addWidget(m_EAN);
     ean->addStretch();
     layout->addLayout(ean);
@@ -135,8 +135,8 @@ QWidget *frmCat_ArticulosPresentacionesData::buildMeasures()
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    m_CODIGO_PROVEEDOR = box("CODIGO_PROVEEDOR", 20, 2000);
-    m_DESCRIPCION_PROVEEDOR = box("DESCRIPCION_PROVEEDOR", 100, 4200);
+    m_CODIGO_PROVEEDOR = boxArticulosPresentacionesData("CODIGO_PROVEEDOR", 20, 2000);
+    m_DESCRIPCION_PROVEEDOR = boxArticulosPresentacionesData("DESCRIPCION_PROVEEDOR", 100, 4200);
     for (QLineEdit *b : {m_CODIGO_PROVEEDOR, m_DESCRIPCION_PROVEEDOR}) {
         InstallUpperCase(b);
         InstallSelectOnFocus(b);
@@ -146,13 +146,13 @@ QWidget *frmCat_ArticulosPresentacionesData::buildMeasures()
     supplier->addWidget(new QLabel(QStringLiteral("Descripción Proveedor:")));
     supplier->addWidget(m_DESCRIPCION_PROVEEDOR);
     supplier->addStretch();
-    grid->addWidget(rightLabel(QStringLiteral("Codigo Proveedor:")), 0, 0);
+    grid->addWidget(rightLabelArticulosPresentacionesData(QStringLiteral("Codigo Proveedor:")), 0, 0);
     grid->addLayout(supplier, 0, 1, 1, 3);
 
     m_idPAIS = ui::named<ui::KeyCombo>("idPAIS");
     m_idPAIS->setMinimumWidth(ui::twips(3200));
     KeepChosenKey(m_idPAIS);
-    grid->addWidget(rightLabel(QStringLiteral("País de Origen:")), 1, 0);
+    grid->addWidget(rightLabelArticulosPresentacionesData(QStringLiteral("País de Origen:")), 1, 0);
     grid->addWidget(m_idPAIS, 1, 1, 1, 2, Qt::AlignLeft);
 
     auto *sizes = new QGroupBox(QStringLiteral("Dimensiones en Centimetros Cubicos"));
@@ -182,10 +182,10 @@ QWidget *frmCat_ArticulosPresentacionesData::buildMeasures()
     // The maximum discount, or in its place the SAP code (first activation).
     m_lblMaxD = ui::named<QLabel>("lblMaxD", QStringLiteral("% Descuento Maximo"));
     m_lblMaxD->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_MaxD = box("MaxD", 20, 1300);
+    m_MaxD = boxArticulosPresentacionesData("MaxD", 20, 1300);
     m_MaxD->setAlignment(Qt::AlignRight);
     InstallSelectOnFocus(m_MaxD);
-    m_ItemCode = box("ItemCode", 50, 3200);
+    m_ItemCode = boxArticulosPresentacionesData("ItemCode", 50, 3200);
     InstallSelectOnFocus(m_ItemCode);
     auto *discount = new QHBoxLayout;
     discount->addWidget(m_MaxD);
@@ -209,7 +209,7 @@ QWidget *frmCat_ArticulosPresentacionesData::buildMeasures()
     options->addWidget(new QLabel(QStringLiteral("Descontinuado:")));
     options->addWidget(m_oDesc);
     options->addStretch();
-    grid->addWidget(rightLabel(QStringLiteral("Vendible:")), 4, 0);
+    grid->addWidget(rightLabelArticulosPresentacionesData(QStringLiteral("Vendible:")), 4, 0);
     grid->addLayout(options, 4, 1, 1, 3);
 
     m_Costo = amountBox("Costo", 15, pricePattern);
@@ -220,7 +220,7 @@ QWidget *frmCat_ArticulosPresentacionesData::buildMeasures()
     prices->addWidget(new QLabel(QStringLiteral("PRECIO VENTA US$:")));
     prices->addWidget(m_Precio);
     prices->addStretch();
-    grid->addWidget(rightLabel(QStringLiteral("PRECIO COSTO Q.")), 5, 0);
+    grid->addWidget(rightLabelArticulosPresentacionesData(QStringLiteral("PRECIO COSTO Q.")), 5, 0);
     grid->addLayout(prices, 5, 1, 1, 3);
     grid->setColumnStretch(3, 1);
     return panel;
@@ -338,7 +338,7 @@ QString frmCat_ArticulosPresentacionesData::presentationId() const
         return handed;
     QWidget *caller = m_caller ? m_caller.data() : gHand.gPresentacionDataCaller.data();
     ui::ListView *list = nullptr;
-    if (caller && caller->objectName() == gridWindow)
+    if (caller && caller->objectName() == gridWindowArticulosPresentacionesData)
         list = caller->findChild<ui::ListView *>(QStringLiteral("lvPresentaciones"));
     else if (ui::Form *presentations = FindOpenWindow(presentationList))
         list = presentations->findChild<ui::ListView *>(QStringLiteral("lvData"));
@@ -571,11 +571,11 @@ void frmCat_ArticulosPresentacionesData::onUnload()
     caller->setEnabled(true);
     ui::activate(caller);
     const QString name = caller->objectName();
-    if (name == gridWindow) {
+    if (name == gridWindowArticulosPresentacionesData) {
         // Its single tick reloads the grid's presentations.
         if (auto *timer = caller->findChild<QTimer *>(QStringLiteral("TGrid")))
             timer->start();
-    } else if (name == generatorWindow) {
+    } else if (name == generatorWindowArticulosPresentacionesData) {
         if (!QMetaObject::invokeMethod(caller, "GetDataGenerador", Qt::DirectConnection))
             qWarning("frmAdm_Generador has no invokable method GetDataGenerador");
     }

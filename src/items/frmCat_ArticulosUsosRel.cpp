@@ -25,7 +25,7 @@ namespace qinv {
 
 namespace {
 
-enum Column { Descripcion, Tipo, IdArticulo, IdTipoArticulo };
+enum ColumnArticulosUsosRel { Descripcion, Tipo, IdArticulo, IdTipoArticulo };
 
 // Emptied down to its "all" row, chosen, with the Tag "0".
 void resetCombo(ui::KeyCombo *combo, const QString &all)

@@ -7,7 +7,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designArticulosMarcas()
 {
     PickList::Design d;
     d.name = "frmCon_ArticulosMarcas";
@@ -21,7 +21,7 @@ PickList::Design design()
 
 } // namespace
 
-frmCon_ArticulosMarcas::frmCon_ArticulosMarcas() : PickList(design()) {}
+frmCon_ArticulosMarcas::frmCon_ArticulosMarcas() : PickList(designArticulosMarcas()) {}
 
 QString frmCon_ArticulosMarcas::statement()
 {

@@ -12,7 +12,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designArticulosTipos()
 {
     PickList::Design d;
     d.name = "frmCon_ArticulosTipos";
@@ -26,7 +26,7 @@ PickList::Design design()
 
 } // namespace
 
-frmCon_ArticulosTipos::frmCon_ArticulosTipos() : PickList(design())
+frmCon_ArticulosTipos::frmCon_ArticulosTipos() : PickList(designArticulosTipos())
 {
     connect(list(), &ui::ListView::keyUp, this, &frmCon_ArticulosTipos::onListKeyUp);
 }

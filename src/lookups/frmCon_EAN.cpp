@@ -15,7 +15,7 @@ namespace qinv {
 
 namespace {
 
-ItemSearchForm::Design design()
+ItemSearchForm::Design designEAN()
 {
     ItemSearchForm::Design d;
     d.name = "frmCon_EAN";
@@ -46,7 +46,7 @@ QLineEdit &openerBox(QWidget &opener, const char *name)
 
 } // namespace
 
-frmCon_EAN::frmCon_EAN() : ItemSearchForm(design())
+frmCon_EAN::frmCon_EAN() : ItemSearchForm(designEAN())
 {
     resize(ui::twips(12000), ui::twips(6600));
 }

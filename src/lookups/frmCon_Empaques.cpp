@@ -8,7 +8,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designEmpaques()
 {
     PickList::Design d;
     d.name = "frmCon_Empaques";
@@ -22,7 +22,7 @@ PickList::Design design()
 
 } // namespace
 
-frmCon_Empaques::frmCon_Empaques() : PickList(design()) {}
+frmCon_Empaques::frmCon_Empaques() : PickList(designEmpaques()) {}
 
 QString frmCon_Empaques::statement()
 {

@@ -7,7 +7,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designFamilias()
 {
     PickList::Design d;
     d.name = "frmCon_Familias";
@@ -21,7 +21,7 @@ PickList::Design design()
 
 } // namespace
 
-frmCon_Familias::frmCon_Familias() : PickList(design()) {}
+frmCon_Familias::frmCon_Familias() : PickList(designFamilias()) {}
 
 QString frmCon_Familias::statement()
 {

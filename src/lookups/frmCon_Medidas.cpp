@@ -8,7 +8,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designMedidas()
 {
     PickList::Design d;
     d.name = "frmCon_Medidas";
@@ -24,7 +24,7 @@ PickList::Design design()
 
 } // namespace
 
-frmCon_Medidas::frmCon_Medidas() : PickList(design()) {}
+frmCon_Medidas::frmCon_Medidas() : PickList(designMedidas()) {}
 
 QString frmCon_Medidas::statement()
 {

@@ -7,7 +7,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designPaises()
 {
     PickList::Design d;
     d.name = "frmCon_Paises";
@@ -22,7 +22,7 @@ PickList::Design design()
 
 } // namespace
 
-frmCon_Paises::frmCon_Paises() : PickList(design()) {}
+frmCon_Paises::frmCon_Paises() : PickList(designPaises()) {}
 
 QString frmCon_Paises::statement()
 {

@@ -7,7 +7,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designProveedores()
 {
     PickList::Design d;
     d.name = "frmCon_Proveedores";
@@ -22,7 +22,7 @@ PickList::Design design()
 
 } // namespace
 
-frmCon_Proveedores::frmCon_Proveedores() : PickList(design()) {}
+frmCon_Proveedores::frmCon_Proveedores() : PickList(designProveedores()) {}
 
 QString frmCon_Proveedores::statement()
 {

@@ -13,7 +13,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designSubFamilias()
 {
     PickList::Design d;
     d.name = "frmCon_SubFamilias";
@@ -27,7 +27,7 @@ PickList::Design design()
 
 } // namespace
 
-frmCon_SubFamilias::frmCon_SubFamilias() : PickList(design())
+frmCon_SubFamilias::frmCon_SubFamilias() : PickList(designSubFamilias())
 {
     auto *heading = ui::named<QFrame>("Shape1");
     heading->setFrameShape(QFrame::StyledPanel);

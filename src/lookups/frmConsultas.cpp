@@ -262,7 +262,7 @@ QWidget *controlOf(QWidget *window, const char *name)
     return nullptr;
 }
 
-const PickList::Design &design()
+const PickList::Design &designFrmConsultas()
 {
     static const PickList::Design d = [] {
         PickList::Design d;
@@ -282,7 +282,7 @@ const PickList::Design &design()
 
 } // namespace
 
-frmConsultas::frmConsultas() : PickList(design())
+frmConsultas::frmConsultas() : PickList(designFrmConsultas())
 {
     // The design's five columns stay out of sight until a kind titles them.
     for (int c = 0; c < list()->columnCount(); ++c)

@@ -8,7 +8,7 @@ namespace qinv {
 
 namespace {
 
-PickList::Design design()
+PickList::Design designFrmConsultasCortas()
 {
     PickList::Design d;
     d.name = "frmConsultasCortas";
@@ -21,7 +21,7 @@ PickList::Design design()
 
 } // namespace
 
-frmConsultasCortas::frmConsultasCortas() : PickList(design()) {}
+frmConsultasCortas::frmConsultasCortas() : PickList(designFrmConsultasCortas()) {}
 
 void frmConsultasCortas::beforeLoad()
 {

@@ -28,7 +28,7 @@ constexpr int kMovimiento = 3;
 
 const QString kQuantityFormat = QStringLiteral("#,###.##");
 
-ItemSearchForm::Design design()
+ItemSearchForm::Design designArticulosCon()
 {
     const QString price = QStringLiteral("##,##0.00");
     ItemSearchForm::Design d;
@@ -89,7 +89,7 @@ qint64 idNumber(const QString &text, const QString &what)
 
 } // namespace
 
-frmMov_ArticulosCon::frmMov_ArticulosCon() : ItemSearchForm(design())
+frmMov_ArticulosCon::frmMov_ArticulosCon() : ItemSearchForm(designArticulosCon())
 {
     auto *label3 = ui::addNamed<QLabel>(formLayout(), "Label3");
     label3->setText(QStringLiteral("EXISTENCIA"));

@@ -25,21 +25,21 @@ namespace {
 // Where the ticks of the list live on the server, by the caption of Param1
 // (compared exactly). Any other caption is the report source.
 enum class Store { Report, Production, ProductionType };
-struct Source {
+struct SourceBodegas {
     const char *param1;
     Store store;
     const char *listOption;
 };
-constexpr Source kReportSource{"", Store::Report, "H"};
-constexpr Source kOtherSources[] = {
+constexpr SourceBodegas kReportSource{"", Store::Report, "H"};
+constexpr SourceBodegas kOtherSources[] = {
     {"REORDEN", Store::Report, "06"},       {"PRD", Store::Production, "08"},
     {"ProMP", Store::ProductionType, "05"}, {"ProME", Store::ProductionType, "06"},
     {"ProPT", Store::ProductionType, "07"},
 };
 
-const Source &sourceOf(const QString &param1)
+const SourceBodegas &sourceOf(const QString &param1)
 {
-    for (const Source &s : kOtherSources)
+    for (const SourceBodegas &s : kOtherSources)
         if (param1 == QLatin1String(s.param1))
             return s;
     return kReportSource;
@@ -212,7 +212,7 @@ bool frmSys_Bodegas::sendTick(int row)
 
 QString frmSys_Bodegas::listStatement() const
 {
-    const Source &s = sourceOf(source());
+    const SourceBodegas &s = sourceOf(source());
     if (s.store == Store::Report)
         return db::Exec(QStringLiteral("Exec vekGetBodegas"))
             .text(QStringLiteral("OPCION"), QLatin1String(s.listOption))
@@ -223,7 +223,7 @@ QString frmSys_Bodegas::listStatement() const
 
 QString frmSys_Bodegas::tickStatement(const QString &id, bool ticked) const
 {
-    const Source &s = sourceOf(source());
+    const SourceBodegas &s = sourceOf(source());
     switch (s.store) {
     case Store::Report:
         return db::Exec(QStringLiteral("Exec vekSetBodegas"))

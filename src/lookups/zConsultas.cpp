@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kColumns = 5;
 
-PickList::Design design()
+PickList::Design designConsultas()
 {
     PickList::Design d;
     d.name = "zConsultas";
@@ -79,7 +79,7 @@ QString shownText(const QString &field, const QVariant &value, consultas::Shown 
 
 } // namespace
 
-zConsultas::zConsultas() : PickList(design())
+zConsultas::zConsultas() : PickList(designConsultas())
 {
     QLineEdit *box = searchBox();
     box->setMaxLength(100);

@@ -110,7 +110,7 @@ bool isDateColumn(int kind, int column)
     return kind == 2 && (column == 3 || column == 4);
 }
 
-const KindDef *findKind(int number)
+const KindDef *findKindConsultas2(int number)
 {
     for (const KindDef &k : kKinds)
         if (k.number == number)
@@ -296,7 +296,7 @@ void zConsultas2::layOut()
     m_fields.clear();
     m_base.clear();
     // A kind outside the table shows no column and has nothing to search.
-    const KindDef *kind = findKind(m_kind);
+    const KindDef *kind = findKindConsultas2(m_kind);
     if (!kind)
         return;
     for (const Col &c : kind->columns) {

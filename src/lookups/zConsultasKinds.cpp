@@ -13,22 +13,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Source = Statement::Source;
+using SourceConsultasKinds = Statement::Source;
 using Trailer = Statement::Trailer;
 
 Statement searched(const QString &head, const QString &tail = {}, Trailer trailer = Trailer::None)
 {
-    return {Source::Search, head, tail, trailer, false};
+    return {SourceConsultasKinds::Search, head, tail, trailer, false};
 }
 
 Statement fixed(const QString &text)
 {
-    return {Source::Fixed, text, {}, Trailer::None, false};
+    return {SourceConsultasKinds::Fixed, text, {}, Trailer::None, false};
 }
 
 Statement readySql()
 {
-    return {Source::ReadySql, {}, {}, Trailer::None, false};
+    return {SourceConsultasKinds::ReadySql, {}, {}, Trailer::None, false};
 }
 
 Statement withWildcards(Statement s)

@@ -28,7 +28,7 @@ void setDate(QWidget *picker, const QDate &date)
         setControlValue(picker, format::VbFormat(date, format::patterns::ShownDate));
 }
 
-void modeTag(const Row &r)
+void modeTagConsultasModes(const Row &r)
 {
     setTagOf(gHand.gPickCodeBox, r[0]);
     setControlValue(gHand.gPickCodeBox, r[1]);
@@ -72,7 +72,7 @@ void modeLot(const Row &r)
 const std::map<QString, void (*)(const Row &)> &fillModes()
 {
     static const std::map<QString, void (*)(const Row &)> modes{
-        {QStringLiteral("TAG"), modeTag}, {QStringLiteral("NOR"), modeNor}, {QStringLiteral("TXT"), modeTxt},
+        {QStringLiteral("TAG"), modeTagConsultasModes}, {QStringLiteral("NOR"), modeNor}, {QStringLiteral("TXT"), modeTxt},
         {QStringLiteral("CLV"), modeClv}, {QStringLiteral("LBL"), modeLbl}, {QStringLiteral("LOT"), modeLot},
     };
     return modes;

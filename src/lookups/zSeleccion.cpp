@@ -20,7 +20,7 @@ namespace qinv {
 
 namespace {
 
-struct Kind {
+struct KindSeleccion {
     qint16 kind;
     const char *caption;
     const char *codeTitle;
@@ -30,7 +30,7 @@ struct Kind {
     const char *textField;
 };
 
-constexpr Kind kKinds[] = {
+constexpr KindSeleccion kKindsSeleccion[] = {
     {selection::InvoiceSeries, "Series Facturas", "Serie", "Descripcion", "Exec vekGetFacturas @Opcion='30'", "Serie",
      "Descripcion"},
     {selection::Warehouses, "Bodegas", "Codigo", "Bodega", "Exec vekGetBodegas @Opcion='D'", "IdBodega", "Nombre"},
@@ -78,7 +78,7 @@ void zSeleccion::onLoad()
     m_kind = gHand.gLookupKind;
     m_button = gHand.gPickButton;
     m_caller = gHand.gCallerForm;
-    for (const Kind &k : kKinds) {
+    for (const KindSeleccion &k : kKindsSeleccion) {
         if (k.kind != m_kind)
             continue;
         setCaption(QLatin1String(k.caption));

@@ -25,7 +25,7 @@ namespace qinv {
 
 namespace {
 
-void refuse(const QString &text)
+void refuseArticulosLotesData(const QString &text)
 {
     ui::MsgBox(text, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
 }
@@ -91,18 +91,18 @@ void frmMov_ArticulosLotesData::save()
 {
     m_lot.numero->setText(TrimBlanks(m_lot.numero->text()));
     if (m_lot.numero->text().isEmpty()) {
-        refuse(QStringLiteral("DEBE INGRESAR UN NUMERO DE LOTE VALIDO"));
+        refuseArticulosLotesData(QStringLiteral("DEBE INGRESAR UN NUMERO DE LOTE VALIDO"));
         return;
     }
     const auto produccion = ui::EnteredDate(m_lot.produccion);
     const auto vencimiento = ui::EnteredDate(m_lot.vencimiento);
     if (produccion && vencimiento && *vencimiento < *produccion) {
-        refuse(QStringLiteral("LA FECHA DE VENCIMIENTO DEBE SER MAYOR A LA DE PRODUCCION"));
+        refuseArticulosLotesData(QStringLiteral("LA FECHA DE VENCIMIENTO DEBE SER MAYOR A LA DE PRODUCCION"));
         return;
     }
     const db::Recordset answer = RunSql(statement());
     if (answer[QStringLiteral("ERRNUM")].intOr(0) != 0) {
-        refuse(answer[QStringLiteral("ERRDESC")].textOr(QString()));
+        refuseArticulosLotesData(answer[QStringLiteral("ERRDESC")].textOr(QString()));
         return;
     }
     if (!m_newRecord)

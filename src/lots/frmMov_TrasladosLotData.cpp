@@ -27,7 +27,7 @@ namespace qinv {
 
 namespace {
 
-void refuse(const QString &text)
+void refuseTrasladosLotData(const QString &text)
 {
     ui::MsgBox(text, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Critical);
 }
@@ -132,11 +132,11 @@ void frmMov_TrasladosLotData::grabar()
         return;
     const double cantidad = ParseAmount(m_cantidad->text());
     if (cantidad == 0) {
-        refuse(QStringLiteral("LA CANTIDAD NO PUEDE SER CERO"));
+        refuseTrasladosLotData(QStringLiteral("LA CANTIDAD NO PUEDE SER CERO"));
         return;
     }
     if (cantidad > lines->lineQuantity(line)) {
-        refuse(QStringLiteral("LA CANTIDAD NO PUEDE SER MAYOR A LA QUE POSEE ACTUALMENTE EL ITEM SELECCIONADO"));
+        refuseTrasladosLotData(QStringLiteral("LA CANTIDAD NO PUEDE SER MAYOR A LA QUE POSEE ACTUALMENTE EL ITEM SELECCIONADO"));
         return;
     }
     // The blanks and commas are the statement as the server knows it.
@@ -145,7 +145,7 @@ void frmMov_TrasladosLotData::grabar()
                QStringLiteral(",@NLOTE = ") + consultas::bareInteger(m_lvData->text(lot)) +
                QStringLiteral(",@CANTIDAD=") + db::sqlNum(cantidad));
     if (const std::optional<QString> refusal = ServerRefusal(answer)) {
-        refuse(*refusal);
+        refuseTrasladosLotData(*refusal);
         return;
     }
     unload();

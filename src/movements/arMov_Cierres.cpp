@@ -15,7 +15,7 @@ struct ClosingColumn {
     int headingWidth;
     int fieldWidth;
 };
-constexpr ClosingColumn kColumns[] = {
+constexpr ClosingColumn kColumnsCierres[] = {
     {"CODIGO", "IDARTICULO", 0, 1080, 1080},
     {"ARTICULO", "ARTICULO", 1170, 3400, 3405},
     {"PRESENTACION", "PRESENTACION", 4680, 3420, 3405},
@@ -47,7 +47,7 @@ arMov_Cierres::arMov_Cierres() : Report(QStringLiteral("arMov_Cierres"))
         .size(9)
         .bold();
     bodegas.header.addField(QStringLiteral("BODEGA"), {1800, 90, 5490, 270}, QStringLiteral("BODEGA")).size(9).bold();
-    for (const ClosingColumn &c : kColumns)
+    for (const ClosingColumn &c : kColumnsCierres)
         bodegas.header
             .addLabel(QStringLiteral("lbl") + QLatin1String(c.field), {c.left, 450, c.headingWidth, 180},
                       QLatin1String(c.heading))
@@ -62,7 +62,7 @@ arMov_Cierres::arMov_Cierres() : Report(QStringLiteral("arMov_Cierres"))
     report::Section &d = detail();
     d.setHeight(180);
     d.addBox(QStringLiteral("shBack"), {0, 0, kWidth, 180}).back(report::vbColor(report::vb::Silver)).border(0);
-    for (const ClosingColumn &c : kColumns)
+    for (const ClosingColumn &c : kColumnsCierres)
         d.addField(QLatin1String(c.field), {c.left, 0, c.fieldWidth, 180}, QLatin1String(c.field)).size(7);
     d.addField(QStringLiteral("CANTIDAD"), {9720, 0, 810, 180}, QStringLiteral("CANTIDAD"), QStringLiteral("#,##0.00"))
         .size(7)

@@ -21,7 +21,7 @@ struct SlipColumn {
     int left;
     int width;
 };
-constexpr SlipColumn kColumns[] = {
+constexpr SlipColumn kColumnsEntregasPendientes[] = {
     {"CODIGO", "IDARTICULO", 0, 1080},
     {"ARTICULO", "ARTICULO", 1170, 3060},
     {"PRESENTACION", "PRESENTACION", 4320, 3060},
@@ -92,7 +92,7 @@ arMov_EntregasPendientes::arMov_EntregasPendientes() : Report(QStringLiteral("ar
     ph.addField(QStringLiteral("INICIALES"), {12690, 1170, 1620, 270}, QStringLiteral("INICIALES"))
         .font(kNarrow, 10)
         .align(Qt::AlignHCenter);
-    for (const SlipColumn &c : kColumns) {
+    for (const SlipColumn &c : kColumnsEntregasPendientes) {
         report::Control &heading = ph.addLabel(QStringLiteral("lbl") + QLatin1String(c.field),
                                                {c.left, 1890, c.width, 180}, QLatin1String(c.heading))
                                        .font(kNarrow, 7, true);
@@ -103,7 +103,7 @@ arMov_EntregasPendientes::arMov_EntregasPendientes() : Report(QStringLiteral("ar
 
     report::Section &d = detail();
     d.setHeight(180);
-    for (const SlipColumn &c : kColumns) {
+    for (const SlipColumn &c : kColumnsEntregasPendientes) {
         const bool quantity = QLatin1String(c.field) == QLatin1String("CANTIDAD");
         report::Control &field = d.addField(QLatin1String(c.field), {c.left, 0, c.width, 180}, QLatin1String(c.field),
                                             quantity ? kAmount : QString())

@@ -9,7 +9,7 @@ namespace {
 
 const QString kCantidad = QStringLiteral("CANTIDAD");
 const QString kTotalCantidad = QStringLiteral("TOTAL BULTOS");
-const QString kAmount = QStringLiteral("#,##0.00");
+const QString kAmountImp = QStringLiteral("#,##0.00");
 const QColor kShade(224, 224, 224);
 
 constexpr int kPageWidth = 14220;
@@ -21,7 +21,7 @@ struct LineColumn {
     int left;
     int width;
 };
-constexpr LineColumn kColumns[] = {
+constexpr LineColumn kColumnsImp[] = {
     {"CODIGO", "IDARTICULO", 0, 1080},
     {"ARTICULO", "ARTICULO", 1170, 3060},
     {"PRESENTACION", "PRESENTACION", 4320, 3060},
@@ -54,7 +54,7 @@ arMov_Imp::arMov_Imp() : Report(QStringLiteral("arMov_Imp"))
         .align(Qt::AlignHCenter);
     ph.addField(QStringLiteral("INICIALES"), {12600, 1170, 1620, 270}, QStringLiteral("INICIALES"))
         .align(Qt::AlignHCenter);
-    for (const LineColumn &c : kColumns)
+    for (const LineColumn &c : kColumnsImp)
         ph.addLabel(QStringLiteral("lbl") + QLatin1String(c.field), {c.left, 1890, c.width, 180},
                     QLatin1String(c.heading))
             .size(7)
@@ -67,9 +67,9 @@ arMov_Imp::arMov_Imp() : Report(QStringLiteral("arMov_Imp"))
 
     report::Section &d = detail();
     d.setHeight(180);
-    for (const LineColumn &c : kColumns)
+    for (const LineColumn &c : kColumnsImp)
         d.addField(QLatin1String(c.field), {c.left, 0, c.width, 180}, QLatin1String(c.field)).size(7);
-    d.addField(QStringLiteral("CANTIDAD"), {13140, 0, 1080, 180}, QStringLiteral("CANTIDAD"), kAmount)
+    d.addField(QStringLiteral("CANTIDAD"), {13140, 0, 1080, 180}, QStringLiteral("CANTIDAD"), kAmountImp)
         .size(7)
         .align(Qt::AlignRight);
 
@@ -89,7 +89,7 @@ arMov_Imp::arMov_Imp() : Report(QStringLiteral("arMov_Imp"))
     rf.setHeight(2880);
     rf.addLine(QStringLiteral("lnTotal"), 0, 0, kPageWidth, 0);
     rf.addLabel(QStringLiteral("lblTotalCantidad"), {11610, 30, 1440, 180}, kTotalCantidad).size(7).bold();
-    rf.addField(QStringLiteral("TotalCantidad"), {13140, 30, 1080, 180}, QStringLiteral("CANTIDAD"), kAmount)
+    rf.addField(QStringLiteral("TotalCantidad"), {13140, 30, 1080, 180}, QStringLiteral("CANTIDAD"), kAmountImp)
         .sum(report::Summary::Report)
         .size(7)
         .bold()

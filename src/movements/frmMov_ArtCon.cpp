@@ -56,7 +56,7 @@ constexpr std::array<PickContext, 3> kContexts = {{
 }};
 
 const QString kLocked = QStringLiteral("Presentacion en inventario ciclico, no puede ser operada");
-const QString kQuantityFormat = QStringLiteral("#,###.##");
+const QString kQuantityFormatArtCon = QStringLiteral("#,###.##");
 const QString kNoDate = QStringLiteral("  /  /    ");
 
 const std::vector<GridColumn> &presentationColumns()
@@ -83,12 +83,12 @@ std::vector<GridColumn> lotColumns(bool exit)
         {.heading = QStringLiteral("Reservado"),
          .field = field("RESERVADO"),
          .hidden = !exit,
-         .colFormat = kQuantityFormat,
+         .colFormat = kQuantityFormatArtCon,
          .alignment = Qt::AlignRight},
         {.heading = QStringLiteral("Disponible"),
          .field = field("DISPONIBLE"),
          .hidden = !exit,
-         .colFormat = kQuantityFormat,
+         .colFormat = kQuantityFormatArtCon,
          .alignment = Qt::AlignRight},
         {.heading = QStringLiteral("Dua"), .field = field("IdDua"), .alignment = Qt::AlignCenter},
         {.heading = QStringLiteral("Linea Dua"), .field = field("LineaDua"), .alignment = Qt::AlignCenter},

@@ -27,7 +27,7 @@ constexpr int kColAjuste = 8;
 
 const QString kCostFormat = QStringLiteral("#,###.####");
 
-const QString kInstruccion = QStringLiteral(
+const QString kInstruccionCosValida = QStringLiteral(
     "Seleccione la linea donde desea modificar el costo y presione [Enter] o [Doble Click], el costo promedio "
     "mostrado en esta pantalla es al momento de la carga de la misma, este puede cambiar segun la cantidad de "
     "transacciones que afectan el costo que esten en proceso y el tiempo que el operador tarde en esta pantalla, el "
@@ -66,7 +66,7 @@ frmMov_CosValida::frmMov_CosValida()
 
     auto *layout = new QVBoxLayout(this);
     auto *instruction = ui::addNamed<QLabel>(layout, "Label1");
-    instruction->setText(kInstruccion);
+    instruction->setText(kInstruccionCosValida);
     instruction->setWordWrap(true);
     m_vsData = ui::addNamed<ui::Grid>(layout, "vsData");
     SetupGrid(m_vsData, costColumns());

@@ -4,8 +4,8 @@ namespace qinv {
 
 namespace {
 
-const QString kNarrow = QStringLiteral("Arial Narrow");
-const QString kAmount = QStringLiteral("#,##0.00");
+const QString kNarrowProrrateosSub = QStringLiteral("Arial Narrow");
+const QString kAmountProrrateosSub = QStringLiteral("#,##0.00");
 const QString kDate = QStringLiteral("d-mmm-yyyy");
 constexpr int kLine = 180;
 
@@ -32,11 +32,11 @@ template <size_t N> void buildList(report::Report &r, const ListColumn (&columns
         if (*c.caption)
             head.addLabel(QStringLiteral("l") + field, QRect(c.left, 0, c.width, captionHeight),
                           QLatin1String(c.caption))
-                .font(kNarrow, 7, true)
+                .font(kNarrowProrrateosSub, 7, true)
                 .wrap()
                 .align(c.alignment | Qt::AlignBottom);
         row.addField(field, QRect(c.left, 0, c.width, kLine), field, c.format ? *c.format : QString())
-            .font(kNarrow, 7)
+            .font(kNarrowProrrateosSub, 7)
             .align(c.alignment);
     }
     head.addLine(QStringLiteral("RuleHead"), 0, captionHeight + 15, width, captionHeight + 15);
@@ -81,16 +81,16 @@ arMov_ProrrateosGG::arMov_ProrrateosGG() : report::Report(QStringLiteral("arMov_
         {"SERIE", "SERIE", 5400, 720},
         {"NUMERO", "NUMERO", 6120, 900},
         {"DISTRIBUCION", "DISTRIBUCION", 7020, 1080},
-        {"VALOR", "VALOR", 8100, 900, &kAmount, Qt::AlignRight},
+        {"VALOR", "VALOR", 8100, 900, &kAmountProrrateosSub, Qt::AlignRight},
     };
     buildList(*this, columns, 9000);
     report::Section &end = reportFooter();
     end.setHeight(kLine + 60);
     end.addLabel(QStringLiteral("lTotal"), QRect(7020, 45, 1080, kLine), QStringLiteral("TOTAL:"))
-        .font(kNarrow, 7, true)
+        .font(kNarrowProrrateosSub, 7, true)
         .align(Qt::AlignRight);
-    end.addField(QStringLiteral("SumValor"), QRect(8100, 45, 900, kLine), QStringLiteral("VALOR"), kAmount)
-        .font(kNarrow, 7, true)
+    end.addField(QStringLiteral("SumValor"), QRect(8100, 45, 900, kLine), QStringLiteral("VALOR"), kAmountProrrateosSub)
+        .font(kNarrowProrrateosSub, 7, true)
         .align(Qt::AlignRight)
         .sum(report::Summary::Report);
 }
@@ -99,13 +99,13 @@ arMov_ProrrateosPre::arMov_ProrrateosPre() : report::Report(QStringLiteral("arMo
 {
     static const ListColumn columns[] = {
         {"PRESENTACION", "Presentacion", 0, 2880},
-        {"COSTO ANTERIOR", "C_A", 2880, 1000, &kAmount, Qt::AlignRight},
-        {"COSTO COMPRA", "C_C", 3880, 1000, &kAmount, Qt::AlignRight},
-        {"COSTO PROMEDIO", "C_P", 4880, 1000, &kAmount, Qt::AlignRight},
-        {"PRECIO PROMEDIO", "Precio_P", 5880, 1000, &kAmount, Qt::AlignRight},
-        {"PRECIO SISTEMA", "Precio_A", 6880, 1000, &kAmount, Qt::AlignRight},
-        {"PRECIO SUGERIDO", "Precio_S", 7880, 1000, &kAmount, Qt::AlignRight},
-        {"PRECIO FINAL", "Precio_F", 8880, 1000, &kAmount, Qt::AlignRight},
+        {"COSTO ANTERIOR", "C_A", 2880, 1000, &kAmountProrrateosSub, Qt::AlignRight},
+        {"COSTO COMPRA", "C_C", 3880, 1000, &kAmountProrrateosSub, Qt::AlignRight},
+        {"COSTO PROMEDIO", "C_P", 4880, 1000, &kAmountProrrateosSub, Qt::AlignRight},
+        {"PRECIO PROMEDIO", "Precio_P", 5880, 1000, &kAmountProrrateosSub, Qt::AlignRight},
+        {"PRECIO SISTEMA", "Precio_A", 6880, 1000, &kAmountProrrateosSub, Qt::AlignRight},
+        {"PRECIO SUGERIDO", "Precio_S", 7880, 1000, &kAmountProrrateosSub, Qt::AlignRight},
+        {"PRECIO FINAL", "Precio_F", 8880, 1000, &kAmountProrrateosSub, Qt::AlignRight},
     };
     buildList(*this, columns, 10080, 2);
 }

@@ -32,8 +32,8 @@ namespace qinv {
 
 namespace {
 
-const QString kItemWindow = QStringLiteral("frmCat_ArticulosData");
-const QString kPresentationWindow = QStringLiteral("frmCat_ArticulosPresentacionesData");
+const QString kItemWindowArticulosGridTrasladoConsulta = QStringLiteral("frmCat_ArticulosData");
+const QString kPresentationWindowArticulosGridTrasladoConsulta = QStringLiteral("frmCat_ArticulosPresentacionesData");
 
 // How an answer column goes into a control of the presentation window.
 enum class Into { Text, FlagFirst, FlagSecond, Option, Price, Size };
@@ -257,7 +257,7 @@ void frmCat_ArticulosGridTrasladoConsulta::newItem()
     gHand.gArticuloDataCaller = this;
     setEnabled(false);
     gHand.gNewRecord = true;
-    Window(kItemWindow).showForm();
+    Window(kItemWindowArticulosGridTrasladoConsulta).showForm();
 }
 
 void frmCat_ArticulosGridTrasladoConsulta::newPresentation()
@@ -269,7 +269,7 @@ void frmCat_ArticulosGridTrasladoConsulta::newPresentation()
     }
     gHand.gPresentacionDataCaller = this;
     gHand.gNewRecord = true;
-    ui::Form &presentation = Window(kPresentationWindow);
+    ui::Form &presentation = Window(kPresentationWindowArticulosGridTrasladoConsulta);
     WindowControl<QLabel>(presentation, QStringLiteral("IDARTICULOSRC")).setText(m_lvArticulos->text(row));
     WindowControl<QLabel>(presentation, QStringLiteral("DescripcionSrc")).setText(m_lvArticulos->subItem(row, 1));
     const bool prefill = ui::AskYesNo(

@@ -31,7 +31,7 @@ namespace qinv {
 
 namespace {
 
-const QString kSection = QStringLiteral("BARRAS");
+const QString kSectionImpresionBarras = QStringLiteral("BARRAS");
 const QStringList kHeaders = {QStringLiteral("Barra"),    QStringLiteral("Cantidad"),     QStringLiteral("Codigo"),
                               QStringLiteral("Articulo"), QStringLiteral("Presentacion"), QStringLiteral("Proveedor")};
 const QStringList kAnswerColumns = {QStringLiteral("Barra"),        QStringLiteral("Cantidad"),
@@ -109,9 +109,9 @@ void frmMov_ImpresionBarras::onLoad()
     m_vsData->autoSizeCols();
 
     const QString &ini = gConnections.gIniFile;
-    m_xI->setText(ReadIniValue(ini, kSection, QStringLiteral("X"), QStringLiteral("0")));
-    m_yI->setText(ReadIniValue(ini, kSection, QStringLiteral("Y"), QStringLiteral("0")));
-    const double dobles = ReadIniValue(ini, kSection, QStringLiteral("DOBLES"), QStringLiteral("0")).toDouble();
+    m_xI->setText(ReadIniValue(ini, kSectionImpresionBarras, QStringLiteral("X"), QStringLiteral("0")));
+    m_yI->setText(ReadIniValue(ini, kSectionImpresionBarras, QStringLiteral("Y"), QStringLiteral("0")));
+    const double dobles = ReadIniValue(ini, kSectionImpresionBarras, QStringLiteral("DOBLES"), QStringLiteral("0")).toDouble();
     m_chkDobles->setChecked(dobles == 1);
 }
 
@@ -146,7 +146,7 @@ void frmMov_ImpresionBarras::onBeforeEdit(int, int col, bool *cancel)
 
 void frmMov_ImpresionBarras::onDoblesClicked()
 {
-    WriteIniValue(gConnections.gIniFile, kSection, QStringLiteral("DOBLES"),
+    WriteIniValue(gConnections.gIniFile, kSectionImpresionBarras, QStringLiteral("DOBLES"),
                   m_chkDobles->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

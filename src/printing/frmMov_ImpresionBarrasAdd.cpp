@@ -14,7 +14,7 @@ namespace qinv {
 
 namespace {
 
-ItemSearchForm::Design design()
+ItemSearchForm::Design designImpresionBarrasAdd()
 {
     ItemSearchForm::Design d;
     d.name = "frmMov_ImpresionBarrasAdd";
@@ -34,7 +34,7 @@ ItemSearchForm::Design design()
 
 } // namespace
 
-frmMov_ImpresionBarrasAdd::frmMov_ImpresionBarrasAdd() : ItemSearchForm(design())
+frmMov_ImpresionBarrasAdd::frmMov_ImpresionBarrasAdd() : ItemSearchForm(designImpresionBarrasAdd())
 {
     resize(ui::twips(12000), ui::twips(6600));
 }

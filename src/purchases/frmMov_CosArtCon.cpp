@@ -23,7 +23,7 @@ namespace qinv {
 
 namespace {
 
-void refuse(const QString &text)
+void refuseCosArtCon(const QString &text)
 {
     ui::MsgBox(text, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
 }
@@ -219,7 +219,7 @@ void frmMov_CosArtCon::onItemKey(QKeyEvent *event)
 {
     if (isEnter(event)) {
         if (m_lvPresentaciones->count() == 0)
-            refuse(QStringLiteral("NO HAY PRESENTACIONES CREADAS PARA ESTE ARTICULO"));
+            refuseCosArtCon(QStringLiteral("NO HAY PRESENTACIONES CREADAS PARA ESTE ARTICULO"));
         else
             enter(m_lvPresentaciones);
     } else if (event->key() == Qt::Key_Escape) {
@@ -234,7 +234,7 @@ void frmMov_CosArtCon::onPresentationKey(QKeyEvent *event)
 {
     if (isEnter(event)) {
         if (m_lvLotes->count() == 0)
-            refuse(QStringLiteral("NO HAY LOTES GENERADOS PARA ESTE ARTICULO"));
+            refuseCosArtCon(QStringLiteral("NO HAY LOTES GENERADOS PARA ESTE ARTICULO"));
         else
             enter(m_lvLotes);
     } else if (event->key() == Qt::Key_Escape) {

@@ -30,12 +30,12 @@ namespace {
 const QString kQuantity = format::patterns::Amount;
 const QString kPrice = QStringLiteral("##,##0.00000");
 
-void refuse(const QString &text)
+void refuseCosArtData(const QString &text)
 {
     ui::MsgBox(text, ui::Buttons::Ok, QStringLiteral("ERROR"), ui::Icon::Information);
 }
 
-bool isEnter(const QKeyEvent *event)
+bool isEnterCosArtData(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
@@ -106,7 +106,7 @@ void frmMov_CosArtData::LoadBodegas()
     m_lvBodegas->clear();
     m_lvBodegas->addItems(rows);
     if (rows.empty()) {
-        refuse(QStringLiteral("NO POSEE ACCESO A NINGUNA BODEGA O NO EXISTEN BODEGAS EN EL CATALOGO"));
+        refuseCosArtData(QStringLiteral("NO POSEE ACCESO A NINGUNA BODEGA O NO EXISTEN BODEGAS EN EL CATALOGO"));
         // Once its activation is over, the window gives the user back.
         QTimer::singleShot(0, this, &frmMov_CosArtData::leave);
         return;
@@ -150,7 +150,7 @@ void frmMov_CosArtData::store()
         return;
     const int bodega = m_lvBodegas->selectedRow();
     if (m_lvBodegas->count() == 0 || bodega < 0) {
-        refuse(QStringLiteral("DEBE DE SELECCIONAR UNA BODEGA"));
+        refuseCosArtData(QStringLiteral("DEBE DE SELECCIONAR UNA BODEGA"));
         m_lvBodegas->setFocus();
         return;
     }
@@ -208,7 +208,7 @@ bool frmMov_CosArtData::eventFilter(QObject *watched, QEvent *event)
         return ui::Form::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const bool esc = key->key() == Qt::Key_Escape;
-    if (!isEnter(key) && !esc)
+    if (!isEnterCosArtData(key) && !esc)
         return ui::Form::eventFilter(watched, event);
     if (watched == m_lvBodegas) {
         if (esc)

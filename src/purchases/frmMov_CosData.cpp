@@ -34,17 +34,17 @@ namespace qinv {
 
 namespace {
 
-const QString kAmount = format::patterns::Amount;
+const QString kAmountCosData = format::patterns::Amount;
 const QString kRate = QStringLiteral("##,##0.00000");
 // The agency that imports invoices, compared in capitals.
 const QString kImportingAgency = QStringLiteral("C2");
 
-struct LineColumn {
+struct LineColumnCosData {
     const char *header;
     int width;
     Qt::Alignment align;
 };
-constexpr LineColumn kLineColumns[] = {
+constexpr LineColumnCosData kLineColumns[] = {
     {"IDTABLA", 0, Qt::AlignLeft},         {"CODIGO", 1000, Qt::AlignLeft},    {"ARTICULO", 3000, Qt::AlignLeft},
     {"PRESENTACION", 2000, Qt::AlignLeft}, {"CANTIDAD", 1200, Qt::AlignRight}, {"PRECIO", 1200, Qt::AlignRight},
     {"IMPUESTO", 1200, Qt::AlignRight},    {"P/NETO", 1200, Qt::AlignRight},   {"TASA", 1200, Qt::AlignLeft},
@@ -108,7 +108,7 @@ frmMov_CosData::frmMov_CosData()
     layout->addLayout(header);
 
     m_lvData = ui::addNamed<ui::ListView>(layout, "lvData");
-    for (const LineColumn &c : kLineColumns)
+    for (const LineColumnCosData &c : kLineColumns)
         m_lvData->addColumn(QLatin1String(c.header), c.width, c.align);
 
     auto *totals = new QHBoxLayout;
@@ -157,7 +157,7 @@ frmMov_CosData::frmMov_CosData()
     setFocusProxy(m_lvData);
     // Wide enough at opening for every column, TOTAL, LOTE and BODEGA included.
     int columns = 0;
-    for (const LineColumn &c : kLineColumns)
+    for (const LineColumnCosData &c : kLineColumns)
         columns += ui::twips(c.width);
     const QMargins margins = layout->contentsMargins();
     const int chrome = 2 * m_lvData->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() +
@@ -227,8 +227,8 @@ void frmMov_CosData::LoadLines()
         rows.push_back(
             {rs[QStringLiteral("IDTABLA")].textOr(QString()), rs[QStringLiteral("IDARTICULO")].textOr(QString()),
              rs[QStringLiteral("ARTICULO")].textOr(QString()), rs[QStringLiteral("PRESENTACION")].textOr(QString()),
-             amount("CANTIDAD", kAmount), amount("PRECIO", kAmount), amount("IMPUESTO", kAmount),
-             amount("PRECIO_FINAL", kAmount), amount("TASA", kRate), amount("COSTO", kRate), amount("TOTAL", kAmount),
+             amount("CANTIDAD", kAmountCosData), amount("PRECIO", kAmountCosData), amount("IMPUESTO", kAmountCosData),
+             amount("PRECIO_FINAL", kAmountCosData), amount("TASA", kRate), amount("COSTO", kRate), amount("TOTAL", kAmountCosData),
              ReplaceNull(rs[QStringLiteral("LOTE")], QStringLiteral("LOTE NO EXISTE EN ESTA EMPRESA")),
              rs[QStringLiteral("BODEGA")].textOr(QString())});
         raw << rawValues(cantidad, precio);
@@ -239,8 +239,8 @@ void frmMov_CosData::LoadLines()
         m_lvData->setItemTag(r, raw[r]);
     if (m_lvData->count() > 0)
         m_lvData->setSelectedRow(0);
-    m_tCompra->setText(format::VbFormat(purchase, kAmount));
-    m_cCompra->setText(format::VbFormat(cost, kAmount));
+    m_tCompra->setText(format::VbFormat(purchase, kAmountCosData));
+    m_cCompra->setText(format::VbFormat(cost, kAmountCosData));
 }
 
 void frmMov_CosData::onUnload()
@@ -313,7 +313,7 @@ void frmMov_CosData::changeLine()
         WindowControl(entry, QStringLiteral("Lote")).setText(m_lvData->subItem(row, ColLote));
         const QStringList raw = m_lvData->itemTag(row).split(u'|');
         WindowControl<QLineEdit>(entry, QStringLiteral("Cantidad"))
-            .setText(format::VbFormat(raw.value(0).toDouble(), kAmount));
+            .setText(format::VbFormat(raw.value(0).toDouble(), kAmountCosData));
         WindowControl<QLineEdit>(entry, QStringLiteral("Precio"))
             .setText(format::VbFormat(raw.value(1).toDouble(), kRate));
         setEnabled(false);

@@ -32,7 +32,7 @@ namespace {
 
 const char *const kHeaders[] = {"SKU",          "Codigo",     "Descripción",      "Presentación", "Proveedor",
                                 "Costo Actual", "Existencia", "Existencia Costo", "Nuevo Costo",  "Monto Ajuste"};
-const char *const kColumns[] = {"IdPresentacion", "IdArticulo", "Descripcion", "Presentacion", "Proveedor",
+const char *const kColumnsRevalorizacionesDet[] = {"IdPresentacion", "IdArticulo", "Descripcion", "Presentacion", "Proveedor",
                                 "Costo",          "Saldo",      "Saldo_M",     "NuevoCosto",   "Ajuste"};
 constexpr int kFirstAmount = 6;
 
@@ -112,7 +112,7 @@ void frmMov_RevalorizacionesDet::LoadLineas()
     std::vector<QVariantList> rows;
     for (; !rs.eof(); rs.moveNext()) {
         QVariantList cells{QVariant()};
-        for (const char *column : kColumns)
+        for (const char *column : kColumnsRevalorizacionesDet)
             cells << rs[QLatin1String(column)].value();
         rows.push_back(std::move(cells));
     }

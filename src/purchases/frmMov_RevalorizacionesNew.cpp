@@ -33,7 +33,7 @@ QString nameOf(const QString &sql, const QString &column)
     return rs.eof() ? QString() : rs[column].textOr(QString());
 }
 
-void giveBack(ui::Form *window)
+void giveBackRevalorizacionesNew(ui::Form *window)
 {
     if (window) {
         window->setEnabled(true);
@@ -199,11 +199,11 @@ void frmMov_RevalorizacionesNew::aceptar()
 void frmMov_RevalorizacionesNew::onUnload()
 {
     if (!m_newRecord) {
-        giveBack(ui::FormRegistry::find<frmMov_RevalorizacionesDet>());
+        giveBackRevalorizacionesNew(ui::FormRegistry::find<frmMov_RevalorizacionesDet>());
         return;
     }
     if (!m_saved) {
-        giveBack(ui::FormRegistry::find<frmMov_RevalorizacionesEnc>());
+        giveBackRevalorizacionesNew(ui::FormRegistry::find<frmMov_RevalorizacionesEnc>());
         return;
     }
     // The lines of the new revaluation; the list waits for them.

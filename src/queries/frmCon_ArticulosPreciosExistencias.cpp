@@ -28,7 +28,7 @@ namespace qinv {
 namespace {
 
 // Widths are those of the headings: every load fits the columns to their content.
-const DetailColumn kItemGridColumns[] = {
+const DetailColumn kItemGridColumnsArticulosPreciosExistencias[] = {
     {.header = "SKU", .widthTwips = 900},
     {.header = "Codigo", .widthTwips = 1100},
     {.header = "Articulo", .widthTwips = 2500},
@@ -46,7 +46,7 @@ const DetailColumn kPriceGridColumns[] = {
     {.header = "Detalle", .widthTwips = 1500},
 };
 
-enum ItemCol { ColSku = 1, ColCodigo, ColArticulo, ColPresentacion, ColDescripcionP = 7 };
+enum ItemColArticulosPreciosExistencias { ColSku = 1, ColCodigo, ColArticulo, ColPresentacion, ColDescripcionP = 7 };
 
 const QString kQuantityPattern = QString::fromLatin1(kStockQuantityPattern);
 const QColor kWindowColor(192, 192, 255);
@@ -98,7 +98,7 @@ frmCon_ArticulosPreciosExistencias::frmCon_ArticulosPreciosExistencias()
     bold.setBold(true);
     notice->setFont(bold);
 
-    ui::Grid *items = addList(layout, "vsArticulos", 75, kItemGridColumns);
+    ui::Grid *items = addList(layout, "vsArticulos", 75, kItemGridColumnsArticulosPreciosExistencias);
     items->setSelectionBehavior(QAbstractItemView::SelectRows);
     items->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->setStretchFactor(items, 3);

@@ -11,7 +11,7 @@ namespace qinv {
 
 namespace {
 
-const DetailColumn kColumns[] = {
+const DetailColumn kColumnsReservas[] = {
     {.header = "Tipo", .widthTwips = 600, .source = "TIPO"},
     {.header = "Serie", .widthTwips = 700, .source = "SERIE"},
     {.header = "Numero", .widthTwips = 1000, .source = "NUMERO"},
@@ -39,7 +39,7 @@ frmCon_Reservas::frmCon_Reservas() : ItemDetailWindow(Opening::FromCaller)
     QFont bold = m_producto->font();
     bold.setBold(true);
     m_producto->setFont(bold);
-    m_lvData = addList(layout, "lvData", kColumns);
+    m_lvData = addList(layout, "lvData", kColumnsReservas);
     resize(ui::twips(11000), ui::twips(4800));
 }
 

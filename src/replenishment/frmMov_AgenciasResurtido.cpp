@@ -43,12 +43,12 @@ constexpr GroupCode kCodes[] = {{"Ma", "Maximo"},      {"Mi", "Minimo"},   {"Ex"
 constexpr int kEx = 2;
 constexpr int kRe = 5;
 
-struct FixedCol {
+struct FixedColAgenciasResurtido {
     const char *caption;
     int width; // twips; 0 = hidden
     bool right;
 };
-constexpr FixedCol kFixed[] = {{"", 360, false},
+constexpr FixedColAgenciasResurtido kFixedAgenciasResurtido[] = {{"", 360, false},
                                {"IdPresentacion", 0, false},
                                {"Codigo", 1155, false},
                                {"Descripcion", 1095, false},
@@ -206,7 +206,7 @@ void frmMov_AgenciasResurtido::SetCols()
     g.setRows(1);
     g.setCols(FirstAgencyCol);
     for (int c = 0; c < FirstAgencyCol; ++c) {
-        const FixedCol &f = kFixed[c];
+        const FixedColAgenciasResurtido &f = kFixedAgenciasResurtido[c];
         g.setText(0, c, QLatin1String(f.caption));
         g.setColKey(c, {});
         g.setColHidden(c, f.width == 0);

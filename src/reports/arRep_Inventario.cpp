@@ -18,7 +18,7 @@ constexpr int kWidthLandscape = 14400;
 constexpr int kWidth04 = 11520;
 constexpr int kRow = 240;
 const QString kDate = QStringLiteral("dd-mmm-yyyy");
-const QString kAmount = QStringLiteral("#,##0.00");
+const QString kAmountInventario = QStringLiteral("#,##0.00");
 
 // A sum of `field` over the group whose footer holds it, or over the report.
 void addTotal(Section &section, const char *name, int x, int width, const char *field, const QString &format,
@@ -112,12 +112,12 @@ arRep_Inventario00::arRep_Inventario00()
         .size(8)
         .bold();
     gf.addField(QStringLiteral("ftBodega"), {1700, 40, 5000, kRow}, QStringLiteral("BODEGA")).size(8).bold();
-    addTotal(gf, "fTotal", 13700, 1060, "TOTAL_P", kAmount);
+    addTotal(gf, "fTotal", 13700, 1060, "TOTAL_P", kAmountInventario);
 
     Section &rf = reportFooter();
     rf.setHeight(900);
     rf.addLabel(QStringLiteral("lGTotal"), {11550, 40, 1500, kRow}, QStringLiteral("GRAN TOTAL:")).size(8).bold();
-    addTotal(rf, "fGTotal", 13050, 1710, "TOTAL_P", kAmount, report::Summary::Report);
+    addTotal(rf, "fGTotal", 13050, 1710, "TOTAL_P", kAmountInventario, report::Summary::Report);
     addWarehouseList(rf, 380);
 }
 
@@ -169,14 +169,14 @@ arRep_InventarioFiscal::arRep_InventarioFiscal()
     gf.setHeight(320);
     gf.addLabel(QStringLiteral("lsTotal"), {0, 40, 900, kRow}, QStringLiteral("TOTAL")).size(8).bold();
     gf.addField(QStringLiteral("ftBodega"), {950, 40, 5000, kRow}, QStringLiteral("BODEGA")).size(8).bold();
-    addTotal(gf, "fsCostoUS", 10900, 1600, "COSTO_US", kAmount);
-    addTotal(gf, "fsCostoLocal", 12600, 1800, "COSTO_LOCAL", kAmount);
+    addTotal(gf, "fsCostoUS", 10900, 1600, "COSTO_US", kAmountInventario);
+    addTotal(gf, "fsCostoLocal", 12600, 1800, "COSTO_LOCAL", kAmountInventario);
 
     Section &rf = reportFooter();
     rf.setHeight(320);
     rf.addLabel(QStringLiteral("lGTotal"), {6200, 40, 3000, kRow}, QStringLiteral("GRAN TOTAL:")).size(8).bold();
-    addTotal(rf, "fgCostoUS", 10900, 1600, "COSTO_US", kAmount, report::Summary::Report);
-    addTotal(rf, "fgCostoLocal", 12600, 1800, "COSTO_LOCAL", kAmount, report::Summary::Report);
+    addTotal(rf, "fgCostoUS", 10900, 1600, "COSTO_US", kAmountInventario, report::Summary::Report);
+    addTotal(rf, "fgCostoLocal", 12600, 1800, "COSTO_LOCAL", kAmountInventario, report::Summary::Report);
 }
 
 void arRep_InventarioFiscal::onTerminate()
@@ -211,7 +211,7 @@ arRep_Inventario04::arRep_Inventario04()
     Section &rf = reportFooter();
     rf.setHeight(320);
     rf.addLabel(QStringLiteral("lTotal"), {1400, 40, 2000, kRow}, QStringLiteral("TOTAL:")).size(8).bold();
-    addTotal(rf, "fTotal", 8000, 3400, "VALORIZADO", kAmount, report::Summary::Report);
+    addTotal(rf, "fTotal", 8000, 3400, "VALORIZADO", kAmountInventario, report::Summary::Report);
 }
 
 arRep_InventarioFiscal &PrepareInventarioFiscal()

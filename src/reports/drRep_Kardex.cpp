@@ -8,27 +8,27 @@ using report::Section;
 
 namespace {
 
-constexpr int kRow = 220;
-const QString kFont = QStringLiteral("Arial Narrow");
-const ListFont kColumnFont{kFont, 8, kRow};
-const QString kAmount = QStringLiteral("#,##0.00");
+constexpr int kRowKardex = 220;
+const QString kFontKardex = QStringLiteral("Arial Narrow");
+const ListFont kColumnFont{kFontKardex, 8, kRowKardex};
+const QString kAmountKardex = QStringLiteral("#,##0.00");
 
 // The company, the title and the silver box of the filters, `captions` over
 // the labels named `labels`.
 int addHeading(Section &section, int width, const QString &title, const QStringList &captions,
                const QStringList &labels)
 {
-    section.addLabel(QStringLiteral("NomCorp"), {0, 0, width, 380}).font(kFont, 14, true);
-    section.addLabel(QStringLiteral("lTitulo"), {0, 400, width, 300}, title).font(kFont, 11, true);
+    section.addLabel(QStringLiteral("NomCorp"), {0, 0, width, 380}).font(kFontKardex, 14, true);
+    section.addLabel(QStringLiteral("lTitulo"), {0, 400, width, 300}, title).font(kFontKardex, 11, true);
     section.addBox(QStringLiteral("shFiltros"), {0, 760, width, 500})
         .back(report::vbColor(report::vb::Silver))
         .border(10);
     const int widths[] = {1500, 1500, 6000, 4000};
     int x = 100;
     for (qsizetype i = 0; i < captions.size(); ++i) {
-        section.addLabel(QStringLiteral("lc") + labels[i].mid(1), {x, 790, widths[i], kRow}, captions[i])
-            .font(kFont, 8, true);
-        section.addLabel(labels[i], {x, 1020, widths[i], kRow}).font(kFont, 9);
+        section.addLabel(QStringLiteral("lc") + labels[i].mid(1), {x, 790, widths[i], kRowKardex}, captions[i])
+            .font(kFontKardex, 8, true);
+        section.addLabel(labels[i], {x, 1020, widths[i], kRowKardex}).font(kFontKardex, 9);
         x += widths[i] + 100;
     }
     section.addLine(QStringLiteral("lnFiltros"), 0, 1320, width, 1320);
@@ -38,8 +38,8 @@ int addHeading(Section &section, int width, const QString &title, const QStringL
 void addBalance(Section &footer, const char *name, int x, int width, const char *field)
 {
     // The balance after the group's last line, as the server gave it.
-    footer.addField(QLatin1String(name), {x, 60, width, kRow}, QLatin1String(field), kAmount)
-        .font(kFont, 8, true)
+    footer.addField(QLatin1String(name), {x, 60, width, kRowKardex}, QLatin1String(field), kAmountKardex)
+        .font(kFontKardex, 8, true)
         .align(Qt::AlignRight);
 }
 
@@ -64,10 +64,10 @@ drRep_Kardex_A::drRep_Kardex_A()
     Section &gh = presentaciones.header;
     gh.setHeight(820);
     gh.addField(QStringLiteral("fDescripcion"), {0, 20, width, 240}, QStringLiteral("DESCRIPCION"))
-        .font(kFont, 9, true);
-    gh.addField(QStringLiteral("fProveedor"), {0, 270, width, kRow}, QStringLiteral("PROVEEDOR")).font(kFont, 8);
+        .font(kFontKardex, 9, true);
+    gh.addField(QStringLiteral("fProveedor"), {0, 270, width, kRowKardex}, QStringLiteral("PROVEEDOR")).font(kFontKardex, 8);
     Section &d = detail();
-    d.setHeight(kRow);
+    d.setHeight(kRowKardex);
     d.setBackColor(report::vbColor(report::vb::White));
     addListColumns(gh, 540, d,
                    {{"lcFecha", "FECHA", "FECHA", "FECHA", 0, 1450, "dd-MM-YY hh:mm:ss"},
@@ -89,7 +89,7 @@ drRep_Kardex_A::drRep_Kardex_A()
     Section &gf = presentaciones.footer;
     gf.setHeight(360);
     gf.addLine(QStringLiteral("lnSaldoArriba"), 7550, 30, 12000, 30);
-    gf.addLabel(QStringLiteral("lFinal"), {3150, 60, 4300, kRow}).font(kFont, 8, true);
+    gf.addLabel(QStringLiteral("lFinal"), {3150, 60, 4300, kRowKardex}).font(kFontKardex, 8, true);
     addBalance(gf, "fSaldoC", 9750, 1100, "NSALDOC");
     addBalance(gf, "fSaldoP", 10900, 1100, "NSALDOP");
     gf.addLine(QStringLiteral("lnSaldoAbajo"), 0, 320, width, 320);
@@ -112,15 +112,15 @@ drRep_Kardex_B::drRep_Kardex_B()
     Group minoreo = addGroup(QStringLiteral("ghMinoreo"), QStringLiteral("gfMinoreo"), QStringLiteral("IdMinoreo"));
     Section &gh = minoreo.header;
     gh.setHeight(560);
-    gh.addLabel(QStringLiteral("lTipo"), {0, 20, 600, kRow}, QStringLiteral("TIPO:")).font(kFont, 8, true);
-    gh.addField(QStringLiteral("fTipo"), {600, 20, 3500, kRow}, QStringLiteral("TIPO")).font(kFont, 8);
-    gh.addLabel(QStringLiteral("lMarca"), {4200, 20, 700, kRow}, QStringLiteral("MARCA:")).font(kFont, 8, true);
-    gh.addField(QStringLiteral("fMarca"), {4900, 20, 3500, kRow}, QStringLiteral("MARCA")).font(kFont, 8);
-    gh.addLabel(QStringLiteral("lProveedor"), {8500, 20, 1000, kRow}, QStringLiteral("PROVEEDOR:"))
-        .font(kFont, 8, true);
-    gh.addField(QStringLiteral("fProveedor"), {9500, 20, 4900, kRow}, QStringLiteral("PROVEEDOR")).font(kFont, 8);
+    gh.addLabel(QStringLiteral("lTipo"), {0, 20, 600, kRowKardex}, QStringLiteral("TIPO:")).font(kFontKardex, 8, true);
+    gh.addField(QStringLiteral("fTipo"), {600, 20, 3500, kRowKardex}, QStringLiteral("TIPO")).font(kFontKardex, 8);
+    gh.addLabel(QStringLiteral("lMarca"), {4200, 20, 700, kRowKardex}, QStringLiteral("MARCA:")).font(kFontKardex, 8, true);
+    gh.addField(QStringLiteral("fMarca"), {4900, 20, 3500, kRowKardex}, QStringLiteral("MARCA")).font(kFontKardex, 8);
+    gh.addLabel(QStringLiteral("lProveedor"), {8500, 20, 1000, kRowKardex}, QStringLiteral("PROVEEDOR:"))
+        .font(kFontKardex, 8, true);
+    gh.addField(QStringLiteral("fProveedor"), {9500, 20, 4900, kRowKardex}, QStringLiteral("PROVEEDOR")).font(kFontKardex, 8);
     Section &d = detail();
-    d.setHeight(kRow);
+    d.setHeight(kRowKardex);
     addListColumns(gh, 290, d,
                    {{"lcFecha", "FECHA", "FECHA", "FECHA", 0, 1000, "dd-MMM-yyyy"},
                     {"lcUsuario", "USUARIO", "USUARIO", "USUARIO", 1050, 900},
@@ -139,7 +139,7 @@ drRep_Kardex_B::drRep_Kardex_B()
 
     Section &gf = minoreo.footer;
     gf.setHeight(360);
-    gf.addLabel(QStringLiteral("lFinal"), {4350, 60, 4200, kRow}).font(kFont, 8, true);
+    gf.addLabel(QStringLiteral("lFinal"), {4350, 60, 4200, kRowKardex}).font(kFontKardex, 8, true);
     addBalance(gf, "fSaldoP", 10850, 1100, "NSALDOP");
     gf.addLine(QStringLiteral("lnSaldo"), 0, 320, width, 320);
 

@@ -23,7 +23,7 @@ using report::Section;
 namespace {
 
 // Landscape letter between margins of 720.
-constexpr int kWidth = 14400;
+constexpr int kWidthAmigo = 14400;
 const QString kBalanceFormat = QStringLiteral("##,##0.00");
 const QString kInvalidDate = QStringLiteral("Fecha Invalida");
 
@@ -168,12 +168,12 @@ arRep_Amigo::arRep_Amigo()
 {
     Section &rh = reportHeader();
     rh.setHeight(1500);
-    rh.addLabel(QStringLiteral("lAplicacion"), {0, 0, kWidth, 260},
+    rh.addLabel(QStringLiteral("lAplicacion"), {0, 0, kWidthAmigo, 260},
                 QStringLiteral("APLICACION PARA EL MANEJO DE INVENTARIOS Y GESTION DE CONTROL DE LAS OPERACIONES "
                                "EN ZONAS FRANCAS"))
         .font(QStringLiteral("Arial"), 10, true)
         .align(Qt::AlignHCenter);
-    rh.addLabel(QStringLiteral("lAmigo"), {0, 280, kWidth, 320}, QStringLiteral("AMIGO"))
+    rh.addLabel(QStringLiteral("lAmigo"), {0, 280, kWidthAmigo, 320}, QStringLiteral("AMIGO"))
         .font(QStringLiteral("Arial"), 14, true)
         .align(Qt::AlignHCenter);
     const auto line = [&rh](const char *name, const QString &text, int x, int top) {
@@ -206,7 +206,7 @@ arRep_Amigo::arRep_Amigo()
     constexpr int headTop = 380;
     constexpr int headHeight = 820;
     constexpr int upper = 260; // the band over the captions that share a heading
-    gh.addBox(QStringLiteral("bxEncabezado"), {0, headTop, kWidth, headHeight})
+    gh.addBox(QStringLiteral("bxEncabezado"), {0, headTop, kWidthAmigo, headHeight})
         .border(15)
         .back(QColor(0xE0, 0xE0, 0xE0));
     const auto caption = [&gh](const char *name, const char *text, Column c, int top, int height) {
@@ -265,15 +265,15 @@ arRep_Amigo::arRep_Amigo()
         .font(QStringLiteral("Arial"), 7)
         .align(Qt::AlignRight);
     cell("fUM", "UM", um);
-    d.addField(QStringLiteral("fTipo"), {kWidth - 1, 0, 1, rowHeight}, QStringLiteral("Tipo"));
+    d.addField(QStringLiteral("fTipo"), {kWidthAmigo - 1, 0, 1, rowHeight}, QStringLiteral("Tipo"));
     for (const Column &c : columns)
         d.addLine(QStringLiteral("lnD%1").arg(c.x), c.x, 0, c.x, rowHeight);
-    d.addLine(QStringLiteral("lnDFin"), kWidth, 0, kWidth, rowHeight);
-    d.addLine(QStringLiteral("lnDBase"), 0, rowHeight, kWidth, rowHeight);
+    d.addLine(QStringLiteral("lnDFin"), kWidthAmigo, 0, kWidthAmigo, rowHeight);
+    d.addLine(QStringLiteral("lnDBase"), 0, rowHeight, kWidthAmigo, rowHeight);
 
     Section &gf = block.footer;
     gf.setHeight(520);
-    gf.addLine(QStringLiteral("lnTotal"), 0, 20, kWidth, 20);
+    gf.addLine(QStringLiteral("lnTotal"), 0, 20, kWidthAmigo, 20);
     gf.addLabel(QStringLiteral("lTotal"), {articulo.x + 40, 60, articulo.width - 80, 240}, QStringLiteral("TOTAL"))
         .font(QStringLiteral("Arial"), 8, true)
         .align(Qt::AlignRight);

@@ -19,7 +19,7 @@ namespace qinv {
 namespace {
 
 // Portrait letter between side margins of 360 twips.
-constexpr int kWidth = 11520;
+constexpr int kWidthMaxMin = 11520;
 
 } // namespace
 
@@ -93,9 +93,9 @@ arRep_MaxMin::arRep_MaxMin()
     using report::Section;
     Section &rh = reportHeader();
     rh.setHeight(1500);
-    addCompanyBlock(rh, kWidth, QStringLiteral("REPORTE DE MAXIMOS Y MINIMOS"));
-    rh.addLabel(QStringLiteral("lRango"), {1560, 800, kWidth - 1560, 260}).size(9).bold();
-    rh.addLabel(QStringLiteral("lFechas"), {1560, 1080, kWidth - 1560, 260}).size(9).bold();
+    addCompanyBlock(rh, kWidthMaxMin, QStringLiteral("REPORTE DE MAXIMOS Y MINIMOS"));
+    rh.addLabel(QStringLiteral("lRango"), {1560, 800, kWidthMaxMin - 1560, 260}).size(9).bold();
+    rh.addLabel(QStringLiteral("lFechas"), {1560, 1080, kWidthMaxMin - 1560, 260}).size(9).bold();
     addExportFlag(rh);
 
     Section &ph = pageHeader();
@@ -107,7 +107,7 @@ arRep_MaxMin::arRep_MaxMin()
         .size(9)
         .bold()
         .align(Qt::AlignRight);
-    ph.addLine(QStringLiteral("lnTitulos"), 0, 300, kWidth, 300);
+    ph.addLine(QStringLiteral("lnTitulos"), 0, 300, kWidthMaxMin, 300);
 
     Section &d = detail();
     d.setHeight(240);
@@ -119,11 +119,11 @@ arRep_MaxMin::arRep_MaxMin()
         .size(9)
         .align(Qt::AlignRight);
 
-    addPageFooter(kWidth);
+    addPageFooter(kWidthMaxMin);
 
     Section &rf = reportFooter();
     rf.setHeight(640);
-    rf.addLine(QStringLiteral("lnFin"), 0, 60, kWidth, 60);
+    rf.addLine(QStringLiteral("lnFin"), 0, 60, kWidthMaxMin, 60);
     addWarehouseList(rf, 120);
 }
 

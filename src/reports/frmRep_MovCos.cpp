@@ -26,7 +26,7 @@ using report::Section;
 namespace {
 
 // Portrait letter between margins of 720.
-constexpr int kWidth = 10800;
+constexpr int kWidthMovCos = 10800;
 const QString kTitle = QStringLiteral("REPORTE DE INGRESOS CON COSTO");
 
 } // namespace
@@ -146,9 +146,9 @@ arRep_MovCos::arRep_MovCos()
 {
     Section &rh = reportHeader();
     rh.setHeight(1440);
-    addCompanyBlock(rh, kWidth, kTitle);
-    rh.addLabel(QStringLiteral("lRango"), {1560, 800, kWidth - 1560, 240}).size(9).bold();
-    rh.addLabel(QStringLiteral("lRango2"), {1560, 1060, kWidth - 1560, 240}).size(9).bold();
+    addCompanyBlock(rh, kWidthMovCos, kTitle);
+    rh.addLabel(QStringLiteral("lRango"), {1560, 800, kWidthMovCos - 1560, 240}).size(9).bold();
+    rh.addLabel(QStringLiteral("lRango2"), {1560, 1060, kWidthMovCos - 1560, 240}).size(9).bold();
     pageHeader().setHeight(0);
 
     const ListFont font{QStringLiteral("Arial"), 7, 240};
@@ -172,7 +172,7 @@ arRep_MovCos::arRep_MovCos()
                        {"lCosto", "COSTO", "COSTO", "COSTO", 8800, 2000, "#,##0.00", true},
                    },
                    font);
-    gh.addLine(QStringLiteral("lnTipo"), 0, 610, kWidth, 610);
+    gh.addLine(QStringLiteral("lnTipo"), 0, 610, kWidthMovCos, 610);
     detail().setHeight(font.rowHeight);
 
     const auto total = [&font](Section &section, const char *label, const char *sum, report::Summary scope, int top) {
@@ -188,11 +188,11 @@ arRep_MovCos::arRep_MovCos()
     Section &gf = type.footer;
     gf.setHeight(420);
     total(gf, "lTotalTipo", "fTotalTipo", report::Summary::Group, 40);
-    gf.addLine(QStringLiteral("lnTotalTipo"), 0, 340, kWidth, 340);
-    addPageFooter(kWidth);
+    gf.addLine(QStringLiteral("lnTotalTipo"), 0, 340, kWidthMovCos, 340);
+    addPageFooter(kWidthMovCos);
     Section &rf = reportFooter();
     rf.setHeight(360);
-    rf.addLine(QStringLiteral("lnTotal"), 0, 30, kWidth, 30);
+    rf.addLine(QStringLiteral("lnTotal"), 0, 30, kWidthMovCos, 30);
     total(rf, "lTotal", "fTotal", report::Summary::Report, 80);
 }
 

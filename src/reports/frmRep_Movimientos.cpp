@@ -20,7 +20,7 @@ using report::Section;
 namespace {
 
 // Portrait letter between side margins of 720.
-constexpr int kWidth = 10800;
+constexpr int kWidthMovimientos = 10800;
 const QString kSeparator = QStringLiteral(" - ");
 
 } // namespace
@@ -107,15 +107,15 @@ arRep_MovimientosDet::arRep_MovimientosDet()
 {
     Section &rh = reportHeader();
     rh.setHeight(1500);
-    addCompanyBlock(rh, kWidth);
-    rh.addLabel(QStringLiteral("lTran"), {1560, 800, kWidth - 1560, 260}).size(9).bold();
-    rh.addLabel(QStringLiteral("lBodega"), {1560, 1080, kWidth - 1560, 260}).size(9).bold();
+    addCompanyBlock(rh, kWidthMovimientos);
+    rh.addLabel(QStringLiteral("lTran"), {1560, 800, kWidthMovimientos - 1560, 260}).size(9).bold();
+    rh.addLabel(QStringLiteral("lBodega"), {1560, 1080, kWidthMovimientos - 1560, 260}).size(9).bold();
     pageHeader().setHeight(0);
 
     Group document = addGroup(QStringLiteral("ghMovimiento"), QStringLiteral("gfMovimiento"), QStringLiteral("NUMERO"));
     Section &gh = document.header;
     gh.setHeight(660);
-    gh.addBox(QStringLiteral("bxMovimiento"), {0, 20, kWidth, 320}).back(QColor(0xE0, 0xE0, 0xE0));
+    gh.addBox(QStringLiteral("bxMovimiento"), {0, 20, kWidthMovimientos, 320}).back(QColor(0xE0, 0xE0, 0xE0));
     const ListFont font{QStringLiteral("Arial"), 8, 240};
     const auto caption = [&gh, &font](const char *name, const char *text, int x, int width, int top) {
         gh.addLabel(QLatin1String(name), {x, top, width, 240}, QString::fromUtf8(text))
@@ -134,7 +134,7 @@ arRep_MovimientosDet::arRep_MovimientosDet()
     caption("lEstado", "E", 5600, 200, 60);
     value("ESTADO", 5850, 300);
     caption("lNotasMov", "NOTAS", 6300, 700, 60);
-    value("NOTAS", 7000, kWidth - 7060);
+    value("NOTAS", 7000, kWidthMovimientos - 7060);
     addListColumns(gh, 400, detail(),
                    {
                        {"lCodigo", "CODIGO", "IDARTICULO", "IDARTICULO", 0, 1600},
@@ -146,7 +146,7 @@ arRep_MovimientosDet::arRep_MovimientosDet()
                    font);
     detail().setHeight(font.rowHeight);
     document.footer.setHeight(120);
-    addPageFooter(kWidth);
+    addPageFooter(kWidthMovimientos);
     reportFooter().setHeight(0);
 }
 

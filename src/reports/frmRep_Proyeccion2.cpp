@@ -16,7 +16,7 @@ namespace qinv {
 
 namespace {
 
-const QStringList kCsvColumns{
+const QStringList kCsvColumnsProyeccion2{
     QStringLiteral("IdPresentacion"), QStringLiteral("IdAgencia"), QStringLiteral("PedidoSistema"),
     QStringLiteral("IdArticulo"),     QStringLiteral("Articulo"),  QStringLiteral("Presentacion"),
     QStringLiteral("Ventas"),         QStringLiteral("Promedio"),  QStringLiteral("Existencia"),
@@ -68,7 +68,7 @@ frmRep_Proyeccion2::frmRep_Proyeccion2()
     });
     connect(addCsvButton(), &QPushButton::clicked, this, [this] {
         if (buildConsulta())
-            exportCsv(m_statement, kCsvColumns);
+            exportCsv(m_statement, kCsvColumnsProyeccion2);
     });
 }
 

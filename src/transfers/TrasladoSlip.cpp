@@ -18,11 +18,11 @@ namespace {
 
 constexpr int wrapAt = 64;
 constexpr QChar carriageReturn = QChar(13);
-const QString stampPattern = QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM");
+const QString stampPatternTrasladoSlip = QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM");
 
 QString stamp(const QVariant &value)
 {
-    return FormatOr(value, stampPattern, QString());
+    return FormatOr(value, stampPatternTrasladoSlip, QString());
 }
 
 bool writableFolder(const QString &folder)

@@ -25,7 +25,7 @@ namespace qinv {
 
 namespace {
 
-const QString quantityFormat = QStringLiteral("#,###.####");
+const QString quantityFormatTraslados2ArtCon = QStringLiteral("#,###.####");
 const QString notDated = QStringLiteral("N/A");
 
 std::vector<GridColumn> itemColumns(traslados::StockSearch mode)
@@ -52,7 +52,7 @@ std::vector<GridColumn> lotColumns()
     const auto quantity = [](const char *heading) {
         return GridColumn{.heading = QString::fromLatin1(heading),
                           .field = QString::fromLatin1(heading),
-                          .colFormat = quantityFormat,
+                          .colFormat = quantityFormatTraslados2ArtCon,
                           .alignment = Qt::AlignRight};
     };
     GridColumn idLote = column("IdLote");

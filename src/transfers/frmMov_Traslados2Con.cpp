@@ -33,7 +33,7 @@ namespace {
 
 const QString lockProcess = QStringLiteral("TRAS");
 
-std::vector<GridColumn> listColumns()
+std::vector<GridColumn> listColumnsTraslados2Con()
 {
     return {
         {.heading = QStringLiteral("Numero"), .field = QStringLiteral("Numero"), .alignment = Qt::AlignLeft},
@@ -99,7 +99,7 @@ frmMov_Traslados2Con::frmMov_Traslados2Con()
     m_gSQL = ui::named<QLabel>("gSQL", this);
     m_gSQL->hide();
     m_vsData = ui::addNamed<ui::Grid>(layout, "vsData");
-    SetupGrid(m_vsData, listColumns());
+    SetupGrid(m_vsData, listColumnsTraslados2Con());
     const int widths[] = {135, 1185, 1140, 1710, 960, 1335};
     for (int c = 0; c < int(std::size(widths)); ++c)
         m_vsData->setColWidthTwips(c, widths[c]);
@@ -130,7 +130,7 @@ void frmMov_Traslados2Con::getTraslados2()
 {
     Guarded([this] {
         const db::Recordset rs = RunSql(listStatement());
-        FillGrid(m_vsData, listColumns(), rs);
+        FillGrid(m_vsData, listColumnsTraslados2Con(), rs);
         m_vsData->autoSizeCols(1);
     });
 }

@@ -29,9 +29,9 @@ namespace qinv {
 
 namespace {
 
-const QString lockProcess = QStringLiteral("TRAS");
+const QString lockProcessTraslados2Data = QStringLiteral("TRAS");
 
-std::vector<GridColumn> lineColumns()
+std::vector<GridColumn> lineColumnsTraslados2Data()
 {
     const auto text = [](const char *heading, const char *field) {
         return GridColumn{
@@ -105,7 +105,7 @@ frmMov_Traslados2Data::frmMov_Traslados2Data()
     m_Consulta->installEventFilter(this);
 
     m_vsData = ui::addNamed<ui::Grid>(layout, "vsData");
-    SetupGrid(m_vsData, lineColumns());
+    SetupGrid(m_vsData, lineColumnsTraslados2Data());
     const int widths[] = {135, 960, 660, 870, 810, 1140, 960, 960, 960, 960, 960};
     for (int c = 0; c < int(std::size(widths)); ++c)
         m_vsData->setColWidthTwips(c, widths[c]);
@@ -163,7 +163,7 @@ bool frmMov_Traslados2Data::renewLock()
 {
     int renewed = 0;
     // A lock that cannot be asked for is not held.
-    Guarded([&] { renewed = AcquireDbLock(idLock(), lockProcess, QString(), numero()); });
+    Guarded([&] { renewed = AcquireDbLock(idLock(), lockProcessTraslados2Data, QString(), numero()); });
     m_IdLock->setText(QString::number(renewed));
     if (renewed != 0)
         return true;
@@ -207,7 +207,7 @@ void frmMov_Traslados2Data::getTrasladoDet()
         return;
     Guarded([this] {
         const db::Recordset rs = RunSql(traslados::lines2Sql(m_Consulta->text(), numero()));
-        FillGrid(m_vsData, lineColumns(), rs);
+        FillGrid(m_vsData, lineColumnsTraslados2Data(), rs);
         m_vsData->autoSizeCols(1);
         m_vsData->setFocus();
     });

@@ -23,7 +23,7 @@ namespace qinv {
 
 namespace {
 
-QLabel *fieldLabel(const char *text)
+QLabel *fieldLabelTraslados2Filtro(const char *text)
 {
     return new QLabel(QString::fromUtf8(text));
 }
@@ -53,11 +53,11 @@ frmMov_Traslados2Filtro::frmMov_Traslados2Filtro()
     std::tie(m_EntraEn, m_EntraEnN) = m_bodegas->addRow(grid, 3, "Entra en:", "EntraEn", "EntraEnN");
     m_IdStatus->setMinimumWidth(ui::twips(2400));
 
-    grid->addWidget(fieldLabel("Fecha Inicial:"), 0, 0);
+    grid->addWidget(fieldLabelTraslados2Filtro("Fecha Inicial:"), 0, 0);
     grid->addWidget(m_FechaInicial, 0, 1);
-    grid->addWidget(fieldLabel("Fecha Final:"), 1, 0);
+    grid->addWidget(fieldLabelTraslados2Filtro("Fecha Final:"), 1, 0);
     grid->addWidget(m_FechaFinal, 1, 1);
-    grid->addWidget(fieldLabel("Estatus:"), 4, 0);
+    grid->addWidget(fieldLabelTraslados2Filtro("Estatus:"), 4, 0);
     grid->addWidget(m_IdStatus, 4, 1, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
 

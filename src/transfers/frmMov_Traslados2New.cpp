@@ -25,7 +25,7 @@ namespace qinv {
 
 namespace {
 
-QLabel *fieldLabel(const char *text)
+QLabel *fieldLabelTraslados2New(const char *text)
 {
     return new QLabel(QString::fromUtf8(text));
 }
@@ -61,20 +61,20 @@ frmMov_Traslados2New::frmMov_Traslados2New()
     m_Req2->setFixedWidth(ui::twips(800));
     m_opOrdinario->setChecked(true);
 
-    grid->addWidget(fieldLabel("Notas:"), 2, 0);
+    grid->addWidget(fieldLabelTraslados2New("Notas:"), 2, 0);
     grid->addWidget(m_Notas, 2, 1, 1, 2);
-    grid->addWidget(fieldLabel("Tipo:"), 3, 0);
+    grid->addWidget(fieldLabelTraslados2New("Tipo:"), 3, 0);
     auto *kinds = new QHBoxLayout;
     kinds->addWidget(m_opOrdinario);
     kinds->addWidget(m_opExtraOrdinario);
     kinds->addStretch();
     grid->addLayout(kinds, 3, 1, 1, 2);
-    grid->addWidget(fieldLabel("Requerimiento:"), 4, 0);
+    grid->addWidget(fieldLabelTraslados2New("Requerimiento:"), 4, 0);
     auto *req = new QHBoxLayout;
-    req->addWidget(fieldLabel("#:"));
+    req->addWidget(fieldLabelTraslados2New("#:"));
     req->addWidget(m_Req1);
     req->addSpacing(ui::twips(240));
-    req->addWidget(fieldLabel("Año:"));
+    req->addWidget(fieldLabelTraslados2New("Año:"));
     req->addWidget(m_Req2);
     req->addStretch();
     grid->addLayout(req, 4, 1, 1, 2);

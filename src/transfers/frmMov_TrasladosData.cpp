@@ -82,7 +82,7 @@ CommonDialog &templateDialog(const QString &fileName)
     return cd;
 }
 
-QLabel *valueLabel(const char *name)
+QLabel *valueLabelTrasladosData(const char *name)
 {
     auto *label = ui::named<QLabel>(name);
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -101,14 +101,14 @@ frmMov_TrasladosData::frmMov_TrasladosData()
     auto *layout = new QVBoxLayout(this);
     auto *header = new QGridLayout;
     layout->addLayout(header);
-    m_Numero = valueLabel("Numero");
-    m_Fecha = valueLabel("Fecha");
-    m_lSale = valueLabel("lSale");
-    m_lSaleN = valueLabel("lSaleN");
-    m_lEntra = valueLabel("lEntra");
-    m_lEntraN = valueLabel("lEntraN");
-    m_Usuario = valueLabel("Usuario");
-    m_Notas = valueLabel("Notas");
+    m_Numero = valueLabelTrasladosData("Numero");
+    m_Fecha = valueLabelTrasladosData("Fecha");
+    m_lSale = valueLabelTrasladosData("lSale");
+    m_lSaleN = valueLabelTrasladosData("lSaleN");
+    m_lEntra = valueLabelTrasladosData("lEntra");
+    m_lEntraN = valueLabelTrasladosData("lEntraN");
+    m_Usuario = valueLabelTrasladosData("Usuario");
+    m_Notas = valueLabelTrasladosData("Notas");
     const auto caption = [](const char *text) { return new QLabel(QString::fromUtf8(text)); };
     header->addWidget(caption("NUMERO:"), 0, 0);
     header->addWidget(m_Numero, 0, 1);

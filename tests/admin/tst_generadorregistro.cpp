@@ -11,7 +11,7 @@
 namespace qinv::test {
 namespace {
 
-const QColor yellow = report::vbColor(0xC0FFFF);
+const QColor yellowGeneradorregistro = report::vbColor(0xC0FFFF);
 const QString notUniform = QStringLiteral(
     "Para proceder con el Registro del codigo, la descripcion, familia y sub famila deben ser iguales, y "
     "no debe tener ya codigo asignado");
@@ -158,8 +158,8 @@ TEST_F(GeneradorRegistroTest, SaveArticuloRecordsTheValidatedProductsWhateverIsS
               QStringList({"Exec qOneGetArt @Opcion='03', @IdArticulo='A0099', @CodProd='K1', @IdUsuario='U01'",
                            "Exec qOneGetArt @Opcion='03', @IdArticulo='A0099', @CodProd='K2', @IdUsuario='U01'"}));
     EXPECT_EQ(w.grid()->text(1, admin::gcArticulo), QStringLiteral("A0099"));
-    EXPECT_EQ(w.grid()->cellBackColor(1, admin::gcCodigo), yellow);
-    EXPECT_EQ(w.grid()->cellBackColor(1, admin::gcLlave), yellow);
+    EXPECT_EQ(w.grid()->cellBackColor(1, admin::gcCodigo), yellowGeneradorregistro);
+    EXPECT_EQ(w.grid()->cellBackColor(1, admin::gcLlave), yellowGeneradorregistro);
     EXPECT_EQ(w.grid()->text(2, admin::gcArticulo), QString()) << "the selected row is not recorded";
 }
 
@@ -207,7 +207,7 @@ TEST_F(GeneradorRegistroTest, TypedCodeIsCheckedByTheServer)
         }
         EXPECT_EQ(w.grid()->text(1, admin::gcArticulo), QLatin1String(c.shownCode)) << "ECode " << c.eCode;
         EXPECT_EQ(w.grid()->text(1, admin::gcNuevaDescripcion), QLatin1String(c.description)) << "ECode " << c.eCode;
-        EXPECT_EQ(w.grid()->cellBackColor(1, admin::gcCodigo) == yellow, c.yellowRow) << "ECode " << c.eCode;
+        EXPECT_EQ(w.grid()->cellBackColor(1, admin::gcCodigo) == yellowGeneradorregistro, c.yellowRow) << "ECode " << c.eCode;
         ui::FormRegistry::destroyAll();
         processEvents();
     }

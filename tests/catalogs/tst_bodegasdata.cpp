@@ -22,7 +22,7 @@ const QStringList readColumns{
     "NOMBRE", "DIRECCION", "TELEFONOS",      "FAX",        "RESPONSABLE",    "SERIE_DOCUMENTOS", "VENDIBLE",
     "TIPO",   "ESTADO",    "NEGATIVOS",      "RECEPCION",  "rEORDEN",        "Diferencias",      "Devoluciones",
     "Saldos", "VtAuto",    "IdUsuario_Crea", "Fecha_Crea", "IdUsuario_Modi", "Fecha_Modi",       "EnInventario"};
-const QStringList errColumns{"ERRNUM", "ERRDESC"};
+const QStringList errColumnsBodegasdata{"ERRNUM", "ERRDESC"};
 
 // The stored warehouse B1: active, not for sale, goods received, returns
 // received, the other flags off (Diferencias Null).
@@ -43,8 +43,8 @@ protected:
             .rows({"IdBodega", "Nombre", "Tipo", "Estado"}, {{"B1", "CENTRAL", "M", "A"}});
         stored(storedB1());
         server.on(QStringLiteral("vekPermisos")).row({"ERROR"}, {1});
-        server.on(QStringLiteral("vekSetBodegas"), {{"OPCION", "N"}}).row(errColumns, {0, ""});
-        server.on(QStringLiteral("vekSetBodegas"), {{"OPCION", "M"}}).row(errColumns, {0, ""});
+        server.on(QStringLiteral("vekSetBodegas"), {{"OPCION", "N"}}).row(errColumnsBodegasdata, {0, ""});
+        server.on(QStringLiteral("vekSetBodegas"), {{"OPCION", "M"}}).row(errColumnsBodegasdata, {0, ""});
     }
 
     void stored(const QVariantList &row)
@@ -258,7 +258,7 @@ TEST_F(BodegasDataTest, WarehouseUnderCountCannotBeSaved)
 
 TEST_F(BodegasDataTest, RequiredCodeAndNameAndRefusals)
 {
-    server.on(QStringLiteral("vekSetBodegas"), {{"OPCION", "N"}}).row(errColumns, {1, "LA BODEGA YA EXISTE"});
+    server.on(QStringLiteral("vekSetBodegas"), {{"OPCION", "N"}}).row(errColumnsBodegasdata, {1, "LA BODEGA YA EXISTE"});
     auto &edit = openWith("N");
     type(edit.IdBodega(), QStringLiteral("  "));
     type(edit.Nombre(), QStringLiteral("norte"));

@@ -20,7 +20,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList errColumns{"ERRNUM", "ERRDESC"};
+const QStringList errColumnsCatalogs{"ERRNUM", "ERRDESC"};
 
 class CatalogsTest : public CatalogTest {
 protected:
@@ -31,16 +31,16 @@ protected:
             .rows({"idEmpaque", "DESCRIPCION", "DescIng"}, {{7, "CAJA", "BOX"}});
         server.on(QStringLiteral("vekSetEmpaques"), {{"OPCION", "A"}})
             .row({"ERRNUM", "ERRDESC", "IDEMPAQUE", "DESCRIPCION"}, {0, "", 12, "CAJA"});
-        server.on(QStringLiteral("vekSetEmpaques"), {{"OPCION", "M"}}).row(errColumns, {0, ""});
-        server.on(QStringLiteral("vekSetEmpaques"), {{"OPCION", "E"}}).row(errColumns, {0, ""});
+        server.on(QStringLiteral("vekSetEmpaques"), {{"OPCION", "M"}}).row(errColumnsCatalogs, {0, ""});
+        server.on(QStringLiteral("vekSetEmpaques"), {{"OPCION", "E"}}).row(errColumnsCatalogs, {0, ""});
         server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "A"}})
             .rows({"idMEDIDA", "DESCRIPCION", "FACTOR"}, {{3, "KILO", 2.5}});
         server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "G"}})
             .row({"IDMEDIDA", "DESCRIPCION", "FACTOR"}, {3, "KILO", 2.5});
         server.on(QStringLiteral("vekSetMedidas"), {{"OPCION", "A"}})
             .row({"ERRNUM", "ERRDESC", "IDMEDIDA", "DESCRIPCION"}, {0, "", 5, "KILO"});
-        server.on(QStringLiteral("vekSetMedidas"), {{"OPCION", "M"}}).row(errColumns, {0, ""});
-        server.on(QStringLiteral("vekSetMedidas"), {{"OPCION", "E"}}).row(errColumns, {0, ""});
+        server.on(QStringLiteral("vekSetMedidas"), {{"OPCION", "M"}}).row(errColumnsCatalogs, {0, ""});
+        server.on(QStringLiteral("vekSetMedidas"), {{"OPCION", "E"}}).row(errColumnsCatalogs, {0, ""});
         server.on(QStringLiteral("vekSetArticulos"), {{"OPCION", "A"}})
             .row({"ERRNUM", "ERRDESC", "IDTIPOARTICULO", "DESCRIPCION"}, {0, "", 21, "NATURAL"});
         server.on(QStringLiteral("vekSetArticulos"), {{"OPCION", "F"}})

@@ -13,7 +13,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList listColumns{"idEmpaque", "DESCRIPCION", "DescIng"};
+const QStringList listColumnsEmpaques{"idEmpaque", "DESCRIPCION", "DescIng"};
 const QStringList setColumns{"ERRNUM", "ERRDESC", "IDEMPAQUE", "DESCRIPCION"};
 
 class EmpaquesTest : public CatalogTest {
@@ -22,7 +22,7 @@ protected:
     {
         CatalogTest::SetUp();
         server.on(QStringLiteral("vekGetEmpaques"), {{"OPCION", "C"}})
-            .rows(listColumns, {{7, "CAJA", "BOX"}, {10, "BOLSA", QVariant()}, {9, "ATADO", "BUNDLE"}});
+            .rows(listColumnsEmpaques, {{7, "CAJA", "BOX"}, {10, "BOLSA", QVariant()}, {9, "ATADO", "BUNDLE"}});
     }
 
     frmCat_EmpaquesCon &openList() { return open<frmCat_EmpaquesCon>(); }
@@ -236,7 +236,7 @@ TEST_F(EmpaquesTest, RefusalsShowErrdescAndChangeNothing)
 
 TEST_F(EmpaquesTest, EmptyCatalogMakesTheRowActionsDoNothing)
 {
-    server.on(QStringLiteral("vekGetEmpaques"), {{"OPCION", "C"}}).rows(listColumns, {});
+    server.on(QStringLiteral("vekGetEmpaques"), {{"OPCION", "C"}}).rows(listColumnsEmpaques, {});
     auto &list = openList();
     ui::ListView *lv = lvData(list);
     click(list, "cModificar");

@@ -19,10 +19,10 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList listColumns{"idFAMILIA", "FAMILIAID", "DESCRIPCION"};
-const QStringList readColumns{"FamiliaID",     "Descripcion", "IdCuenta",          "Cuenta",
+const QStringList listColumnsFamilias{"idFAMILIA", "FAMILIAID", "DESCRIPCION"};
+const QStringList readColumnsFamilias{"FamiliaID",     "Descripcion", "IdCuenta",          "Cuenta",
                               "IdUsuarioCrea", "FechaCrea",   "IdUsuarioModifica", "FechaModifica"};
-const QStringList errColumns{"ERRNUM", "ERRDESC"};
+const QStringList errColumnsFamilias{"ERRNUM", "ERRDESC"};
 
 class FamiliasTest : public CatalogTest {
 protected:
@@ -32,18 +32,18 @@ protected:
         gSys.gContaFormatoCuentas = QStringLiteral("#.##.###");
         gSys.gStrucAP = QStringLiteral("2");
         server.on(QStringLiteral("vekGetFamilias"), {{"OPCION", "C"}})
-            .rows(listColumns, {{12, "B01", "BEBIDAS"}, {7, QVariant(), "VARIOS"}, {3, "A01", "ABARROTES"}});
+            .rows(listColumnsFamilias, {{12, "B01", "BEBIDAS"}, {7, QVariant(), "VARIOS"}, {3, "A01", "ABARROTES"}});
         server.on(QStringLiteral("vekGetFamilias"), {{"Opcion", "01"}})
-            .row(readColumns, {"B01", "BEBIDAS", "101001", "CAJA GENERAL", "ANA",
+            .row(readColumnsFamilias, {"B01", "BEBIDAS", "101001", "CAJA GENERAL", "ANA",
                                QDateTime(QDate(2025, 6, 5), QTime(14, 7, 9)), QVariant(), QVariant()});
         server.on(QStringLiteral("vekGetContaCuentas"), {{"Opcion", "07"}}).rows({"Cuenta"}, {});
         server.on(QStringLiteral("vekGetContaCuentas"), {{"Opcion", "07"}, {"IdCuenta", "101001"}})
             .row({"Cuenta"}, {"CAJA GENERAL"});
         server.on(QStringLiteral("vekGetContaCuentas"), {{"Opcion", "07"}, {"IdCuenta", "205"}})
             .row({"Cuenta"}, {"PROVEEDORES"});
-        server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "A"}}).row(errColumns, {0, ""});
-        server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "M"}}).row(errColumns, {0, ""});
-        server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "E"}}).row(errColumns, {0, ""});
+        server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "A"}}).row(errColumnsFamilias, {0, ""});
+        server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "M"}}).row(errColumnsFamilias, {0, ""});
+        server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "E"}}).row(errColumnsFamilias, {0, ""});
     }
 
     static ui::ListView *lvData(QWidget &w) { return child<ui::ListView>(w, "lvData"); }
@@ -111,7 +111,7 @@ TEST_F(FamiliasTest, DeleteAtOnceAndRefusalKeepsTheRows)
     EXPECT_EQ(server.textsSince(before), (QStringList{"EXEC vekSetFamilias @idFAMILIA=12,@OPCION='E'",
                                                       "EXEC vekGetFamilias @CONSULTA='', @OPCION='C'"}));
 
-    server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "E"}}).row(errColumns, {7, "TIENE ARTICULOS"});
+    server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "E"}}).row(errColumnsFamilias, {7, "TIENE ARTICULOS"});
     lvData(w)->setSelectedRow(0);
     before = server.statements().size();
     click(w, "cEliminar");
@@ -249,7 +249,7 @@ TEST_F(FamiliasTest, ChangeReadsTheFamilyOnceAndKeepsWhatIsTyped)
 
 TEST_F(FamiliasTest, FamilyGoneSinceTheListWasReadClosesTheEditWindow)
 {
-    server.on(QStringLiteral("vekGetFamilias"), {{"Opcion", "01"}}).rows(readColumns, {});
+    server.on(QStringLiteral("vekGetFamilias"), {{"Opcion", "01"}}).rows(readColumnsFamilias, {});
     auto &list = open<frmCat_FamiliasCon>();
     lvData(list)->setSelectedRow(0);
     click(list, "cModificar");
@@ -264,7 +264,7 @@ TEST_F(FamiliasTest, FamilyGoneSinceTheListWasReadClosesTheEditWindow)
 
 TEST_F(FamiliasTest, RefusalsLeaveTheWindowAsItWas)
 {
-    server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "A"}}).row(errColumns, {1, "LA FAMILIA YA EXISTE"});
+    server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "A"}}).row(errColumnsFamilias, {1, "LA FAMILIA YA EXISTE"});
     auto &edit = newFamily();
     type(edit.IdFamilia(), QStringLiteral("3"));
     type(edit.Descripcion(), QStringLiteral("   "));

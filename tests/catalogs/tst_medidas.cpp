@@ -12,8 +12,8 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList listColumns{"idMEDIDA", "DESCRIPCION", "FACTOR"};
-const QStringList readColumns{"IDMEDIDA", "DESCRIPCION", "FACTOR"};
+const QStringList listColumnsMedidas{"idMEDIDA", "DESCRIPCION", "FACTOR"};
+const QStringList readColumnsMedidas{"IDMEDIDA", "DESCRIPCION", "FACTOR"};
 
 class MedidasTest : public CatalogTest {
 protected:
@@ -21,7 +21,7 @@ protected:
     {
         CatalogTest::SetUp();
         server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "A"}})
-            .rows(listColumns, {{3, "KILO", 1250.5}, {4, "LIBRA", 2.5}});
+            .rows(listColumnsMedidas, {{3, "KILO", 1250.5}, {4, "LIBRA", 2.5}});
     }
 
     frmCat_MedidasCon &openList() { return open<frmCat_MedidasCon>(); }
@@ -107,7 +107,7 @@ TEST_F(MedidasTest, DeleteReadsAgainWithTheCurrentSearchText)
 TEST_F(MedidasTest, ModificarReadsTheUnitOnlyWhenTheWindowLoads)
 {
     gSys.gMedidaBase = QStringLiteral("KILO");
-    server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "G"}}).row(readColumns, {3, "KILO", 1250.5});
+    server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "G"}}).row(readColumnsMedidas, {3, "KILO", 1250.5});
     auto &list = searched();
     lvData(list)->setSelectedRow(0);
     click(list, "cModificar");
@@ -129,7 +129,7 @@ TEST_F(MedidasTest, ModificarReadsTheUnitOnlyWhenTheWindowLoads)
 
 TEST_F(MedidasTest, UnitGoneSinceTheSearchClosesTheEditWindow)
 {
-    server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "G"}}).rows(readColumns, {});
+    server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "G"}}).rows(readColumnsMedidas, {});
     auto &list = searched();
     lvData(list)->setSelectedRow(1);
     click(list, "cModificar");
@@ -228,7 +228,7 @@ TEST_F(MedidasTest, YesAfterAnInsertEmptiesAllButTheCode)
 
 TEST_F(MedidasTest, ChangeCarriesTheUserAndClosesAfterTheNotice)
 {
-    server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "G"}}).row(readColumns, {3, "KILO", 1250.5});
+    server.on(QStringLiteral("vekGetMedidas"), {{"OPCION", "G"}}).row(readColumnsMedidas, {3, "KILO", 1250.5});
     server.on(QStringLiteral("vekSetMedidas"), {{"OPCION", "M"}}).row({"ERRNUM", "ERRDESC"}, {0, ""});
     auto &list = searched();
     lvData(list)->setSelectedRow(0);

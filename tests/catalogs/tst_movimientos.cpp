@@ -19,10 +19,10 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList listColumns{"IDMOVIMIENTO", "DESCRIPCION", "TIPO", "SISTEMA"};
-const QStringList readColumns{"Descripcion",   "Tipo",      "Sistema",           "Iniciales",
+const QStringList listColumnsMovimientos{"IDMOVIMIENTO", "DESCRIPCION", "TIPO", "SISTEMA"};
+const QStringList readColumnsMovimientos{"Descripcion",   "Tipo",      "Sistema",           "Iniciales",
                               "IdUsuarioCrea", "FechaCrea", "IdUsuarioModifica", "FechaModifica"};
-const QStringList errColumns{"ERRNUM", "ERRDESC"};
+const QStringList errColumnsMovimientos{"ERRNUM", "ERRDESC"};
 
 class MovimientosTest : public CatalogTest {
 protected:
@@ -30,11 +30,11 @@ protected:
     {
         CatalogTest::SetUp();
         server.on(QStringLiteral("vekGetMovInvTipos"), {{"OPCION", "C"}})
-            .rows(listColumns, {{20, "COMPRA LOCAL", "E", "N"}, {3, "TRASLADO", "S", "S"}});
+            .rows(listColumnsMovimientos, {{20, "COMPRA LOCAL", "E", "N"}, {3, "TRASLADO", "S", "S"}});
         server.on(QStringLiteral("vekGetMovInvTipos"), {{"Opcion", "02"}})
-            .row(readColumns, {"COMPRA LOCAL", "E", "N", "CL", "ANA", "2025-06-05 14:07:09", QVariant(), QVariant()});
+            .row(readColumnsMovimientos, {"COMPRA LOCAL", "E", "N", "CL", "ANA", "2025-06-05 14:07:09", QVariant(), QVariant()});
         server.on(QStringLiteral("vekSetMovInvTipos"), {{"Opcion", "05"}}).row({"Error"}, {""});
-        server.on(QStringLiteral("vekSetMovInvTipos"), {{"OPCION", "E"}}).row(errColumns, {0, ""});
+        server.on(QStringLiteral("vekSetMovInvTipos"), {{"OPCION", "E"}}).row(errColumnsMovimientos, {0, ""});
     }
 
     static ui::ListView *lvData(QWidget &w) { return child<ui::ListView>(w, "lvData"); }
@@ -114,7 +114,7 @@ TEST_F(MovimientosTest, DeleteAtOnceAndRefusalIsShown)
     EXPECT_EQ(server.textsSince(before), (QStringList{"EXEC vekSetMovInvTipos @IDMOVIMIENTO=20,@OPCION='E'",
                                                       "EXEC vekGetMovInvTipos @OPCION='C' ,@Consulta=''"}));
 
-    server.on(QStringLiteral("vekSetMovInvTipos"), {{"OPCION", "E"}}).row(errColumns, {5, "TIENE MOVIMIENTOS"});
+    server.on(QStringLiteral("vekSetMovInvTipos"), {{"OPCION", "E"}}).row(errColumnsMovimientos, {5, "TIENE MOVIMIENTOS"});
     lvData(w)->setSelectedRow(0);
     before = server.statements().size();
     click(w, "cEliminar");
@@ -261,7 +261,7 @@ TEST_F(MovimientosTest, TypeGoneClosesTheEditWindowAndAgencyCannotSave)
     auto &list = *ui::FormRegistry::find<frmCat_MovimientosCon>();
     EXPECT_TRUE(list.isEnabled());
 
-    server.on(QStringLiteral("vekGetMovInvTipos"), {{"Opcion", "02"}}).rows(readColumns, {});
+    server.on(QStringLiteral("vekGetMovInvTipos"), {{"Opcion", "02"}}).rows(readColumnsMovimientos, {});
     lvData(list)->setSelectedRow(0);
     click(list, "cModificar");
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("EL REGISTRO SELECCIONADO NO EXISTE"));

@@ -31,7 +31,7 @@ namespace {
 
 const QString central = QStringLiteral("SRVCENTRAL");
 
-const QStringList readColumns{"Nombre",
+const QStringList readColumnsProveedores{"Nombre",
                               "RazonSocial",
                               "Activo",
                               "DIRECCION",
@@ -127,7 +127,7 @@ protected:
                   {{"P1", "ACME", "ACME S.A.", "123-4"}, {"P2", "BETA", QVariant(), "9"}});
         server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "09"}})
             .rows({"TipoProveedor", "nTipoProveedor"}, {{1, "EXTERIOR"}, {2, "LOCAL"}});
-        server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "03"}}).row(readColumns, supplierP1());
+        server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "03"}}).row(readColumnsProveedores, supplierP1());
         server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "G"}})
             .rows(bankColumns, {{5, "BANCO UNO", "PAGOS\nLOCALES", "001-1", QVariant()}});
         server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "06"}}).rows({"IdGasto", "Gasto"}, {{3, "FLETE"}});
@@ -288,9 +288,9 @@ TEST_F(ProveedoresTest, GoldenChangeWithItsAccounts)
 TEST_F(ProveedoresTest, AWithdrawnTypeShowsAsReadAndKeepsItsKey)
 {
     QVariantList withdrawn = supplierP1();
-    withdrawn[readColumns.indexOf(QStringLiteral("nTipoProveedor"))] = QStringLiteral("MAYORISTA");
-    withdrawn[readColumns.indexOf(QStringLiteral("TipoProveedor"))] = 7;
-    server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "03"}}).row(readColumns, withdrawn);
+    withdrawn[readColumnsProveedores.indexOf(QStringLiteral("nTipoProveedor"))] = QStringLiteral("MAYORISTA");
+    withdrawn[readColumnsProveedores.indexOf(QStringLiteral("TipoProveedor"))] = 7;
+    server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "03"}}).row(readColumnsProveedores, withdrawn);
     auto &edit = openWith("M");
     EXPECT_EQ(edit.TipoProveedor()->currentIndex(), -1) << "the type is among no row";
     EXPECT_EQ(ControlTag(edit.TipoProveedor()), QStringLiteral("7")) << "the key the save sends";
@@ -528,7 +528,7 @@ TEST_F(ProveedoresTest, LookUpsOfTheCodedBoxes)
 
 TEST_F(ProveedoresTest, SupplierGoneClosesTheEditWindow)
 {
-    server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "03"}}).rows(readColumns, {});
+    server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "03"}}).rows(readColumnsProveedores, {});
     auto &w = searched();
     w.lvData()->setSelectedRow(0);
     child<QAction>(w, "M")->trigger();

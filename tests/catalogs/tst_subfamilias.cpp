@@ -18,10 +18,10 @@ using namespace qinv::test;
 namespace {
 
 const QStringList subColumns{"idSUBFAMILIA", "SUBFAMILIAID", "DESCRIPCION"};
-const QStringList readColumns{"SubFamiliaID", "Descripcion",       "IdUsuarioCrea",
+const QStringList readColumnsSubfamilias{"SubFamiliaID", "Descripcion",       "IdUsuarioCrea",
                               "FechaCrea",    "IdUsuarioModifica", "FechaModifica"};
 const QStringList itemColumns{"IDARTICULO", "DESCRIPCION", "SUBFAMILIA", "IDSUBFAMILIA"};
-const QStringList errColumns{"ERRNUM", "ERRDESC"};
+const QStringList errColumnsSubfamilias{"ERRNUM", "ERRDESC"};
 
 class SubFamiliasTest : public CatalogTest {
 protected:
@@ -34,11 +34,11 @@ protected:
         server.on(QStringLiteral("vekGetFamilias"), {{"OPCION", "G"}})
             .rows(subColumns, {{5, "S2", "GASEOSAS"}, {4, "S1", "AGUAS"}});
         server.on(QStringLiteral("vekGetFamilias"), {{"Opcion", "04"}})
-            .row(readColumns, {"S2", "GASEOSAS", "ANA", QDateTime(QDate(2025, 1, 3), QTime(9, 5, 0)), "LUIS",
+            .row(readColumnsSubfamilias, {"S2", "GASEOSAS", "ANA", QDateTime(QDate(2025, 1, 3), QTime(9, 5, 0)), "LUIS",
                                QDateTime(QDate(2025, 12, 24), QTime(23, 59, 59))});
         server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "X"}}).row({"Error"}, {""});
         server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "Y"}}).row({"Error"}, {QVariant()});
-        server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "Z"}}).row(errColumns, {0, ""});
+        server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "Z"}}).row(errColumnsSubfamilias, {0, ""});
         server.on(QStringLiteral("vekGetArticulos")).rows(itemColumns, {});
         server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "8"}})
             .rows(itemColumns, {{"A1", "AGUA PURA", QVariant(), QVariant()}, {"A2", "AGUA GAS", "", 0}});
@@ -134,7 +134,7 @@ TEST_F(SubFamiliasTest, DeleteSendsBothKeysAndReadsAgain)
     EXPECT_EQ(server.textsSince(before), (QStringList{"EXEC vekSetFamilias @idSUBFAMILIA=4,@idFAMILIA=12,@OPCION='Z'",
                                                       "EXEC vekGetFamilias @IDFAMILIA='12', @OPCION='G'"}));
 
-    server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "Z"}}).row(errColumns, {3, "TIENE ARTICULOS"});
+    server.on(QStringLiteral("vekSetFamilias"), {{"OPCION", "Z"}}).row(errColumnsSubfamilias, {3, "TIENE ARTICULOS"});
     lvData(sub)->setSelectedRow(0);
     before = server.statements().size();
     click(sub, "cEliminar");
@@ -216,7 +216,7 @@ TEST_F(SubFamiliasTest, ChangeReadsOnceAndKeepsTypedTextAcrossWindows)
 
 TEST_F(SubFamiliasTest, SubfamilyGoneClosesTheEditWindow)
 {
-    server.on(QStringLiteral("vekGetFamilias"), {{"Opcion", "04"}}).rows(readColumns, {});
+    server.on(QStringLiteral("vekGetFamilias"), {{"Opcion", "04"}}).rows(readColumnsSubfamilias, {});
     auto &list = subFamiliesOf();
     lvData(list)->setSelectedRow(0);
     click(list, "cModificar");
@@ -300,7 +300,7 @@ TEST_F(SubFamiliasTest, RefusedTickIsRestored)
     } cases[] = {
         {"ERRNUM",
          [](Reply &r) {
-             r.row(errColumns, {1, "ARTICULO BLOQUEADO"});
+             r.row(errColumnsSubfamilias, {1, "ARTICULO BLOQUEADO"});
          },
          "ARTICULO BLOQUEADO", "ERROR"},
         {"Error", [](Reply &r) { r.row({"Error"}, {"NO PERMITIDO"}); }, "NO PERMITIDO", "Error"},

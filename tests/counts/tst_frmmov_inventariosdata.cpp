@@ -31,7 +31,7 @@ namespace {
 
 const QStringList entryColumns = {"IDTABLA", "IDARTICULO", "ARTICULO",  "PRESENTACION", "PROVEEDOR", "LOTE",
                                   "CONTEO",  "IDUSUARIO",  "UBICACION", "FECHA",        "Carga"};
-const QString header = QStringLiteral("Exec vekGetInventarioFisico @OPCION = 'D', @NUMERO=12");
+const QString headerFrmmovInventariosdata = QStringLiteral("Exec vekGetInventarioFisico @OPCION = 'D', @NUMERO=12");
 const QString entries = QStringLiteral("Exec vekGetInventarioFisico @OPCION='C', @CONSULTA='', @NUMERO=12");
 const QString locations = QStringLiteral("Exec vekGetBodegas @Opcion = 'S', @IdBodega = '0''1'");
 
@@ -105,7 +105,7 @@ protected:
 TEST_F(InventariosDataTest, TheFirstActivationReadsTheHeaderAndEveryOneTheEntries)
 {
     auto &w = openCapture();
-    EXPECT_EQ(server.texts(), (QStringList{header, entries}));
+    EXPECT_EQ(server.texts(), (QStringList{headerFrmmovInventariosdata, entries}));
     EXPECT_EQ(w.caption(), QStringLiteral("Inventario Fisico"));
     EXPECT_FALSE(gHand.gNewRecord);
     EXPECT_EQ(gHand.gItemPickContext, 2);

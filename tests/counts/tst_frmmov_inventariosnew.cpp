@@ -24,7 +24,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList listColumns = {"NUMERO", "FECHA", "NOMBRE", "ESTADO", "DESCRIPCION"};
+const QStringList listColumnsFrmmovInventariosnew = {"NUMERO", "FECHA", "NOMBRE", "ESTADO", "DESCRIPCION"};
 
 QVariantList countRow(int numero, const char *bodega)
 {
@@ -65,8 +65,8 @@ protected:
     frmMov_InventariosNew &openCreation(const std::vector<QVariantList> &after)
     {
         server.on(QStringLiteral("vekGetInventarioFisico"), {{"OPCION", "B"}})
-            .rows(listColumns, {countRow(7, "NORTE")})
-            .rows(listColumns, after);
+            .rows(listColumnsFrmmovInventariosnew, {countRow(7, "NORTE")})
+            .rows(listColumnsFrmmovInventariosnew, after);
         server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "C"}})
             .row({"IDBODEGA", "NOMBRE"}, {QStringLiteral("0'1"), QStringLiteral("CENTRAL")});
         list = &open<frmMov_InventariosSel>();

@@ -28,9 +28,9 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList listColumns = {"NUMERO", "FECHA", "NOMBRE", "ESTADO", "DESCRIPCION"};
+const QStringList listColumnsFrmmovInventariossel = {"NUMERO", "FECHA", "NOMBRE", "ESTADO", "DESCRIPCION"};
 
-QDate firstOfMonth()
+QDate firstOfMonthFrmmovInventariossel()
 {
     const QDate today = QDate::currentDate();
     return QDate(today.year(), today.month(), 1);
@@ -40,11 +40,11 @@ QString defaultList()
 {
     return QStringLiteral("Exec vekGetInventarioFisico @OPCION='B', @BODEGAINICIAL='', @BODEGAFINAL='', "
                           "@FECHAINICIAL='") +
-           firstOfMonth().toString(QStringLiteral("yyyy-MM-dd")) +
+           firstOfMonthFrmmovInventariossel().toString(QStringLiteral("yyyy-MM-dd")) +
            QStringLiteral("' ,@FECHAFINAL='2025-06-05' ,@ESTADO='P'");
 }
 
-QVariantList countRow(int numero, const char *bodega, const char *estado, const char *descripcion)
+QVariantList countRowFrmmovInventariossel(int numero, const char *bodega, const char *estado, const char *descripcion)
 {
     return {numero, QDateTime(QDate(2025, 6, 2), QTime(0, 0)), QString::fromUtf8(bodega), QString::fromUtf8(estado),
             QString::fromUtf8(descripcion)};
@@ -52,8 +52,8 @@ QVariantList countRow(int numero, const char *bodega, const char *estado, const 
 
 std::vector<QVariantList> threeCounts()
 {
-    return {countRow(12, "CENTRAL", "P", "CONTEO ANUAL"), countRow(9, "SUR", "A", "CIERRE DE MAYO"),
-            countRow(7, "NORTE", "X", "ERROR DE BODEGA")};
+    return {countRowFrmmovInventariossel(12, "CENTRAL", "P", "CONTEO ANUAL"), countRowFrmmovInventariossel(9, "SUR", "A", "CIERRE DE MAYO"),
+            countRowFrmmovInventariossel(7, "NORTE", "X", "ERROR DE BODEGA")};
 }
 
 // A window the list opens by name, with the controls the list writes to.
@@ -82,7 +82,7 @@ protected:
     }
     void listReply(const std::vector<QVariantList> &rows)
     {
-        server.on(QStringLiteral("vekGetInventarioFisico"), {{"OPCION", "B"}}).rows(listColumns, rows);
+        server.on(QStringLiteral("vekGetInventarioFisico"), {{"OPCION", "B"}}).rows(listColumnsFrmmovInventariossel, rows);
     }
     QAction *key(frmMov_InventariosSel &w, const char *name) { return child<QAction>(w, name); }
     void press(frmMov_InventariosSel &w, const char *name) { key(w, name)->trigger(); }
@@ -206,7 +206,7 @@ TEST_F(InventariosSelTest, TheFilterWritesTheListStatementWithItsStateLetter)
     EXPECT_EQ((QStringList{estado->itemText(0), estado->itemText(1), estado->itemText(2)}),
               (QStringList{"P - EN PROCESO", "A - ACTUALIZADO", "X - ANULADO"}));
     EXPECT_EQ(estado->currentIndex(), 0);
-    EXPECT_EQ(child<ui::DateBox>(*filter, "FechaDel")->date(), firstOfMonth());
+    EXPECT_EQ(child<ui::DateBox>(*filter, "FechaDel")->date(), firstOfMonthFrmmovInventariossel());
     EXPECT_EQ(child<ui::DateBox>(*filter, "FechaAl")->date(), QDate::currentDate());
     shot(*filter);
 

@@ -21,7 +21,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QByteArray kRules = R"js({"rules": [
+const QByteArray kRulesMovement = R"js({"rules": [
   {"name": "header", "proc": "vekGetMovInv", "params": {"OPCION": "E", "IDMOVIMIENTO": 5, "NUMERO": 120, "IDBODEGA": "01"},
    "columns": [{"name": "FECHA_DOCUMENTO", "type": "datetime"}, {"name": "NOMBRE", "type": "nvarchar(60)"},
                {"name": "USUARIO", "type": "varchar(20)"}, {"name": "ESTADO", "type": "varchar(1)"},
@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         FreeTdsTest::SetUp();
-        serve(kRules);
+        serve(kRulesMovement);
         signInOnServer();
         RegisterMovementWindows();
     }

@@ -38,7 +38,7 @@ using namespace qinv::test::felrows;
 
 namespace {
 
-const QByteArray signingRefused = R"({"resultado":"false","descripcion":"NIT no autorizado"})";
+const QByteArray signingRefusedDevolucionesdet = R"({"resultado":"false","descripcion":"NIT no autorizado"})";
 
 const QString linesSql = QStringLiteral("Exec vekGetDevoluciones @Opcion='05', @IdDevolucion=311");
 const QString preCheckSql = QStringLiteral("Exec vekGetDevoluciones @Opcion='10', @IdDevolucion=311");
@@ -480,7 +480,7 @@ TEST_F(DevolucionesDetTest, FinanceApprovalFinalizesOnceInTheFirstSchemeThatAcce
          true,
          false,
          {},
-         QList<QByteArray>{signingRefused},
+         QList<QByteArray>{signingRefusedDevolucionesdet},
          true,
          {"No se logro certificacion del FACE InFile"},
          0,

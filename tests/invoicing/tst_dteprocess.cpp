@@ -30,8 +30,8 @@ const QString receptionUrl = QStringLiteral("https://api.test/fesv/recepciondte"
 
 const QString stateSql =
     QStringLiteral("Exec vekGetFESalvador @Opcion=5, @IdUsuario='ANA', @Serie='NC', @Numero=311,@TipoDTE='05'");
-const QString headerSql = QStringLiteral("Exec vekGetFESalvador @Opcion=10, @Serie='NC', @Numero=311,@TipoDTE='05'");
-const QString linesSql = QStringLiteral("Exec vekGetFESalvador @Opcion=11, @Serie='NC', @Numero=311");
+const QString dteHeaderSql = QStringLiteral("Exec vekGetFESalvador @Opcion=10, @Serie='NC', @Numero=311,@TipoDTE='05'");
+const QString dteLinesSql = QStringLiteral("Exec vekGetFESalvador @Opcion=11, @Serie='NC', @Numero=311");
 const QString signedSql = QStringLiteral("Exec vekGetFESalvador @Opcion=8, @Serie='NC', @Numero=311,@TipoDte='05'");
 
 const QByteArray signerOk = R"({"status":"OK","body":"eyJhbGciOiJSUzUxMiJ9.e30.firma"})";
@@ -96,8 +96,8 @@ protected:
             {"FESVPassword", "Privada-1"}, {"FESVToken", tokenUrl}, {"FESVRecepcion", receptionUrl}};
         for (const auto &[name, value] : settings)
             server.onText(setting(name)).row({"Valor"}, {value});
-        rows(server.onText(headerSql), {dteHeader("05", 30)});
-        rows(server.onText(linesSql), dteLines());
+        rows(server.onText(dteHeaderSql), {dteHeader("05", 30)});
+        rows(server.onText(dteLinesSql), dteLines());
         signedRow(QString::fromUtf8(signerOk));
         server.on(QStringLiteral("vekSetFESalvador")).rows({});
     }
@@ -195,7 +195,7 @@ TEST_F(DteProcessTest, NewDocumentIsBuiltSignedSentAndEachStepStored)
     const QStringList statements = process(result);
 
     EXPECT_TRUE(result);
-    EXPECT_EQ(statements, processStart() << headerSql << linesSql << step5(dteGolden("05"))
+    EXPECT_EQ(statements, processStart() << dteHeaderSql << dteLinesSql << step5(dteGolden("05"))
                                          << step2(QString::fromUtf8(signerOk)) << sendStart() << signedSql
                                          << step4(envelope)
                                          << step3(QString::fromUtf8(accepted), "PROCESADO", "2025A1B2C3D4E5F6"));
@@ -231,7 +231,7 @@ TEST_F(DteProcessTest, ReceptionThatTimesOutIsResentWithTheSameSignedDocumentAnd
     state(2);
     http.answer(signerOk).answer(tokenOk).timesOut();
     bool result = true;
-    EXPECT_EQ(process(result), processStart() << headerSql << linesSql << step5(dteGolden("05"))
+    EXPECT_EQ(process(result), processStart() << dteHeaderSql << dteLinesSql << step5(dteGolden("05"))
                                               << step2(QString::fromUtf8(signerOk)) << sendStart() << signedSql
                                               << step4(envelope) << step3(QString(), QString(), QString()));
     EXPECT_FALSE(result);
@@ -283,7 +283,7 @@ TEST_F(DteProcessTest, SignerWithoutSignedDocumentIsARefusedSignature)
         const size_t sent = http.requests().size();
         bool result = true;
         EXPECT_EQ(process(result), processStart()
-                                       << headerSql << linesSql << step5(dteGolden("05")) << step1(c.stored));
+                                       << dteHeaderSql << dteLinesSql << step5(dteGolden("05")) << step1(c.stored));
         EXPECT_FALSE(result);
         EXPECT_EQ(boxes(), QStringList{c.box});
         ASSERT_EQ(http.requests().size(), sent + 1);
@@ -372,7 +372,7 @@ TEST_F(DteProcessTest, StepTheServerRefusesStopsTheRun)
     server.on(QStringLiteral("vekSetFESalvador"), {{"Opcion", "5"}})
         .row({"ERRNUM", "ERRDESC"}, {2627, "DTE duplicado"});
     bool result = true;
-    EXPECT_EQ(process(result), processStart() << headerSql << linesSql << step5(dteGolden("05")));
+    EXPECT_EQ(process(result), processStart() << dteHeaderSql << dteLinesSql << step5(dteGolden("05")));
     EXPECT_FALSE(result);
     EXPECT_EQ(boxes(), QStringList{"DTE duplicado"});
     EXPECT_TRUE(http.requests().empty());

@@ -26,8 +26,8 @@ namespace {
 
 const QString settingsSql = QStringLiteral("Exec vekGetFacturas @OPCION='A', @SERIE='A'");
 const QString headerSql = QStringLiteral("Exec vekGetEDocumento @Opcion = '01', @Serie='A', @Numero=15");
-const QString linesSql = QStringLiteral("Exec vekGetFacturas @Opcion = '33', @Serie='A', @Numero=15");
-const QString clockSql = QStringLiteral("SELECT GETDATE() AS FECHA");
+const QString linesSqlFacturacion = QStringLiteral("Exec vekGetFacturas @Opcion = '33', @Serie='A', @Numero=15");
+const QString clockSqlFacturacion = QStringLiteral("SELECT GETDATE() AS FECHA");
 const QString companySection = QStringLiteral("[FACTURA_EMPRESA]\r\n"
                                               "GIRO=DISTRIBUCIÓN DE ABARROTES Y PRODUCTOS DE CONSUMO\r\n"
                                               "TELEFONOS=PBX: (502) 2300-1111   FAX: (502) 2300-1112\r\n"
@@ -113,10 +113,10 @@ protected:
             server.onText(setting(name)).row({"Valor"}, {QStringLiteral("V")});
         server.onText(setting("FelAdendas")).row({"Valor"}, {"0"});
         server.onText(setting("FELFactura")).row({"Valor"}, {"0"});
-        server.onText(clockSql).row({"FECHA"}, {QDateTime(QDate(2025, 6, 5), QTime(9, 15, 0))});
+        server.onText(clockSqlFacturacion).row({"FECHA"}, {QDateTime(QDate(2025, 6, 5), QTime(9, 15, 0))});
         server.on(QStringLiteral("vekSetFEL")).rows({});
         rows(server.onText(headerSql), {invoiceHead()});
-        rows(server.onText(linesSql), {invoiceLine(1, 12.5, 12.5), invoiceLine(2, 1234.5, 1234.5)});
+        rows(server.onText(linesSqlFacturacion), {invoiceLine(1, 12.5, 12.5), invoiceLine(2, 1234.5, 1234.5)});
     }
     void TearDown() override
     {
@@ -220,7 +220,7 @@ TEST_F(FacturacionTest, PrintFormatDecidesCertificationAndLayout)
         QStringList printing{headerSql};
         if (layout == QLatin1String("A"))
             printing << setting("FELFactura");
-        printing << clockSql << linesSql << linesSql << linesSql;
+        printing << clockSqlFacturacion << linesSqlFacturacion << linesSqlFacturacion << linesSqlFacturacion;
         EXPECT_EQ(statements.mid(statements.indexOf(headerSql)), printing);
         EXPECT_EQ(statements.first(), settingsSql);
         const QStringList captions{"ORIGINAL", "COPIA #1", "COPIA #2"};
@@ -388,7 +388,7 @@ TEST_F(FacturacionTest, LongInvoiceRepeatsHeaderAndFooterOnEveryPage)
     std::vector<Cols> lines;
     for (int n = 1; n <= 30; ++n)
         lines.push_back(invoiceLine(n, 10, 10));
-    rows(server.onText(linesSql), lines);
+    rows(server.onText(linesSqlFacturacion), lines);
     const PaperSink::Job job = printA();
     ASSERT_EQ(job.doc.pageCount(), 2);
     EXPECT_EQ(job.of("Field21"), QLatin1String("1|2"));
@@ -423,7 +423,7 @@ TEST_F(FacturacionTest, FailuresReachTheCallerAndStopThePrinting)
          [&] {
              format(10000);
              rows(server.onText(headerSql), {invoiceHead()});
-             rows(server.onText(linesSql), {invoiceLine(1, 1, 1)}).fails("Timeout expired");
+             rows(server.onText(linesSqlFacturacion), {invoiceLine(1, 1, 1)}).fails("Timeout expired");
          },
          1},
     };

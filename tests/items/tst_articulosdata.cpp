@@ -25,7 +25,7 @@ namespace {
 
 using ItemWindow = frmCat_ArticulosData;
 
-const QStringList itemColumns{
+const QStringList itemColumnsArticulosdata{
     "DESCRIPCION", "Descripcion2",      "IDFAMILIA",       "IDSUBFAMILIA", "ADICIONAL1", "ADICIONAL2",
     "EAN",         "MANEJA_INVENTARIO", "TIPO_INVENTARIO", "VENDIBLE",     "ESTADO",     "NEGATIVOS",
     "REGULA",      "Descontinuado",     "VTienda",         "TipoLV",       "TipoLVN",    "IdUsuario_Crea",
@@ -81,7 +81,7 @@ protected:
         server.on(QStringLiteral("vekGetFamilias"), {{"OPCION", "E"}, {"IDFAMILIA", "12"}, {"IDSUBFAMILIA", "3"}})
             .row({"DESCRIPCION"}, {"LECHES"});
         server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "C"}, {"IDARTICULO", "A1"}})
-            .row(itemColumns, itemA1());
+            .row(itemColumnsArticulosdata, itemA1());
         server.on(QStringLiteral("vekGetArticulos"), {{"Opcion", "30"}, {"IdArticulo", "A1"}})
             .row({"Detalle"}, {"LINEA 1"});
         server.on(QStringLiteral("vekSetArticulos")).row({"ERRNUM", "ERRDESC"}, {0, ""});
@@ -238,8 +238,8 @@ TEST_F(ArticulosDataTest, StoredValuesSelectTheirButtons)
     };
     for (const Case &c : cases) {
         QVariantList row = itemA1();
-        row[itemColumns.indexOf(QLatin1String(c.column))] = c.value;
-        server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "C"}, {"IDARTICULO", "A1"}}).row(itemColumns, row);
+        row[itemColumnsArticulosdata.indexOf(QLatin1String(c.column))] = c.value;
+        server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "C"}, {"IDARTICULO", "A1"}}).row(itemColumnsArticulosdata, row);
         auto &w = openChange();
         const std::string at = std::string(c.column) + "=" + c.value.toString().toStdString();
         EXPECT_EQ(pair(w, c.pairName)->selected(), c.selected) << at;
@@ -525,7 +525,7 @@ TEST_F(ArticulosDataTest, ItemOrDetailGoneClosesAndServesTheCaller)
         if (detail)
             server.on(QStringLiteral("vekGetArticulos"), {{"Opcion", "30"}, {"IdArticulo", "A1"}}).rows({"Detalle"});
         else
-            server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "C"}, {"IDARTICULO", "A1"}}).rows(itemColumns);
+            server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "C"}, {"IDARTICULO", "A1"}}).rows(itemColumnsArticulosdata);
         auto &list = itemList();
         auto &w = openChange(&list);
         if (detail)

@@ -22,7 +22,7 @@ const QString kInsert = QStringLiteral(
     "?); SELECT CAST(SCOPE_IDENTITY() AS bigint) AS IdTabla");
 const QString kUpdate =
     QStringLiteral("UPDATE ArticulosImagenes SET Estado = 'I', IdUsuarioCrea = ?, FechaCrea = ? Where IdTabla = ?");
-const QStringList kColumns{"IdTabla", "IdPresentacion", "Picture", "Estado", "IdUsuarioCrea", "FechaCrea"};
+const QStringList kColumnsFotos{"IdTabla", "IdPresentacion", "Picture", "Estado", "IdUsuarioCrea", "FechaCrea"};
 const QDateTime kNow(QDate(2026, 5, 6), QTime(7, 8, 9, 120));
 const QString kNoPicture = QStringLiteral("No hay imagenes de esta presentacion.");
 
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(FotosTest, BrowsesTheActivePicturesClampedAtBothEnds)
 {
-    server.onText(kSelect).rows(kColumns,
+    server.onText(kSelect).rows(kColumnsFotos,
                                 {pictureRow(3, jpeg(Qt::red)), pictureRow(8, kGif), pictureRow(9, jpeg(Qt::blue))});
     frmCat_ArticulosFotos &w = openFor(QStringLiteral("77.00"));
     EXPECT_EQ(w.caption(), QStringLiteral("Imagenes/Fotografias de la presentacion"));
@@ -127,11 +127,11 @@ TEST_F(FotosTest, BrowsesTheActivePicturesClampedAtBothEnds)
 
 TEST_F(FotosTest, WithoutPicturesTheAreaIsEmptyAndEveryStepFails)
 {
-    server.onText(kSelect).rows(kColumns, {pictureRow(3, jpeg(Qt::red))});
+    server.onText(kSelect).rows(kColumnsFotos, {pictureRow(3, jpeg(Qt::red))});
     server
         .onText(
             QStringLiteral("Select * From ArticulosImagenes Where IdPresentacion=78 And Estado = 'A' Order By IdTabla"))
-        .rows(kColumns);
+        .rows(kColumnsFotos);
     frmCat_ArticulosFotos &w = openFor();
     ASSERT_FALSE(w.Image1()->pixmap().isNull());
     // The opener shows the window again for another presentation.
@@ -156,7 +156,7 @@ TEST_F(FotosTest, WithoutPicturesTheAreaIsEmptyAndEveryStepFails)
 
 TEST_F(FotosTest, AddStoresTheFilesBytesAndShowsTheNewPicture)
 {
-    server.onText(kSelect).rows(kColumns, {pictureRow(3, jpeg(Qt::red))});
+    server.onText(kSelect).rows(kColumnsFotos, {pictureRow(3, jpeg(Qt::red))});
     server.onText(kInsert).row({"IdTabla"}, {12});
     server.onText(kUpdate).rows({});
     permission(true);
@@ -216,8 +216,8 @@ TEST_F(FotosTest, AddStoresTheFilesBytesAndShowsTheNewPicture)
 TEST_F(FotosTest, TakeOutOfUseMarksTheRowAndReReads)
 {
     server.onText(kSelect)
-        .rows(kColumns, {pictureRow(3, jpeg(Qt::red)), pictureRow(9, jpeg(Qt::blue))})
-        .rows(kColumns, {pictureRow(3, jpeg(Qt::red))});
+        .rows(kColumnsFotos, {pictureRow(3, jpeg(Qt::red)), pictureRow(9, jpeg(Qt::blue))})
+        .rows(kColumnsFotos, {pictureRow(3, jpeg(Qt::red))});
     server.onText(kUpdate).rows({});
     permission(true);
     frmCat_ArticulosFotos &w = openFor();
@@ -240,7 +240,7 @@ TEST_F(FotosTest, TakeOutOfUseMarksTheRowAndReReads)
 
 TEST_F(FotosTest, WithoutX07NothingChangesAndBrowsingStillWorks)
 {
-    server.onText(kSelect).rows(kColumns, {pictureRow(3, jpeg(Qt::red)), pictureRow(9, jpeg(Qt::blue))});
+    server.onText(kSelect).rows(kColumnsFotos, {pictureRow(3, jpeg(Qt::red)), pictureRow(9, jpeg(Qt::blue))});
     permission(false);
     frmCat_ArticulosFotos &w = openFor();
     for (const char *key : {"N", "E"}) {
@@ -258,7 +258,7 @@ TEST_F(FotosTest, WithoutX07NothingChangesAndBrowsingStillWorks)
 
 TEST_F(FotosTest, ACancelledDialogSaysNothingAndAFailedSaveIsShownUntitled)
 {
-    server.onText(kSelect).rows(kColumns, {pictureRow(3, jpeg(Qt::red))});
+    server.onText(kSelect).rows(kColumnsFotos, {pictureRow(3, jpeg(Qt::red))});
     server.onText(kInsert).fails(QStringLiteral("Cannot insert the value NULL into column 'Picture'"));
     permission(true);
     frmCat_ArticulosFotos &w = openFor();

@@ -76,7 +76,7 @@ public:
     int excepcionesReloads = 0;
 };
 
-using Caller = frmPrueba_Consultas;
+using CallerZconsultas = frmPrueba_Consultas;
 
 // A caller that has neither the members nor the methods the recording modes need.
 class frmPrueba_Llano final : public ui::Form {
@@ -108,7 +108,7 @@ protected:
     {
         WindowTest::SetUp();
         signIn(QStringLiteral("ana"));
-        caller = &open<Caller>();
+        caller = &open<CallerZconsultas>();
     }
 
     // The caller's side: every receiver of the fixture handed over.
@@ -143,7 +143,7 @@ protected:
         QTest::keyClick(w.list(), Qt::Key_Return);
     }
 
-    Caller *caller = nullptr;
+    CallerZconsultas *caller = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -153,7 +153,7 @@ protected:
 
 enum class LoadNow { Keep, Set, Clear };
 
-struct KindCase {
+struct KindCaseZconsultas {
     int kind;
     QString caption;
     std::vector<std::pair<QString, int>> columns; // header, width in twips
@@ -163,14 +163,14 @@ struct KindCase {
     QStringList fields; // the answer columns shown in columns 1 to 5
 };
 
-void PrintTo(const KindCase &c, std::ostream *os)
+void PrintTo(const KindCaseZconsultas &c, std::ostream *os)
 {
     *os << "kind " << c.kind;
 }
 
 const QString kConsulta = QStringLiteral("Consulta");
 
-std::vector<KindCase> allKinds()
+std::vector<KindCaseZconsultas> allKinds()
 {
     using L = LoadNow;
     const auto codigoBodega = [] { return std::vector<std::pair<QString, int>>{{"Codigo", 1200}, {"Bodega", 5500}}; };
@@ -444,13 +444,13 @@ std::vector<KindCase> allKinds()
     };
 }
 
-class KindsTest : public ConsultasTest, public ::testing::WithParamInterface<KindCase> {};
+class KindsTest : public ConsultasTest, public ::testing::WithParamInterface<KindCaseZconsultas> {};
 
 // Opened twice: with the flag false (only kinds that set it search at once)
 // and with it true (every kind but those that clear it searches at once).
 TEST_P(KindsTest, LaysOutSearchesAndFillsItsColumns)
 {
-    const KindCase &c = GetParam();
+    const KindCaseZconsultas &c = GetParam();
     gHand.gLookupSql = kReadySql;
     caller->setTag(QStringLiteral("7"));
     QVariantList values;
@@ -773,9 +773,9 @@ struct RecordCase {
     QString box = {};         // shown, and the window stays open
     QString serverError = {}; // the answer's Error
     QString serverFails = {}; // the statement fails so
-    std::function<void(Caller &)> prepare = {};
+    std::function<void(CallerZconsultas &)> prepare = {};
     QString windowTag = "2";
-    std::function<void(const Caller &)> effect = {}; // when it went through
+    std::function<void(const CallerZconsultas &)> effect = {}; // when it went through
 };
 
 void PrintTo(const RecordCase &c, std::ostream *os)
@@ -783,9 +783,9 @@ void PrintTo(const RecordCase &c, std::ostream *os)
     *os << c.name;
 }
 
-std::function<void(const Caller &)> gridCell(int column)
+std::function<void(const CallerZconsultas &)> gridCell(int column)
 {
-    return [column](const Caller &c) {
+    return [column](const CallerZconsultas &c) {
         EXPECT_EQ(c.vsData->text(2, column), QStringLiteral("DUA-0015"));
         for (int other : {1, 3}) {
             EXPECT_EQ(c.vsData->text(other, column), QString());
@@ -824,9 +824,9 @@ std::vector<RecordCase> recordCases()
         {.name = "SEG37",
          .mode = "seg37",
          .statement = orderLine(",@Tag='TVTA',@TipoVenta="),
-         .prepare = [](Caller &) { gHand.gLookupLoadNow = true; },
+         .prepare = [](CallerZconsultas &) { gHand.gLookupLoadNow = true; },
          .effect =
-             [](const Caller &c) {
+             [](const CallerZconsultas &c) {
                  gridCell(37)(c);
                  EXPECT_FALSE(gHand.gLookupLoadNow);
              }},
@@ -841,7 +841,7 @@ std::vector<RecordCase> recordCases()
         {.name = "ESP1 order cell not a number",
          .mode = "ESP1",
          .box = notInteger.arg("1001;DELETE"),
-         .prepare = [](Caller &c) { c.vsData->setText(2, 1, QStringLiteral("1001;DELETE")); }},
+         .prepare = [](CallerZconsultas &c) { c.vsData->setText(2, 1, QStringLiteral("1001;DELETE")); }},
         {.name = "ESP1 statement fails",
          .mode = "ESP1",
          .statement = orderLine(",@Tag='TR',@IdTransporte="),
@@ -853,11 +853,11 @@ std::vector<RecordCase> recordCases()
         {.name = "ESP10",
          .mode = "ESP10",
          .statement = "Exec vekSetProveedores @Opcion='07', @IdProveedor='P001', @IdGasto=15",
-         .effect = [](const Caller &c) { EXPECT_EQ(c.gastosReloads, 1); }},
+         .effect = [](const CallerZconsultas &c) { EXPECT_EQ(c.gastosReloads, 1); }},
         {.name = "ESP10 quoted supplier",
          .mode = "ESP10",
          .statement = "Exec vekSetProveedores @Opcion='07', @IdProveedor='P''1', @IdGasto=15",
-         .prepare = [](Caller &c) { c.IdProveedor->setText(QStringLiteral("P'1")); }},
+         .prepare = [](CallerZconsultas &c) { c.IdProveedor->setText(QStringLiteral("P'1")); }},
         {.name = "ESP13",
          .mode = "ESP13",
          .statement = "Exec vekSetVendedores @Opcion='03', @IdBo='4', @IdVendedor='15',@IdUsuario='ana'"},
@@ -877,12 +877,12 @@ std::vector<RecordCase> recordCases()
         {.name = "35 store not a number",
          .mode = "35",
          .box = notInteger.arg("4'"),
-         .prepare = [](Caller &c) { c.setTag(QStringLiteral("4'")); }},
+         .prepare = [](CallerZconsultas &c) { c.setTag(QStringLiteral("4'")); }},
         {.name = "ESP11",
          .mode = "ESP11",
          .statement = esp11,
          .effect =
-             [](const Caller &c) {
+             [](const CallerZconsultas &c) {
                  EXPECT_EQ(ControlTag(c.IdDua), QStringLiteral("15"));
                  EXPECT_EQ(c.IdDua->text(), QStringLiteral("DUA-0015"));
                  EXPECT_EQ(c.TipoDua->text(), QStringLiteral("2"));
@@ -904,7 +904,7 @@ std::vector<RecordCase> recordCases()
         {.name = "ESP12",
          .mode = "ESP12",
          .statement = esp12,
-         .effect = [](const Caller &c) { EXPECT_EQ(c.clientesReloads, 1); }},
+         .effect = [](const CallerZconsultas &c) { EXPECT_EQ(c.clientesReloads, 1); }},
         {.name = "ESP12 refused",
          .mode = "ESP12",
          .statement = esp12,
@@ -914,7 +914,7 @@ std::vector<RecordCase> recordCases()
         {.name = "ATP empty quota",
          .mode = "ATP",
          .statement = atp.arg(0),
-         .prepare = [](Caller &c) { c.setTag(QString()); }},
+         .prepare = [](CallerZconsultas &c) { c.setTag(QString()); }},
         {.name = "ATP refused",
          .mode = "ATP",
          .statement = atp.arg(4),
@@ -923,7 +923,7 @@ std::vector<RecordCase> recordCases()
         {.name = "ESP3",
          .mode = "ESP3",
          .effect =
-             [](const Caller &c) {
+             [](const CallerZconsultas &c) {
                  EXPECT_EQ(c.IDArticulo->text(), QStringLiteral("15"));
                  EXPECT_EQ(c.Articulo->text(), QStringLiteral("DUA-0015"));
                  EXPECT_EQ(ControlTag(c.Tipo), QStringLiteral("2"));
@@ -933,7 +933,7 @@ std::vector<RecordCase> recordCases()
          .mode = "ESP4",
          .statement =
              "Exec vekSetArtRegulados @Opcion = '02',@IdCliente='15',@Tipo='0',@IdUsuario='ana',@IdRegulado='4'",
-         .effect = [](const Caller &c) { EXPECT_EQ(c.excepcionesReloads, 1); }},
+         .effect = [](const CallerZconsultas &c) { EXPECT_EQ(c.excepcionesReloads, 1); }},
     };
 }
 

@@ -50,7 +50,7 @@ public:
 
 using Opener = frmPrueba_Consultas2;
 
-QStringList rowTexts(const ui::Grid *grid, int row)
+QStringList rowTextsZconsultas2(const ui::Grid *grid, int row)
 {
     QStringList texts;
     for (int c = 1; c < grid->cols(); ++c)
@@ -61,7 +61,7 @@ QStringList rowTexts(const ui::Grid *grid, int row)
 
 QStringList headings(const ui::Grid *grid)
 {
-    return rowTexts(grid, 0);
+    return rowTextsZconsultas2(grid, 0);
 }
 
 void doubleClick(ui::Grid *grid, int row, int col)
@@ -135,7 +135,7 @@ protected:
 // ---------------------------------------------------------------------------
 // The fifteen kinds.
 
-struct KindCase {
+struct KindCaseZconsultas2 {
     int kind;
     const char *procedure;
     QStringList answerColumns;
@@ -145,7 +145,7 @@ struct KindCase {
     QString sent; // for the search text d'Or and Param1 A'1
 };
 
-const std::vector<KindCase> kKinds{
+const std::vector<KindCaseZconsultas2> kKinds{
     {1,
      "vekGetConsultas",
      {"IdPresentacion", "Descripcion", "Proveedor"},
@@ -257,7 +257,7 @@ const std::vector<KindCase> kKinds{
 
 TEST_F(Consultas2Test, EveryKindHasItsColumnsAndSendsTheSearchQuoted)
 {
-    for (const KindCase &k : kKinds) {
+    for (const KindCaseZconsultas2 &k : kKinds) {
         SCOPED_TRACE(k.kind);
         server.on(QLatin1String(k.procedure)).rows(k.answerColumns, {k.answerRow});
         zConsultas2 &w = openKind(k.kind, QStringLiteral("TEXT0"), QStringLiteral("A'1"));
@@ -273,7 +273,7 @@ TEST_F(Consultas2Test, EveryKindHasItsColumnsAndSendsTheSearchQuoted)
         EXPECT_EQ(server.last().text, k.sent);
         ASSERT_EQ(w.grid()->dataRows(), 1);
         EXPECT_EQ(headings(w.grid()), k.headers);
-        EXPECT_EQ(rowTexts(w.grid(), 1), k.shown);
+        EXPECT_EQ(rowTextsZconsultas2(w.grid(), 1), k.shown);
         if (k.kind == 3)
             shot(w);
 
@@ -476,12 +476,12 @@ TEST_F(Consultas2Test, AFailingSearchIsShownAndTheListStays)
     const Box box = dialogs.takeOne();
     EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_TRUE(box.text.contains(QStringLiteral("Timeout expired")));
-    EXPECT_EQ(rowTexts(w.grid(), 1), QStringList({"C1", "123-4", "TIENDA"}));
+    EXPECT_EQ(rowTextsZconsultas2(w.grid(), 1), QStringList({"C1", "123-4", "TIENDA"}));
 
     server.on(QStringLiteral("vekGetClientes")).rows({"Codigo", "Nombre"}, {{"C2", "OTRA"}});
     search(w, QStringLiteral("y"));
     EXPECT_TRUE(dialogs.takeOne().text.contains(QStringLiteral("Nit"))) << "an answer without a shown column";
-    EXPECT_EQ(rowTexts(w.grid(), 1), QStringList({"C1", "123-4", "TIENDA"}));
+    EXPECT_EQ(rowTextsZconsultas2(w.grid(), 1), QStringList({"C1", "123-4", "TIENDA"}));
     EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
 }
 
@@ -618,7 +618,7 @@ TEST_F(Consultas2ValueTest, ACostRefusedByTheServerIsShownAndTheWindowStays)
     EXPECT_EQ(sent().size(), 1);
     EXPECT_TRUE(ui::FormRegistry::isLoaded<zConsultas2>());
     EXPECT_FALSE(opener->isEnabled());
-    EXPECT_EQ(rowTexts(w.grid(), 1), QStringList({"301", "A-10", "ARROZ", "CAJA", "ACME"}));
+    EXPECT_EQ(rowTextsZconsultas2(w.grid(), 1), QStringList({"301", "A-10", "ARROZ", "CAJA", "ACME"}));
 }
 
 // A value that goes bare into the statement must be a whole number: no

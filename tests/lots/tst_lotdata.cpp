@@ -78,7 +78,7 @@ protected:
 };
 
 const QString kCheck = QStringLiteral("Exec vekSetLotes @Opcion='01', @Numero_Lote = 'L-2025-01', @IdArticulo='A-100'");
-const QString kCreate = QStringLiteral("EXEC vekSetLotes @Opcion='02',@IdLote=501,@IDARTICULO='A-100',"
+const QString kCreateLotdata = QStringLiteral("EXEC vekSetLotes @Opcion='02',@IdLote=501,@IDARTICULO='A-100',"
                                        "@NUMERO_LOTE='L-2025-01',@CANTIDAD=1250.5,@IDUSUARIO='ana',"
                                        "@FECHA_PRODUCCION='2025-01-15',@FECHA_VENCIMIENTO='2026-01-15'");
 
@@ -108,9 +108,9 @@ TEST_F(LotDataTest, SaveChecksWritesWhereTheAgencyRequiresAndClosesOnSuccess)
     // clang-format off
     const Case cases[] = {
         {"new at the central agency", false, true, number, qty, jan25, jan26, {}, {}, {},
-         {"main: " + kCheck, "main: " + kCreate}, true},
+         {"main: " + kCheck, "main: " + kCreateLotdata}, true},
         {"new at an agency", true, true, number, qty, jan25, jan26, {}, {}, {},
-         {"central: " + kCheck, "central: " + kCreate, "main: " + kCreate}, true},
+         {"central: " + kCheck, "central: " + kCreateLotdata, "main: " + kCreateLotdata}, true},
         {"the central server refuses the number", true, true, number, qty, jan25, jan26,
          QStringLiteral("EL NUMERO DE LOTE YA EXISTE"), QStringLiteral("EL NUMERO DE LOTE YA EXISTE"),
          QStringLiteral("Error"), {"central: " + kCheck}, false},
@@ -196,7 +196,7 @@ TEST_F(LotDataTest, AnAgencysRefusedLocalWriteIsRepeatedAloneAsTheCentralServerT
              QStringLiteral("15-01-2026"));
         size_t before = server.statements().size();
         save(w);
-        EXPECT_EQ(writes(before), (QStringList{"central: " + kCheck, "central: " + kCreate, "main: " + kCreate}));
+        EXPECT_EQ(writes(before), (QStringList{"central: " + kCheck, "central: " + kCreateLotdata, "main: " + kCreateLotdata}));
         const Box box = dialogs.takeOne();
         EXPECT_TRUE(box.text.startsWith(c.fails ? QStringLiteral("Timeout expired")
                                                 : QStringLiteral("LOTE DUPLICADO EN LA AGENCIA")));
@@ -208,7 +208,7 @@ TEST_F(LotDataTest, AnAgencysRefusedLocalWriteIsRepeatedAloneAsTheCentralServerT
         before = server.statements().size();
         save(w);
         processEvents();
-        EXPECT_EQ(writes(before), QStringList{"main: " + kCreate}) << "no new check, no second central write";
+        EXPECT_EQ(writes(before), QStringList{"main: " + kCreateLotdata}) << "no new check, no second central write";
         EXPECT_FALSE(ui::FormRegistry::isLoaded<LotData>());
         server.clear();
         scriptLots();

@@ -29,7 +29,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kEanSql = QStringLiteral("Select Valor From Parametros Where Parametro='EAN'");
+const QString kEanSqlFrmmovArtcon = QStringLiteral("Select Valor From Parametros Where Parametro='EAN'");
 const QStringList kLotColumns = {"IDLOTE",     "NUMERO_LOTE", "FECHA_PRODUCCION", "FECHA_VENCIMIENTO", "RESERVADO",
                                  "DISPONIBLE", "IdDua",       "LineaDua"};
 
@@ -106,7 +106,7 @@ protected:
     void SetUp() override
     {
         MovTest::SetUp();
-        server.onText(kEanSql).row({"Valor"}, {"N"});
+        server.onText(kEanSqlFrmmovArtcon).row({"Valor"}, {"N"});
         scriptItems({{"A-100", "ACEITE DE OLIVA"}, {"A-200", "ACEITE VEGETAL"}});
         for (const char *opcion : {"M", "28"})
             server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", opcion}})
@@ -412,7 +412,7 @@ TEST_F(MovArtConTest, ActivationReadsPresentationsAndLotsAgainKeepingTheCurrentP
     ASSERT_EQ(sent.size(), 4);
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral("Exec vekSetMovInv @OPCION='E'")));
     EXPECT_TRUE(sent[0].contains(QStringLiteral("@IDPRESENTACION = 7002"))) << sent[0].toStdString();
-    EXPECT_EQ(sent[1], kEanSql);
+    EXPECT_EQ(sent[1], kEanSqlFrmmovArtcon);
     EXPECT_EQ(sent[2], kPresentacionesDoc);
     EXPECT_EQ(sent[3], QString(kLotesSalida).replace(QLatin1String("7001"), QLatin1String("7002")));
     EXPECT_TRUE(w.isEnabled());

@@ -22,7 +22,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kEanSql = QStringLiteral("Select Valor From Parametros Where Parametro='EAN'");
+const QString kEanSqlFrmmovArtdata = QStringLiteral("Select Valor From Parametros Where Parametro='EAN'");
 
 // The item search with a presentation and a lot current, as the count path
 // reads them: the ids are in column 1 of the current rows.
@@ -56,7 +56,7 @@ public:
     }
 };
 
-std::vector<QVariantList> twoLines()
+std::vector<QVariantList> twoLinesFrmmovArtdata()
 {
     return {{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-2025-01", 1250.5, 0, 0, 7001, 88},
             {32, "B-200", "VINAGRE", "BOTELLA 750 ML", QVariant(), 3, 15, 2, 7002, 89}};
@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         MovTest::SetUp();
-        scriptLines(twoLines());
+        scriptLines(twoLinesFrmmovArtdata());
         document = &showDocument();
     }
 
@@ -175,7 +175,7 @@ TEST_F(MovArtDataTest, EnterStoresTheLineByContext)
     };
     for (const StoreCase &c : cases) {
         SCOPED_TRACE(c.name);
-        server.onText(kEanSql).row({"Valor"}, {"N"});
+        server.onText(kEanSqlFrmmovArtdata).row({"Valor"}, {"N"});
         server.on(QStringLiteral("vekSetMovInv")).rows({});
         server.on(QStringLiteral("vekSetInventarioFisico")).rows({});
         if (c.context == 2)
@@ -223,7 +223,7 @@ TEST_F(MovArtDataTest, EachWayOutGoesBackToTheOpener)
         SCOPED_TRACE(c.how);
         SCOPED_TRACE(c.ean);
         SCOPED_TRACE(c.newLine ? "new" : "change");
-        server.onText(kEanSql).row({"Valor"}, {c.ean});
+        server.onText(kEanSqlFrmmovArtdata).row({"Valor"}, {c.ean});
         server.on(QStringLiteral("vekSetMovInv")).rows({});
         gHand.gItemPickContext = 1;
         frmMov_ArtData *w = nullptr;
@@ -251,7 +251,7 @@ TEST_F(MovArtDataTest, EachWayOutGoesBackToTheOpener)
         EXPECT_TRUE(target->isEnabled());
         EXPECT_EQ(ui::lastActiveForm(), target);
         const QStringList sent = server.textsSince(before);
-        EXPECT_EQ(sent.contains(kEanSql), c.newLine) << "the setting is read again at each return to a search";
+        EXPECT_EQ(sent.contains(kEanSqlFrmmovArtdata), c.newLine) << "the setting is read again at each return to a search";
         EXPECT_EQ(sent.size() > 0 && sent.first().startsWith(QStringLiteral("Exec vekSetMovInv")),
                   how == QLatin1String("Enter"));
 
@@ -287,7 +287,7 @@ TEST_F(MovArtDataTest, ARefusedLineKeepsBothWindowsAndAFailedOneGoesBack)
 
 TEST_F(MovArtDataTest, ANewLineThroughTheOneStepSearchIsStoredAndTheSearchTakesOver)
 {
-    server.onText(kEanSql).row({"Valor"}, {"S"});
+    server.onText(kEanSqlFrmmovArtdata).row({"Valor"}, {"S"});
     server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "E"}}).rows({});
     server.on(QStringLiteral("vekGetLotes")).rows({"IdLote", "Numero_Lote"}, {{88, "L-2025-01"}});
     auto &articulos = frmMov_ArticulosCon::openFrom(*document, QStringLiteral("3"));

@@ -21,7 +21,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kLinesSql = QStringLiteral("Exec vekGetMovInv @OPCION='P', @IDMOVIMIENTO=5, @NUMERO=120,@IDBODEGA='01'");
+const QString kLinesSqlMovtemplate = QStringLiteral("Exec vekGetMovInv @OPCION='P', @IDMOVIMIENTO=5, @NUMERO=120,@IDBODEGA='01'");
 const QString kInfo = QStringLiteral("El archivo de Excel debe cumplir con la plantilla descargada.\r\n");
 const QStringList kHeadings = {"IdPresentacion", "IdLote", "IdDua", "Linea Dua", "Cantidad"};
 
@@ -115,7 +115,7 @@ TEST_F(MovTemplateTest, F9AddsEachRowMarksTheRefusedOnesAndSavesTheFile)
     EXPECT_EQ(server.textsSince(before),
               QStringList({rowSql("@IdPresentacion=7001,@IdLote=88,@IdDua=0,@LineaDua=0,@Cantidad=12.5"),
                            rowSql("@IdPresentacion=7002,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
-                           rowSql("@IdPresentacion=13,@IdLote=0,@IdDua=0,@LineaDua=0,@Cantidad=0"), kLinesSql}));
+                           rowSql("@IdPresentacion=13,@IdLote=0,@IdDua=0,@LineaDua=0,@Cantidad=0"), kLinesSqlMovtemplate}));
     const std::vector<Box> &boxes = dialogs.shown();
     ASSERT_EQ(boxes.size(), 4U);
     EXPECT_EQ(boxes[0].text, kInfo);
@@ -150,7 +150,7 @@ TEST_F(MovTemplateTest, WithoutRefusalsTheLoadOnlySaysItFinished)
     const std::vector<Box> &boxes = dialogs.shown();
     ASSERT_EQ(boxes.size(), 3U);
     EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
-    EXPECT_EQ(server.last().text, kLinesSql);
+    EXPECT_EQ(server.last().text, kLinesSqlMovtemplate);
 }
 
 struct StopCase {
@@ -192,7 +192,7 @@ TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndSavesNothing)
 
         const QStringList sent = server.textsSince(before);
         EXPECT_EQ(sent.size(), c.rowsSent + (c.stoppedAt > 0 ? 1 : 0));
-        EXPECT_EQ(sent.contains(kLinesSql), c.stoppedAt > 0) << "the lines are read again once a row was reached";
+        EXPECT_EQ(sent.contains(kLinesSqlMovtemplate), c.stoppedAt > 0) << "the lines are read again once a row was reached";
         const std::vector<Box> &shown = dialogs.shown();
         ASSERT_EQ(shown.size(), boxes + 3);
         const Box &stopped = shown.back();

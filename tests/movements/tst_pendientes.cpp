@@ -58,12 +58,12 @@ std::vector<QVariantList> slipRows(int count)
     return rows;
 }
 
-QImage stamp(int picture)
+QImage stampPendientes(int picture)
 {
     return ui::form<zCommon>().ListaDeIconos().picture(picture).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage printedStamp(report::Report &layout)
+QImage printedStampPendientes(report::Report &layout)
 {
     const report::PageItem *mark = layout.document().find(0, QStringLiteral("WMark"));
     if (!mark || mark->image < 0)
@@ -239,7 +239,7 @@ TEST_F(PendientesTest, EachWayOfPrintingSendsItsSlipStatementAndStamp)
                                      ? static_cast<report::Report &>(report::instance<arMov_Imp>())
                                      : report::instance<arMov_EntregasPendientes>();
         if (c.stamp) {
-            EXPECT_EQ(printedStamp(layout), stamp(c.stamp));
+            EXPECT_EQ(printedStampPendientes(layout), stampPendientes(c.stamp));
             EXPECT_EQ(layout.document().textsOf(QStringLiteral("lUsuario")).value(0), QStringLiteral("ana"));
             EXPECT_EQ(layout.document().textsOf(QStringLiteral("NomCorp")).value(0), gSys.gNomCorp);
         } else {
@@ -336,7 +336,7 @@ TEST_F(PendientesTest, TheSlipPrintsItsHeaderOnEveryPageAndItsTotalsAndSignature
     report::Report &slip = NewLayout(QStringLiteral("arMov_EntregasPendientes"));
     slip.control(QStringLiteral("NomCorp")).setCaption(gSys.gNomCorp);
     slip.control(QStringLiteral("lUsuario")).setCaption(QStringLiteral("ana"));
-    slip.control(QStringLiteral("WMark")).setPicture(stamp(4));
+    slip.control(QStringLiteral("WMark")).setPicture(stampPendientes(4));
     slip.data().setConnectionString(gLogin.gConnectionString);
     slip.data().setSource(QStringLiteral("Exec vekGetMovInv @OPCION='L', @ACTUALIZA='S', @IDUSUARIO='luis', "
                                          "@IDMOVIMIENTO=5, @IDBODEGA='01', @NUMERO=120"));

@@ -44,7 +44,7 @@ QByteArray cellsRow(const QByteArray &cells)
     return withSheet(sheetWithRows("<row r=\"1\">" + cells + "</row>"));
 }
 
-struct Case {
+struct CaseSheetDamaged {
     const char *what;
     std::function<QByteArray()> bytes; // null: no file at all
     const char *expected;              // a piece of the error's text
@@ -58,7 +58,7 @@ struct Case {
 TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
 {
     const QByteArray big(2 * 1024 * 1024, ' ');
-    const Case cases[] = {
+    const CaseSheetDamaged cases[] = {
         {"missing file", nullptr, "No se encuentra el archivo"},
         {"plain text", [] { return QByteArray("IdPresentacion,IdLote\r\n1,2\r\n"); }, "no es un libro de Excel"},
         {"empty file", [] { return QByteArray(); }, "no es un libro de Excel"},
@@ -151,7 +151,7 @@ TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const Case &c : cases) {
+    for (const CaseSheetDamaged &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
         QFile::remove(path);

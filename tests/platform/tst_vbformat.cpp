@@ -13,13 +13,13 @@ using namespace qinv::format;
 
 namespace {
 
-struct NumberCase {
+struct NumberCaseVbformat {
     double value;
     const char *pattern;
     const char *shown;
 };
 
-constexpr NumberCase numberCases[] = {
+constexpr NumberCaseVbformat numberCasesVbformat[] = {
     // The program's own patterns.
     {1234.5, "##,##0.00", "1,234.50"},
     {0, "##,##0.00", "0.00"},
@@ -77,7 +77,7 @@ constexpr NumberCase numberCases[] = {
 
 TEST(VbFormatTest, NumbersFollowTheClassicPatterns)
 {
-    for (const auto &c : numberCases)
+    for (const auto &c : numberCasesVbformat)
         EXPECT_EQ(VbFormat(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.shown))
             << c.value << " in " << c.pattern;
 }

@@ -23,7 +23,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kRefusalX04 =
+const QString kRefusalX04Gridwindows =
     QStringLiteral("NO POSEE ACCESO A ESTA OPCION [X04], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
 
 class GridWindowsTest : public GridFixture {
@@ -140,7 +140,7 @@ TEST_F(GridWindowsTest, WithoutTheRightOrAPresentationTheKeysOpenNothing)
         auto &w = ready(c.inPresentations);
         press(c.inPresentations ? w.lvPresentaciones() : w.lvArticulos(), c.key);
         if (!c.x04) {
-            EXPECT_EQ(dialogs.takeOne().text, kRefusalX04);
+            EXPECT_EQ(dialogs.takeOne().text, kRefusalX04Gridwindows);
         }
         EXPECT_TRUE(w.isEnabled());
         for (const char *name : {"frmCat_ArticulosGridTraslado", "frmCat_ArticulosGridAP", "frmCat_ArticulosGridOld"})

@@ -19,7 +19,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList kPriceColumns{"ERROR", "IDTABLA", "COSTO", "PRECIO", "MINIMO"};
+const QStringList kPriceColumnsRegional{"ERROR", "IDTABLA", "COSTO", "PRECIO", "MINIMO"};
 
 class RegionalTest : public GridFixture {
 protected:
@@ -39,10 +39,10 @@ protected:
                                                    {"02", "10.0.0.3", "NORTE"},
                                                    {"03", "10.0.0.2", "SUR"},
                                                    {"04", "10.0.0.4", "ORIENTE"}});
-        price("10.0.0.1").row(kPriceColumns, {0, 55, 7.5, 12, 11.76});
+        price("10.0.0.1").row(kPriceColumnsRegional, {0, 55, 7.5, 12, 11.76});
         server.unreachable(QStringLiteral("10.0.0.3"), QStringLiteral("El servidor no existe"));
-        price("10.0.0.2").row(kPriceColumns, {0, 66, 1234.5, 1500, {}});
-        price("10.0.0.4").row(kPriceColumns, {1, {}, {}, {}, {}});
+        price("10.0.0.2").row(kPriceColumnsRegional, {0, 66, 1234.5, 1500, {}});
+        price("10.0.0.4").row(kPriceColumnsRegional, {1, {}, {}, {}, {}});
         server.on(QStringLiteral("vekSetListasPrecios"), {{"OPCION", "H"}}).rows({});
     }
     Reply &price(const char *address)

@@ -278,7 +278,7 @@ TEST_F(AutomaticoTest, AnotherRunningCopyClosesTheStation)
 
 // --- automatic station, orders ---
 
-const QStringList kLineas = {"TODOS",    "ESTE",         "tNombre", "Cantidad", "IDArticulo",
+const QStringList kLineasStations = {"TODOS",    "ESTE",         "tNombre", "Cantidad", "IDArticulo",
                              "Articulo", "Presentacion", "Lote",    "IdBodega", "Bodega"};
 
 class PedidosTest : public AutomaticoTest {
@@ -294,7 +294,7 @@ protected:
         ini("PRNPEDIDOS", QStringLiteral(" EPSON "));
         server.on("vekGetPedidosPOS", {{"Opcion", "01"}}).rows({"SERIE", "NUMERO"}, {{"A", 9}, {"A", 10}});
         server.on("vekGetPedidosPOS", {{"OPCION", "02"}})
-            .rows(kLineas,
+            .rows(kLineasStations,
                   {{"350.00", "120.5", "JUAN PEREZ", 12, " A100 ", "ACEITE", "CAJA 12", "L-1", " 01 ", " CENTRAL "},
                    {"350.00", "120.5", "JUAN PEREZ", 3.5, "B2", "ARROZ", "BOLSA", "L-2", "01", "CENTRAL"},
                    {"350.00", "120.5", "JUAN PEREZ", 12345, "C3", "SAL", "KILO", "L-3", "02", "NORTE"}});
@@ -378,7 +378,7 @@ TEST_F(PedidosTest, IncompleteSettingsSkipThePass)
 
 TEST_F(PedidosTest, AnOrderWithoutLinesIsReportedAndTheNextOnePrints)
 {
-    server.on("vekGetPedidosPOS", {{"OPCION", "02"}, {"NUMERO", "9"}}).rows(kLineas);
+    server.on("vekGetPedidosPOS", {{"OPCION", "02"}, {"NUMERO", "9"}}).rows(kLineasStations);
     auto &w = openStation();
     pass(w);
     ASSERT_EQ(jobs().size(), 1U);

@@ -21,7 +21,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList kLineColumns{"IDTABLA", "IDARTICULO", "ARTICULO",     "PRESENTACION", "CANTIDAD",
+const QStringList kLineColumnsCosart{"IDTABLA", "IDARTICULO", "ARTICULO",     "PRESENTACION", "CANTIDAD",
                                "PRECIO",  "IMPUESTO",   "PRECIO_FINAL", "TASA",         "COSTO",
                                "TOTAL",   "LOTE",       "BODEGA"};
 
@@ -37,7 +37,7 @@ protected:
                  "TIPO_PRECIO", "ESTADO"},
                 {"COMPRA", QDate(2025, 6, 18), "P001", "LAB", "ana", "", "USD", "DOLARES", 7.8, "N - NO INCLUYE", "P"});
         server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "D"}})
-            .rows(kLineColumns,
+            .rows(kLineColumnsCosart,
                   {{101, "A-1", "ARROZ", "SACO", 2, 3.14159, 0, 3.14159, 7.8, 1, 6.28, "L-1", "CENTRAL"}});
         server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "B"}})
             .rows({"IDARTICULO", "DESCRIPCION"}, {{"A-1", "ARROZ O'NEIL"}});
@@ -137,7 +137,7 @@ TEST_F(CosArtTest, NothingIsStoredWithoutQuantityPriceOrAWarehouseOfTheLine)
 {
     auto &w = openDocument();
     server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "D"}})
-        .rows(kLineColumns, {{101, "A-1", "ARROZ", "SACO", 2, 1.5, 0, 1.5, 7.8, 1, 3, QVariant(), "BODEGA CERRADA"}});
+        .rows(kLineColumnsCosart, {{101, "A-1", "ARROZ", "SACO", 2, 1.5, 0, 1.5, 7.8, 1, 3, QVariant(), "BODEGA CERRADA"}});
     w.LoadLines();
     auto &e = changeLine(w);
     EXPECT_EQ(e.lvBodegas()->selectedRow(), -1) << "no listed warehouse has the line's name";

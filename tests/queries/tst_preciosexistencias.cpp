@@ -25,14 +25,14 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList kItemColumns{"IdPresentacion", "IdArticulo", "Descripcion",  "Presentacion",
+const QStringList kItemColumnsPreciosexistencias{"IdPresentacion", "IdArticulo", "Descripcion",  "Presentacion",
                                "Marca",          "Proveedor",  "DescripcionP", "Descontinuado"};
 const std::vector<QVariantList> kItems{
     {205, "B'20", "ARROZ BLANCO", "BOLSA 1 LB", "O'NEIL", "DISTRIBUIDORA ABC", "RICE 1LB", false},
     {206, "B'20", "ARROZ BLANCO", "BOLSA 5 LB", "O'NEIL", "DISTRIBUIDORA ABC", "RICE 5LB", true},
 };
-const QStringList kPriceColumns{"NombreZona", "Precio_Sistema", "Precio_Local", "Descripcion"};
-const QStringList kStockColumns{"IdBodega",          "Nombre",  "IdLote",     "Numero_Lote", "FECHA_PRODUCCION",
+const QStringList kPriceColumnsPreciosexistencias{"NombreZona", "Precio_Sistema", "Precio_Local", "Descripcion"};
+const QStringList kStockColumnsPreciosexistencias{"IdBodega",          "Nombre",  "IdLote",     "Numero_Lote", "FECHA_PRODUCCION",
                                 "FECHA_VENCIMIENTO", "Reserva", "Disponible", "DUA"};
 
 class PreciosExistenciasTest : public WindowTest {
@@ -41,11 +41,11 @@ protected:
     {
         WindowTest::SetUp();
         signIn(QStringLiteral("ana"));
-        server.on(QStringLiteral("vekGetArticulosPrecios")).rows(kItemColumns, kItems);
+        server.on(QStringLiteral("vekGetArticulosPrecios")).rows(kItemColumnsPreciosexistencias, kItems);
         server.on(QStringLiteral("vekGetArticulosPrecios"), {{"Opcion", "02"}})
-            .rows(kPriceColumns, {{"CENTRAL", 12.5, 95, QVariant()}, {"OCCIDENTE", 13, 101.25, "OFERTA"}});
+            .rows(kPriceColumnsPreciosexistencias, {{"CENTRAL", 12.5, 95, QVariant()}, {"OCCIDENTE", 13, 101.25, "OFERTA"}});
         server.on(QStringLiteral("vekGetArticulosPrecios"), {{"Opcion", "03"}})
-            .rows(kStockColumns, {{"B01", "CENTRAL", 9001, "L-1", QDate(2025, 1, 5), QVariant(), 2, 10, "DUA-7"},
+            .rows(kStockColumnsPreciosexistencias, {{"B01", "CENTRAL", 9001, "L-1", QDate(2025, 1, 5), QVariant(), 2, 10, "DUA-7"},
                                   {"B01", "CENTRAL", 9002, "L-2", QVariant(), QDate(2026, 3, 1), 0, 5.5, QVariant()},
                                   {"B02", "NORTE", 9003, "L-3", QVariant(), QVariant(), 1, 1234.25, "DUA-8"}});
         server.on(QStringLiteral("vekGetArticulosPrecios"), {{"Opcion", "04"}}).rows({"TRANSITO"}, {{1500.5}});
@@ -273,7 +273,7 @@ TEST_F(PreciosExistenciasTest, TheRowOpensItsWindowsWithTheirHandOvers)
 
 TEST_F(PreciosExistenciasTest, WithoutADataRowNothingOpensAndNothingIsRead)
 {
-    server.on(QStringLiteral("vekGetArticulosPrecios")).rows(kItemColumns);
+    server.on(QStringLiteral("vekGetArticulosPrecios")).rows(kItemColumnsPreciosexistencias);
     const ItemQueryChildren children;
     auto &w = openQuery();
     searchWith(w, QStringLiteral("nada"));

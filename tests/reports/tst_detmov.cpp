@@ -22,7 +22,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kKey = QStringLiteral("IR6-12102026153005-U01");
+const QString kKeyDetmov = QStringLiteral("IR6-12102026153005-U01");
 const QString kDates = QStringLiteral("@FECHA_INICIAL = '2025-03-01', @FECHA_FINAL = '2025-03-31'");
 
 class DetMovTest : public ReportFilterTest {
@@ -103,15 +103,15 @@ TEST_F(DetMovTest, EachKindSendsItsStatementAndPrintsItsLayout)
         int left, right;
     } cases[] = {
         {"01 - RESUMIDO POR PRESENTACION",
-         QStringLiteral("Exec vekRepMovInv @OPCION='B', %1, @IDREPORTE='%2'").arg(kDates, kKey),
+         QStringLiteral("Exec vekRepMovInv @OPCION='B', %1, @IDREPORTE='%2'").arg(kDates, kKeyDetmov),
          []() -> report::Report & { return report::instance<arRep_DetMov>(); }, QPageLayout::Landscape, 360, 360},
         {"02 - DETALLADO POR TRANSACCION",
-         QStringLiteral("Exec vekRepMovInv @OPCION='D', %1, @IDREPORTE='%2'").arg(kDates, kKey),
+         QStringLiteral("Exec vekRepMovInv @OPCION='D', %1, @IDREPORTE='%2'").arg(kDates, kKeyDetmov),
          []() -> report::Report & { return report::instance<arRep_DetMov2>(); }, QPageLayout::Landscape, 360, 0},
         {"03 - RESUMINDO COSTEADO",
-         QStringLiteral("Exec vekRepMovInv @OPCION='01', %1, @IDREPORTE='%2'").arg(kDates, kKey),
+         QStringLiteral("Exec vekRepMovInv @OPCION='01', %1, @IDREPORTE='%2'").arg(kDates, kKeyDetmov),
          []() -> report::Report & { return report::instance<arRep_DetMov3>(); }, QPageLayout::Portrait, 720, 720},
-        {"04 - CORTE DE FORMAS", QStringLiteral("Exec vekRepMovInv @OPCION='04', @IDREPORTE='%1'").arg(kKey),
+        {"04 - CORTE DE FORMAS", QStringLiteral("Exec vekRepMovInv @OPCION='04', @IDREPORTE='%1'").arg(kKeyDetmov),
          []() -> report::Report & { return report::instance<arRep_DetMov4>(); }, QPageLayout::Portrait, 720, 720},
     };
     ASSERT_EQ(cbTipo->count(), 4);
@@ -130,7 +130,7 @@ TEST_F(DetMovTest, EachKindSendsItsStatementAndPrintsItsLayout)
         EXPECT_EQ(doc.setup.rightMargin, c.right);
         // Only the kinds that read the warehouses list them.
         EXPECT_EQ(server.textsSince(from).contains(
-                      QStringLiteral("Exec vekGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(kKey)),
+                      QStringLiteral("Exec vekGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(kKeyDetmov)),
                   i < 2);
         EXPECT_EQ(layout.toolbarButtons().contains(QStringLiteral("Excel")), i < 3);
     }
@@ -223,7 +223,7 @@ TEST_F(DetMovTest, TheTypeListWritesEveryTickUnderTheKey)
     ASSERT_NE(types, nullptr);
     EXPECT_FALSE(w.isEnabled()) << "the filter waits for the list";
     EXPECT_EQ(server.textsSince(before),
-              QStringList{QStringLiteral("Exec vekGetMovInvTipos @OPCION='01', @IDREPORTE='%1'").arg(kKey)});
+              QStringList{QStringLiteral("Exec vekGetMovInvTipos @OPCION='01', @IDREPORTE='%1'").arg(kKeyDetmov)});
     ui::ListView *list = types->list();
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->text(0), QStringLiteral("5"));
@@ -238,7 +238,7 @@ TEST_F(DetMovTest, TheTypeListWritesEveryTickUnderTheKey)
     };
     const auto tickSql = [](const char *option, const char *id) {
         return QStringLiteral("Exec vekSetMovInvTipos @OPCION='%1', @IDREPORTE='%2', @IdMovimiento='%3'")
-            .arg(QLatin1String(option), kKey, QLatin1String(id));
+            .arg(QLatin1String(option), kKeyDetmov, QLatin1String(id));
     };
     size_t from = server.statements().size();
     tick(0, true);
@@ -294,8 +294,8 @@ TEST_F(DetMovTest, ClosingDropsWarehousesThenTypes)
     click(w, "cSalida");
     processEvents();
     EXPECT_EQ(server.textsSince(from),
-              QStringList({QStringLiteral("Exec vekSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(kKey),
-                           QStringLiteral("Exec vekSetMovInvTipos @IDREPORTE='%1', @OPCION='03'").arg(kKey)}));
+              QStringList({QStringLiteral("Exec vekSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(kKeyDetmov),
+                           QStringLiteral("Exec vekSetMovInvTipos @IDREPORTE='%1', @OPCION='03'").arg(kKeyDetmov)}));
 }
 
 // ---------------------------------------------------------------- the export
@@ -332,7 +332,7 @@ TEST_F(DetMovExportTest, AsksForTheFileThenWritesTheAnswerWithItsColumns)
         EXPECT_EQ(sent.first(), QStringLiteral("Exec vekRepMovInv @Opcion='99', @Fecha_Inicial='2025-03-01', "
                                                "@Fecha_Final='2025-03-31'"));
         EXPECT_EQ(sent.last(), QStringLiteral("Exec vekRepMovInv @OPCION='%1', %2, @IDREPORTE='%3', @iCosto='%4'")
-                                   .arg(c.kind == 0 ? "B" : "D", kDates, kKey, QLatin1String(c.flag)));
+                                   .arg(c.kind == 0 ? "B" : "D", kDates, kKeyDetmov, QLatin1String(c.flag)));
         const std::vector<Box> boxes = newBoxes();
         ASSERT_EQ(boxes.size(), 2U);
         EXPECT_EQ(boxes[0].kind, Box::Kind::SaveFile);

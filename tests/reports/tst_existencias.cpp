@@ -17,7 +17,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList kColumns = {"IDMINOREO", "TIPO", "MARCA",      "PROVEEDOR", "PRESENTACION",
+const QStringList kColumnsExistencias = {"IDMINOREO", "TIPO", "MARCA",      "PROVEEDOR", "PRESENTACION",
                               "BODEGA",    "LOTE", "EXISTENCIA", "TOTAL"};
 
 // `groups` presentations with `rows` warehouse and lot lines each.
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(ExistenciasTest, PreparationSetsTitleItemLineAndStatement)
 {
-    server.on(QStringLiteral("vekGetExistencias")).rows(kColumns, stockRows(2, 2));
+    server.on(QStringLiteral("vekGetExistencias")).rows(kColumnsExistencias, stockRows(2, 2));
     struct Case {
         const char *code, *description, *line, *statement;
     } cases[] = {
@@ -59,7 +59,7 @@ TEST_F(ExistenciasTest, PreparationSetsTitleItemLineAndStatement)
 
 TEST_F(ExistenciasTest, OneTotalPerPresentationAndTheLogoOnEveryPage)
 {
-    server.on(QStringLiteral("vekGetExistencias")).rows(kColumns, stockRows(3, 30));
+    server.on(QStringLiteral("vekGetExistencias")).rows(kColumnsExistencias, stockRows(3, 30));
     arRep_Existencias &r = PrepareExistencias(QStringLiteral("A100"), QStringLiteral("ACEITE"));
     r.preview();
     const report::Document &doc = r.document();
@@ -86,7 +86,7 @@ TEST_F(ExistenciasTest, OneTotalPerPresentationAndTheLogoOnEveryPage)
 
 TEST_F(ExistenciasTest, WindowPrintsTheBoxesAsTheyStandAndPicksOnF1Released)
 {
-    server.on(QStringLiteral("vekGetExistencias")).rows(kColumns, stockRows(1, 2));
+    server.on(QStringLiteral("vekGetExistencias")).rows(kColumnsExistencias, stockRows(1, 2));
     auto &menu = ui::form<MenuStandIn>();
     menu.hide();
     auto &w = open<frmRep_Existencias>();

@@ -23,8 +23,8 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kKey = QStringLiteral("IR1-12102026153005-U01");
-const QStringList kColumns = {"IDBODEGA", "BODEGA", "IDARTICULO", "ARTICULO", "PRESENTACION", "LOTE",
+const QString kKeyInventario = QStringLiteral("IR1-12102026153005-U01");
+const QStringList kColumnsInventario = {"IDBODEGA", "BODEGA", "IDARTICULO", "ARTICULO", "PRESENTACION", "LOTE",
                               "FPROD",    "FVEN",   "CANTIDAD_P", "COSTO_P",  "TOTAL_P"};
 
 // Two warehouses, the first with two rows.
@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         ReportFilterTest::SetUp();
-        server.on(QStringLiteral("vekRepInventario2025")).rows(kColumns, inventoryRows());
+        server.on(QStringLiteral("vekRepInventario2025")).rows(kColumnsInventario, inventoryRows());
         grantCosts(true);
     }
 
@@ -95,7 +95,7 @@ TEST_F(InventarioTest, StatementsOfEachUse)
         const QStringList sent = server.textsSince(from);
         ASSERT_GE(sent.size(), 2);
         EXPECT_TRUE(sent.contains(QLatin1String(c.statement))) << sent.join('\n').toStdString();
-        EXPECT_TRUE(sent.contains(QStringLiteral("Exec vekGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(kKey)));
+        EXPECT_TRUE(sent.contains(QStringLiteral("Exec vekGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(kKeyInventario)));
     }
 
     // Empty boxes go as empty texts, and a quote typed in a code is doubled.
@@ -103,13 +103,13 @@ TEST_F(InventarioTest, StatementsOfEachUse)
     cFinal->setText(QStringLiteral("O'B"));
     EXPECT_EQ(w.inventoryStatement(), QStringLiteral("Exec vekRepInventario2025 @IDREPORTE = '%1', @CINICIAL='', "
                                                      "@CFINAL='O''B', @Opcion='02'")
-                                          .arg(kKey));
+                                          .arg(kKeyInventario));
 
     const size_t from = server.statements().size();
     click(w, "cSalida");
     processEvents();
     EXPECT_EQ(server.textsSince(from),
-              QStringList{QStringLiteral("Exec vekSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(kKey)});
+              QStringList{QStringLiteral("Exec vekSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(kKeyInventario)});
 }
 
 TEST_F(InventarioTest, KindsFollowTheCustomsModeAndTheTitleCarriesTheDate)
@@ -294,7 +294,7 @@ TEST_F(InventarioExportTest, CostsLeaveTheWorkbookUnlessAllowed)
         EXPECT_EQ(asked.value, QStringLiteral("Inventario"));
         EXPECT_EQ(server.textsSince(from).first(),
                   QStringLiteral("Exec vekRepInventario2025 @IDREPORTE = '%1', @CINICIAL='', @CFINAL='', @Opcion='01'")
-                      .arg(kKey));
+                      .arg(kKeyInventario));
 
         sheet::Workbook book = exported(name);
         sheet::Sheet &s = book.sheet();
@@ -343,7 +343,7 @@ TEST_F(InventarioExportTest, FailingStatementCancelAndUnwritableFileAreShown)
     EXPECT_EQ(failed.title, QStringLiteral("Error"));
     EXPECT_TRUE(failed.text.contains(QLatin1String("Bodega bloqueada por conteo")));
 
-    server.on(QStringLiteral("vekRepInventario2025")).rows(kColumns, inventoryRows());
+    server.on(QStringLiteral("vekRepInventario2025")).rows(kColumnsInventario, inventoryRows());
     dialogs.answerFile(QString());
     click(w, "cExcel");
     const std::vector<Box> boxes = dialogs.shown();

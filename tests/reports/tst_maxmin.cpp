@@ -27,8 +27,8 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kKey = QStringLiteral("IR7-12102026153005-U01");
-const QStringList kColumns = {"IDARTICULO", "DESCRIPCION", "TIPO", "EXISTENCIA"};
+const QString kKeyMaxmin = QStringLiteral("IR7-12102026153005-U01");
+const QStringList kColumnsMaxmin = {"IDARTICULO", "DESCRIPCION", "TIPO", "EXISTENCIA"};
 
 std::vector<QVariantList> itemRows(int count)
 {
@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         ReportFilterTest::SetUp();
-        server.on(QStringLiteral("vekRepMovInv")).rows(kColumns, itemRows(3));
+        server.on(QStringLiteral("vekRepMovInv")).rows(kColumnsMaxmin, itemRows(3));
     }
 
     frmRep_MaxMin &openFilter()
@@ -98,7 +98,7 @@ TEST_F(MaxMinTest, PrintSendsTheRangeQuantityAndDirectionAndTitlesThem)
         const QStringList sent = server.textsSince(from);
         ASSERT_EQ(sent.size(), 2);
         EXPECT_EQ(sent[0], QLatin1String(c.statement)) << "the layout reads its own rows";
-        EXPECT_EQ(sent[1], QStringLiteral("Exec vekGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(kKey));
+        EXPECT_EQ(sent[1], QStringLiteral("Exec vekGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(kKeyMaxmin));
         EXPECT_EQ(printed("lRango"), QLatin1String(c.rango));
         EXPECT_EQ(printed("lFechas"), QLatin1String(c.fechas));
         EXPECT_EQ(printed("lReporte"), QStringLiteral("REPORTE DE MAXIMOS Y MINIMOS"));
@@ -107,7 +107,7 @@ TEST_F(MaxMinTest, PrintSendsTheRangeQuantityAndDirectionAndTitlesThem)
             EXPECT_EQ(s.connectionString, testConnectionString());
     }
     EXPECT_EQ(server.texts().count(QStringLiteral("SELECT GETDATE() AS FECHA")), 1) << "the key is built once, at load";
-    EXPECT_EQ(w.reportKey(), kKey);
+    EXPECT_EQ(w.reportKey(), kKeyMaxmin);
     ASSERT_NE(layout().previewWindow(), nullptr);
     EXPECT_TRUE(layout().previewWindow()->isVisible());
     EXPECT_TRUE(printedJobs.jobs.empty()) << "a print button previews";
@@ -219,7 +219,7 @@ TEST_F(MaxMinTest, ClosingDropsTheWarehousesOfTheKeyAndShowsTheMainWindow)
 {
     server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "H"}})
         .rows({"IDBODEGA", "NOMBRE", "ESTADO", "CHK"}, {{"01", "CENTRAL", "A", 0}});
-    const QString drop = QStringLiteral("Exec vekSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(kKey);
+    const QString drop = QStringLiteral("Exec vekSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(kKeyMaxmin);
     for (bool openedWarehouses : {false, true}) {
         SCOPED_TRACE(openedWarehouses);
         auto &menu = ui::form<MenuStandIn>();
@@ -229,9 +229,9 @@ TEST_F(MaxMinTest, ClosingDropsTheWarehousesOfTheKeyAndShowsTheMainWindow)
             child<QPushButton>(w, "cBodegas")->click();
             auto *list = qobject_cast<frmSys_Bodegas *>(FindOpenWindow(QStringLiteral("frmSys_Bodegas")));
             ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->tag(), kKey);
+            EXPECT_EQ(list->tag(), kKeyMaxmin);
             EXPECT_FALSE(w.isEnabled()) << "the filter waits for the check list";
-            EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetBodegas @OPCION='H', @IDREPORTE='%1'").arg(kKey));
+            EXPECT_EQ(server.last().text, QStringLiteral("Exec vekGetBodegas @OPCION='H', @IDREPORTE='%1'").arg(kKeyMaxmin));
             list->unload();
             processEvents();
             EXPECT_TRUE(w.isEnabled());
@@ -282,7 +282,7 @@ protected:
     {
         MaxMinTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        server.on(QStringLiteral("vekRepMovInv")).rows(kColumns, itemRows(150));
+        server.on(QStringLiteral("vekRepMovInv")).rows(kColumnsMaxmin, itemRows(150));
         filter = &openFilter();
         clickPrint(*filter);
         ASSERT_EQ(layout().document().pageCount(), 3) << "the fixture spans three pages";
@@ -363,7 +363,7 @@ TEST_F(MaxMinExportTest, ExportRunThatFailsLeavesNothingForTheNextPrint)
     EXPECT_TRUE(dialogs.takeOne().text.contains(QLatin1String("Tiempo de espera agotado")));
     ASSERT_NE(report::Registry::find<arRep_MaxMin>(), nullptr);
 
-    server.on(QStringLiteral("vekRepMovInv")).rows(kColumns, itemRows(3));
+    server.on(QStringLiteral("vekRepMovInv")).rows(kColumnsMaxmin, itemRows(3));
     clickPrint(*filter);
     EXPECT_EQ(printed("lReporte"), QStringLiteral("REPORTE DE MAXIMOS Y MINIMOS"));
     EXPECT_EQ(printed("fPagina"), QStringLiteral("1"));

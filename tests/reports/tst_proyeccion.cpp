@@ -18,7 +18,7 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kKey = QStringLiteral("IR1-12102026153005-U01");
+const QString kKeyProyeccion = QStringLiteral("IR1-12102026153005-U01");
 
 class ProyeccionTest : public ReportFilterTest {
 protected:
@@ -93,8 +93,8 @@ TEST_F(ProyeccionTest, SeriesAreTickedUnderTheKeyAndDroppedAtClosing)
     tick(0, true);
     tick(0, false);
     EXPECT_EQ(server.textsSince(from),
-              QStringList({QStringLiteral("Exec vekSetFacturas @OPCION='I', @IDREPORTE='%1', @SERIE='A'").arg(kKey),
-                           QStringLiteral("Exec vekSetFacturas @OPCION='J', @IDREPORTE='%1', @SERIE='A'").arg(kKey)}));
+              QStringList({QStringLiteral("Exec vekSetFacturas @OPCION='I', @IDREPORTE='%1', @SERIE='A'").arg(kKeyProyeccion),
+                           QStringLiteral("Exec vekSetFacturas @OPCION='J', @IDREPORTE='%1', @SERIE='A'").arg(kKeyProyeccion)}));
     EXPECT_EQ(lvSeries->selectedRow(), 0);
 
     // A refused tick is shown and the box shows what the server holds.
@@ -106,8 +106,8 @@ TEST_F(ProyeccionTest, SeriesAreTickedUnderTheKeyAndDroppedAtClosing)
     const size_t closing = server.statements().size();
     w.unload();
     EXPECT_EQ(server.textsSince(closing),
-              QStringList({QStringLiteral("Exec vekSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(kKey),
-                           QStringLiteral("Exec vekSetFacturas @IDREPORTE='%1', @OPCION='K'").arg(kKey)}));
+              QStringList({QStringLiteral("Exec vekSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(kKeyProyeccion),
+                           QStringLiteral("Exec vekSetFacturas @IDREPORTE='%1', @OPCION='K'").arg(kKeyProyeccion)}));
 }
 
 TEST_F(ProyeccionTest, SalesProjectionStatementAndPreview)
@@ -126,7 +126,7 @@ TEST_F(ProyeccionTest, SalesProjectionStatementAndPreview)
               QStringLiteral("Exec vekRepProyeccion @OPCION='A' ,@IDREPORTE='%1',@IDARTICULOINICIAL = '',"
                              "@IDARTICULOFINAL = '',@FECHAINICIAL = '2025-03-20',@FECHAFINAL = '2025-03-20',"
                              "@PROYECCION = 12.5")
-                  .arg(kKey));
+                  .arg(kKeyProyeccion));
     proyeccion->clear();
     first->setText(QStringLiteral("A'1"));
     EXPECT_TRUE(w.statement().endsWith(QStringLiteral("@PROYECCION = 0")));
@@ -266,7 +266,7 @@ TEST_F(ProyeccionTest, MonthRangeChecksRunBeforeEveryOutput)
     EXPECT_EQ(w.statement(), QStringLiteral("Exec vekRepProyeccion @OPCION='B' ,@IDREPORTE='%1',@IDARTICULOINICIAL = "
                                             "'',@IDARTICULOFINAL = '',@mInicial = 1,@mFinal = 6,@aInicial = 2024,"
                                             "@aFinal = 2024,@Transito = 1,@Cobertura = 2")
-                                 .arg(kKey));
+                                 .arg(kKeyProyeccion));
     transito->clear();
     ASSERT_TRUE(w.buildConsulta());
     EXPECT_TRUE(w.statement().contains(QStringLiteral("@Transito = 0,")));

@@ -13,7 +13,7 @@ namespace qinv::test {
 
 namespace {
 
-std::string describe(const Box &b)
+std::string describeFakeDialogs(const Box &b)
 {
     return QString(QLatin1String("[") + b.shownTitle() + QLatin1String("] ") + b.text).toStdString();
 }
@@ -72,7 +72,7 @@ void FakeDialogs::verify()
     if (!m_queue.empty())
         ADD_FAILURE() << m_queue.size() << " answer(s) left unused: the program showed fewer boxes than expected";
     for (size_t i = m_seen; i < m_boxes.size(); ++i)
-        ADD_FAILURE() << "A box the test did not look at: " << describe(m_boxes[i]);
+        ADD_FAILURE() << "A box the test did not look at: " << describeFakeDialogs(m_boxes[i]);
     m_queue.clear();
     m_seen = m_boxes.size();
 }
@@ -80,7 +80,7 @@ void FakeDialogs::verify()
 void FakeDialogs::record(Box box)
 {
     if (m_ended)
-        ADD_FAILURE() << "A box after the program ended: " << describe(box);
+        ADD_FAILURE() << "A box after the program ended: " << describeFakeDialogs(box);
     m_boxes.push_back(std::move(box));
 }
 
@@ -93,7 +93,7 @@ template <class T> std::optional<T> FakeDialogs::next(const Box &box)
         m_queue.pop_front();
         return out;
     }
-    ADD_FAILURE() << "The queued answer does not fit the box: " << describe(box);
+    ADD_FAILURE() << "The queued answer does not fit the box: " << describeFakeDialogs(box);
     m_queue.pop_front();
     return std::nullopt;
 }
@@ -122,7 +122,7 @@ ui::Answer FakeDialogs::message(const QString &text, const QString &title, ui::I
     if (auto a = next<ui::Answer>(box))
         return *a;
     if (buttons != ui::Buttons::Ok)
-        ADD_FAILURE() << "A question nobody answered: " << describe(box);
+        ADD_FAILURE() << "A question nobody answered: " << describeFakeDialogs(box);
     return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel ? ui::Answer::No : ui::Answer::Ok;
 }
 
@@ -132,7 +132,7 @@ std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &
     record(box);
     if (auto a = next<std::optional<QString>>(box))
         return *a;
-    ADD_FAILURE() << "An input box nobody answered: " << describe(box);
+    ADD_FAILURE() << "An input box nobody answered: " << describeFakeDialogs(box);
     return std::nullopt;
 }
 
@@ -142,7 +142,7 @@ QString FakeDialogs::openFile(const ui::FileRequest &r)
     record(box);
     if (auto a = next<FileAnswer>(box))
         return a->path;
-    ADD_FAILURE() << "An open dialog nobody answered: " << describe(box);
+    ADD_FAILURE() << "An open dialog nobody answered: " << describeFakeDialogs(box);
     return {};
 }
 
@@ -152,7 +152,7 @@ QString FakeDialogs::saveFile(const ui::FileRequest &r)
     record(box);
     if (auto a = next<FileAnswer>(box))
         return a->path;
-    ADD_FAILURE() << "A save dialog nobody answered: " << describe(box);
+    ADD_FAILURE() << "A save dialog nobody answered: " << describeFakeDialogs(box);
     return {};
 }
 

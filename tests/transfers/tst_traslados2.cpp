@@ -28,11 +28,11 @@ using namespace qinv::test;
 
 namespace {
 
-const QStringList listColumns = {"Numero", "Fecha", "SaleDe", "EntraEn", "Status"};
-const QStringList lineColumns = {"IdTabla",   "IdPresentacion", "IdArticulo", "Descripcion", "Presentacion",
+const QStringList listColumnsTraslados2 = {"Numero", "Fecha", "SaleDe", "EntraEn", "Status"};
+const QStringList lineColumnsTraslados2 = {"IdTabla",   "IdPresentacion", "IdArticulo", "Descripcion", "Presentacion",
                                  "Proveedor", "Numero_Lote",    "Cantidad",   "IdDua",       "LineaDua"};
 
-QString sent(const QDate &d)
+QString sentTraslados2(const QDate &d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -42,7 +42,7 @@ QString openingList()
     const QDate today = QDate::currentDate();
     return QStringLiteral("Exec vekGetTraslados2 @Opcion='01', @SaleDe='', @EntraEn='', @IdStatus=0, "
                           "@FechaInicial='%1', @FechaFinal='%2'")
-        .arg(sent(QDate(today.year(), today.month(), 1)), sent(today));
+        .arg(sentTraslados2(QDate(today.year(), today.month(), 1)), sentTraslados2(today));
 }
 
 QString lockSql(int held, int numero = 152)
@@ -65,7 +65,7 @@ QString linesSql(const QString &consulta = QString())
 
 const QString header03 = QStringLiteral("Exec vekGetTraslados2 @Opcion='03', @Numero=152");
 
-std::vector<QVariantList> twoTransfers()
+std::vector<QVariantList> twoTransfersTraslados2()
 {
     return {
         {152, QDateTime(QDate(2025, 6, 5), QTime(0, 0)), QStringLiteral("CENTRAL"), QStringLiteral("SUR"),
@@ -75,7 +75,7 @@ std::vector<QVariantList> twoTransfers()
     };
 }
 
-std::vector<QVariantList> twoLines()
+std::vector<QVariantList> twoLinesTraslados2()
 {
     return {
         {901, 345, QStringLiteral("A-100"), QStringLiteral("ACEITE VEGETAL"), QStringLiteral("CAJA 12"),
@@ -85,7 +85,7 @@ std::vector<QVariantList> twoLines()
     };
 }
 
-QStringList gridRow(const ui::Grid *grid, int row)
+QStringList gridRowTraslados2(const ui::Grid *grid, int row)
 {
     QStringList texts;
     for (int c = 1; c < grid->cols(); ++c)
@@ -99,13 +99,13 @@ protected:
     {
         TransfersTest::SetUp();
         signIn(QStringLiteral("ana"));
-        server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "01"}}).rows(listColumns, twoTransfers());
+        server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "01"}}).rows(listColumnsTraslados2, twoTransfersTraslados2());
         server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "02"}}).row({"Error"}, {QString()});
         server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "03"}})
             .row({"IdBodega", "Fecha", "SaleDe", "EntraEn", "Notas"},
                  {QStringLiteral("05"), QDateTime(QDate(2025, 6, 5), QTime(0, 0)), QStringLiteral("05 - CENTRAL"),
                   QStringLiteral("07 - SUR"), QStringLiteral("URGENTE")});
-        server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "04"}}).rows(lineColumns, twoLines());
+        server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "04"}}).rows(lineColumnsTraslados2, twoLinesTraslados2());
         server.on(QStringLiteral("vekGetDBLock"), {{"Opcion", "02"}}).rows({});
         server.on(QStringLiteral("vekSetTraslados2"), {{"Opcion", "04"}}).rows({});
         grantLocks({{0, 57}, {57, 58}, {58, 59}});
@@ -154,8 +154,8 @@ TEST_F(Traslados2Test, TheListOpensOnTheMonthForEveryWarehouseAndStatus)
     EXPECT_EQ(w.caption(), QStringLiteral("Traslados 2.0"));
     EXPECT_EQ(child<QLabel>(w, "gSQL")->text(), openingList());
     ASSERT_EQ(grid->dataRows(), 2);
-    EXPECT_EQ(gridRow(grid, 0), (QStringList{"Numero", "Fecha", "Sale de:", "Entra en:", "Estado"}));
-    EXPECT_EQ(gridRow(grid, 1), (QStringList{"152", "05-jun-2025", "CENTRAL", "SUR", "PENDIENTE"}));
+    EXPECT_EQ(gridRowTraslados2(grid, 0), (QStringList{"Numero", "Fecha", "Sale de:", "Entra en:", "Estado"}));
+    EXPECT_EQ(gridRowTraslados2(grid, 1), (QStringList{"152", "05-jun-2025", "CENTRAL", "SUR", "PENDIENTE"}));
     QStringList keys, captions;
     for (QAction *action : child<QToolBar>(w, "Toolbar1")->actions()) {
         keys << action->objectName();
@@ -184,9 +184,9 @@ TEST_F(Traslados2Test, WithoutADataRowModifyReleaseAndPrintDoNothing)
         const char *name;
         std::vector<QVariantList> rows;
     };
-    for (const Case &c : {Case{"empty list", {}}, Case{"no row chosen", twoTransfers()}}) {
+    for (const Case &c : {Case{"empty list", {}}, Case{"no row chosen", twoTransfersTraslados2()}}) {
         SCOPED_TRACE(c.name);
-        server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "01"}}).rows(listColumns, c.rows);
+        server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "01"}}).rows(listColumnsTraslados2, c.rows);
         auto &w = openList();
         grid->setCurrentCell(-1, -1);
         for (const char *key : {"M", "Li", "I"})
@@ -231,11 +231,11 @@ TEST_F(Traslados2Test, ModifyOpensTheDocumentOnlyWhenTheServerAllows)
         EXPECT_EQ(child<QLabel>(doc, name)->text(), QString::fromUtf8(text)) << name;
     ui::Grid *lines = child<ui::Grid>(doc, "vsData");
     ASSERT_EQ(lines->dataRows(), 2);
-    EXPECT_EQ(gridRow(lines, 0), (QStringList{"IdTabla", "Sku", "Codigo", "Articulo", "Presentacion", "Proveedor",
+    EXPECT_EQ(gridRowTraslados2(lines, 0), (QStringList{"IdTabla", "Sku", "Codigo", "Articulo", "Presentacion", "Proveedor",
                                               "Lote", "Cantidad", "IdDua", "Linea Dua"}));
-    EXPECT_EQ(gridRow(lines, 1), (QStringList{"901", "345", "A-100", "ACEITE VEGETAL", "CAJA 12", "ACEITES SA", "L-7",
+    EXPECT_EQ(gridRowTraslados2(lines, 1), (QStringList{"901", "345", "A-100", "ACEITE VEGETAL", "CAJA 12", "ACEITES SA", "L-7",
                                               "1,234.5", "8", "3"}));
-    EXPECT_EQ(gridRow(lines, 2).value(5), QString());
+    EXPECT_EQ(gridRowTraslados2(lines, 2).value(5), QString());
     EXPECT_TRUE(lines->colHidden(1));
     for (const char *button : {"cAgregar", "cEliminar", "cDescargar", "cCargar"})
         EXPECT_TRUE(child<QPushButton>(doc, button)->isVisible()) << button;
@@ -307,7 +307,7 @@ TEST_F(Traslados2Test, ARefusedLockClosesTheDocumentAtOnceAndSendsNothingMore)
         const char *name;
         std::vector<std::pair<int, int>> locks;
         std::function<void(frmMov_Traslados2Data &)> step;
-        QStringList sent; // from the opening on
+        QStringList sentTraslados2; // from the opening on
     };
     const Case cases[] = {
         {"on opening", {{0, 0}}, [](frmMov_Traslados2Data &) {}, {lockSql(0), openingList()}},
@@ -329,9 +329,9 @@ TEST_F(Traslados2Test, ARefusedLockClosesTheDocumentAtOnceAndSendsNothingMore)
         if (auto *doc = ui::FormRegistry::find<frmMov_Traslados2Data>())
             c.step(*doc);
         processEvents();
-        QStringList sent = sentSinceMark();
-        sent.removeFirst(); // the opening check
-        EXPECT_EQ(sent, c.sent);
+        QStringList sentTraslados2 = sentSinceMark();
+        sentTraslados2.removeFirst(); // the opening check
+        EXPECT_EQ(sentTraslados2, c.sent);
         const Box refused = dialogs.takeOne();
         EXPECT_EQ(refused.text, QStringLiteral("DOCUMENTO EN USO POR luis"));
         EXPECT_FALSE(ui::FormRegistry::isLoaded<frmMov_Traslados2Data>());
@@ -360,7 +360,7 @@ TEST_F(Traslados2Test, ADeleteTheServerRefusesInItsAnswerIsShownAndNothingIsRead
     EXPECT_TRUE(doc.isVisible());
 
     // Without a data row the lock is renewed and nothing is deleted.
-    server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "04"}}).rows(lineColumns, {});
+    server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "04"}}).rows(lineColumnsTraslados2, {});
     QTest::keyClick(child<QLineEdit>(doc, "Consulta"), Qt::Key_Return);
     markSent();
     child<QPushButton>(doc, "cEliminar")->click();
@@ -374,7 +374,7 @@ TEST_F(Traslados2Test, TheReleaseHoldsTheLockForItsOneStatementAndGivesItBackOnE
         const char *name;
         int lock;
         std::function<void(Reply &)> answer;
-        QStringList sent;
+        QStringList sentTraslados2;
         QString box;
         QString status;
     };
@@ -433,7 +433,7 @@ TEST_F(Traslados2Test, AHundredThousandTransfersFillTheList)
     for (int i = 1; i <= 100000; ++i)
         rows.push_back({i, QDateTime(QDate(2025, 1, 1).addDays(i % 365), QTime(0, 0)), QStringLiteral("CENTRAL"),
                         QStringLiteral("SUR"), QStringLiteral("PENDIENTE")});
-    server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "01"}}).rows(listColumns, rows);
+    server.on(QStringLiteral("vekGetTraslados2"), {{"Opcion", "01"}}).rows(listColumnsTraslados2, rows);
     openList();
     ASSERT_EQ(grid->dataRows(), 100000);
     EXPECT_EQ(grid->text(100000, 1), QStringLiteral("100000"));
@@ -500,7 +500,7 @@ TEST_F(FiltroTest, TheFilterStartsOnTheMonthAndSendsItsStatementToTheList)
     processEvents();
     const QString filtered = QStringLiteral("Exec vekGetTraslados2 @Opcion='01',@SaleDe='',@EntraEn='',"
                                             "@FechaInicial='%1',@FechaFinal='%2',@IdStatus=0")
-                                 .arg(sent(QDate(today.year(), today.month(), 1)), sent(today));
+                                 .arg(sentTraslados2(QDate(today.year(), today.month(), 1)), sentTraslados2(today));
     EXPECT_EQ(sentSinceMark(), QStringList{filtered});
     EXPECT_EQ(w.listStatement(), filtered);
     EXPECT_FALSE(ui::FormRegistry::isLoaded<frmMov_Traslados2Filtro>());

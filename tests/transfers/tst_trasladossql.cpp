@@ -24,7 +24,7 @@ struct Case {
 const QDate jun1(2025, 6, 1);
 const QDate jun5(2025, 6, 5);
 
-NewLine line(bool withItem, bool withDua, const QString &item, const QString &bodega)
+NewLine lineTrasladossql(bool withItem, bool withDua, const QString &item, const QString &bodega)
 {
     NewLine l;
     l.numero = 12;
@@ -66,17 +66,17 @@ const Case cases[] = {
      },
      "Exec vekSetTraslados @OPCION='A',@USUARIO='o''neil',@BODEGA_SALIDA='0''1',@BODEGA_ENTRADA='0''2',"
      "@NOTAS='caja''s, ''x''',@Tipo='E',@Req1=1234567890,@Req2=2025"},
-    {"add line", [] { return addLineSql(line(true, true, QStringLiteral("A-1"), QStringLiteral("01"))); },
+    {"add line", [] { return addLineSql(lineTrasladossql(true, true, QStringLiteral("A-1"), QStringLiteral("01"))); },
      "Exec vekSetTraslados @OPCION='B', @NUMERO = 12, @IDARTICULO = 'A-1', @IDPRESENTACION = 345, @IDLOTE = 67, "
      "@BODEGA_SALIDA = '01', @CANTIDAD = 2.5,@IdDua = 8,@LineaDua = 3"},
-    {"add line quoted", [] { return addLineSql(line(true, true, QStringLiteral("A'1"), QStringLiteral("0'1"))); },
+    {"add line quoted", [] { return addLineSql(lineTrasladossql(true, true, QStringLiteral("A'1"), QStringLiteral("0'1"))); },
      "Exec vekSetTraslados @OPCION='B', @NUMERO = 12, @IDARTICULO = 'A''1', @IDPRESENTACION = 345, @IDLOTE = 67, "
      "@BODEGA_SALIDA = '0''1', @CANTIDAD = 2.5,@IdDua = 8,@LineaDua = 3"},
-    {"add line without item", [] { return addLineSql(line(false, true, QStringLiteral("A-1"), QStringLiteral("01"))); },
+    {"add line without item", [] { return addLineSql(lineTrasladossql(false, true, QStringLiteral("A-1"), QStringLiteral("01"))); },
      "Exec vekSetTraslados @OPCION='B', @NUMERO = 12, @IDPRESENTACION = 345, @IDLOTE = 67, "
      "@BODEGA_SALIDA = '01', @CANTIDAD = 2.5,@IdDua = 8,@LineaDua = 3"},
     {"add line without customs",
-     [] { return addLineSql(line(true, false, QStringLiteral("A-1"), QStringLiteral("01"))); },
+     [] { return addLineSql(lineTrasladossql(true, false, QStringLiteral("A-1"), QStringLiteral("01"))); },
      "Exec vekSetTraslados @OPCION='B', @NUMERO = 12, @IDARTICULO = 'A-1', @IDPRESENTACION = 345, @IDLOTE = 67, "
      "@BODEGA_SALIDA = '01', @CANTIDAD = 2.5"},
     {"delete line", [] { return deleteLineSql(901); }, "EXEC vekSetTraslados @OPCION = 'D', @IDTABLA=901"},

@@ -21,7 +21,7 @@ namespace qinv {
 
 namespace {
 
-QPlainTextEdit *addTextTab(QTabWidget *tabs, const char *name, const QString &caption)
+QPlainTextEdit *addTextTabXML(QTabWidget *tabs, const char *name, const QString &caption)
 {
     auto *box = ui::named<QPlainTextEdit>(name);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -61,8 +61,8 @@ zXML::zXML()
     ui::addNamed<QPushButton>(buttons, "cG4S", QStringLiteral("G4SProcess"));
     layout->addLayout(buttons);
     m_tabs = ui::addNamed<QTabWidget>(layout, "SSTab1");
-    m_txtXML = addTextTab(m_tabs, "txtXML", QStringLiteral("OutXML"));
-    m_rXML = addTextTab(m_tabs, "rXML", QStringLiteral("Response"));
+    m_txtXML = addTextTabXML(m_tabs, "txtXML", QStringLiteral("OutXML"));
+    m_rXML = addTextTabXML(m_tabs, "rXML", QStringLiteral("Response"));
     connect(inCae, &QPushButton::clicked, this, [this] { Guarded([this] { cInfile_Click(); }); });
     resize(ui::twips(10000), ui::twips(8000));
 }

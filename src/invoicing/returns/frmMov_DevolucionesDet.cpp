@@ -30,7 +30,7 @@ namespace qinv {
 
 namespace {
 
-const QString kAmount = QStringLiteral("#,###.##");
+const QString kAmountDevolucionesDet = QStringLiteral("#,###.##");
 const QString kYes = QStringLiteral("S");
 // The buttons that change lines; approval hides them.
 constexpr const char *kLineKeys[] = {"N", "E", "C", "D"};
@@ -145,7 +145,7 @@ void frmMov_DevolucionesDet::getDevolucionDet()
         QStringList row{QString()};
         for (const Column &column : kColumns) {
             const db::Field field = rs[QLatin1String(column.field)];
-            row << (column.amount ? FormatOr(field.value(), kAmount, {}) : field.textOr(QString()));
+            row << (column.amount ? FormatOr(field.value(), kAmountDevolucionesDet, {}) : field.textOr(QString()));
         }
         rows.push_back(row);
     }

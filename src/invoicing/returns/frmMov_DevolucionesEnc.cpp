@@ -23,7 +23,7 @@ namespace qinv {
 namespace {
 
 const QString kLinesWindow = QStringLiteral("frmMov_DevolucionesDet");
-const QString kAmount = QStringLiteral("#,###.##");
+const QString kAmountDevolucionesEnc = QStringLiteral("#,###.##");
 
 struct ToolButton {
     const char *key;
@@ -62,23 +62,23 @@ const Stage *stageOf(const QString &tag)
     return nullptr;
 }
 
-struct Column {
+struct ColumnDevolucionesEnc {
     const char *header;
     const char *field;
     enum Kind { Text, Date, Amount } kind;
 };
-const Column kColumns[] = {
-    {"IdDevolucion", "IdDevolucion", Column::Text},
-    {"Fecha", "Fecha", Column::Date},
-    {"Cliente", "TNombre", Column::Text},
-    {"Factura", "IdFactura", Column::Text},
-    {"Fecha Factura", "FechaFactura", Column::Date},
-    {"Moneda", "IdMoneda", Column::Text},
-    {"Valor", "Valor", Column::Amount},
-    {"Impuesto", "Impuesto", Column::Amount},
-    {"Total", "Total", Column::Amount},
-    {"Estado", "Estado", Column::Text},
-    {"Notas", "Observaciones", Column::Text},
+const ColumnDevolucionesEnc kColumnsDevolucionesEnc[] = {
+    {"IdDevolucion", "IdDevolucion", ColumnDevolucionesEnc::Text},
+    {"Fecha", "Fecha", ColumnDevolucionesEnc::Date},
+    {"Cliente", "TNombre", ColumnDevolucionesEnc::Text},
+    {"Factura", "IdFactura", ColumnDevolucionesEnc::Text},
+    {"Fecha Factura", "FechaFactura", ColumnDevolucionesEnc::Date},
+    {"Moneda", "IdMoneda", ColumnDevolucionesEnc::Text},
+    {"Valor", "Valor", ColumnDevolucionesEnc::Amount},
+    {"Impuesto", "Impuesto", ColumnDevolucionesEnc::Amount},
+    {"Total", "Total", ColumnDevolucionesEnc::Amount},
+    {"Estado", "Estado", ColumnDevolucionesEnc::Text},
+    {"Notas", "Observaciones", ColumnDevolucionesEnc::Text},
 };
 
 } // namespace
@@ -98,15 +98,15 @@ frmMov_DevolucionesEnc::frmMov_DevolucionesEnc()
         connect(action, &QAction::triggered, this, [this, key] { press(key); });
     }
     m_vsData = ui::addNamed<ui::Grid>(layout, "vsData");
-    m_vsData->setCols(int(std::size(kColumns)) + 1);
+    m_vsData->setCols(int(std::size(kColumnsDevolucionesEnc)) + 1);
     m_vsData->setFixedCols(1);
     m_vsData->setColWidthTwips(0, 240);
-    for (int c = 1; c <= int(std::size(kColumns)); ++c) {
-        const Column &column = kColumns[c - 1];
+    for (int c = 1; c <= int(std::size(kColumnsDevolucionesEnc)); ++c) {
+        const ColumnDevolucionesEnc &column = kColumnsDevolucionesEnc[c - 1];
         m_vsData->setText(0, c, QLatin1String(column.header));
-        if (column.kind == Column::Date)
+        if (column.kind == ColumnDevolucionesEnc::Date)
             m_vsData->setColAlignment(c, Qt::AlignCenter);
-        else if (column.kind == Column::Amount)
+        else if (column.kind == ColumnDevolucionesEnc::Amount)
             m_vsData->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
     m_vsData->setColHidden(1, true);
@@ -142,16 +142,16 @@ void frmMov_DevolucionesEnc::getDevolucionesEnc()
     std::vector<QStringList> rows;
     for (; !rs.eof(); rs.moveNext()) {
         QStringList row{QString()};
-        for (const Column &column : kColumns) {
+        for (const ColumnDevolucionesEnc &column : kColumnsDevolucionesEnc) {
             const db::Field field = rs[QLatin1String(column.field)];
             switch (column.kind) {
-            case Column::Date:
+            case ColumnDevolucionesEnc::Date:
                 row << FormatOr(field.value(), format::patterns::ShownDate, {});
                 break;
-            case Column::Amount:
-                row << FormatOr(field.value(), kAmount, {});
+            case ColumnDevolucionesEnc::Amount:
+                row << FormatOr(field.value(), kAmountDevolucionesEnc, {});
                 break;
-            case Column::Text:
+            case ColumnDevolucionesEnc::Text:
                 row << field.textOr(QString());
                 break;
             }

@@ -28,9 +28,9 @@ namespace qinv {
 
 namespace {
 
-const QString kLinesWindow = QStringLiteral("frmMov_DevolucionesDet");
+const QString kLinesWindowDevolucionesNew = QStringLiteral("frmMov_DevolucionesDet");
 constexpr int kSeriesOfUser = 13;
-constexpr int kMaxNotes = 1000;
+constexpr int kMaxNotesDevolucionesNew = 1000;
 
 // A whole number above 0 from a box or a key, 0 for anything else: only
 // such a number is written into a statement.
@@ -105,9 +105,9 @@ frmMov_DevolucionesNew::frmMov_DevolucionesNew()
     onPickRequest(m_serie, PickKeys::DoubleClickOrF1, [this] { lookUpSerie(); });
     connect(m_motivo, &QComboBox::activated, this, [this] { SetControlTag(m_motivo, m_motivo->key()); });
     connect(m_observaciones, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_observaciones->toPlainText().size() > kMaxNotes) {
+        if (m_observaciones->toPlainText().size() > kMaxNotesDevolucionesNew) {
             QTextCursor cursor = m_observaciones->textCursor();
-            m_observaciones->setPlainText(m_observaciones->toPlainText().left(kMaxNotes));
+            m_observaciones->setPlainText(m_observaciones->toPlainText().left(kMaxNotesDevolucionesNew));
             cursor.movePosition(QTextCursor::End);
             m_observaciones->setTextCursor(cursor);
         }
@@ -268,7 +268,7 @@ void frmMov_DevolucionesNew::create()
 void frmMov_DevolucionesNew::onUnload()
 {
     if (modifying()) {
-        if (ui::Form *lines = FindOpenWindow(kLinesWindow)) {
+        if (ui::Form *lines = FindOpenWindow(kLinesWindowDevolucionesNew)) {
             lines->setEnabled(true);
             ui::activate(lines);
         }
@@ -277,7 +277,7 @@ void frmMov_DevolucionesNew::onUnload()
     if (m_creada) {
         // The list stays disabled until the lines window closes.
         Guarded([this] {
-            ui::Form &lines = Window(kLinesWindow);
+            ui::Form &lines = Window(kLinesWindowDevolucionesNew);
             lines.setTag(m_idDevolucion);
             lines.showForm();
         });

@@ -59,7 +59,7 @@ QString shownName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-[[noreturn]] void damaged(const QString &path, const QString &what)
+[[noreturn]] void damagedZipPackage(const QString &path, const QString &what)
 {
     throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2)").arg(shownName(path), what));
 }
@@ -100,12 +100,12 @@ public:
     {
         const zip_int64_t got = zipLibrary().zip_fread(m_file, data, zip_uint64_t(max));
         if (got < 0)
-            damaged(m_path,
+            damagedZipPackage(m_path,
                     QStringLiteral("%1: %2").arg(m_part, QString::fromUtf8(zipLibrary().zip_file_strerror(m_file))));
         m_total += got;
         // The entry may say one size and inflate to another; what it inflates to is what counts.
         if (m_total > m_declared || m_total > m_limit)
-            damaged(m_path, QStringLiteral("la parte %1 es más grande de lo que declara").arg(m_part));
+            damagedZipPackage(m_path, QStringLiteral("la parte %1 es más grande de lo que declara").arg(m_part));
         return qsizetype(got);
     }
 
@@ -192,7 +192,7 @@ ZipReader::ZipReader(const QString &path) : m_path(path)
         if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT)
             throw SheetError(
                 QStringLiteral("No se puede abrir el archivo %1: %2").arg(shownName(path), zipErrorText(error)));
-        damaged(path, zipErrorText(error));
+        damagedZipPackage(path, zipErrorText(error));
     }
 }
 
@@ -216,19 +216,19 @@ std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit)
 {
     const qint64 index = locate(part);
     if (index < 0)
-        damaged(m_path, QStringLiteral("falta la parte %1").arg(part));
+        damagedZipPackage(m_path, QStringLiteral("falta la parte %1").arg(part));
     zip_stat_t stat;
     zipLibrary().zip_stat_init(&stat);
     if (zipLibrary().zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0)
-        damaged(m_path, QString::fromUtf8(zipLibrary().zip_strerror(m_zip)));
+        damagedZipPackage(m_path, QString::fromUtf8(zipLibrary().zip_strerror(m_zip)));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw SheetError(QStringLiteral("El libro de Excel está protegido con contraseña: %1").arg(shownName(m_path)));
     const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : limit;
     if (declared > limit)
-        damaged(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));
+        damagedZipPackage(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));
     zip_file_t *file = zipLibrary().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
-        damaged(m_path, QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zipLibrary().zip_strerror(m_zip))));
+        damagedZipPackage(m_path, QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zipLibrary().zip_strerror(m_zip))));
     return std::make_unique<ZipEntrySource>(file, m_path, part, declared, limit);
 }
 
