@@ -307,7 +307,7 @@ TEST_F(Traslados2Test, ARefusedLockClosesTheDocumentAtOnceAndSendsNothingMore)
         const char *name;
         std::vector<std::pair<int, int>> locks;
         std::function<void(frmMov_Traslados2Data &)> step;
-        QStringList sentTraslados2; // from the opening on
+        QStringList sent; // from the opening on
     };
     const Case cases[] = {
         {"on opening", {{0, 0}}, [](frmMov_Traslados2Data &) {}, {lockSql(0), openingList()}},
@@ -374,7 +374,7 @@ TEST_F(Traslados2Test, TheReleaseHoldsTheLockForItsOneStatementAndGivesItBackOnE
         const char *name;
         int lock;
         std::function<void(Reply &)> answer;
-        QStringList sentTraslados2;
+        QStringList sent;
         QString box;
         QString status;
     };
