@@ -28,7 +28,7 @@ QPointer<Form> &lastActive()
     return form;
 }
 
-QMargins frameOf(const QWidget *window)
+QMargins windowFrameOf(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inside = window->geometry();
@@ -38,14 +38,14 @@ QMargins frameOf(const QWidget *window)
 
 // The window manager's frame around `window`: its own once it has been up,
 // else that of another window of the program, else none yet.
-QMargins windowFrame(const QWidget *window)
+QMargins knownWindowFrame(const QWidget *window)
 {
     if (window->isVisible())
-        return frameOf(window);
+        return windowFrameOf(window);
     const auto windows = QApplication::topLevelWidgets();
     for (const QWidget *other : windows)
         if (other != window && other->isVisible() && qobject_cast<const Form *>(other))
-            return frameOf(other);
+            return windowFrameOf(other);
     return {};
 }
 
@@ -100,7 +100,7 @@ void Form::fitToScreen()
     if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect area = screen->availableGeometry();
-    const QMargins frame = windowFrame(this);
+    const QMargins frame = knownWindowFrame(this);
     const QSize room = area.marginsRemoved(frame).size();
     ensurePolished();
     if (QLayout *own = layout())

@@ -10,7 +10,7 @@ namespace qinv::ui {
 
 namespace {
 
-bool isModifierKey(int key)
+bool isModifierKeyCode(int key)
 {
     switch (key) {
     case Qt::Key_Shift:
@@ -63,8 +63,8 @@ std::optional<int> KeyStrokes::completes(const QKeyEvent &release)
         return std::nullopt;
     const int key = it->key;
     m_held.erase(it);
-    if (isModifierKey(key) &&
-        std::any_of(m_held.begin(), m_held.end(), [](const Held &h) { return !isModifierKey(h.key); }))
+    if (isModifierKeyCode(key) &&
+        std::any_of(m_held.begin(), m_held.end(), [](const Held &h) { return !isModifierKeyCode(h.key); }))
         return std::nullopt;
     return key;
 }
