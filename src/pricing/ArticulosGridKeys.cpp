@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyStrokes.h"
 #include "platform/ui/ListView.h"
 #include "pricing/arMov_ProrrateosNormal.h"
 #include "pricing/frmCat_ArticulosGridAP.h"
@@ -60,13 +61,16 @@ void setLabel(const ui::Form &window, const char *name, const QString &caption, 
 
 } // namespace
 
-void frmCat_ArticulosGrid::listKeyUp(QKeyEvent *event, void (frmCat_ArticulosGrid::*action)(int))
+void frmCat_ArticulosGrid::listKeyUp(QKeyEvent *event, ui::KeyStrokes *strokes,
+                                     void (frmCat_ArticulosGrid::*action)(int))
 {
-    // A key held down repeats its release: only the last one counts.
-    if (event->isAutoRepeat())
+    // The key that went down in the list, completed by its release: "+" let
+    // go after its Shift is still "+", and the release of a key pressed
+    // elsewhere (the Enter that closed the refusal box) asks nothing.
+    const std::optional<int> key = strokes->completes(*event);
+    if (!key)
         return;
-    const int key = event->key();
-    Guarded([&] { (this->*action)(key); });
+    Guarded([&] { (this->*action)(*key); });
 }
 
 void frmCat_ArticulosGrid::itemKey(int key)
@@ -147,7 +151,9 @@ void frmCat_ArticulosGrid::presentationKey(int key)
     };
     // Shift, Ctrl and Alt make no difference.
     static const Action actions[] = {
-        {Qt::Key_F1, Needs::Selection, nullptr, &frmCat_ArticulosGrid::openTransfer},
+        // The merge of presentations cannot be undone: it takes the right to
+        // change the catalog's presentations, as F11 does.
+        {Qt::Key_F1, Needs::Selection, "IC0", &frmCat_ArticulosGrid::openTransfer},
         {Qt::Key_F2, Needs::Selection, nullptr, &frmCat_ArticulosGrid::openChildPresentations},
         {Qt::Key_F3, Needs::Selection, nullptr, &frmCat_ArticulosGrid::openPictures},
         {Qt::Key_F4, Needs::Rows, nullptr, &frmCat_ArticulosGrid::openLandedCost},

@@ -19,6 +19,7 @@
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/KeyStrokes.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "pricing/PriceText.h"
@@ -213,13 +214,16 @@ void frmCat_ArticulosGrid::buildLayout()
     connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this, [this] { GetPresentaciones(); });
     connect(m_lvArticulos, &ui::ListView::headerClicked, this, [this](int, const QString &title) { sortItems(title); });
     connect(m_lvArticulos, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::itemKeyDown);
+    m_itemStrokes = new ui::KeyStrokes(m_lvArticulos);
+    m_presentationStrokes = new ui::KeyStrokes(m_lvPresentaciones);
     connect(m_lvArticulos, &ui::ListView::keyUp, this,
-            [this](QKeyEvent *event) { listKeyUp(event, &frmCat_ArticulosGrid::itemKey); });
+            [this](QKeyEvent *event) { listKeyUp(event, m_itemStrokes, &frmCat_ArticulosGrid::itemKey); });
     connect(m_lvPresentaciones, &ui::ListView::selectionChangedByUser, this,
             &frmCat_ArticulosGrid::presentationSelected);
     connect(m_lvPresentaciones, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::presentationKeyDown);
-    connect(m_lvPresentaciones, &ui::ListView::keyUp, this,
-            [this](QKeyEvent *event) { listKeyUp(event, &frmCat_ArticulosGrid::presentationKey); });
+    connect(m_lvPresentaciones, &ui::ListView::keyUp, this, [this](QKeyEvent *event) {
+        listKeyUp(event, m_presentationStrokes, &frmCat_ArticulosGrid::presentationKey);
+    });
 }
 
 QWidget *frmCat_ArticulosGrid::buildInfoTab()

@@ -15,8 +15,9 @@ class QTimer;
 namespace qinv {
 
 namespace ui {
+class KeyStrokes;
 class ListView;
-}
+} // namespace ui
 
 // The columns of the grid's presentation list, from 0; the other windows of
 // the grid read and write the selected row by these positions.
@@ -112,8 +113,8 @@ private:
     void readWidths();
     void writeWidths();
     void itemKeyDown(QKeyEvent *event);
-    // A key released in one of the lists, run by `action` unless it repeats.
-    void listKeyUp(QKeyEvent *event, void (frmCat_ArticulosGrid::*action)(int));
+    // A key released in one of the lists: the key it completes, if any, run by `action`.
+    void listKeyUp(QKeyEvent *event, ui::KeyStrokes *strokes, void (frmCat_ArticulosGrid::*action)(int));
     void itemKey(int key);
     void openItemWindow(bool newItem);
     void openCodeSubstitution();
@@ -144,6 +145,9 @@ private:
     QLineEdit *m_idFamilia;
     ui::ListView *m_lvArticulos;
     ui::ListView *m_lvPresentaciones;
+    // The keys held down in each list, which their releases complete.
+    ui::KeyStrokes *m_itemStrokes;
+    ui::KeyStrokes *m_presentationStrokes;
     QTabWidget *m_tabInfo;
     QLabel *m_pais;
     QLabel *m_lUCreaA;

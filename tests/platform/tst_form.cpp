@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -250,6 +252,74 @@ TEST_F(FormTest, EndProgramFromATimerWhileABoxIsOpen)
     EXPECT_FALSE(ui::FormRegistry::isLoaded<frmPrueba>());
     processEvents();
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+// A window of a given design size whose panel needs at least `needs`, with a
+// box above and below it.
+class frmGrande final : public ui::Form {
+public:
+    frmGrande(QSize design, QSize needs)
+    {
+        setObjectName(QStringLiteral("frmGrande"));
+        auto *layout = new QVBoxLayout(this);
+        first = ui::addNamed<QLineEdit>(layout, "txtPrimero");
+        panel = ui::addNamed<QWidget>(layout, "panel");
+        panel->setMinimumSize(needs);
+        last = ui::addNamed<QLineEdit>(layout, "txtUltimo");
+        setTabOrder(first, last);
+        resize(design);
+    }
+    QLineEdit *first, *last;
+    QWidget *panel;
+};
+
+TEST_F(FormTest, AWindowLargerThanItsScreenOpensInsideIt)
+{
+    QScreen *laptop = laptopScreen();
+    if (!laptop)
+        GTEST_SKIP() << "the tests run on a display without the laptop screen";
+    const QRect area = laptop->availableGeometry();
+    struct Case {
+        const char *what;
+        QSize design;
+        QSize needs;
+        bool scrolls;
+    } const cases[] = {
+        {"controls that cannot shrink so far scroll", {1700, 1100}, {1600, 1000}, true},
+        {"wider only, its controls too", {1500, 500}, {1400, 200}, true},
+        {"controls that can shrink take the area", {1700, 1100}, {300, 200}, false},
+        {"taller only", {700, 1000}, {300, 200}, false},
+        {"a window that fits keeps its size", {900, 600}, {300, 200}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *w = new frmGrande(c.design, c.needs);
+        w->setScreen(laptop);
+        w->move(area.topLeft() + QPoint(40, 30));
+        w->showForm();
+        processEvents();
+        EXPECT_EQ(w->screen(), laptop);
+        EXPECT_TRUE(area.contains(w->frameGeometry())) << "the whole window is on its screen";
+        const QSize frame = w->frameGeometry().size() - w->size();
+        EXPECT_EQ(w->size(), c.design.boundedTo(area.size() - frame));
+        EXPECT_GE(w->panel->width(), c.needs.width()) << "the controls keep what they need";
+        EXPECT_GE(w->panel->height(), c.needs.height());
+        auto *scroll = w->findChild<QScrollArea *>();
+        EXPECT_EQ(scroll != nullptr, c.scrolls);
+        if (scroll) {
+            // Whatever is out of sight is reached by scrolling, by the keys as well.
+            w->first->setFocus();
+            QTest::keyClick(w->first, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), w->last) << "the tab order stays";
+            // Its start in sight: a box wider than the window shows its left end.
+            const QRect start(w->last->mapTo(w, QPoint(0, 0)), QSize(1, w->last->height()));
+            EXPECT_TRUE(w->rect().contains(start));
+        } else {
+            EXPECT_EQ(w->panel->parentWidget(), w);
+        }
+        w->unload();
+        processEvents();
+    }
 }
 
 TEST(KeyComboTest, RowsKeepTheirHiddenKeys)

@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -353,6 +356,61 @@ TEST_F(ArticulosGridTest, PriceDetailShowsEachRowWithItsOwnCurrencySign)
     w.lvPresentaciones()->setCurrentIndex(w.lvPresentaciones()->model()->index(0, 0));
     EXPECT_EQ(detail->lvData()->count(), 2);
     shot(*detail, QStringLiteral("detalle"));
+}
+
+} // namespace
+
+namespace {
+
+// The last legend of the grid, at its right end.
+QLabel *lastLegendOf(frmCat_ArticulosGrid &w)
+{
+    for (QLabel *label : w.findChildren<QLabel *>())
+        if (label->text() == QLatin1String("[+] Presentacion a Partir de la Seleccionada"))
+            return label;
+    ADD_FAILURE() << "no legend for the key +";
+    throw std::runtime_error("missing legend");
+}
+
+TEST_F(ArticulosGridTest, OnALaptopScreenTheGridOpensInsideItAndScrollsToWhatDoesNotFit)
+{
+    QScreen *laptop = laptopScreen();
+    if (!laptop)
+        GTEST_SKIP() << "the tests run on a display without the laptop screen";
+    auto &w = ui::form<frmCat_ArticulosGrid>();
+    w.setScreen(laptop);
+    w.showForm();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    processEvents();
+    const QRect area = laptop->availableGeometry();
+    EXPECT_EQ(w.screen(), laptop);
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << "the whole window is on the screen";
+    EXPECT_EQ(w.frameGeometry().width(), area.width()) << "as wide as the screen";
+
+    // The legend's far end and the last tab are reached by scrolling the window.
+    auto *scroll = w.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QLabel *legend = lastLegendOf(w);
+    scroll->ensureWidgetVisible(legend, 0, 0);
+    EXPECT_TRUE(w.rect().contains(QRect(legend->mapTo(&w, QPoint(0, 0)), legend->size())));
+    const QRect lastTab = w.TabInfo()->tabBar()->tabRect(w.TabInfo()->count() - 1);
+    scroll->ensureVisible(w.TabInfo()->tabBar()->mapTo(scroll->widget(), lastTab.bottomRight()).x(), 0, 0, 0);
+    EXPECT_TRUE(w.rect().contains(QRect(w.TabInfo()->tabBar()->mapTo(&w, lastTab.topLeft()), lastTab.size())));
+    shot(w, QStringLiteral("portatil"));
+
+    // The lists still take the keys and the search as before.
+    searchAll(w);
+    EXPECT_EQ(w.lvArticulos()->count(), 3);
+    EXPECT_EQ(w.lvPresentaciones()->count(), 3);
+}
+
+TEST_F(ArticulosGridTest, OnADesktopScreenTheGridOpensAtItsDesignWithoutScrolling)
+{
+    auto &w = openGrid();
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()));
+    EXPECT_EQ(w.findChild<QScrollArea *>(), nullptr);
+    EXPECT_EQ(w.lvArticulos()->window(), &w);
+    EXPECT_EQ(w.lvArticulos()->parentWidget(), &w) << "the controls stay where the design put them";
 }
 
 } // namespace

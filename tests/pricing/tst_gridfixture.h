@@ -22,6 +22,12 @@ inline const QStringList kPresentationColumns{"ERROR",         "ERRDESC",   "IDP
                                               "DESCRIPCION",   "PROVEEDOR", "COSTO",          "COSTO_US",
                                               "COSTORECOMPRA", "PRECIO",    "MINIMO",         "Prex"};
 
+// The refusals of the grid's rights, as the program words them.
+inline const QString kRefusalX04 =
+    QStringLiteral("NO POSEE ACCESO A ESTA OPCION [X04], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
+inline const QString kRefusalIC0 =
+    QStringLiteral("NO POSEE ACCESO A ESTA OPCION [IC0], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
+
 // A window of its own type for each N, for the openers a test plays.
 template <int N> class Named final : public ui::Form {
 };

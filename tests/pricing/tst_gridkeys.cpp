@@ -1,13 +1,18 @@
 // The keys of the item grid's lists: the rights asked on every key, the
 // windows they open with what they hand over, and what they send.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/QtDialogs.h"
 #include "pricing/frmCat_ArticulosGrid.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
@@ -18,11 +23,6 @@ using namespace qinv;
 using namespace qinv::test;
 
 namespace {
-
-const QString kRefusalX04 =
-    QStringLiteral("NO POSEE ACCESO A ESTA OPCION [X04], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
-const QString kRefusalIC0 =
-    QStringLiteral("NO POSEE ACCESO A ESTA OPCION [IC0], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
 
 // The item edit window as the grid knows it: it reads the hand-over values
 // when it loads; a new item saved adds a row to the grid's item list; closed
@@ -143,6 +143,81 @@ TEST_F(GridKeysTest, WithoutX04EveryItemKeyShowsTheRefusalOnceAndDoesNothingMore
     QApplication::sendEvent(w.lvArticulos(), &repeated);
     EXPECT_EQ(server.statements().size(), before);
     EXPECT_EQ(ui::FormRegistry::find<ItemWindow>(), nullptr);
+}
+
+TEST_F(GridKeysTest, WithoutX04EnterClosesTheRefusalBoxForGood)
+{
+    // The real box: Enter goes down in the box and closes it, and its release
+    // comes up wherever the focus is then, back in the list.
+    allow("X04", false);
+    auto &w = searched();
+    ui::ListView *list = w.lvPresentaciones();
+    list->setFocus();
+    ui::QtDialogs real;
+    ui::setDialogs(&real);
+    const auto giveBack = qScopeGuard([this] { ui::setDialogs(&dialogs); });
+    QStringList boxes;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->text();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
+    });
+    closer.start();
+    QTest::keyClick(list, Qt::Key_Down);
+    processEvents();
+    ASSERT_EQ(boxes, QStringList{kRefusalX04});
+    // The desktop gives the grid its activation back when the box goes, and
+    // with it the focus to the list (the headless platform leaves that to us).
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QKeyEvent enterUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(QApplication::focusWidget(), &enterUp);
+    processEvents();
+    closer.stop();
+    EXPECT_EQ(boxes, QStringList{kRefusalX04}) << "the Enter that closed the box asks nothing";
+}
+
+TEST_F(GridKeysTest, AReleaseAsksOnlyForAKeyPressedInTheList)
+{
+    allow("X04", false);
+    auto &w = searched();
+    struct Case {
+        const char *what;
+        QWidget *pressedIn;
+        Qt::Key key;
+        QWidget *releasedIn;
+        bool asks;
+    } const cases[] = {
+        // Enter searches and takes the focus to the items when it goes down.
+        {"Enter in the family box", w.IdFamilia(), Qt::Key_Return, w.lvArticulos(), false},
+        // Enter goes on to the presentations when it goes down.
+        {"Enter in the items", w.lvArticulos(), Qt::Key_Return, w.lvPresentaciones(), false},
+        {"Esc in the presentations", w.lvPresentaciones(), Qt::Key_Escape, w.lvArticulos(), false},
+        {"a key of the items", w.lvArticulos(), Qt::Key_Down, w.lvArticulos(), true},
+        {"a key of the presentations", w.lvPresentaciones(), Qt::Key_F3, w.lvPresentaciones(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.pressedIn->setFocus();
+        QTest::keyPress(c.pressedIn, c.key);
+        processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.releasedIn);
+        const size_t before = server.statements().size();
+        const size_t boxes = dialogs.shown().size();
+        QTest::keyRelease(c.releasedIn, c.key);
+        EXPECT_EQ(rightsAsked(before), c.asks ? QStringList{"X04"} : QStringList());
+        if (c.asks) {
+            EXPECT_EQ(dialogs.takeOne().text, kRefusalX04);
+        } else {
+            EXPECT_EQ(dialogs.shown().size(), boxes);
+        }
+    }
 }
 
 TEST_F(GridKeysTest, InsAndF11OpenTheItemWindowWithWhatTheyHandOver)

@@ -3,6 +3,8 @@
 // query (F10), with the real windows: what the grid hands over, the grid kept
 // disabled while they are open and given back when they close, and the
 // legend that names the keys.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,24 +25,30 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kRefusalX04Gridwindows =
-    QStringLiteral("NO POSEE ACCESO A ESTA OPCION [X04], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
-
 class GridWindowsTest : public GridFixture {
 protected:
     void SetUp() override
     {
         GridFixture::SetUp();
         RegisterPricingWindows();
-        allowX04(true);
+        allow("X04", true);
+        allow("IC0", true);
         server.onText(QStringLiteral("vekGetArt @Opcion ='H', @IdPresentacion = 206"))
             .row({"Error", "IdArticulo", "Articulo", "Presentacion", "Costo", "CostoConIva", "CostoUS", "CostoUSConIva",
                   "Precio", "Tasa"},
                  {"", "B'20", "ARROZ BLANCO", "BOLSA 5 LB", 50, 56, 6.5, 7.28, 12.25, 7.6543});
     }
-    void allowX04(bool granted)
+    void allow(const char *code, bool granted)
     {
-        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "X04"}}).row({"ERROR"}, {granted ? 1 : 0});
+        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", code}}).row({"ERROR"}, {granted ? 1 : 0});
+    }
+    QStringList rightsAsked(size_t from) const
+    {
+        QStringList asked;
+        for (size_t i = from; i < server.statements().size(); ++i)
+            if (server.statements()[i].procedure == QLatin1String("vekPermisos"))
+                asked << server.statements()[i].param(QStringLiteral("IDMENU"));
+        return asked;
     }
     // The grid searched, the second presentation selected in the list that has the focus.
     frmCat_ArticulosGrid &ready(bool inPresentations)
@@ -68,12 +76,14 @@ TEST_F(GridWindowsTest, EachKeyOpensItsWindowWithWhatTheGridHandsOverAndClosingG
         int key;
         Qt::KeyboardModifiers modifiers;
         const char *window;
+        QStringList rights;
     } const cases[] = {
-        {"F1", true, Qt::Key_F1, Qt::NoModifier, "frmCat_ArticulosGridTraslado"},
-        {"Shift+F1 acts as F1", true, Qt::Key_F1, Qt::ShiftModifier, "frmCat_ArticulosGridTraslado"},
-        {"+", true, '+', Qt::NoModifier, "frmCat_ArticulosGridAP"},
-        {"F10 in the presentations", true, Qt::Key_F10, Qt::NoModifier, "frmCat_ArticulosGridOld"},
-        {"F10 in the items", false, Qt::Key_F10, Qt::NoModifier, "frmCat_ArticulosGridOld"},
+        // The merge cannot be undone: it takes the right to change presentations.
+        {"F1", true, Qt::Key_F1, Qt::NoModifier, "frmCat_ArticulosGridTraslado", {"X04", "IC0"}},
+        {"Shift+F1 acts as F1", true, Qt::Key_F1, Qt::ShiftModifier, "frmCat_ArticulosGridTraslado", {"X04", "IC0"}},
+        {"+", true, '+', Qt::NoModifier, "frmCat_ArticulosGridAP", {"X04"}},
+        {"F10 in the presentations", true, Qt::Key_F10, Qt::NoModifier, "frmCat_ArticulosGridOld", {"X04"}},
+        {"F10 in the items", false, Qt::Key_F10, Qt::NoModifier, "frmCat_ArticulosGridOld", {"X04"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,8 +91,7 @@ TEST_F(GridWindowsTest, EachKeyOpensItsWindowWithWhatTheGridHandsOverAndClosingG
         ui::ListView *list = c.inPresentations ? w.lvPresentaciones() : w.lvArticulos();
         const size_t before = server.statements().size();
         press(list, c.key, c.modifiers);
-        EXPECT_EQ(server.calls(QStringLiteral("vekPermisos")).back().param(QStringLiteral("IDMENU")),
-                  QStringLiteral("X04"));
+        EXPECT_EQ(rightsAsked(before), c.rights);
         ui::Form *window = FindOpenWindow(QLatin1String(c.window));
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
@@ -119,37 +128,115 @@ TEST_F(GridWindowsTest, WithoutTheRightOrAPresentationTheKeysOpenNothing)
 {
     struct Case {
         const char *what;
-        bool x04;
+        const char *refused; // the right the user lacks, if any
         bool emptyPresentations;
         bool inPresentations;
         int key;
+        QStringList rights;
+        QString box;
     } const cases[] = {
-        {"F1 without X04", false, false, true, Qt::Key_F1},
-        {"+ without X04", false, false, true, '+'},
-        {"F10 without X04", false, false, false, Qt::Key_F10},
-        {"F1 without presentations", true, true, true, Qt::Key_F1},
-        {"+ without presentations", true, true, true, '+'},
-        {"F1 in the item list", true, false, false, Qt::Key_F1},
-        {"+ in the item list", true, false, false, '+'},
+        {"F1 without X04", "X04", false, true, Qt::Key_F1, {"X04"}, kRefusalX04},
+        {"F1 without IC0", "IC0", false, true, Qt::Key_F1, {"X04", "IC0"}, kRefusalIC0},
+        {"+ without X04", "X04", false, true, '+', {"X04"}, kRefusalX04},
+        {"F10 without X04", "X04", false, false, Qt::Key_F10, {"X04"}, kRefusalX04},
+        {"F1 without presentations", nullptr, true, true, Qt::Key_F1, {"X04"}, {}},
+        {"+ without presentations", nullptr, true, true, '+', {"X04"}, {}},
+        {"F1 in the item list", nullptr, false, false, Qt::Key_F1, {"X04"}, {}},
+        {"+ in the item list", nullptr, false, false, '+', {"X04"}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        allowX04(c.x04);
+        if (c.refused)
+            allow(c.refused, false);
         if (c.emptyPresentations)
             server.on(QStringLiteral("vekGetListasPrecios"), {{"OPCION", "M"}}).rows(kPresentationColumns);
         auto &w = ready(c.inPresentations);
+        const size_t before = server.statements().size();
         press(c.inPresentations ? w.lvPresentaciones() : w.lvArticulos(), c.key);
-        if (!c.x04) {
-            EXPECT_EQ(dialogs.takeOne().text, kRefusalX04Gridwindows);
+        EXPECT_EQ(rightsAsked(before), c.rights);
+        EXPECT_EQ(server.statements().size() - before, size_t(c.rights.size())) << "nothing but the rights is sent";
+        if (!c.box.isEmpty()) {
+            const Box box = dialogs.takeOne();
+            EXPECT_EQ(box.text, c.box);
+            EXPECT_EQ(box.title, QStringLiteral("ERROR"));
         }
         EXPECT_TRUE(w.isEnabled());
         for (const char *name : {"frmCat_ArticulosGridTraslado", "frmCat_ArticulosGridAP", "frmCat_ArticulosGridOld"})
             EXPECT_EQ(FindOpenWindow(QLatin1String(name)), nullptr) << name;
         w.unload();
         processEvents();
-        allowX04(true);
+        allow("X04", true);
+        allow("IC0", true);
         scriptGrid();
     }
+}
+
+// One key event as the X server gives it with a US layout: the physical key
+// keeps its scan code whatever the modifiers make of it ("=" with Shift is
+// "+"). It goes where the keyboard focus is.
+struct KeyStroke {
+    QEvent::Type type;
+    int key;
+    quint32 scanCode;
+    quint32 keysym;
+    Qt::KeyboardModifiers modifiers;
+    const char *text;
+};
+constexpr quint32 kX11ShiftCode = 50, kX11EqualCode = 21, kX11KeypadPlusCode = 86;
+constexpr quint32 kX11ShiftSym = 0xffe1, kX11PlusSym = 0x2b, kX11EqualSym = 0x3d, kX11KeypadPlusSym = 0xffab;
+
+void strikeAtFocus(const KeyStroke &s)
+{
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent event(s.type, s.key, s.modifiers, s.scanCode, s.keysym, 0, QString::fromLatin1(s.text));
+    QApplication::sendEvent(focus, &event);
+    processEvents();
+}
+
+TEST_F(GridWindowsTest, PlusOpensItsWindowWhicheverKeyIsLetGoFirst)
+{
+    constexpr auto press = QEvent::KeyPress;
+    constexpr auto release = QEvent::KeyRelease;
+    const KeyStroke shiftDown{press, Qt::Key_Shift, kX11ShiftCode, kX11ShiftSym, Qt::NoModifier, ""};
+    const KeyStroke shiftUp{release, Qt::Key_Shift, kX11ShiftCode, kX11ShiftSym, Qt::ShiftModifier, ""};
+    const KeyStroke plusDown{press, Qt::Key_Plus, kX11EqualCode, kX11PlusSym, Qt::ShiftModifier, "+"};
+    const KeyStroke plusUp{release, Qt::Key_Plus, kX11EqualCode, kX11PlusSym, Qt::ShiftModifier, "+"};
+    // With Shift let go first, the key let go is "=".
+    const KeyStroke equalUp{release, Qt::Key_Equal, kX11EqualCode, kX11EqualSym, Qt::NoModifier, "="};
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const KeyStroke padDown{press, Qt::Key_Plus, kX11KeypadPlusCode, kX11KeypadPlusSym, keypad, "+"};
+    const KeyStroke padUp{release, Qt::Key_Plus, kX11KeypadPlusCode, kX11KeypadPlusSym, keypad, "+"};
+    const KeyStroke shiftPadDown{press, Qt::Key_Plus, kX11KeypadPlusCode, kX11KeypadPlusSym, keypad | Qt::ShiftModifier,
+                                 "+"};
+    struct Case {
+        const char *what;
+        std::vector<KeyStroke> strokes;
+    } const cases[] = {
+        {"Shift and =, = let go first", {shiftDown, plusDown, plusUp, shiftUp}},
+        {"Shift and =, Shift let go first", {shiftDown, plusDown, shiftUp, equalUp}},
+        {"the keypad's +", {padDown, padUp}},
+        {"Shift and the keypad's +, Shift let go first", {shiftDown, shiftPadDown, shiftUp, padUp}},
+        {"Shift and the keypad's +, + let go first", {shiftDown, shiftPadDown, padUp, shiftUp}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &w = ready(true);
+        ASSERT_EQ(QApplication::focusWidget(), w.lvPresentaciones());
+        const size_t before = server.statements().size();
+        for (const KeyStroke &s : c.strokes)
+            strikeAtFocus(s);
+        EXPECT_EQ(rightsAsked(before), QStringList{"X04"}) << "one key, one question";
+        ui::Form *window = FindOpenWindow(QStringLiteral("frmCat_ArticulosGridAP"));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(w.isEnabled());
+        EXPECT_EQ(child<QLabel>(*window, "IDARTICULOSRC")->text(), QStringLiteral("B'20"));
+        window->unload();
+        w.unload();
+        processEvents();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(GridWindowsTest, TheLegendNamesTheKeys)

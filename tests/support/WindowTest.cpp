@@ -46,6 +46,15 @@ void signIn(const QString &user)
     gSys.gStrucAP = QStringLiteral("1");
 }
 
+QScreen *laptopScreen()
+{
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        if (screen->name() == QLatin1String("Portatil"))
+            return screen;
+    return nullptr;
+}
+
 void shot(QWidget &widget, const QString &name)
 {
     const QString folder = qEnvironmentVariable("QINV_SHOTS");

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +25,10 @@ QString testConnectionString();
 // A signed-in session without running the login: user, connection strings and
 // system data, as every window expects them after login.
 void signIn(const QString &user = QStringLiteral("ADMIN"));
+
+// The test programs' laptop screen of 1,280 × 800 beside the desktop screen
+// where windows open; null where the tests run on a display without it.
+QScreen *laptopScreen();
 
 // Saves a PNG of `widget` into the folder named by QINV_SHOTS, if set.
 void shot(QWidget &widget, const QString &name = {});

@@ -1,11 +1,16 @@
 #include "platform/ui/Form.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace qinv::ui {
 
@@ -21,6 +26,27 @@ QPointer<Form> &lastActive()
 {
     static QPointer<Form> form;
     return form;
+}
+
+QMargins windowFrameOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+// The window manager's frame around `window`: its own once it has been up,
+// else that of another window of the program, else none yet.
+QMargins knownWindowFrame(const QWidget *window)
+{
+    if (window->isVisible())
+        return windowFrameOf(window);
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget *other : windows)
+        if (other != window && other->isVisible() && qobject_cast<const Form *>(other))
+            return windowFrameOf(other);
+    return {};
 }
 
 } // namespace
@@ -55,6 +81,79 @@ void Form::showFrom(QWidget *caller, CallerOnOpen onOpen, CallerOnClose onClose)
 }
 
 bool Form::unload() { return close(); }
+
+void Form::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    if (showing)
+        fitToScreen();
+    QWidget::setVisible(visible);
+    // The frame is known for certain once the window is up: a window that
+    // fitted only without it is fitted again.
+    if (showing && isVisible())
+        fitToScreen();
+}
+
+void Form::fitToScreen()
+{
+    QScreen *screen = this->screen();
+    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = knownWindowFrame(this);
+    const QSize room = area.marginsRemoved(frame).size();
+    ensurePolished();
+    if (QLayout *own = layout())
+        own->activate();
+    // The size it opens at: the one it was given, or what its layout asks,
+    // never below what its controls need.
+    const QSize design = isVisible() || testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+    const QSize wanted = design.expandedTo(minimumSize());
+    if (wanted.width() <= room.width() && wanted.height() <= room.height())
+        return;
+    const QSize target = wanted.boundedTo(room);
+    if (minimumWidth() > target.width() || minimumHeight() > target.height())
+        scrollContents();
+    resize(target);
+    // The whole window, frame and all, inside the area.
+    const QSize outer = target.grownBy(frame);
+    move(std::clamp(x(), area.left(), area.left() + area.width() - outer.width()),
+         std::clamp(y(), area.top(), area.top() + area.height() - outer.height()));
+}
+
+void Form::scrollContents()
+{
+    QLayout *contents = layout();
+    if (m_scrolls || !contents)
+        return;
+    m_scrolls = true;
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollForm"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    // The page is in the window before it takes the layout over, so that the
+    // controls never leave the window and keep their tab order.
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("scrollFormPage"));
+    scroll->setWidget(page);
+    const auto loose = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    page->setLayout(contents);
+    // Controls the window places itself go along, where they were.
+    for (QWidget *control : loose)
+        if (control != scroll && control->parentWidget() == this && !control->isWindow()) {
+            const QRect place = control->geometry();
+            control->setParent(page);
+            control->setGeometry(place);
+        }
+    // What the old layout asked of the window no longer holds: the scroll
+    // area takes any size.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll);
+}
 
 bool Form::moveFocusOnEnterEsc(QKeyEvent *event)
 {

@@ -44,6 +44,11 @@ public:
 
     bool isUnloading() const { return m_unloading; }
 
+    // A window whose design size exceeds the available area of its screen
+    // opens at that area's size; where its controls cannot shrink that far,
+    // its contents scroll.
+    void setVisible(bool visible) override;
+
     // Called by the application for every key this window's controls receive
     // while key preview is on; true consumes the key.
     bool previewKey(QKeyEvent *event) { return onKeyPreview(event); }
@@ -67,10 +72,13 @@ private:
     friend void notifyActivated(Form *form);
     void runLoad();
     void runActivate() { onActivate(); }
+    void fitToScreen();
+    void scrollContents();
 
     QString m_tag;
     bool m_keyPreview = false;
     bool m_unloading = false;
+    bool m_scrolls = false;
     QPointer<QWidget> m_caller;
     CallerOnClose m_callerOnClose = CallerOnClose::Nothing;
 };
