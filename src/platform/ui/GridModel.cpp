@@ -1,8 +1,11 @@
 #include "platform/ui/GridModel.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QFont>
 #include <QPalette>
 
@@ -29,10 +32,261 @@ QString plainText(const QVariant &v)
     return v.toString();
 }
 
+// A packed row: the number of values (16 bits), one kind byte per value, then
+// the values in order, each as few bytes as it needs (a text: its length in 32
+// bits and its UTF-16 units). Only values that come back exactly as they went
+// in are packed; a row holding any other kind stays a list.
+enum class GridPackedKind : quint8 { Empty, Double, Int, LongLong, Bool, Text, NullText, Date, LocalDateTime, UtcDateTime };
+
+constexpr size_t kGridPackedMostValues = 0xFFFF;
+
+// The kind `v` packs as; false when it does not pack.
+bool gridPackedKindOf(const QVariant &v, GridPackedKind &kind)
+{
+    if (!v.isValid()) {
+        kind = GridPackedKind::Empty;
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        kind = static_cast<const QString *>(v.constData())->isNull() ? GridPackedKind::NullText : GridPackedKind::Text;
+        return true;
+    case QMetaType::Double:
+        kind = GridPackedKind::Double;
+        return !v.isNull();
+    case QMetaType::Int:
+        kind = GridPackedKind::Int;
+        return !v.isNull();
+    case QMetaType::LongLong:
+        kind = GridPackedKind::LongLong;
+        return !v.isNull();
+    case QMetaType::Bool:
+        kind = GridPackedKind::Bool;
+        return !v.isNull();
+    case QMetaType::QDate:
+        kind = GridPackedKind::Date;
+        return static_cast<const QDate *>(v.constData())->isValid();
+    case QMetaType::QDateTime: {
+        const auto *when = static_cast<const QDateTime *>(v.constData());
+        if (!when->isValid() || !when->time().isValid())
+            return false;
+        const Qt::TimeSpec spec = when->timeSpec();
+        kind = spec == Qt::LocalTime ? GridPackedKind::LocalDateTime : GridPackedKind::UtcDateTime;
+        return spec == Qt::LocalTime || spec == Qt::UTC;
+    }
+    default:
+        return false;
+    }
+}
+
+size_t gridPackedFixedSize(GridPackedKind kind)
+{
+    switch (kind) {
+    case GridPackedKind::Empty:
+    case GridPackedKind::NullText:
+        return 0;
+    case GridPackedKind::Bool:
+        return 1;
+    case GridPackedKind::Int:
+        return sizeof(qint32);
+    case GridPackedKind::Double:
+    case GridPackedKind::LongLong:
+    case GridPackedKind::Date:
+        return 8;
+    case GridPackedKind::LocalDateTime:
+    case GridPackedKind::UtcDateTime:
+        return 8 + sizeof(qint32); // the day and the milliseconds into it
+    case GridPackedKind::Text:
+        return sizeof(quint32);
+    }
+    return 0;
+}
+
+template <class T> void gridPackedPut(std::byte *&at, T value)
+{
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value;
+}
+
+template <class T> T gridPackedGet(const std::byte *at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The first `count` values of `values` in one block, or null when one of them does not pack.
+std::unique_ptr<std::byte[]> packGridValues(const QVariantList &values, qsizetype count)
+{
+    if (size_t(count) > kGridPackedMostValues)
+        return nullptr;
+    size_t size = sizeof(quint16) + size_t(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        GridPackedKind kind;
+        if (!gridPackedKindOf(values[i], kind))
+            return nullptr;
+        size += gridPackedFixedSize(kind);
+        if (kind == GridPackedKind::Text)
+            size += size_t(static_cast<const QString *>(values[i].constData())->size()) * sizeof(char16_t);
+    }
+    auto block = std::make_unique_for_overwrite<std::byte[]>(size);
+    std::byte *at = block.get();
+    gridPackedPut(at, quint16(count));
+    std::byte *kinds = at;
+    at += count;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant &v = values[i];
+        GridPackedKind kind = GridPackedKind::Empty;
+        gridPackedKindOf(v, kind);
+        kinds[i] = std::byte(kind);
+        switch (kind) {
+        case GridPackedKind::Empty:
+        case GridPackedKind::NullText:
+            break;
+        case GridPackedKind::Text: {
+            const auto *text = static_cast<const QString *>(v.constData());
+            gridPackedPut(at, quint32(text->size()));
+            std::memcpy(at, text->utf16(), size_t(text->size()) * sizeof(char16_t));
+            at += size_t(text->size()) * sizeof(char16_t);
+            break;
+        }
+        case GridPackedKind::Double:
+            gridPackedPut(at, *static_cast<const double *>(v.constData()));
+            break;
+        case GridPackedKind::Int:
+            gridPackedPut(at, qint32(*static_cast<const int *>(v.constData())));
+            break;
+        case GridPackedKind::LongLong:
+            gridPackedPut(at, qint64(*static_cast<const qlonglong *>(v.constData())));
+            break;
+        case GridPackedKind::Bool:
+            gridPackedPut(at, quint8(*static_cast<const bool *>(v.constData()) ? 1 : 0));
+            break;
+        case GridPackedKind::Date:
+            gridPackedPut(at, qint64(static_cast<const QDate *>(v.constData())->toJulianDay()));
+            break;
+        case GridPackedKind::LocalDateTime:
+        case GridPackedKind::UtcDateTime: {
+            const auto *when = static_cast<const QDateTime *>(v.constData());
+            gridPackedPut(at, qint64(when->date().toJulianDay()));
+            gridPackedPut(at, qint32(when->time().msecsSinceStartOfDay()));
+            break;
+        }
+        }
+    }
+    return block;
+}
+
+qsizetype gridPackedCount(const std::byte *block)
+{
+    return gridPackedGet<quint16>(block);
+}
+
+// Bytes of the value of `kind` stored at `at`.
+size_t gridPackedSize(GridPackedKind kind, const std::byte *at)
+{
+    size_t size = gridPackedFixedSize(kind);
+    if (kind == GridPackedKind::Text)
+        size += size_t(gridPackedGet<quint32>(at)) * sizeof(char16_t);
+    return size;
+}
+
+QVariant gridPackedRead(GridPackedKind kind, const std::byte *at)
+{
+    switch (kind) {
+    case GridPackedKind::Empty:
+        return {};
+    case GridPackedKind::NullText:
+        return QString();
+    case GridPackedKind::Text: {
+        const auto length = qsizetype(gridPackedGet<quint32>(at));
+        QString text(length, Qt::Uninitialized);
+        std::memcpy(text.data(), at + sizeof(quint32), size_t(length) * sizeof(char16_t));
+        return text;
+    }
+    case GridPackedKind::Double:
+        return gridPackedGet<double>(at);
+    case GridPackedKind::Int:
+        return int(gridPackedGet<qint32>(at));
+    case GridPackedKind::LongLong:
+        return qlonglong(gridPackedGet<qint64>(at));
+    case GridPackedKind::Bool:
+        return gridPackedGet<quint8>(at) != 0;
+    case GridPackedKind::Date:
+        return QDate::fromJulianDay(gridPackedGet<qint64>(at));
+    case GridPackedKind::LocalDateTime:
+    case GridPackedKind::UtcDateTime:
+        return QDateTime(QDate::fromJulianDay(gridPackedGet<qint64>(at)),
+                         QTime::fromMSecsSinceStartOfDay(gridPackedGet<qint32>(at + 8)),
+                         kind == GridPackedKind::UtcDateTime ? Qt::UTC : Qt::LocalTime);
+    }
+    return {};
+}
+
+// The value at `index` of a packed block: the ones before it are stepped over.
+QVariant gridPackedValue(const std::byte *block, qsizetype index)
+{
+    const qsizetype count = gridPackedCount(block);
+    if (index < 0 || index >= count)
+        return {};
+    const std::byte *kinds = block + sizeof(quint16);
+    const std::byte *at = kinds + count;
+    for (qsizetype i = 0; i < index; ++i)
+        at += gridPackedSize(GridPackedKind(kinds[i]), at);
+    return gridPackedRead(GridPackedKind(kinds[index]), at);
+}
+
 } // namespace
+
+QVariant GridModel::Row::cell(int c) const
+{
+    const qsizetype i = qsizetype(c) - first;
+    if (i < 0)
+        return {};
+    if (packed)
+        return gridPackedValue(packed.get(), i);
+    return i < cells.size() ? cells[i] : QVariant();
+}
+
+void GridModel::Row::unpack()
+{
+    if (!packed)
+        return;
+    const std::byte *block = packed.get();
+    const qsizetype count = gridPackedCount(block);
+    const std::byte *kinds = block + sizeof(quint16);
+    const std::byte *at = kinds + count;
+    QVariantList values;
+    values.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto kind = GridPackedKind(kinds[i]);
+        values.append(gridPackedRead(kind, at));
+        at += gridPackedSize(kind, at);
+    }
+    cells = std::move(values);
+    packed.reset();
+}
+
+void GridModel::Row::take(QVariantList &&values, int count)
+{
+    const qsizetype keep = qMax<qsizetype>(0, qsizetype(count) - first);
+    packed.reset();
+    // A list something else still holds is shared, not copied into a block.
+    if (values.isDetached()) {
+        if (auto block = packGridValues(values, qMin(keep, values.size()))) {
+            packed = std::move(block);
+            cells = QVariantList();
+            values = QVariantList();
+            return;
+        }
+    }
+    cells = std::move(values);
+    cutAt(count);
+}
 
 QVariant &GridModel::Row::cellRef(int c)
 {
+    unpack();
     if (c < first) {
         cells.insert(0, qsizetype(first - c), QVariant());
         first = c;
@@ -46,6 +300,8 @@ QVariant &GridModel::Row::cellRef(int c)
 void GridModel::Row::cutAt(int count)
 {
     const qsizetype keep = qMax<qsizetype>(0, qsizetype(count) - first);
+    if (packed && gridPackedCount(packed.get()) > keep)
+        unpack();
     if (cells.size() > keep)
         cells.resize(keep);
 }
@@ -238,8 +494,9 @@ void GridModel::replaceRows(std::vector<QVariantList> rows, int firstCol)
     endInsertRows();
 }
 
-// Each row's list is taken as it is (no value is copied): the model's columns
-// map onto it from `firstCol`, and values past the last column are dropped.
+// Each row's list is packed when the grid alone holds it, else shared as it
+// is: the model's columns map onto it from `firstCol`, and values past the
+// last column are dropped.
 void GridModel::fillRows(std::vector<QVariantList> &&rows, int firstCol)
 {
     const int cols = int(m_columns.size());
@@ -248,8 +505,7 @@ void GridModel::fillRows(std::vector<QVariantList> &&rows, int firstCol)
     for (size_t r = 0; r < rows.size(); ++r) {
         Row &row = m_rows[r];
         row.first = firstCol;
-        row.cells = std::move(rows[r]);
-        row.cutAt(cols);
+        row.take(std::move(rows[r]), cols);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QVariant>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,24 +37,30 @@ public:
         QString format; // overrides the column's (totals)
     };
     // A row's values from column `first` on; columns outside them are empty.
-    // A row bound from an answer keeps the answer's own list (moved in, or
-    // shared until written), so the fixed column before it takes no room.
+    // A row bound from an answer that the grid alone holds is kept packed: its
+    // values in one block, a few bytes each (a value kept as a QVariant takes
+    // 32 bytes and its text a block of its own), until one of them is written.
+    // A row the grid shares with an answer its caller keeps stays that
+    // answer's own list, copied only when written. Either way the fixed column
+    // before the values takes no room.
     struct Row {
         QVariantList cells;
-        int first = 0;
+        std::unique_ptr<std::byte[]> packed; // when set, `cells` is empty
         std::unique_ptr<std::vector<CellStyle>> styles;
+        int first = 0;
         int subtotalGroup = NotSubtotal; // the group column of a total row
         static constexpr int NotSubtotal = -2;
 
-        QVariant cell(int c) const
-        {
-            const qsizetype i = qsizetype(c) - first;
-            return i >= 0 && i < cells.size() ? cells[i] : QVariant();
-        }
+        QVariant cell(int c) const;
         // The stored value of column `c`, made room for.
         QVariant &cellRef(int c);
         // Keeps the values of columns before `count` only.
         void cutAt(int count);
+        // Takes the values of columns `first` to `count` - 1 from `values`.
+        void take(QVariantList &&values, int count);
+
+    private:
+        void unpack();
     };
 
     explicit GridModel(QObject *parent = nullptr) : SortableTableModel(parent) {}
