@@ -215,6 +215,38 @@ TEST(GridBindTest, TakenRowsGiveBackEveryValueAsTheSharedAnswerDoes)
     }
 }
 
+// A large answer is packed over many blocks: every row reads back whole, in order, also after a
+// sort, a cleared grid and a second answer.
+TEST(GridBindTest, ALargeTakenAnswerReadsBackRowByRow)
+{
+    const auto answer = [](int rows, const QString &tag) {
+        std::vector<QVariantList> data;
+        for (int r = 0; r < rows; ++r)
+            data.push_back({r, QStringLiteral("%1 ARTICULO DE PRUEBA NUMERO %2").arg(tag).arg(r, 5, 10, QLatin1Char('0')),
+                            r * 0.5});
+        return db::Recordset({"Id", "Descripcion", "Cantidad"}, std::move(data));
+    };
+    Grid g;
+    g.bind(answer(3000, "A"));
+    ASSERT_EQ(g.dataRows(), 3000);
+    for (int r = 0; r < 3000; ++r) {
+        ASSERT_EQ(g.value(r + 1, 1), QVariant(r)) << r;
+        ASSERT_EQ(g.text(r + 1, 2), QStringLiteral("A ARTICULO DE PRUEBA NUMERO %1").arg(r, 5, 10, QLatin1Char('0')));
+        ASSERT_EQ(g.value(r + 1, 3).toDouble(), r * 0.5) << r;
+    }
+    g.sortRows(2, Qt::DescendingOrder);
+    EXPECT_EQ(g.text(1, 2), "A ARTICULO DE PRUEBA NUMERO 02999");
+    EXPECT_EQ(g.text(3000, 2), "A ARTICULO DE PRUEBA NUMERO 00000");
+
+    g.clearRows();
+    EXPECT_EQ(g.dataRows(), 0);
+    g.bind(answer(1500, "B"));
+    ASSERT_EQ(g.dataRows(), 1500);
+    EXPECT_EQ(g.text(1, 2), "B ARTICULO DE PRUEBA NUMERO 00000");
+    EXPECT_EQ(g.text(1500, 2), "B ARTICULO DE PRUEBA NUMERO 01499");
+    EXPECT_EQ(g.text(1500, 3), "749.5");
+}
+
 // After one row changed, only the columns it no longer fits grow; none shrinks.
 TEST_F(GridTest, ColumnsWidenToARowThatNoLongerFits)
 {

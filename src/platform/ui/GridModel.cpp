@@ -1,5 +1,6 @@
 #include "platform/ui/GridModel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -115,22 +116,26 @@ template <class T> T gridPackedGet(const std::byte *at)
     return value;
 }
 
-// The first `count` values of `values` in one block, or null when one of them does not pack.
-std::unique_ptr<std::byte[]> packGridValues(const QVariantList &values, qsizetype count)
+// Bytes the first `count` values of `values` take packed, or 0 when one of them does not pack.
+size_t gridPackedBytes(const QVariantList &values, qsizetype count)
 {
     if (size_t(count) > kGridPackedMostValues)
-        return nullptr;
+        return 0;
     size_t size = sizeof(quint16) + size_t(count);
     for (qsizetype i = 0; i < count; ++i) {
         GridPackedKind kind;
         if (!gridPackedKindOf(values[i], kind))
-            return nullptr;
+            return 0;
         size += gridPackedFixedSize(kind);
         if (kind == GridPackedKind::Text)
             size += size_t(static_cast<const QString *>(values[i].constData())->size()) * sizeof(char16_t);
     }
-    auto block = std::make_unique_for_overwrite<std::byte[]>(size);
-    std::byte *at = block.get();
+    return size;
+}
+
+// Writes the first `count` values of `values` at `at`, in the bytes gridPackedBytes() gave.
+void packGridValues(const QVariantList &values, qsizetype count, std::byte *at)
+{
     gridPackedPut(at, quint16(count));
     std::byte *kinds = at;
     at += count;
@@ -174,7 +179,6 @@ std::unique_ptr<std::byte[]> packGridValues(const QVariantList &values, qsizetyp
         }
         }
     }
-    return block;
 }
 
 qsizetype gridPackedCount(const std::byte *block)
@@ -244,7 +248,7 @@ QVariant GridModel::Row::cell(int c) const
     if (i < 0)
         return {};
     if (packed)
-        return gridPackedValue(packed.get(), i);
+        return gridPackedValue(packed, i);
     return i < cells.size() ? cells[i] : QVariant();
 }
 
@@ -252,7 +256,7 @@ void GridModel::Row::unpack()
 {
     if (!packed)
         return;
-    const std::byte *block = packed.get();
+    const std::byte *block = packed;
     const qsizetype count = gridPackedCount(block);
     const std::byte *kinds = block + sizeof(quint16);
     const std::byte *at = kinds + count;
@@ -264,24 +268,7 @@ void GridModel::Row::unpack()
         at += gridPackedSize(kind, at);
     }
     cells = std::move(values);
-    packed.reset();
-}
-
-void GridModel::Row::take(QVariantList &&values, int count)
-{
-    const qsizetype keep = qMax<qsizetype>(0, qsizetype(count) - first);
-    packed.reset();
-    // A list something else still holds is shared, not copied into a block.
-    if (values.isDetached()) {
-        if (auto block = packGridValues(values, qMin(keep, values.size()))) {
-            packed = std::move(block);
-            cells = QVariantList();
-            values = QVariantList();
-            return;
-        }
-    }
-    cells = std::move(values);
-    cutAt(count);
+    packed = nullptr;
 }
 
 QVariant &GridModel::Row::cellRef(int c)
@@ -300,7 +287,7 @@ QVariant &GridModel::Row::cellRef(int c)
 void GridModel::Row::cutAt(int count)
 {
     const qsizetype keep = qMax<qsizetype>(0, qsizetype(count) - first);
-    if (packed && gridPackedCount(packed.get()) > keep)
+    if (packed && gridPackedCount(packed) > keep)
         unpack();
     if (cells.size() > keep)
         cells.resize(keep);
@@ -463,6 +450,8 @@ void GridModel::setRowCount(int count)
     if (count < old) {
         beginRemoveRows({}, count, old - 1);
         m_rows.resize(size_t(count));
+        if (count == 0)
+            m_packed.clear();
         endRemoveRows();
     } else if (count > old) {
         beginInsertRows({}, old, count - 1);
@@ -494,18 +483,60 @@ void GridModel::replaceRows(std::vector<QVariantList> rows, int firstCol)
     endInsertRows();
 }
 
+std::byte *GridModel::PackedStore::place(size_t size, size_t blockHint)
+{
+    if (size > m_left) {
+        // Blocks of up to 64 KiB: the heap hands those out of memory it already holds, where a
+        // larger block is mapped afresh and every page of it faulted in on first use (on some
+        // virtual machines that alone costs more than the packing). A short answer takes no
+        // more room than it needs.
+        constexpr size_t kLargestBlock = size_t(1) << 16;
+        const size_t block = std::max(size, std::min(blockHint, kLargestBlock));
+        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
+        m_next = m_blocks.back().get();
+        m_left = block;
+    }
+    std::byte *at = m_next;
+    m_next += size;
+    m_left -= size;
+    return at;
+}
+
+void GridModel::PackedStore::clear()
+{
+    m_blocks.clear();
+    m_next = nullptr;
+    m_left = 0;
+}
+
 // Each row's list is packed when the grid alone holds it, else shared as it
 // is: the model's columns map onto it from `firstCol`, and values past the
-// last column are dropped.
+// last column are dropped. The lists packed are let go of together with
+// `rows`, after the last one is packed: their values freed between the
+// store's blocks would leave the heap slower for the next answer's values.
 void GridModel::fillRows(std::vector<QVariantList> &&rows, int firstCol)
 {
     const int cols = int(m_columns.size());
+    const qsizetype keep = qMax<qsizetype>(0, qsizetype(cols) - firstCol);
     m_rows.clear();
+    m_packed.clear();
     m_rows.resize(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         Row &row = m_rows[r];
         row.first = firstCol;
-        row.take(std::move(rows[r]), cols);
+        QVariantList &values = rows[r];
+        // A list something else still holds is shared, not copied.
+        if (values.isDetached()) {
+            const qsizetype count = qMin(keep, values.size());
+            if (const size_t bytes = gridPackedBytes(values, count)) {
+                std::byte *at = m_packed.place(bytes, bytes * (rows.size() - r));
+                packGridValues(values, count, at);
+                row.packed = at;
+                continue;
+            }
+        }
+        row.cells = std::move(values);
+        row.cutAt(cols);
     }
 }
 

@@ -38,14 +38,14 @@ public:
     };
     // A row's values from column `first` on; columns outside them are empty.
     // A row bound from an answer that the grid alone holds is kept packed: its
-    // values in one block, a few bytes each (a value kept as a QVariant takes
-    // 32 bytes and its text a block of its own), until one of them is written.
-    // A row the grid shares with an answer its caller keeps stays that
-    // answer's own list, copied only when written. Either way the fixed column
-    // before the values takes no room.
+    // values side by side in the model's packed store, a few bytes each (a
+    // value kept as a QVariant takes 32 bytes and its text a block of its
+    // own), until one of them is written. A row the grid shares with an answer
+    // its caller keeps stays that answer's own list, copied only when written.
+    // Either way the fixed column before the values takes no room.
     struct Row {
         QVariantList cells;
-        std::unique_ptr<std::byte[]> packed; // when set, `cells` is empty
+        const std::byte *packed = nullptr; // in the model's packed store; `cells` is empty then
         std::unique_ptr<std::vector<CellStyle>> styles;
         int first = 0;
         int subtotalGroup = NotSubtotal; // the group column of a total row
@@ -56,8 +56,6 @@ public:
         QVariant &cellRef(int c);
         // Keeps the values of columns before `count` only.
         void cutAt(int count);
-        // Takes the values of columns `first` to `count` - 1 from `values`.
-        void take(QVariantList &&values, int count);
 
     private:
         void unpack();
@@ -100,10 +98,24 @@ public:
     void reorder(const std::vector<int> &order) { reorderRows(m_rows, order); }
 
 private:
+    // Room for packed rows in large blocks, so that a packed row costs no
+    // allocation of its own; given up when every row is replaced or removed.
+    class PackedStore {
+    public:
+        std::byte *place(size_t size, size_t blockHint);
+        void clear();
+
+    private:
+        std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+        std::byte *m_next = nullptr;
+        size_t m_left = 0;
+    };
+
     void fillRows(std::vector<QVariantList> &&rows, int firstCol);
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    PackedStore m_packed;
     int m_fixedCols = 0;
     bool m_editable = false;
 };
