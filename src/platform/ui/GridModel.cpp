@@ -34,10 +34,34 @@ QString plainText(const QVariant &v)
 }
 
 // A packed row: the number of values (16 bits), one kind byte per value, then
-// the values in order, each as few bytes as it needs (a text: its length in 32
-// bits and its UTF-16 units). Only values that come back exactly as they went
-// in are packed; a row holding any other kind stays a list.
-enum class GridPackedKind : quint8 { Empty, Double, Int, LongLong, Bool, Text, NullText, Date, LocalDateTime, UtcDateTime };
+// the values in order, each as few bytes as it needs. A text of up to 255
+// characters that are all Latin-1 (as nearly every text of the system is)
+// takes its length in a byte and a byte per character; any other text its
+// length in 32 bits and its UTF-16 units. Only values that come back exactly
+// as they went in are packed; a row holding any other kind stays a list.
+enum class GridPackedKind : quint8 {
+    Empty,
+    Double,
+    Int,
+    LongLong,
+    Bool,
+    Text,
+    ShortLatinText,
+    NullText,
+    Date,
+    LocalDateTime,
+    UtcDateTime
+};
+
+bool gridPacksAsShortLatin(const QString &text)
+{
+    if (text.size() > 0xFF)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
 
 constexpr size_t kGridPackedMostValues = 0xFFFF;
 
@@ -49,9 +73,13 @@ bool gridPackedKindOf(const QVariant &v, GridPackedKind &kind)
         return true;
     }
     switch (v.typeId()) {
-    case QMetaType::QString:
-        kind = static_cast<const QString *>(v.constData())->isNull() ? GridPackedKind::NullText : GridPackedKind::Text;
+    case QMetaType::QString: {
+        const auto *text = static_cast<const QString *>(v.constData());
+        kind = text->isNull()                  ? GridPackedKind::NullText
+               : gridPacksAsShortLatin(*text) ? GridPackedKind::ShortLatinText
+                                               : GridPackedKind::Text;
         return true;
+    }
     case QMetaType::Double:
         kind = GridPackedKind::Double;
         return !v.isNull();
@@ -87,6 +115,7 @@ size_t gridPackedFixedSize(GridPackedKind kind)
     case GridPackedKind::NullText:
         return 0;
     case GridPackedKind::Bool:
+    case GridPackedKind::ShortLatinText:
         return 1;
     case GridPackedKind::Int:
         return sizeof(qint32);
@@ -129,6 +158,8 @@ size_t gridPackedBytes(const QVariantList &values, qsizetype count)
         size += gridPackedFixedSize(kind);
         if (kind == GridPackedKind::Text)
             size += size_t(static_cast<const QString *>(values[i].constData())->size()) * sizeof(char16_t);
+        else if (kind == GridPackedKind::ShortLatinText)
+            size += size_t(static_cast<const QString *>(values[i].constData())->size());
     }
     return size;
 }
@@ -153,6 +184,13 @@ void packGridValues(const QVariantList &values, qsizetype count, std::byte *at)
             gridPackedPut(at, quint32(text->size()));
             std::memcpy(at, text->utf16(), size_t(text->size()) * sizeof(char16_t));
             at += size_t(text->size()) * sizeof(char16_t);
+            break;
+        }
+        case GridPackedKind::ShortLatinText: {
+            const auto *text = static_cast<const QString *>(v.constData());
+            gridPackedPut(at, quint8(text->size()));
+            for (const QChar c : *text)
+                *at++ = std::byte(c.unicode());
             break;
         }
         case GridPackedKind::Double:
@@ -192,6 +230,8 @@ size_t gridPackedSize(GridPackedKind kind, const std::byte *at)
     size_t size = gridPackedFixedSize(kind);
     if (kind == GridPackedKind::Text)
         size += size_t(gridPackedGet<quint32>(at)) * sizeof(char16_t);
+    else if (kind == GridPackedKind::ShortLatinText)
+        size += size_t(gridPackedGet<quint8>(at));
     return size;
 }
 
@@ -208,6 +248,8 @@ QVariant gridPackedRead(GridPackedKind kind, const std::byte *at)
         std::memcpy(text.data(), at + sizeof(quint32), size_t(length) * sizeof(char16_t));
         return text;
     }
+    case GridPackedKind::ShortLatinText:
+        return QString::fromLatin1(reinterpret_cast<const char *>(at + 1), qsizetype(gridPackedGet<quint8>(at)));
     case GridPackedKind::Double:
         return gridPackedGet<double>(at);
     case GridPackedKind::Int:
