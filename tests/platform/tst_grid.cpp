@@ -225,7 +225,8 @@ TEST(GridBindTest, ALargeTakenAnswerReadsBackRowByRow)
     const auto answer = [](int rows, const QString &tag) {
         std::vector<QVariantList> data;
         for (int r = 0; r < rows; ++r)
-            data.push_back({r, QStringLiteral("%1 ARTICULO DE PRUEBA NUMERO %2").arg(tag).arg(r, 5, 10, QLatin1Char('0')),
+            data.push_back({r,
+                            QStringLiteral("%1 ARTICULO DE PRUEBA NUMERO %2").arg(tag).arg(r, 5, 10, QLatin1Char('0')),
                             r * 0.5});
         return db::Recordset({"Id", "Descripcion", "Cantidad"}, std::move(data));
     };

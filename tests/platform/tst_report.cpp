@@ -817,8 +817,7 @@ TEST_F(ReportTest, RowsHandedOverWhileAPreviewIsLaidOutWaitForTheNextRun)
 
     r.run();
     EXPECT_EQ(r.document().pageCount(), 1);
-    EXPECT_EQ(r.document().textsOf("fIdArticulo"),
-              (QStringList{"A-001", "A-002", "L-001", "A-001", "A-003"}));
+    EXPECT_EQ(r.document().textsOf("fIdArticulo"), (QStringList{"A-001", "A-002", "L-001", "A-001", "A-003"}));
 }
 
 TEST_F(ReportTest, PreviewZoomOffersItsStepsAndSizesTheSheet)

@@ -75,9 +75,9 @@ bool gridPackedKindOf(const QVariant &v, GridPackedKind &kind)
     switch (v.typeId()) {
     case QMetaType::QString: {
         const auto *text = static_cast<const QString *>(v.constData());
-        kind = text->isNull()                  ? GridPackedKind::NullText
+        kind = text->isNull()                 ? GridPackedKind::NullText
                : gridPacksAsShortLatin(*text) ? GridPackedKind::ShortLatinText
-                                               : GridPackedKind::Text;
+                                              : GridPackedKind::Text;
         return true;
     }
     case QMetaType::Double:
