@@ -21,6 +21,7 @@ struct Line {
     double ratio;
     Goal goal;
     double target;
+    bool hasGoal;
 };
 
 std::vector<Line> &lines()
@@ -50,6 +51,10 @@ void printGoals()
     }
     for (const std::string &what : order) {
         const Line &l = *last[what];
+        if (!l.hasGoal) {
+            std::printf("  %-64s %9.3f   (no goal)\n", l.what.c_str(), l.ratio);
+            continue;
+        }
         const bool met = l.goal == Goal::AtMost ? l.ratio <= l.target : l.ratio >= l.target;
         std::printf("  %-64s %9.3f   goal %s %.3f   %s\n", l.what.c_str(), l.ratio,
                     l.goal == Goal::AtMost ? "<=" : ">=", l.target, met ? "met" : "NOT MET");
@@ -60,7 +65,12 @@ void printGoals()
 
 void reportRatio(benchmark::State &, const std::string &what, double ratio, Goal goal, double target)
 {
-    lines().push_back({what, ratio, goal, target});
+    lines().push_back({what, ratio, goal, target, true});
+}
+
+void reportFigure(benchmark::State &, const std::string &what, double figure)
+{
+    lines().push_back({what, figure, Goal::AtMost, 0, false});
 }
 
 ChildStepRegistration::ChildStepRegistration(const char *name, ChildStep step)
@@ -68,11 +78,14 @@ ChildStepRegistration::ChildStepRegistration(const char *name, ChildStep step)
     childSteps()[name] = step;
 }
 
-std::string runChild(const char *name)
+std::string runChild(const char *name, const std::vector<std::string> &args)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--qinv-child"), QString::fromLatin1(name)});
+    QStringList arguments{QStringLiteral("--qinv-child"), QString::fromLatin1(name)};
+    for (const std::string &a : args)
+        arguments << QString::fromStdString(a);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return {};
     return child.readAllStandardOutput().trimmed().toStdString();
@@ -86,12 +99,17 @@ int main(int argc, char **argv)
 {
     qinv::sheet::RunLegacyReaderIfAsked(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::strcmp(argv[1], "--qinv-child") == 0) {
+    if (argc >= 3 && std::strcmp(argv[1], "--qinv-child") == 0) {
+        const std::string name = argv[2];
+        const std::vector<std::string> args(argv + 3, argv + argc);
         QApplication app(argc, argv);
-        const auto step = qinv::bench::childSteps().find(argv[2]);
+        const auto step = qinv::bench::childSteps().find(name);
         if (step == qinv::bench::childSteps().end())
             return 2;
-        std::printf("%s\n", step->second().c_str());
+        const std::string out = step->second(args);
+        if (out.empty())
+            return 1;
+        std::printf("%s\n", out.c_str());
         return 0;
     }
     QApplication app(argc, argv);

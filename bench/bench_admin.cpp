@@ -5,12 +5,11 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include "SameAnswer.h"
+#include "WorkstationIni.h"
 #include "admin/frmAdm_Generador.h"
 #include "platform/db/Backend.h"
-#include "platform/ini/Ini.h"
 #include "platform/ui/Grid.h"
 #include "shell/Session.h"
 
@@ -37,10 +36,7 @@ void BM_GeneratorLoad(benchmark::State &state)
     qinv::db::setBackend(std::make_shared<SameAnswer>(products(rows)));
     qinv::gLogin.gConnectionString = QStringLiteral("Data Source=bench");
     // The window keeps its column widths in the workstation's INI file, as on a real desk.
-    QTemporaryDir folder;
-    qinv::gConnections.gIniFile = folder.filePath(QStringLiteral("qOne.ini"));
-    qinv::WriteIniValue(qinv::gConnections.gIniFile, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"),
-                        QStringLiteral("1"));
+    const WorkstationIni ini;
     auto &w = qinv::ui::form<qinv::frmAdm_Generador>();
     auto *box = w.findChild<QLineEdit *>(QStringLiteral("Consulta"));
     for (auto _ : state) {

@@ -1,13 +1,16 @@
 // Binding a large answer to the program's grid, next to the same rows put
 // into a QTableWidget (an item object per cell) for comparison. Both sides run
 // the same fixed number of times; the first pass of each is reported apart
-// from the repeats, and a fresh process of its own measures each first use.
+// from the repeats, and a fresh process of its own measures each first use and
+// the heap each view keeps alive.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include <QTableWidget>
 
@@ -45,63 +48,56 @@ qinv::db::Recordset makeAnswer(int rows)
 }
 
 // Heap in use, the large blocks malloc maps on their own included.
-size_t heapInUse()
+long long heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
-// One fill of each kind: its processor time and the heap it adds beyond the
-// answer it is given. The grid is kept alive by the caller until measured.
+// One fill of a view from an answer made for it: its processor time, the heap
+// the fill adds beyond the answer, and the heap the view keeps alive once the
+// caller has let go of what it no longer needs. The grid takes the answer's
+// rows (the windows pass it moved); a QTableWidget copies every cell into an
+// item of its own, and its caller then drops the answer.
 struct Fill {
     double ms = 0;
-    size_t bytes = 0;
+    long long added = 0; // less than nothing where the fill lets go of more than it keeps
+    long long kept = 0;
 };
 
-Fill bindGrid(qinv::ui::Grid &grid, qinv::db::Recordset &&answer)
+template <class View, class Work> Fill measureFill(View &view, Work &&work)
 {
     Fill f;
-    const size_t before = heapInUse();
-    f.ms = cpuMillis([&] {
-        grid.bind(std::move(answer));
-        grid.setColFormat(2, QStringLiteral("##,##0.00"));
-    });
-    f.bytes = heapInUse() - before;
+    const long long before = heapInUse();
+    auto answer = std::make_unique<qinv::db::Recordset>(makeAnswer(kRows));
+    const long long withAnswer = heapInUse();
+    f.ms = cpuMillis([&] { work(view, *answer); });
+    f.added = heapInUse() - withAnswer;
+    answer.reset();
+    f.kept = heapInUse() - before;
     return f;
 }
 
-Fill bindGridShared(qinv::ui::Grid &grid, const qinv::db::Recordset &answer)
+void bindGrid(qinv::ui::Grid &grid, qinv::db::Recordset &answer)
 {
-    Fill f;
-    const size_t before = heapInUse();
-    f.ms = cpuMillis([&] {
-        grid.bind(answer);
-        grid.setColFormat(2, QStringLiteral("##,##0.00"));
-    });
-    f.bytes = heapInUse() - before;
-    return f;
+    grid.bind(std::move(answer));
+    grid.setColFormat(2, QStringLiteral("##,##0.00"));
 }
 
-Fill fillTable(QTableWidget &table, const qinv::db::Recordset &answer)
+void fillTable(QTableWidget &table, const qinv::db::Recordset &answer)
 {
-    Fill f;
-    const size_t before = heapInUse();
-    f.ms = cpuMillis([&] {
-        const int rows = answer.recordCount();
-        table.setRowCount(rows);
-        table.setColumnCount(kColumns);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kColumns; ++c)
-                table.setItem(r, c, new QTableWidgetItem(answer.rows()[size_t(r)][c].toString()));
-    });
-    f.bytes = heapInUse() - before;
-    return f;
+    const int rows = answer.recordCount();
+    table.setRowCount(rows);
+    table.setColumnCount(kColumns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            table.setItem(r, c, new QTableWidgetItem(answer.rows()[size_t(r)][c].toString()));
 }
 
 std::string text(const Fill &f)
 {
     std::ostringstream out;
-    out << f.ms << ' ' << f.bytes;
+    out << f.ms << ' ' << f.added << ' ' << f.kept;
     return out.str();
 }
 
@@ -109,110 +105,112 @@ Fill parse(const std::string &line)
 {
     Fill f;
     std::istringstream in(line);
-    in >> f.ms >> f.bytes;
+    in >> f.ms >> f.added >> f.kept;
     return f;
 }
 
 // The first use in a process of its own, as a user's first search meets it.
-const qinv::bench::ChildStepRegistration gridFirst("grid-first-bind", [] {
+// The view is measured while it still lives.
+const qinv::bench::ChildStepRegistration gridFirst("grid-first-bind", [](const std::vector<std::string> &) {
     qinv::ui::Grid grid;
-    return text(bindGrid(grid, makeAnswer(kRows)));
+    return text(measureFill(grid, bindGrid));
 });
-const qinv::bench::ChildStepRegistration tableFirst("table-first-fill", [] {
-    const auto answer = makeAnswer(kRows);
+const qinv::bench::ChildStepRegistration tableFirst("table-first-fill", [](const std::vector<std::string> &) {
     QTableWidget table;
-    return text(fillTable(table, answer));
+    return text(measureFill(table, fillTable));
 });
 
-template <class Pass> void runPasses(benchmark::State &state, Pass pass)
+// Both sides the same number of passes in one process, a new view and a new
+// answer each; the first pass apart from the repeats.
+template <class View, class Work> void runPasses(benchmark::State &state, Work work)
 {
     double first = 0;
     double repeats = 0;
-    size_t bytes = 0;
+    Fill last;
     int done = 0;
     for (auto _ : state) {
-        const Fill f = pass();
-        (done == 0 ? first : repeats) += f.ms;
-        bytes = f.bytes;
+        state.PauseTiming();
+        auto view = std::make_unique<View>();
+        state.ResumeTiming();
+        last = measureFill(*view, work);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+        (done == 0 ? first : repeats) += last.ms;
         ++done;
     }
     state.counters["first_cpu_ms"] = first;
     state.counters["repeat_cpu_ms"] = done > 1 ? repeats / (done - 1) : 0;
-    state.counters["bytes_per_row"] = double(bytes) / kRows;
+    state.counters["added_bytes_per_row"] = double(last.added) / kRows;
+    state.counters["kept_bytes_per_row"] = double(last.kept) / kRows;
 }
 
-// The answer taken by move, as the windows that are done with it pass it.
 void BM_GridBind(benchmark::State &state)
 {
-    runPasses(state, [&] {
-        state.PauseTiming();
-        auto answer = makeAnswer(kRows);
-        auto grid = std::make_unique<qinv::ui::Grid>();
-        state.ResumeTiming();
-        const Fill f = bindGrid(*grid, std::move(answer));
-        state.PauseTiming();
-        grid.reset();
-        state.ResumeTiming();
-        return f;
-    });
+    runPasses<qinv::ui::Grid>(state, bindGrid);
 }
 BENCHMARK(BM_GridBind)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 
-// The answer kept by its caller: the grid shares its rows.
-void BM_GridBindShared(benchmark::State &state)
-{
-    const auto answer = makeAnswer(kRows);
-    runPasses(state, [&] {
-        state.PauseTiming();
-        auto grid = std::make_unique<qinv::ui::Grid>();
-        state.ResumeTiming();
-        const Fill f = bindGridShared(*grid, answer);
-        state.PauseTiming();
-        grid.reset();
-        state.ResumeTiming();
-        return f;
-    });
-}
-BENCHMARK(BM_GridBindShared)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
-
 void BM_QTableWidgetFill(benchmark::State &state)
 {
-    const auto answer = makeAnswer(kRows);
-    runPasses(state, [&] {
-        state.PauseTiming();
-        auto table = std::make_unique<QTableWidget>();
-        state.ResumeTiming();
-        const Fill f = fillTable(*table, answer);
-        state.PauseTiming();
-        table.reset();
-        state.ResumeTiming();
-        return f;
-    });
+    runPasses<QTableWidget>(state, fillTable);
 }
 BENCHMARK(BM_QTableWidgetFill)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
 
-// Each side's first use in a fresh process, side by side.
+// The answer kept by its caller: the grid shares its rows (no goal).
+void BM_GridBindShared(benchmark::State &state)
+{
+    const auto answer = makeAnswer(kRows);
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<qinv::ui::Grid>();
+        state.ResumeTiming();
+        total += cpuMillis([&] {
+            grid->bind(answer);
+            grid->setColFormat(2, QStringLiteral("##,##0.00"));
+        });
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cpu_ms"] = total / double(state.iterations());
+}
+BENCHMARK(BM_GridBindShared)->Unit(benchmark::kMillisecond)->Iterations(kPasses);
+
+// Each side's first use in a fresh process, side by side: three processes a
+// side, the medians compared.
 void BM_FirstBindFreshProcess(benchmark::State &state)
 {
-    Fill grid;
-    Fill table;
+    std::vector<double> gridMs, tableMs, gridKept, tableKept, gridAdded, tableAdded;
     for (auto _ : state) {
-        grid = parse(qinv::bench::runChild("grid-first-bind"));
-        table = parse(qinv::bench::runChild("table-first-fill"));
+        const Fill grid = parse(qinv::bench::runChild("grid-first-bind"));
+        const Fill table = parse(qinv::bench::runChild("table-first-fill"));
+        if (grid.ms <= 0 || table.ms <= 0 || table.kept <= 0) {
+            state.SkipWithError("a child process did not report");
+            return;
+        }
+        gridMs.push_back(grid.ms);
+        tableMs.push_back(table.ms);
+        gridKept.push_back(double(grid.kept));
+        tableKept.push_back(double(table.kept));
+        gridAdded.push_back(double(grid.added));
+        tableAdded.push_back(double(table.added));
     }
-    if (grid.ms <= 0 || table.ms <= 0) {
-        state.SkipWithError("a child process did not report");
-        return;
-    }
-    state.counters["grid_cpu_ms"] = grid.ms;
-    state.counters["table_cpu_ms"] = table.ms;
-    state.counters["grid_MB"] = double(grid.bytes) / 1e6;
-    state.counters["table_MB"] = double(table.bytes) / 1e6;
-    qinv::bench::reportRatio(state, "QTableWidget / grid, first fill of a fresh process (time)", table.ms / grid.ms,
-                             qinv::bench::Goal::AtLeast, 10.0);
-    qinv::bench::reportRatio(state, "grid / QTableWidget, heap a 100,000 x 10 fill adds",
-                             double(grid.bytes) / double(table.bytes), qinv::bench::Goal::AtMost, 1.0 / 6);
+    using qinv::bench::median;
+    state.counters["grid_cpu_ms"] = median(gridMs);
+    state.counters["table_cpu_ms"] = median(tableMs);
+    state.counters["grid_kept_MB"] = median(gridKept) / 1e6;
+    state.counters["table_kept_MB"] = median(tableKept) / 1e6;
+    // What the fill itself adds to the heap beyond the answer: the grid's packing lets go of the
+    // answer's own values, so less than nothing.
+    state.counters["grid_added_MB"] = median(gridAdded) / 1e6;
+    state.counters["table_added_MB"] = median(tableAdded) / 1e6;
+    qinv::bench::reportRatio(state, "QTableWidget / grid, first fill of a fresh process (time)",
+                             median(tableMs) / median(gridMs), qinv::bench::Goal::AtLeast, 10.0);
+    qinv::bench::reportRatio(state, "grid / QTableWidget, heap kept by a 100,000 x 10 view",
+                             median(gridKept) / median(tableKept), qinv::bench::Goal::AtMost, 1.0 / 6);
 }
-BENCHMARK(BM_FirstBindFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstBindFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

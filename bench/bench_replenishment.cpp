@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "SameAnswer.h"
+#include "WorkstationIni.h"
 #include "platform/db/Backend.h"
 #include "platform/ui/Grid.h"
 #include "replenishment/frmCon_AnalisisResurtido02.h"
@@ -81,6 +82,8 @@ void BM_ConsoleLoad(benchmark::State &state)
     qinv::db::setBackend(std::make_shared<ConsoleServer>(agencies(), load(presentations)));
     qinv::gLogin.gConnectionString = QStringLiteral("Data Source=bench");
     qinv::gLogin.gIdUsuario = QStringLiteral("U01");
+    // The console reads the description column's width this user left in the workstation's INI file.
+    const WorkstationIni ini({{QStringLiteral("Resurtido"), QStringLiteral("U01"), QStringLiteral("4200")}});
     auto &w = qinv::ui::form<qinv::frmMov_AgenciasResurtido>();
     w.show();
     w.tFamilia()->setText(QStringLiteral("7"));
@@ -130,6 +133,7 @@ void BM_AnalysisLoad(benchmark::State &state)
     const int rows = int(state.range(0));
     qinv::db::setBackend(std::make_shared<SameAnswer>(analysis(rows)));
     qinv::gLogin.gConnectionString = QStringLiteral("Data Source=bench");
+    const WorkstationIni ini;
     auto &w = qinv::ui::form<qinv::frmCon_AnalisisResurtido02>();
     w.AddColumnasMeses(1, 2024, 12, 2024);
     w.rQuery()->setText(QStringLiteral("Exec vekRepProyeccion @Opcion='C'"));

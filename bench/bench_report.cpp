@@ -1,6 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "Goals.h"
 #include "platform/report/ReportPreview.h"
@@ -156,41 +168,135 @@ void BM_ReportToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_ReportToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// From asking for the preview to its first page painted, for a report of `rows` rows; the rest of
-// the pages are still to be laid out then.
-double firstPageOnScreen(int rows)
+// From asking for the preview to its first page painted, with the event loop
+// running as in the program: the layout steps queued meanwhile run before the
+// paint as they do there. The page's paint event is handled here, by the page
+// itself, so that its end is known.
+class FirstPaint final : public QObject {
+public:
+    bool painted = false;
+    double cpuEnd = 0;
+    std::chrono::steady_clock::time_point wallEnd;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (painted || event->type() != QEvent::Paint || watched->objectName() != QLatin1String("pageView"))
+            return false;
+        watched->event(event);
+        cpuEnd = qinv::bench::threadCpuMillis();
+        wallEnd = std::chrono::steady_clock::now();
+        painted = true;
+        return true;
+    }
+};
+
+struct OnScreen {
+    double cpuMs = -1;
+    double wallMs = -1;
+};
+
+OnScreen firstPageOnScreen(int rows)
 {
     arBench report;
     fill(report, rows);
-    const double ms = qinv::bench::cpuMillis([&] {
-        report.preview();
-        QWidget *page = report.previewWindow()->findChild<QWidget *>(QStringLiteral("pageView"));
-        benchmark::DoNotOptimize(page->grab());
-    });
+    FirstPaint watch;
+    qApp->installEventFilter(&watch);
+    const double cpuStart = qinv::bench::threadCpuMillis();
+    const auto wallStart = std::chrono::steady_clock::now();
+    report.preview();
+    QDeadlineTimer limit(60000);
+    while (!watch.painted && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    qApp->removeEventFilter(&watch);
+    OnScreen o;
+    if (watch.painted) {
+        o.cpuMs = watch.cpuEnd - cpuStart;
+        o.wallMs = std::chrono::duration<double, std::milli>(watch.wallEnd - wallStart).count();
+    }
     report.close();
-    return ms;
+    QCoreApplication::processEvents();
+    return o;
 }
 
+// A process of its own for each count of rows, whose fonts no earlier run has
+// used. A window of plain controls is painted first, as the report's filter
+// window is painted before any preview; the report's own fonts stay cold. The
+// first preview of the process, then a second one of the same rows.
+std::string previewFirstPages(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return {};
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(new QLabel(QStringLiteral("Reporte de inventarios")));
+        layout->addWidget(new QLineEdit);
+        layout->addWidget(new QPushButton(QStringLiteral("Aceptar")));
+        form.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(form.grab());
+    }
+    const int rows = std::stoi(args[0]);
+    const OnScreen first = firstPageOnScreen(rows);
+    const OnScreen repeat = firstPageOnScreen(rows);
+    if (first.cpuMs < 0 || repeat.cpuMs < 0)
+        return {};
+    return std::to_string(first.cpuMs) + ' ' + std::to_string(first.wallMs) + ' ' + std::to_string(repeat.cpuMs) + ' ' +
+           std::to_string(repeat.wallMs);
+}
+const qinv::bench::ChildStepRegistration previewFirst("preview-first-page", previewFirstPages);
+
+struct PreviewFigures {
+    std::vector<double> firstCpu, firstWall, repeatCpu, repeatWall;
+};
+
+bool runPreviewChild(int rows, PreviewFigures &f)
+{
+    std::istringstream in(qinv::bench::runChild("preview-first-page", {std::to_string(rows)}));
+    double values[4];
+    for (double &v : values)
+        if (!(in >> v))
+            return false;
+    f.firstCpu.push_back(values[0]);
+    f.firstWall.push_back(values[1]);
+    f.repeatCpu.push_back(values[2]);
+    f.repeatWall.push_back(values[3]);
+    return true;
+}
+
+// Each iteration starts one process for 10,000 rows and one for 100,000; the
+// figures are medians over the iterations (processor time; the clock on the
+// wall beside it).
 void BM_PreviewFirstPage(benchmark::State &state)
 {
-    double short10k = 0;
-    double long100k = 0;
-    double whole10k = 0;
+    PreviewFigures short10k;
+    PreviewFigures long100k;
     for (auto _ : state) {
-        short10k += firstPageOnScreen(10000);
-        long100k += firstPageOnScreen(100000);
-        arBench report;
-        fill(report, 10000);
-        whole10k += qinv::bench::cpuMillis([&] { report.run(); });
+        if (!runPreviewChild(10000, short10k) || !runPreviewChild(100000, long100k)) {
+            state.SkipWithError("a preview process did not paint its first page");
+            return;
+        }
     }
-    const double n = double(state.iterations());
-    state.counters["first_page_10000_cpu_ms"] = short10k / n;
-    state.counters["first_page_100000_cpu_ms"] = long100k / n;
-    state.counters["whole_layout_10000_cpu_ms"] = whole10k / n;
-    qinv::bench::reportRatio(state, "first page on screen, 10,000 rows / 100 ms", short10k / n / 100.0,
-                             qinv::bench::Goal::AtMost, 1.0);
-    qinv::bench::reportRatio(state, "first page on screen, 100,000 rows / 10,000 rows", long100k / short10k,
-                             qinv::bench::Goal::AtMost, 1.5);
+    const double first10k = qinv::bench::median(short10k.firstCpu);
+    const double first100k = qinv::bench::median(long100k.firstCpu);
+    const double repeat10k = qinv::bench::median(short10k.repeatCpu);
+    const double repeat100k = qinv::bench::median(long100k.repeatCpu);
+    state.counters["first_10000_cpu_ms"] = first10k;
+    state.counters["first_100000_cpu_ms"] = first100k;
+    state.counters["first_10000_wall_ms"] = qinv::bench::median(short10k.firstWall);
+    state.counters["first_100000_wall_ms"] = qinv::bench::median(long100k.firstWall);
+    state.counters["repeat_10000_cpu_ms"] = repeat10k;
+    state.counters["repeat_100000_cpu_ms"] = repeat100k;
+    state.counters["repeat_10000_wall_ms"] = qinv::bench::median(short10k.repeatWall);
+    state.counters["repeat_100000_wall_ms"] = qinv::bench::median(long100k.repeatWall);
+    qinv::bench::reportRatio(state, "first page on screen, 10,000 rows, first preview of a process / 100 ms",
+                             first10k / 100.0, qinv::bench::Goal::AtMost, 1.0);
+    qinv::bench::reportRatio(state, "first page on screen, first preview of a process, 100,000 / 10,000 rows",
+                             first100k / first10k, qinv::bench::Goal::AtMost, 1.5);
+    qinv::bench::reportFigure(state, "first page on screen, 10,000 rows, second preview / 100 ms", repeat10k / 100.0);
+    qinv::bench::reportFigure(state, "first page on screen, second preview, 100,000 / 10,000 rows",
+                              repeat100k / repeat10k);
 }
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 

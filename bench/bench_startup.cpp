@@ -5,7 +5,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <vector>
 
 #include <QFile>
@@ -57,12 +56,6 @@ Launch launch(const QString &program, const QString &folder)
     return l;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void BM_StartupToLoginAgainstMinimalDialog(benchmark::State &state)
 {
     // The program with a workstation's qOne.ini of one connection beside it, as the login reads it.
@@ -100,14 +93,14 @@ void BM_StartupToLoginAgainstMinimalDialog(benchmark::State &state)
         state.SkipWithError(("the first window shown was not the login: " + lastLogin.window.toStdString()).c_str());
         return;
     }
-    state.counters["login_cpu_ms"] = median(login);
-    state.counters["dialog_cpu_ms"] = median(dialog);
-    state.counters["login_wall_ms"] = median(loginWall);
-    state.counters["dialog_wall_ms"] = median(dialogWall);
+    state.counters["login_cpu_ms"] = qinv::bench::median(login);
+    state.counters["dialog_cpu_ms"] = qinv::bench::median(dialog);
+    state.counters["login_wall_ms"] = qinv::bench::median(loginWall);
+    state.counters["dialog_wall_ms"] = qinv::bench::median(dialogWall);
     state.counters["login_objects"] = lastLogin.objects;
     state.counters["dialog_objects"] = lastDialog.objects;
     qinv::bench::reportRatio(state, "launch to login window / launch to a minimal dialog (processor, medians)",
-                             median(login) / median(dialog), qinv::bench::Goal::AtMost, 1.3);
+                             qinv::bench::median(login) / qinv::bench::median(dialog), qinv::bench::Goal::AtMost, 1.3);
 }
 BENCHMARK(BM_StartupToLoginAgainstMinimalDialog)->Unit(benchmark::kMillisecond)->Iterations(1);
 

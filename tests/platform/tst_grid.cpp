@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -143,6 +146,109 @@ TEST(GridBindTest, TakenOrSharedRowsShowTheAnswerAndWritesStayInTheGrid)
         EXPECT_EQ(g.text(1, 2), "") << "a column cut off comes back empty";
         EXPECT_EQ(g.text(1, 1), "01");
     }
+}
+
+// A taken answer's rows are kept in a compact form of their own: every value comes back from it
+// as the shared answer's own list gives it (kind, value, Null or not, text shown), and a row
+// holding a value of another kind is kept as it came.
+TEST(GridBindTest, TakenRowsGiveBackEveryValueAsTheSharedAnswerDoes)
+{
+    const QDate day(2025, 3, 14);
+    const QTime moment(8, 5, 9, 990);
+    const std::vector<std::pair<const char *, QVariant>> kinds = {
+        {"Null", QVariant()},
+        {"null text", QString()},
+        {"empty text", QString("")},
+        {"text", QStringLiteral("Añejo \"12\" 1/2 lb")},
+        {"text beyond Latin-1", QStringLiteral("Precio en \u20AC 12")},
+        {"text of 255 characters", QString(255, QChar(0xF1))},
+        {"text of 256 characters", QString(256, QLatin1Char('z'))},
+        {"long text", QString(5000, QLatin1Char('x'))},
+        {"double", 1234.25},
+        {"negative zero", -0.0},
+        {"not a number", std::numeric_limits<double>::quiet_NaN()},
+        {"int", 7},
+        {"negative int", -2147483647 - 1},
+        {"long long", qlonglong(9007199254740993LL)},
+        {"true", true},
+        {"false", false},
+        {"date", day},
+        {"local date-time", QDateTime(day, moment)},
+        {"UTC date-time", QDateTime(day, moment, Qt::UTC)},
+        {"date-time with an offset", QDateTime(day, moment, Qt::OffsetFromUTC, -6 * 3600)},
+        {"bytes", QByteArray("\x00\x01", 2)},
+        {"time", moment},
+        {"typed Null", QVariant(QMetaType::fromType<double>())},
+    };
+    for (const auto &[name, value] : kinds) {
+        SCOPED_TRACE(name);
+        const QStringList columns{"Codigo", "Valor", "Nombre"};
+        // Lists of their own each time, as an answer fetched from the server holds them.
+        const auto rows = [&value] { return std::vector<QVariantList>{{"01", value, "CENTRAL"}, {"02", 2.5, value}}; };
+        const db::Recordset kept(columns, rows());
+        Grid shared;
+        shared.bind(kept);
+        Grid taken;
+        taken.bind(db::Recordset(columns, rows()));
+        for (int r = 1; r <= 2; ++r) {
+            for (int c = 1; c <= 3; ++c) {
+                const QVariant expected = shared.value(r, c);
+                const QVariant got = taken.value(r, c);
+                EXPECT_EQ(got.typeId(), expected.typeId()) << r << "," << c;
+                EXPECT_EQ(got.isNull(), expected.isNull()) << r << "," << c;
+                if (got.typeId() == QMetaType::Double) {
+                    EXPECT_EQ(QByteArray::number(got.toDouble(), 'g', 17),
+                              QByteArray::number(expected.toDouble(), 'g', 17))
+                        << r << "," << c;
+                } else {
+                    EXPECT_EQ(got, expected) << r << "," << c;
+                }
+                if (got.typeId() == QMetaType::QDateTime) {
+                    EXPECT_EQ(got.toDateTime().timeSpec(), expected.toDateTime().timeSpec()) << r << "," << c;
+                }
+                EXPECT_EQ(taken.text(r, c), shared.text(r, c)) << r << "," << c;
+            }
+        }
+        // A write unpacks its row only: the rest of the row and the other rows read as before.
+        taken.setValue(1, 3, QStringLiteral("NORTE"));
+        EXPECT_EQ(taken.value(1, 2).typeId(), shared.value(1, 2).typeId());
+        EXPECT_EQ(taken.text(1, 2), shared.text(1, 2));
+        EXPECT_EQ(taken.text(2, 3), shared.text(2, 3));
+        EXPECT_EQ(taken.text(1, 3), "NORTE");
+    }
+}
+
+// A large answer is packed over many blocks: every row reads back whole, in order, also after a
+// sort, a cleared grid and a second answer.
+TEST(GridBindTest, ALargeTakenAnswerReadsBackRowByRow)
+{
+    const auto answer = [](int rows, const QString &tag) {
+        std::vector<QVariantList> data;
+        for (int r = 0; r < rows; ++r)
+            data.push_back({r,
+                            QStringLiteral("%1 ARTICULO DE PRUEBA NUMERO %2").arg(tag).arg(r, 5, 10, QLatin1Char('0')),
+                            r * 0.5});
+        return db::Recordset({"Id", "Descripcion", "Cantidad"}, std::move(data));
+    };
+    Grid g;
+    g.bind(answer(3000, "A"));
+    ASSERT_EQ(g.dataRows(), 3000);
+    for (int r = 0; r < 3000; ++r) {
+        ASSERT_EQ(g.value(r + 1, 1), QVariant(r)) << r;
+        ASSERT_EQ(g.text(r + 1, 2), QStringLiteral("A ARTICULO DE PRUEBA NUMERO %1").arg(r, 5, 10, QLatin1Char('0')));
+        ASSERT_EQ(g.value(r + 1, 3).toDouble(), r * 0.5) << r;
+    }
+    g.sortRows(2, Qt::DescendingOrder);
+    EXPECT_EQ(g.text(1, 2), "A ARTICULO DE PRUEBA NUMERO 02999");
+    EXPECT_EQ(g.text(3000, 2), "A ARTICULO DE PRUEBA NUMERO 00000");
+
+    g.clearRows();
+    EXPECT_EQ(g.dataRows(), 0);
+    g.bind(answer(1500, "B"));
+    ASSERT_EQ(g.dataRows(), 1500);
+    EXPECT_EQ(g.text(1, 2), "B ARTICULO DE PRUEBA NUMERO 00000");
+    EXPECT_EQ(g.text(1500, 2), "B ARTICULO DE PRUEBA NUMERO 01499");
+    EXPECT_EQ(g.text(1500, 3), "749.5");
 }
 
 // After one row changed the columns fit their contents as sizing every column

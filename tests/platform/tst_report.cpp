@@ -794,6 +794,32 @@ TEST_F(ReportTest, ALongPreviewShowsItsFirstPagesAndLaysOutTheRestAfter)
     EXPECT_EQ(Registry::find<arDemo>(), nullptr);
 }
 
+TEST_F(ReportTest, RowsHandedOverWhileAPreviewIsLaidOutWaitForTheNextRun)
+{
+    const QStringList notTheClock{QStringLiteral("REPORTDATE")};
+    arDemo &r = prepareDemo(fiveRows());
+    r.data().setRows(demoColumns, manyRows(1500));
+    r.run();
+    const int pages = r.document().pageCount();
+    const QStringList whole = bandTexts(r.document(), notTheClock);
+    ASSERT_GT(pages, 25);
+    r.run();
+    EXPECT_EQ(bandTexts(r.document(), notTheClock), whole) << "a second run of the same rows";
+
+    r.preview();
+    ASSERT_TRUE(r.isLayingOut());
+    r.data().setRows(demoColumns, fiveRows());
+    for (int turns = 0; r.isLayingOut() && turns < 10000; ++turns)
+        processEvents();
+    ASSERT_FALSE(r.isLayingOut());
+    EXPECT_EQ(r.document().pageCount(), pages);
+    EXPECT_EQ(bandTexts(r.document(), notTheClock), whole) << "the run in progress keeps the rows it started with";
+
+    r.run();
+    EXPECT_EQ(r.document().pageCount(), 1);
+    EXPECT_EQ(r.document().textsOf("fIdArticulo"), (QStringList{"A-001", "A-002", "L-001", "A-001", "A-003"}));
+}
+
 TEST_F(ReportTest, PreviewZoomOffersItsStepsAndSizesTheSheet)
 {
     arDemo &r = prepareDemo(manyRows(100));

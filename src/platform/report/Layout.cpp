@@ -562,7 +562,7 @@ struct Runner {
 
     void begin()
     {
-        const std::vector<QVariantList> &rows = r.m_rows;
+        const std::vector<QVariantList> &rows = *r.m_rows;
         const int groups = r.groupCount();
         r.m_current = rows.empty() ? nullptr : &rows.front();
         next = 0;
@@ -586,7 +586,7 @@ struct Runner {
 
     bool step()
     {
-        const std::vector<QVariantList> &rows = r.m_rows;
+        const std::vector<QVariantList> &rows = *r.m_rows;
         if (next >= rows.size())
             return false;
         const int groups = r.groupCount();

@@ -229,7 +229,7 @@ void DataSource::setSource(const QString &statement)
     m_source = statement;
     m_hasRows = false;
     m_columns.clear();
-    m_rows.clear();
+    m_rows.reset();
 }
 
 void DataSource::setRows(const QStringList &columns, std::vector<QVariantList> rows)
@@ -237,7 +237,7 @@ void DataSource::setRows(const QStringList &columns, std::vector<QVariantList> r
     m_source.clear();
     m_hasRows = true;
     m_columns = columns;
-    m_rows = std::move(rows);
+    m_rows = std::make_shared<const std::vector<QVariantList>>(std::move(rows));
 }
 
 void DataSource::clear()
@@ -245,7 +245,7 @@ void DataSource::clear()
     m_source.clear();
     m_hasRows = false;
     m_columns.clear();
-    m_rows.clear();
+    m_rows.reset();
 }
 
 // ---------------------------------------------------------------- report
@@ -374,16 +374,18 @@ QVariant Report::value(const QString &column) const
 
 void Report::loadRows()
 {
-    m_rows.clear();
+    static const auto noRows = std::make_shared<const std::vector<QVariantList>>();
+    m_rows = noRows;
     m_columns.clear();
     if (!m_data.source().isEmpty()) {
         db::Connection connection;
         connection.open(m_data.connectionString());
         db::Recordset answer = connection.execute(m_data.source());
         m_columns = answer.columns();
-        m_rows = answer.takeRows();
+        m_rows = std::make_shared<const std::vector<QVariantList>>(answer.takeRows());
         connection.close();
-    } else if (m_data.m_hasRows) {
+    } else if (m_data.m_hasRows && m_data.m_rows) {
+        // Every run of the same rows reads the one list the caller handed over.
         m_columns = m_data.m_columns;
         m_rows = m_data.m_rows;
     }

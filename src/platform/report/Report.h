@@ -213,7 +213,9 @@ private:
     QString m_source;
     bool m_hasRows = false;
     QStringList m_columns;
-    std::vector<QVariantList> m_rows;
+    // Shared with the runs that read them: a run takes no copy, and rows set
+    // for the next run while one is still laid out leave that one its own.
+    std::shared_ptr<const std::vector<QVariantList>> m_rows;
 };
 
 struct PendingLayout;
@@ -368,7 +370,8 @@ private:
     int m_copies = 1;
 
     QStringList m_columns;
-    std::vector<QVariantList> m_rows;
+    // The rows of the current run; never null once a run has loaded them.
+    std::shared_ptr<const std::vector<QVariantList>> m_rows;
     std::vector<QString> m_upperColumns;
     const QVariantList *m_current = nullptr;
     int m_pageNumber = 0;

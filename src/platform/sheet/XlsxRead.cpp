@@ -105,7 +105,11 @@ void loadSharedStrings(BookData &book, const ZipReader &zip)
 
 class WorksheetParser {
 public:
-    WorksheetParser(BookData &book, SheetData &sheet, XmlReader &x) : m_book(book), m_sheet(sheet), m_x(x) {}
+    // `partBytes`: the size the package states for the sheet's XML, or -1.
+    WorksheetParser(BookData &book, SheetData &sheet, XmlReader &x, qint64 partBytes)
+        : m_book(book), m_sheet(sheet), m_x(x), m_partBytes(partBytes)
+    {
+    }
 
     void run()
     {
@@ -113,6 +117,8 @@ public:
             m_x.fail(QStringLiteral("no es una hoja de cálculo"));
         while (m_x.nextChild()) {
             if (m_x.name() == "sheetData") {
+                if (m_sheet.cells.capacity() == 0)
+                    reserveForBytes();
                 readSheetData();
             } else {
                 if (m_x.name() == "dimension")
@@ -140,6 +146,8 @@ public:
     }
 
 private:
+    static constexpr quint64 kMostReservedCells = quint64(1) << 21;
+
     // The used range the producer states ("A1:E100001") sizes the cells at once, instead of
     // growing them a hundred thousand times. Only a hint: a range that is wrong or absurdly large
     // reserves little or nothing, and the cells grow as they come.
@@ -151,9 +159,19 @@ private:
             !parseCellName(range.substr(colon + 1), lastRow, lastColumn) || lastRow < firstRow ||
             lastColumn < firstColumn)
             return;
-        constexpr quint64 kMostReserved = quint64(1) << 21;
         const quint64 cells = quint64(lastRow - firstRow + 1) * quint64(lastColumn - firstColumn + 1);
-        m_sheet.cells.reserve(size_t(std::min(cells, kMostReserved)));
+        m_sheet.cells.reserve(size_t(std::min(cells, kMostReservedCells)));
+    }
+
+    // A sheet that states no used range (as streaming writers leave it out) is sized from its
+    // XML instead: no cell takes fewer than 15 bytes of it ("<c><v>1</v></c>"), so the cells
+    // never outgrow that room and are never copied over as they grow. Room reserved and never
+    // written takes no memory; the same cap as above holds.
+    void reserveForBytes()
+    {
+        constexpr qint64 kLeastBytesPerCell = 15;
+        if (m_partBytes > 0)
+            m_sheet.cells.reserve(size_t(std::min(quint64(m_partBytes / kLeastBytesPerCell), kMostReservedCells)));
     }
 
     [[noreturn]] void badReference(const QString &reference)
@@ -318,6 +336,7 @@ private:
     BookData &m_book;
     SheetData &m_sheet;
     XmlReader &m_x;
+    qint64 m_partBytes = -1;
     quint64 m_lastKey = 0;
     bool m_sorted = true;
 };
@@ -388,8 +407,9 @@ void loadWorksheet(BookData &book, SheetData &sheet)
     const std::unique_ptr<ByteSource> source = zip.stream(sheet.part);
     XmlReader x(*source, book.path, sheet.part);
     sheet.cells.clear();
+    sheet.cells.shrink_to_fit();
     sheet.texts.clear();
-    WorksheetParser(book, sheet, x).run();
+    WorksheetParser(book, sheet, x, zip.statedSize(sheet.part)).run();
     sheet.loaded = true;
 }
 

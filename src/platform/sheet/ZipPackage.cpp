@@ -212,6 +212,16 @@ bool ZipReader::contains(const QString &part) const
     return locate(part) >= 0;
 }
 
+qint64 ZipReader::statedSize(const QString &part) const
+{
+    zip_stat_t stat;
+    zipLibrary().zip_stat_init(&stat);
+    if (zipLibrary().zip_stat(m_zip, entryName(part).constData(), ZIP_FL_NOCASE, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX));
+}
+
 std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit) const
 {
     const qint64 index = locate(part);
@@ -236,11 +246,8 @@ QByteArray ZipReader::read(const QString &part, qint64 limit) const
 {
     const std::unique_ptr<ByteSource> source = stream(part, limit);
     QByteArray bytes;
-    zip_stat_t stat;
-    zipLibrary().zip_stat_init(&stat);
-    if (zipLibrary().zip_stat(m_zip, entryName(part).constData(), ZIP_FL_NOCASE, &stat) == 0 &&
-        (stat.valid & ZIP_STAT_SIZE))
-        bytes.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limit))));
+    if (const qint64 stated = statedSize(part); stated > 0)
+        bytes.reserve(qsizetype(std::min(stated, limit)));
     char chunk[64 * 1024];
     for (;;) {
         const qsizetype got = source->read(chunk, sizeof chunk);

@@ -33,6 +33,8 @@ public:
     ZipReader &operator=(const ZipReader &) = delete;
 
     bool contains(const QString &part) const;
+    // The size the package states for a part once unpacked, or -1: a hint only, never trusted.
+    qint64 statedSize(const QString &part) const;
     QByteArray read(const QString &part, qint64 limit = MaxWholePart) const;
     std::unique_ptr<ByteSource> stream(const QString &part, qint64 limit = MaxStreamedPart) const;
 

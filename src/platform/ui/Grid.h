@@ -45,8 +45,8 @@ public:
 
     // Binds an answer: one column per answer column after the fixed one, the
     // column names as headings, then its rows in order.
-    // A caller done with the answer passes it moved: the grid then takes its
-    // rows as they are instead of sharing them.
+    // A caller done with the answer passes it moved: the grid then keeps its
+    // rows packed, in a fraction of the answer's room, instead of sharing them.
     void bind(const db::Recordset &answer);
     void bind(db::Recordset &&answer);
     // Appends a row whose cells, from column 0, are `cells`; returns its row.

@@ -1,8 +1,12 @@
 #include "platform/ui/GridModel.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QFont>
 #include <QPalette>
 
@@ -29,10 +33,289 @@ QString plainText(const QVariant &v)
     return v.toString();
 }
 
+// A packed row: the number of values (16 bits), one kind byte per value, then
+// the values in order, each as few bytes as it needs. A text of up to 255
+// characters that are all Latin-1 (as nearly every text of the system is)
+// takes its length in a byte and a byte per character; any other text its
+// length in 32 bits and its UTF-16 units. Only values that come back exactly
+// as they went in are packed; a row holding any other kind stays a list.
+enum class GridPackedKind : quint8 {
+    Empty,
+    Double,
+    Int,
+    LongLong,
+    Bool,
+    Text,
+    ShortLatinText,
+    NullText,
+    Date,
+    LocalDateTime,
+    UtcDateTime
+};
+
+bool gridPacksAsShortLatin(const QString &text)
+{
+    if (text.size() > 0xFF)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+constexpr size_t kGridPackedMostValues = 0xFFFF;
+
+// The kind `v` packs as; false when it does not pack.
+bool gridPackedKindOf(const QVariant &v, GridPackedKind &kind)
+{
+    if (!v.isValid()) {
+        kind = GridPackedKind::Empty;
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const auto *text = static_cast<const QString *>(v.constData());
+        kind = text->isNull()                 ? GridPackedKind::NullText
+               : gridPacksAsShortLatin(*text) ? GridPackedKind::ShortLatinText
+                                              : GridPackedKind::Text;
+        return true;
+    }
+    case QMetaType::Double:
+        kind = GridPackedKind::Double;
+        return !v.isNull();
+    case QMetaType::Int:
+        kind = GridPackedKind::Int;
+        return !v.isNull();
+    case QMetaType::LongLong:
+        kind = GridPackedKind::LongLong;
+        return !v.isNull();
+    case QMetaType::Bool:
+        kind = GridPackedKind::Bool;
+        return !v.isNull();
+    case QMetaType::QDate:
+        kind = GridPackedKind::Date;
+        return static_cast<const QDate *>(v.constData())->isValid();
+    case QMetaType::QDateTime: {
+        const auto *when = static_cast<const QDateTime *>(v.constData());
+        if (!when->isValid() || !when->time().isValid())
+            return false;
+        const Qt::TimeSpec spec = when->timeSpec();
+        kind = spec == Qt::LocalTime ? GridPackedKind::LocalDateTime : GridPackedKind::UtcDateTime;
+        return spec == Qt::LocalTime || spec == Qt::UTC;
+    }
+    default:
+        return false;
+    }
+}
+
+size_t gridPackedFixedSize(GridPackedKind kind)
+{
+    switch (kind) {
+    case GridPackedKind::Empty:
+    case GridPackedKind::NullText:
+        return 0;
+    case GridPackedKind::Bool:
+    case GridPackedKind::ShortLatinText:
+        return 1;
+    case GridPackedKind::Int:
+        return sizeof(qint32);
+    case GridPackedKind::Double:
+    case GridPackedKind::LongLong:
+    case GridPackedKind::Date:
+        return 8;
+    case GridPackedKind::LocalDateTime:
+    case GridPackedKind::UtcDateTime:
+        return 8 + sizeof(qint32); // the day and the milliseconds into it
+    case GridPackedKind::Text:
+        return sizeof(quint32);
+    }
+    return 0;
+}
+
+template <class T> void gridPackedPut(std::byte *&at, T value)
+{
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value;
+}
+
+template <class T> T gridPackedGet(const std::byte *at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// Bytes the first `count` values of `values` take packed, or 0 when one of them does not pack.
+size_t gridPackedBytes(const QVariantList &values, qsizetype count)
+{
+    if (size_t(count) > kGridPackedMostValues)
+        return 0;
+    size_t size = sizeof(quint16) + size_t(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        GridPackedKind kind;
+        if (!gridPackedKindOf(values[i], kind))
+            return 0;
+        size += gridPackedFixedSize(kind);
+        if (kind == GridPackedKind::Text)
+            size += size_t(static_cast<const QString *>(values[i].constData())->size()) * sizeof(char16_t);
+        else if (kind == GridPackedKind::ShortLatinText)
+            size += size_t(static_cast<const QString *>(values[i].constData())->size());
+    }
+    return size;
+}
+
+// Writes the first `count` values of `values` at `at`, in the bytes gridPackedBytes() gave.
+void packGridValues(const QVariantList &values, qsizetype count, std::byte *at)
+{
+    gridPackedPut(at, quint16(count));
+    std::byte *kinds = at;
+    at += count;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant &v = values[i];
+        GridPackedKind kind = GridPackedKind::Empty;
+        gridPackedKindOf(v, kind);
+        kinds[i] = std::byte(kind);
+        switch (kind) {
+        case GridPackedKind::Empty:
+        case GridPackedKind::NullText:
+            break;
+        case GridPackedKind::Text: {
+            const auto *text = static_cast<const QString *>(v.constData());
+            gridPackedPut(at, quint32(text->size()));
+            std::memcpy(at, text->utf16(), size_t(text->size()) * sizeof(char16_t));
+            at += size_t(text->size()) * sizeof(char16_t);
+            break;
+        }
+        case GridPackedKind::ShortLatinText: {
+            const auto *text = static_cast<const QString *>(v.constData());
+            gridPackedPut(at, quint8(text->size()));
+            for (const QChar c : *text)
+                *at++ = std::byte(c.unicode());
+            break;
+        }
+        case GridPackedKind::Double:
+            gridPackedPut(at, *static_cast<const double *>(v.constData()));
+            break;
+        case GridPackedKind::Int:
+            gridPackedPut(at, qint32(*static_cast<const int *>(v.constData())));
+            break;
+        case GridPackedKind::LongLong:
+            gridPackedPut(at, qint64(*static_cast<const qlonglong *>(v.constData())));
+            break;
+        case GridPackedKind::Bool:
+            gridPackedPut(at, quint8(*static_cast<const bool *>(v.constData()) ? 1 : 0));
+            break;
+        case GridPackedKind::Date:
+            gridPackedPut(at, qint64(static_cast<const QDate *>(v.constData())->toJulianDay()));
+            break;
+        case GridPackedKind::LocalDateTime:
+        case GridPackedKind::UtcDateTime: {
+            const auto *when = static_cast<const QDateTime *>(v.constData());
+            gridPackedPut(at, qint64(when->date().toJulianDay()));
+            gridPackedPut(at, qint32(when->time().msecsSinceStartOfDay()));
+            break;
+        }
+        }
+    }
+}
+
+qsizetype gridPackedCount(const std::byte *block)
+{
+    return gridPackedGet<quint16>(block);
+}
+
+// Bytes of the value of `kind` stored at `at`.
+size_t gridPackedSize(GridPackedKind kind, const std::byte *at)
+{
+    size_t size = gridPackedFixedSize(kind);
+    if (kind == GridPackedKind::Text)
+        size += size_t(gridPackedGet<quint32>(at)) * sizeof(char16_t);
+    else if (kind == GridPackedKind::ShortLatinText)
+        size += size_t(gridPackedGet<quint8>(at));
+    return size;
+}
+
+QVariant gridPackedRead(GridPackedKind kind, const std::byte *at)
+{
+    switch (kind) {
+    case GridPackedKind::Empty:
+        return {};
+    case GridPackedKind::NullText:
+        return QString();
+    case GridPackedKind::Text: {
+        const auto length = qsizetype(gridPackedGet<quint32>(at));
+        QString text(length, Qt::Uninitialized);
+        std::memcpy(text.data(), at + sizeof(quint32), size_t(length) * sizeof(char16_t));
+        return text;
+    }
+    case GridPackedKind::ShortLatinText:
+        return QString::fromLatin1(reinterpret_cast<const char *>(at + 1), qsizetype(gridPackedGet<quint8>(at)));
+    case GridPackedKind::Double:
+        return gridPackedGet<double>(at);
+    case GridPackedKind::Int:
+        return int(gridPackedGet<qint32>(at));
+    case GridPackedKind::LongLong:
+        return qlonglong(gridPackedGet<qint64>(at));
+    case GridPackedKind::Bool:
+        return gridPackedGet<quint8>(at) != 0;
+    case GridPackedKind::Date:
+        return QDate::fromJulianDay(gridPackedGet<qint64>(at));
+    case GridPackedKind::LocalDateTime:
+    case GridPackedKind::UtcDateTime:
+        return QDateTime(QDate::fromJulianDay(gridPackedGet<qint64>(at)),
+                         QTime::fromMSecsSinceStartOfDay(gridPackedGet<qint32>(at + 8)),
+                         kind == GridPackedKind::UtcDateTime ? Qt::UTC : Qt::LocalTime);
+    }
+    return {};
+}
+
+// The value at `index` of a packed block: the ones before it are stepped over.
+QVariant gridPackedValue(const std::byte *block, qsizetype index)
+{
+    const qsizetype count = gridPackedCount(block);
+    if (index < 0 || index >= count)
+        return {};
+    const std::byte *kinds = block + sizeof(quint16);
+    const std::byte *at = kinds + count;
+    for (qsizetype i = 0; i < index; ++i)
+        at += gridPackedSize(GridPackedKind(kinds[i]), at);
+    return gridPackedRead(GridPackedKind(kinds[index]), at);
+}
+
 } // namespace
+
+QVariant GridModel::Row::cell(int c) const
+{
+    const qsizetype i = qsizetype(c) - first;
+    if (i < 0)
+        return {};
+    if (packed)
+        return gridPackedValue(packed, i);
+    return i < cells.size() ? cells[i] : QVariant();
+}
+
+void GridModel::Row::unpack()
+{
+    if (!packed)
+        return;
+    const std::byte *block = packed;
+    const qsizetype count = gridPackedCount(block);
+    const std::byte *kinds = block + sizeof(quint16);
+    const std::byte *at = kinds + count;
+    QVariantList values;
+    values.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto kind = GridPackedKind(kinds[i]);
+        values.append(gridPackedRead(kind, at));
+        at += gridPackedSize(kind, at);
+    }
+    cells = std::move(values);
+    packed = nullptr;
+}
 
 QVariant &GridModel::Row::cellRef(int c)
 {
+    unpack();
     if (c < first) {
         cells.insert(0, qsizetype(first - c), QVariant());
         first = c;
@@ -46,6 +329,8 @@ QVariant &GridModel::Row::cellRef(int c)
 void GridModel::Row::cutAt(int count)
 {
     const qsizetype keep = qMax<qsizetype>(0, qsizetype(count) - first);
+    if (packed && gridPackedCount(packed) > keep)
+        unpack();
     if (cells.size() > keep)
         cells.resize(keep);
 }
@@ -207,6 +492,8 @@ void GridModel::setRowCount(int count)
     if (count < old) {
         beginRemoveRows({}, count, old - 1);
         m_rows.resize(size_t(count));
+        if (count == 0)
+            m_packed.clear();
         endRemoveRows();
     } else if (count > old) {
         beginInsertRows({}, old, count - 1);
@@ -238,17 +525,59 @@ void GridModel::replaceRows(std::vector<QVariantList> rows, int firstCol)
     endInsertRows();
 }
 
-// Each row's list is taken as it is (no value is copied): the model's columns
-// map onto it from `firstCol`, and values past the last column are dropped.
+std::byte *GridModel::PackedStore::place(size_t size, size_t blockHint)
+{
+    if (size > m_left) {
+        // Blocks of up to 64 KiB: the heap hands those out of memory it already holds, where a
+        // larger block is mapped afresh and every page of it faulted in on first use (on some
+        // virtual machines that alone costs more than the packing). A short answer takes no
+        // more room than it needs.
+        constexpr size_t kLargestBlock = size_t(1) << 16;
+        const size_t block = std::max(size, std::min(blockHint, kLargestBlock));
+        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
+        m_next = m_blocks.back().get();
+        m_left = block;
+    }
+    std::byte *at = m_next;
+    m_next += size;
+    m_left -= size;
+    return at;
+}
+
+void GridModel::PackedStore::clear()
+{
+    m_blocks.clear();
+    m_next = nullptr;
+    m_left = 0;
+}
+
+// Each row's list is packed when the grid alone holds it, else shared as it
+// is: the model's columns map onto it from `firstCol`, and values past the
+// last column are dropped. The lists packed are let go of together with
+// `rows`, after the last one is packed: their values freed between the
+// store's blocks would leave the heap slower for the next answer's values.
 void GridModel::fillRows(std::vector<QVariantList> &&rows, int firstCol)
 {
     const int cols = int(m_columns.size());
+    const qsizetype keep = qMax<qsizetype>(0, qsizetype(cols) - firstCol);
     m_rows.clear();
+    m_packed.clear();
     m_rows.resize(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         Row &row = m_rows[r];
         row.first = firstCol;
-        row.cells = std::move(rows[r]);
+        QVariantList &values = rows[r];
+        // A list something else still holds is shared, not copied.
+        if (values.isDetached()) {
+            const qsizetype count = qMin(keep, values.size());
+            if (const size_t bytes = gridPackedBytes(values, count)) {
+                std::byte *at = m_packed.place(bytes, bytes * (rows.size() - r));
+                packGridValues(values, count, at);
+                row.packed = at;
+                continue;
+            }
+        }
+        row.cells = std::move(values);
         row.cutAt(cols);
     }
 }

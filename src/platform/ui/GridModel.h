@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QVariant>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,24 +37,28 @@ public:
         QString format; // overrides the column's (totals)
     };
     // A row's values from column `first` on; columns outside them are empty.
-    // A row bound from an answer keeps the answer's own list (moved in, or
-    // shared until written), so the fixed column before it takes no room.
+    // A row bound from an answer that the grid alone holds is kept packed: its
+    // values side by side in the model's packed store, a few bytes each (a
+    // value kept as a QVariant takes 32 bytes and its text a block of its
+    // own), until one of them is written. A row the grid shares with an answer
+    // its caller keeps stays that answer's own list, copied only when written.
+    // Either way the fixed column before the values takes no room.
     struct Row {
         QVariantList cells;
-        int first = 0;
+        const std::byte *packed = nullptr; // in the model's packed store; `cells` is empty then
         std::unique_ptr<std::vector<CellStyle>> styles;
+        int first = 0;
         int subtotalGroup = NotSubtotal; // the group column of a total row
         static constexpr int NotSubtotal = -2;
 
-        QVariant cell(int c) const
-        {
-            const qsizetype i = qsizetype(c) - first;
-            return i >= 0 && i < cells.size() ? cells[i] : QVariant();
-        }
+        QVariant cell(int c) const;
         // The stored value of column `c`, made room for.
         QVariant &cellRef(int c);
         // Keeps the values of columns before `count` only.
         void cutAt(int count);
+
+    private:
+        void unpack();
     };
 
     explicit GridModel(QObject *parent = nullptr) : SortableTableModel(parent) {}
@@ -93,10 +98,24 @@ public:
     void reorder(const std::vector<int> &order) { reorderRows(m_rows, order); }
 
 private:
+    // Room for packed rows in large blocks, so that a packed row costs no
+    // allocation of its own; given up when every row is replaced or removed.
+    class PackedStore {
+    public:
+        std::byte *place(size_t size, size_t blockHint);
+        void clear();
+
+    private:
+        std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+        std::byte *m_next = nullptr;
+        size_t m_left = 0;
+    };
+
     void fillRows(std::vector<QVariantList> &&rows, int firstCol);
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    PackedStore m_packed;
     int m_fixedCols = 0;
     bool m_editable = false;
 };
