@@ -99,9 +99,9 @@ bool gridPackedKindOf(const QVariant &v, GridPackedKind &kind)
         const auto *when = static_cast<const QDateTime *>(v.constData());
         if (!when->isValid() || !when->time().isValid())
             return false;
-        const Qt::TimeSpec spec = when->timeSpec();
-        kind = spec == Qt::LocalTime ? GridPackedKind::LocalDateTime : GridPackedKind::UtcDateTime;
-        return spec == Qt::LocalTime || spec == Qt::UTC;
+        const Qt::TimeSpec timeSpec = when->timeSpec();
+        kind = timeSpec == Qt::LocalTime ? GridPackedKind::LocalDateTime : GridPackedKind::UtcDateTime;
+        return timeSpec == Qt::LocalTime || timeSpec == Qt::UTC;
     }
     default:
         return false;
