@@ -34,6 +34,20 @@ template <int N> class Named final : public ui::Form {
 
 class GridFixture : public WindowTest {
 protected:
+    // The answer of the server to the question for one right.
+    void allow(const char *code, bool granted)
+    {
+        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", code}}).row({"ERROR"}, {granted ? 1 : 0});
+    }
+    // The rights asked since statement `from`, in their order.
+    QStringList rightsAsked(size_t from) const
+    {
+        QStringList asked;
+        for (size_t i = from; i < server.statements().size(); ++i)
+            if (server.statements()[i].procedure == QLatin1String("vekPermisos"))
+                asked << server.statements()[i].param(QStringLiteral("IDMENU"));
+        return asked;
+    }
     void SetUp() override
     {
         WindowTest::SetUp();

@@ -99,10 +99,6 @@ protected:
         allow("X04", true);
         allow("IC0", true);
     }
-    void allow(const char *code, bool granted)
-    {
-        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", code}}).row({"ERROR"}, {granted ? 1 : 0});
-    }
     // The statements a key sent after its rights were asked.
     QStringList sentBesidesRights(size_t from) const
     {
@@ -111,14 +107,6 @@ protected:
             if (!text.startsWith(QLatin1String("Exec vekPermisos")))
                 sent << text;
         return sent;
-    }
-    QStringList rightsAsked(size_t from) const
-    {
-        QStringList asked;
-        for (size_t i = from; i < server.statements().size(); ++i)
-            if (server.statements()[i].procedure == QLatin1String("vekPermisos"))
-                asked << server.statements()[i].param(QStringLiteral("IDMENU"));
-        return asked;
     }
     WindowStandIn itemWindow = WindowStandIn::of<ItemWindow>(QStringLiteral("frmCat_ArticulosData"));
 };

@@ -38,18 +38,6 @@ protected:
                   "Precio", "Tasa"},
                  {"", "B'20", "ARROZ BLANCO", "BOLSA 5 LB", 50, 56, 6.5, 7.28, 12.25, 7.6543});
     }
-    void allow(const char *code, bool granted)
-    {
-        server.on(QStringLiteral("vekPermisos"), {{"IDMENU", code}}).row({"ERROR"}, {granted ? 1 : 0});
-    }
-    QStringList rightsAsked(size_t from) const
-    {
-        QStringList asked;
-        for (size_t i = from; i < server.statements().size(); ++i)
-            if (server.statements()[i].procedure == QLatin1String("vekPermisos"))
-                asked << server.statements()[i].param(QStringLiteral("IDMENU"));
-        return asked;
-    }
     // The grid searched, the second presentation selected in the list that has the focus.
     frmCat_ArticulosGrid &ready(bool inPresentations)
     {
