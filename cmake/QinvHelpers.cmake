@@ -40,14 +40,63 @@ target_precompile_headers(qinv_pch PUBLIC
 # A cold build spends most of its time parsing the same Qt headers again for every file: the
 # libraries and test programs compile their files in batches, one translation unit a batch.
 # QINV_UNITY=OFF compiles file by file, which rebuilds less after a one-file change.
+# The batches are written here rather than by CMake's UNITY_BUILD, whose batch files include
+# their sources by absolute path: ours name them from the checkout's root, so a clone in another
+# folder writes the same batches and ccache serves it what the first clone compiled.
 function(qinv_unity target)
-    if(QINV_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QINV_UNITY_BATCH})
-        # A batch includes its files, so GCC takes a type of a file's anonymous namespace for one of
-        # a header and warns at every class that holds it.
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(NOT QINV_UNITY)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+    set(files "")
+    foreach(source IN LISTS sources)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+        if(path MATCHES "\\.(cpp|cc|cxx)$")
+            list(APPEND files ${path})
         endif()
+    endforeach()
+    list(LENGTH files count)
+    set(first 0)
+    set(number 0)
+    set(batches "")
+    set(batched "")
+    # A last batch of one file would gain nothing: it stays a file of its own.
+    while(count GREATER first)
+        math(EXPR rest "${count} - ${first}")
+        if(rest EQUAL 1)
+            break()
+        endif()
+        if(rest GREATER QINV_UNITY_BATCH)
+            set(rest ${QINV_UNITY_BATCH})
+        endif()
+        list(SUBLIST files ${first} ${rest} members)
+        set(text "// Compiled as one translation unit; written by qinv_unity.\n")
+        foreach(member IN LISTS members)
+            file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${member})
+            string(APPEND text "#include \"${relative}\"\n")
+        endforeach()
+        # Rewritten only when its list changes, so a new configure rebuilds nothing.
+        set(batch ${batch_dir}/batch_${number}.cpp)
+        file(CONFIGURE OUTPUT ${batch} CONTENT "${text}" @ONLY)
+        list(APPEND batches ${batch})
+        list(APPEND batched ${members})
+        math(EXPR first "${first} + ${rest}")
+        math(EXPR number "${number} + 1")
+    endwhile()
+    if(batches)
+        # The batches include from the root; no other include starts with one of its folders.
+        target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+        # The sources stay in the target, for the editors and for AUTOMOC's scan of the
+        # files that include their own .moc, but are compiled only through their batch.
+        set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${target} PRIVATE ${batches})
+    endif()
+    # A batch includes its files, so GCC takes a type of a file's anonymous namespace for one of
+    # a header and warns at every class that holds it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()
 
@@ -65,11 +114,18 @@ function(qinv_add_library name)
     endif()
 endfunction()
 
+# Qt's test library would define the test's source and build folders by absolute path on every
+# command line of the tests, which no other clone shares with ccache; the tests find their
+# folder from the program's instead (tests/support/TestPaths.h).
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+
 # A test executable registered with ctest; it runs headless.
 function(qinv_add_test name)
     add_executable(${name} ${ARGN})
     qinv_unity(${name})
     target_link_libraries(${name} PRIVATE qinv_rules qinv_test_support)
+    file(RELATIVE_PATH source_dir ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${name} PRIVATE QINV_TEST_SOURCE_DIR="${source_dir}")
     target_precompile_headers(${name} REUSE_FROM qinv_pch)
     add_test(NAME ${name} COMMAND ${name})
     set(environment QT_QPA_PLATFORM=offscreen ${QINV_SANITIZER_ENVIRONMENT})

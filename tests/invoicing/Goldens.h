@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "support/TestPaths.h"
+
 // The golden documents are what the program writes from the test rows. When
 // the rows change (or the program does, on purpose), run the tests once with
 // QINV_REGENERATE_GOLDENS=1: each golden is rewritten from the program's own
@@ -19,7 +21,7 @@ inline bool regenerating()
 
 inline QString path(const QString &folder, const QString &name)
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/") + folder + QLatin1Char('/') + name;
+    return sourceDir() + QStringLiteral("/data/") + folder + QLatin1Char('/') + name;
 }
 
 // Writes the golden when regenerating; false when it could not be written.

@@ -32,7 +32,6 @@ const QString kAddendaSetting = QStringLiteral("Select Valor From Parametros Whe
 
 QString goldenText(const QString &name)
 {
-    // The source folder as the build names it: __FILE__ may be relative to the build.
     QFile f(goldens::path(QStringLiteral("fel"), name));
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("(missing golden file ") + name + QLatin1Char(')');

@@ -14,14 +14,15 @@
 #include <QProcess>
 #include <QString>
 
+#include "support/TestPaths.h"
+
 // Helpers of the workbook tests: fixture files, an independent reader (openpyxl) of what the
 // library writes, and a zip writer for hand-made packages, damaged ones included.
 namespace sheettest {
 
 inline QString dataFile(const char *name)
 {
-    // The source folder as the build names it: __FILE__ may be relative to the build.
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/") + QLatin1String(name);
+    return qinv::test::sourceDir() + QStringLiteral("/data/") + QLatin1String(name);
 }
 
 inline QByteArray bytesOf(const QString &path)

@@ -11,6 +11,7 @@
 #include "shell/General.h"
 #include "shell/fLogin.h"
 #include "shell/frmCat_Conexiones.h"
+#include "support/TestPaths.h"
 #include "tst_login_support.h"
 
 using namespace qinv;
@@ -153,7 +154,7 @@ TEST_F(LoginTest, UnregisteredClassRegistersTheHttpLibraryAndEnds)
     const QString libraries = folder.filePath(QStringLiteral("librerias"));
     ASSERT_TRUE(QDir().mkpath(libraries));
     ASSERT_TRUE(
-        QFile::copy(QStringLiteral(QINV_REGSERVER_LIBRARY), libraries + QStringLiteral("/chilkatax-9.5.0-WIN32.DLL")));
+        QFile::copy(test::besideProgram(QStringLiteral(QINV_REGSERVER_LIBRARY)), libraries + QStringLiteral("/chilkatax-9.5.0-WIN32.DLL")));
     const QString mark = folder.filePath(QStringLiteral("registrado.txt"));
     qputenv("QINV_REGSERVER_MARK", mark.toLocal8Bit());
 

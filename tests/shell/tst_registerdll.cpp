@@ -6,12 +6,16 @@
 #include <QTemporaryDir>
 
 #include "shell/RegisterDLL.h"
+#include "support/TestPaths.h"
 
 using namespace qinv;
 
 namespace {
 
-const QString kLibrary = QStringLiteral(QINV_REGSERVER_LIBRARY);
+QString regServerLibrary()
+{
+    return test::besideProgram(QStringLiteral(QINV_REGSERVER_LIBRARY));
+}
 
 class RegisterDllTest : public ::testing::Test {
 protected:
@@ -33,7 +37,7 @@ protected:
 TEST_F(RegisterDllTest, EntryPointThatEndsIsTrueWhateverItAnswers)
 {
     // The library's entry answers a failure code.
-    EXPECT_TRUE(RegisterDllServer(kLibrary, false));
+    EXPECT_TRUE(RegisterDllServer(regServerLibrary(), false));
     EXPECT_TRUE(QFile::exists(mark()));
 }
 
@@ -47,7 +51,7 @@ TEST_F(RegisterDllTest, FailuresAreFalse)
 
     EXPECT_FALSE(RegisterDllServer(dir.filePath(QStringLiteral("no-existe.dll")), false)) << "missing file";
     EXPECT_FALSE(RegisterDllServer(notALibrary, false)) << "not a library";
-    EXPECT_FALSE(RegisterDllServer(kLibrary, true)) << "no DllUnregisterServer in it";
+    EXPECT_FALSE(RegisterDllServer(regServerLibrary(), true)) << "no DllUnregisterServer in it";
     EXPECT_FALSE(QFile::exists(mark())) << "nothing ran";
 }
 
@@ -56,7 +60,7 @@ TEST_F(RegisterDllTest, EntryPointThatOutlastsTheWaitIsFalseWithoutWaitingLonger
     qputenv("QINV_REGSERVER_SLEEP_MS", "3000");
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(RegisterDllServer(kLibrary, false, 100));
+    EXPECT_FALSE(RegisterDllServer(regServerLibrary(), false, 100));
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_FALSE(QFile::exists(mark()));
 }

@@ -1,5 +1,6 @@
 #include "support/tdsfake/TdsFake.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -34,9 +35,10 @@ QString TdsFake::locate(QStringList *looked)
             *looked << given;
         return QFileInfo::exists(given) ? given : QString();
     }
-    // The tools folder sits beside the checkout: ../shared from the main
-    // checkout, further up from a worktree or a clone in a folder of its own.
-    QDir dir(QStringLiteral(QINV_SOURCE_DIR));
+    // The tools folder sits beside the checkout, which holds the build folder and so the
+    // program: ../shared from the main checkout, further up from a worktree or a clone in
+    // a folder of its own.
+    QDir dir(QCoreApplication::applicationDirPath());
     while (dir.cdUp()) {
         const QString candidate = dir.filePath(QStringLiteral("shared/tdsfake/tdsfake.py"));
         if (looked)
