@@ -245,28 +245,29 @@ void frmMov_TrasladosSel::nuevo()
     Guarded([this] { frmMov_Traslados2New::openFrom(*this, ui::CallerOnOpen::Hide); });
 }
 
-void frmMov_TrasladosSel::modificar()
+void frmMov_TrasladosSel::openEditable(const std::function<void(int numero)> &open)
 {
     if (!hasRows())
         return;
-    Guarded([this] {
+    Guarded([&] {
         const int numero = selectedNumero();
-        if (!CheckTrasladoEditable(numero))
-            return;
+        if (CheckTrasladoEditable(numero))
+            open(numero);
+    });
+}
+
+void frmMov_TrasladosSel::modificar()
+{
+    openEditable([this](int numero) {
         hide();
         frmMov_TrasladosData::openFor(this, numero);
     });
 }
 
+// Changing the lots of the lines changes the transfer: the same check as opening it.
 void frmMov_TrasladosSel::cambioLotes()
 {
-    if (!hasRows())
-        return;
-    Guarded([this] {
-        const int numero = selectedNumero();
-        // Changing the lots of the lines changes the transfer: the same check as opening it.
-        if (!CheckTrasladoEditable(numero))
-            return;
+    openEditable([this](int numero) {
         // The lot change gives this list back, enabled, when it closes.
         ui::Form &lots = Window(QStringLiteral("frmMov_TrasladosLot"));
         lots.setTag(QString::number(numero));

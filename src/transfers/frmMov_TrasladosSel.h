@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "platform/ui/Form.h"
 
 class QComboBox;
@@ -54,6 +56,8 @@ private:
     void chooseDirectPrinter();
 
     void nuevo();
+    // The selected transfer's number handed to open, when the server still lets it be changed.
+    void openEditable(const std::function<void(int numero)> &open);
     void modificar();
     // "Lotes": the lot change of the selected transfer's lines, while this list waits disabled.
     void cambioLotes();

@@ -88,27 +88,39 @@ inline std::vector<Cols> dteLines()
             dteLine(1, 1, "MUESTRA SIN VALOR COMERCIAL", 0, 0, 0)};
 }
 
+// Follows a JSON text a character at a time, to tell the characters of its strings from the rest.
+class JsonStrings {
+public:
+    // Whether c belongs to a string, its quotes included.
+    bool take(QChar c)
+    {
+        if (m_inText) {
+            if (m_escaped)
+                m_escaped = false;
+            else if (c == QLatin1Char('\\'))
+                m_escaped = true;
+            else if (c == QLatin1Char('"'))
+                m_inText = false;
+            return true;
+        }
+        m_inText = c == QLatin1Char('"');
+        return m_inText;
+    }
+
+private:
+    bool m_inText = false;
+    bool m_escaped = false;
+};
+
 // The compact form of a golden document: every blank and line end
 // outside the texts taken out, so the rest compares byte for byte.
 inline QString compactJson(const QString &pretty)
 {
     QString out;
-    bool inText = false;
-    bool escaped = false;
-    for (const QChar c : pretty) {
-        if (inText) {
+    JsonStrings strings;
+    for (const QChar c : pretty)
+        if (strings.take(c) || !c.isSpace())
             out += c;
-            if (escaped)
-                escaped = false;
-            else if (c == QLatin1Char('\\'))
-                escaped = true;
-            else if (c == QLatin1Char('"'))
-                inText = false;
-        } else if (!c.isSpace()) {
-            out += c;
-            inText = c == QLatin1Char('"');
-        }
-    }
     return out;
 }
 
@@ -116,24 +128,15 @@ inline QString compactJson(const QString &pretty)
 // object; -1 otherwise.
 inline qsizetype flatArrayEnd(const QString &compact, qsizetype open)
 {
-    bool inText = false;
-    bool escaped = false;
+    JsonStrings strings;
     for (qsizetype j = open + 1; j < compact.size(); ++j) {
         const QChar c = compact[j];
-        if (inText) {
-            if (escaped)
-                escaped = false;
-            else if (c == QLatin1Char('\\'))
-                escaped = true;
-            else if (c == QLatin1Char('"'))
-                inText = false;
-        } else if (c == QLatin1Char('"')) {
-            inText = true;
-        } else if (c == QLatin1Char('[') || c == QLatin1Char('{')) {
+        if (strings.take(c))
+            continue;
+        if (c == QLatin1Char('[') || c == QLatin1Char('{'))
             return -1;
-        } else if (c == QLatin1Char(']')) {
+        if (c == QLatin1Char(']'))
             return j;
-        }
     }
     return -1;
 }
@@ -144,22 +147,16 @@ inline QString prettyJson(const QString &compact)
 {
     QString out;
     int depth = 0;
-    bool inText = false;
-    bool escaped = false;
+    JsonStrings strings;
     auto newLine = [&] { out += QLatin1Char('\n') + QString(2 * depth, QLatin1Char(' ')); };
     for (qsizetype i = 0; i < compact.size(); ++i) {
         const QChar c = compact[i];
-        if (inText) {
+        if (strings.take(c)) {
             out += c;
-            if (escaped)
-                escaped = false;
-            else if (c == QLatin1Char('\\'))
-                escaped = true;
-            else if (c == QLatin1Char('"'))
-                inText = false;
             continue;
         }
-        // An array of plain values stays on its line: ["20"].
+        // An array of plain values stays on its line: ["20"]. Its strings are whole, so the
+        // walk outside them goes on unchanged after it.
         if (c == QLatin1Char('[')) {
             const qsizetype end = flatArrayEnd(compact, i);
             if (end > 0) {
@@ -189,7 +186,6 @@ inline QString prettyJson(const QString &compact)
             out += QStringLiteral(": ");
         } else {
             out += c;
-            inText = c == QLatin1Char('"');
         }
     }
     return out + QLatin1Char('\n');

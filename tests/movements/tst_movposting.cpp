@@ -81,6 +81,24 @@ protected:
         if (a.review)
             dialogs.answer(*a.review);
     }
+
+    // The document shown, with the answers to the posting's questions queued, and F12 pressed
+    // in it; what was sent and shown before the key, to count what the posting added.
+    struct Posted {
+        frmMov_Data &w;
+        size_t statements;
+        size_t boxes;
+    };
+    Posted showAndPressF12(const std::vector<ui::Answer> &answers)
+    {
+        for (ui::Answer a : answers)
+            dialogs.answer(a);
+        auto &w = showDocument();
+        const Posted posted{w, server.statements().size(), dialogs.shown().size()};
+        QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F12);
+        processEvents();
+        return posted;
+    }
 };
 
 struct ListCase {
@@ -289,13 +307,7 @@ TEST_F(MovPostingTest, F12PostsFromTheLinesWindowInItsOwnOrder)
         scriptHeader(c.estado);
         scriptLines(c.withLines ? line : std::vector<QVariantList>{});
         script(c.answers);
-        for (ui::Answer a : c.questions)
-            dialogs.answer(a);
-        auto &w = showDocument();
-        const size_t before = server.statements().size();
-        const size_t boxes = dialogs.shown().size();
-        QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F12);
-        processEvents();
+        const auto [w, before, boxes] = showAndPressF12(c.questions);
 
         EXPECT_EQ(server.textsSince(before), c.sent);
         EXPECT_EQ(boxTexts(dialogs.shown(), boxes), c.boxes);
@@ -444,13 +456,7 @@ TEST_F(MovPostingTest, AListLeftOpenByACountCreationGivesWayOnlyToItemsWithoutCo
 
         script({.withoutCost = c.withoutCost});
         scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 12.5, 0, 0, 7001, 88}});
-        for (ui::Answer a : c.questions)
-            dialogs.answer(a);
-        auto &w = showDocument();
-        const size_t before = server.statements().size();
-        const size_t boxes = dialogs.shown().size();
-        QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F12);
-        processEvents();
+        const auto [w, before, boxes] = showAndPressF12(c.questions);
         EXPECT_EQ(server.textsSince(before).contains(kPostLines), c.posted);
         EXPECT_EQ(dialogs.shown().size(), boxes + c.questions.size());
         EXPECT_EQ(w.estado(), c.posted ? QStringLiteral("O") : QStringLiteral("P"));
