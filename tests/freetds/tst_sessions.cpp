@@ -141,14 +141,13 @@ TEST_F(SessionTest, TheClosingCallAfterAFailedExitPostingRunsOutsideWhatTheFailu
     QStringList texts;
     for (const auto &[text, conn] : seen)
         texts << text;
-    EXPECT_EQ(texts,
-              (QStringList{QStringLiteral("EXEC vekSetInventarioFisico @OPCION = 'U', @IDUSUARIO='ana', "
-                                          "@NUMERO=12,@TipoAjuste=1,@IdBodegaTra=''"),
-                           QStringLiteral("Exec vekGetInventarioFisico @Opcion='06', @Numero=12"),
-                           QStringLiteral("Exec vekSEtInventarioFisico @Opcion='07', @Numero=12"),
-                           QStringLiteral("Exec vekSetMovInvDet @IDMOVIMIENTO=21, @IDBODEGA='01', @NUMERO=501"),
-                           kRollback, QStringLiteral("Exec vekSEtInventarioFisico @Opcion='08', @Numero=12"),
-                           QStringLiteral("EXEC vekBien")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("EXEC vekSetInventarioFisico @OPCION = 'U', @IDUSUARIO='ana', "
+                                                 "@NUMERO=12,@TipoAjuste=1,@IdBodegaTra=''"),
+                                  QStringLiteral("Exec vekGetInventarioFisico @Opcion='06', @Numero=12"),
+                                  QStringLiteral("Exec vekSEtInventarioFisico @Opcion='07', @Numero=12"),
+                                  QStringLiteral("Exec vekSetMovInvDet @IDMOVIMIENTO=21, @IDBODEGA='01', @NUMERO=501"),
+                                  kRollback, QStringLiteral("Exec vekSEtInventarioFisico @Opcion='08', @Numero=12"),
+                                  QStringLiteral("EXEC vekBien")}));
     ASSERT_EQ(seen.size(), 7u);
     for (std::size_t i = 1; i < 6; ++i)
         EXPECT_EQ(seen[i].second, seen[0].second) << "the run's statements share its connection";

@@ -174,8 +174,8 @@ TEST_P(ProxyTest, ARequestCountsAsSentOnlyWhenItLeftForTheService)
     ASSERT_FALSE(answer.answered) << answer.status;
     EXPECT_EQ(answer.sentUnanswered, c.sentUnanswered) << answer.error.toStdString();
     EXPECT_TRUE(answer.error.contains(url)) << answer.error.toStdString();
-    const std::string asked = std::string(c.scheme) == "https" ? "CONNECT 127.0.0.1:9 HTTP/1.1"
-                                                               : "POST " + url.toStdString() + " HTTP/1.1";
+    const std::string asked =
+        std::string(c.scheme) == "https" ? "CONNECT 127.0.0.1:9 HTTP/1.1" : "POST " + url.toStdString() + " HTTP/1.1";
     EXPECT_EQ(proxy.requests(), std::vector<std::string>{asked}) << "the request went through the proxy once";
 }
 
