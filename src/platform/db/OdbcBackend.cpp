@@ -149,6 +149,20 @@ bool odbcLinkIsDead(SQLHDBC dbc)
     return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
 }
 
+// Whether the session's server takes Transact-SQL (SQL Server; the tests'
+// other data sources do not). The driver knows it from the login, without a
+// round trip.
+bool speaksTransactSql(SQLHDBC dbc)
+{
+    std::vector<SQLWCHAR> name(128);
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc =
+        SQLGetInfoW(dbc, SQL_DBMS_NAME, name.data(), SQLSMALLINT(name.size() * sizeof(SQLWCHAR)), &length);
+    // The length is in bytes, and not to be trusted either: the text ends at its zero.
+    return SQL_SUCCEEDED(rc) &&
+           writtenText(name, SQLSMALLINT(name.size())).contains(QLatin1String("SQL Server"), Qt::CaseInsensitive);
+}
+
 // Sessions kept open between the program's operations.
 //
 // The driver manager cannot be relied on for this: unixODBC 2.3.11 accepts
@@ -161,9 +175,16 @@ bool odbcLinkIsDead(SQLHDBC dbc)
 // A reused session is not reset: what a successful statement leaves behind on
 // it (a temporary table, a SET option) is still there for the next operation,
 // as with any pooled session that is not reset by the server. A session on
-// which a statement failed, timed out or was cancelled is never kept: it may
-// hold a transaction the failed operation opened, which the next operation
-// would then run inside and lose when the session finally closed.
+// which any statement failed, timed out or was cancelled is never kept, also
+// when later statements on it ran well: it may hold a transaction the failed
+// statement opened, which the next operation would then run inside and lose
+// when the session finally closed.
+//
+// Sessions that only ran statements to their end are kept without asking the
+// server for @@TRANCOUNT, which would cost a round trip per operation: the
+// program opens no transaction of its own, and a procedure that ends with a
+// transaction it left open is answered by the server with an error (266, the
+// transaction count after EXECUTE does not match), which marks the session.
 class SessionPool {
 public:
     SessionPool()
@@ -217,7 +238,7 @@ public:
         return found;
     }
 
-    void give(QString key, SQLHDBC dbc, int connectionTimeout)
+    void give(QString key, QString server, SQLHDBC dbc, int connectionTimeout)
     {
         std::vector<SQLHDBC> stale;
         {
@@ -227,23 +248,23 @@ public:
                 stale.push_back(m_idle.front().dbc);
                 m_idle.erase(m_idle.begin());
             }
-            m_idle.push_back({std::move(key), dbc, connectionTimeout, Clock::now()});
+            m_idle.push_back({std::move(key), std::move(server), dbc, connectionTimeout, Clock::now()});
         }
         for (SQLHDBC old : stale)
             closeSession(old);
     }
 
-    // Closes the idle sessions of `key`: when one session to a server has
-    // lost its link, the others kept for it have most likely lost theirs too,
-    // and the next operation is better served by a new connection than by a
-    // second "lost" on another of them.
-    void dropIdle(const QString &key)
+    // Closes the idle sessions of `server`, whatever their catalog or login:
+    // when one session to a server has lost its link, the others kept for it
+    // have most likely lost theirs too, and the next operation is better
+    // served by a new connection than by a second "lost" on another of them.
+    void dropIdle(const QString &server)
     {
         std::vector<SQLHDBC> stale;
         {
             std::lock_guard lock(m_mutex);
             std::erase_if(m_idle, [&](const Idle &idle) {
-                if (idle.key != key)
+                if (idle.server != server)
                     return false;
                 stale.push_back(idle.dbc);
                 return true;
@@ -262,6 +283,7 @@ public:
 private:
     struct Idle {
         QString key;
+        QString server;
         SQLHDBC dbc;
         int connectionTimeout;
         Clock::time_point since;
@@ -333,8 +355,9 @@ Kind kindOf(SQLSMALLINT sqlType)
 
 class OdbcSession final : public BackendSession {
 public:
-    OdbcSession(std::shared_ptr<SessionPool> pool, QString key, SQLHDBC dbc, int timeout, int connectionTimeout)
-        : m_pool(std::move(pool)), m_key(std::move(key)), m_dbc(dbc), m_timeout(timeout),
+    OdbcSession(std::shared_ptr<SessionPool> pool, QString key, QString server, SQLHDBC dbc, int timeout,
+                int connectionTimeout)
+        : m_pool(std::move(pool)), m_key(std::move(key)), m_server(std::move(server)), m_dbc(dbc), m_timeout(timeout),
           m_connectionTimeout(connectionTimeout)
     {
     }
@@ -343,20 +366,19 @@ public:
     // only when every statement on it ran to its end.
     ~OdbcSession() override
     {
-        if (!m_clean)
+        if (m_failed)
             SessionPool::closeSession(m_dbc);
         else
-            m_pool->give(std::move(m_key), m_dbc, m_connectionTimeout);
+            m_pool->give(std::move(m_key), std::move(m_server), m_dbc, m_connectionTimeout);
     }
 
     Recordset execute(const QString &sql) override
     {
-        m_clean = false;
-        Statement statement(newStatement());
-        const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(sql), SQL_NTS);
-        Recordset rows = answer(statement.handle(), rc);
-        m_clean = true;
-        return rows;
+        return attempt([&] {
+            Statement statement(newStatement());
+            const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(sql), SQL_NTS);
+            return answer(statement.handle(), rc);
+        });
     }
 
     Recordset callProcedure(const QString &procedure, const std::vector<ProcParam> &params) override
@@ -379,11 +401,44 @@ public:
     }
 
 private:
+    // Runs one statement of the holder's. A statement that does not run to its
+    // end marks the session for good: it is closed when the holder lets it go.
+    // An operation may still go on on it (a closing call that must follow a
+    // failed step whatever happened): a transaction the failure left open is
+    // then rolled back first, so that what follows is not undone with it when
+    // the session closes. Rolling it back changes nothing for the failed step
+    // itself, which the closing of the session would roll back anyway.
+    template <class Body> Recordset attempt(Body &&body)
+    {
+        if (m_mayHoldTransaction) {
+            if (speaksTransactSql(m_dbc))
+                runStatement(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+            m_mayHoldTransaction = false;
+        }
+        try {
+            return body();
+        } catch (...) {
+            m_failed = true;
+            m_mayHoldTransaction = true;
+            throw;
+        }
+    }
+
+    void runStatement(const QString &sql)
+    {
+        Statement statement(newStatement());
+        answer(statement.handle(), SQLExecDirectW(statement.handle(), wide(sql), SQL_NTS));
+    }
+
     // Runs `sql` with its "?" markers bound to `params` in order. The bound
     // values live until the statement has run to its end.
     Recordset run(const QString &sql, const std::vector<ProcParam> &params)
     {
-        m_clean = false;
+        return attempt([&] { return runBound(sql, params); });
+    }
+
+    Recordset runBound(const QString &sql, const std::vector<ProcParam> &params)
+    {
         Statement statement(newStatement());
         std::vector<QString> texts(params.size());
         std::vector<SQLBIGINT> numbers(params.size());
@@ -423,9 +478,7 @@ private:
                 fail(SQL_HANDLE_STMT, statement.handle(), rc);
         }
         const SQLRETURN rc = SQLExecDirectW(statement.handle(), wide(sql), SQL_NTS);
-        Recordset rows = answer(statement.handle(), rc);
-        m_clean = true;
-        return rows;
+        return answer(statement.handle(), rc);
     }
 
     // A varchar(n) parameter holds n characters: the server cuts a longer text
@@ -461,7 +514,7 @@ private:
         const OdbcFailure failure = readOdbcFailure(handleType, handle, rc);
         if (!failure.connectionClass && !odbcLinkIsDead(m_dbc))
             throw DbError(failure.text);
-        m_pool->dropIdle(m_key);
+        m_pool->dropIdle(m_server);
         throw DbError(lostConnectionText(failure.text));
     }
 
@@ -637,11 +690,14 @@ private:
 
     std::shared_ptr<SessionPool> m_pool;
     QString m_key;
+    QString m_server;
     SQLHDBC m_dbc;
     int m_timeout;
     int m_connectionTimeout;
-    // False from the start of a statement until it has run to its end.
-    bool m_clean = true;
+    // A statement on this session failed, timed out or was cancelled.
+    bool m_failed = false;
+    // Since that failure no statement has run on the session.
+    bool m_mayHoldTransaction = false;
     std::vector<SQLWCHAR> m_chunk;
 };
 
@@ -662,6 +718,15 @@ void readLocalZoneOnce()
         tzset();
     });
 #endif
+}
+
+// The server an ODBC string reaches, for telling the sessions of one server
+// from those of another: host names and instance names are not case-sensitive.
+// A string that names no server stands for a server of its own.
+QString serverKey(const QString &odbc)
+{
+    const QString server = qinv::db::serverOf(odbc);
+    return server.isEmpty() ? odbc : server.toCaseFolded();
 }
 
 void setConnectionTimeout(SQLHDBC dbc, int seconds)
@@ -714,13 +779,14 @@ std::unique_ptr<BackendSession> OdbcBackend::open(const OpenOptions &options)
     if (pool->env() == SQL_NULL_HENV)
         throw DbError(QStringLiteral("No se pudo iniciar el acceso ODBC."));
     const QString odbc = toOdbcConnectionString(options.connectionString, m_driver);
+    const QString server = serverKey(odbc);
     const int timeout = qMax(options.timeoutSeconds, 0);
 
     int connectionTimeout = 0;
     if (SQLHDBC dbc = pool->take(odbc, connectionTimeout)) {
         if (connectionTimeout != timeout)
             setConnectionTimeout(dbc, timeout);
-        return std::make_unique<OdbcSession>(pool, odbc, dbc, timeout, timeout);
+        return std::make_unique<OdbcSession>(pool, odbc, server, dbc, timeout, timeout);
     }
 
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -739,7 +805,7 @@ std::unique_ptr<BackendSession> OdbcBackend::open(const OpenOptions &options)
             throw DbError(failure.text);
         throw DbError(cannotConnectText(serverOf(options.connectionString), failure.text));
     }
-    return std::make_unique<OdbcSession>(pool, odbc, dbc, timeout, timeout);
+    return std::make_unique<OdbcSession>(pool, odbc, server, dbc, timeout, timeout);
 }
 
 } // namespace qinv::db

@@ -13,6 +13,28 @@ size_t collect(char *data, size_t size, size_t count, void *target)
     return size * count;
 }
 
+// Whether bytes of the request went on the wire after a failed exchange: the
+// service may then have it. The count libcurl keeps includes the CONNECT that
+// asks a proxy for a tunnel, which the service never sees: when the proxy
+// refuses the tunnel, or the TLS handshake through it never completes, nothing
+// of the request itself left the machine.
+bool requestLeft(CURL *h, const QByteArray &url)
+{
+    long sent = 0;
+    curl::api().easy_getinfo(h, CURLINFO_REQUEST_SIZE, &sent);
+    if (sent <= 0)
+        return false;
+    long tunnel = 0;
+    curl::api().easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    if (tunnel == 0)
+        return true;
+    if (tunnel / 100 != 2)
+        return false;
+    curl_off_t handshake = 0;
+    curl::api().easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &handshake);
+    return handshake > 0 || !url.toLower().startsWith("https:");
+}
+
 class CurlHttpTransport final : public HttpTransport {
 public:
     HttpAnswer send(const HttpRequest &request) override
@@ -79,10 +101,7 @@ private:
         if (code != CURLE_OK) {
             const QString error = QStringLiteral("No hubo respuesta de %1: %2")
                                       .arg(shownAddress(request.url), curl::describe(code, errorBuffer));
-            // Bytes of the request on the wire: the service may have it.
-            long sent = 0;
-            curl::api().easy_getinfo(h, CURLINFO_REQUEST_SIZE, &sent);
-            return sent > 0 ? HttpAnswer::lost(error) : HttpAnswer::none(error);
+            return requestLeft(h, url) ? HttpAnswer::lost(error) : HttpAnswer::none(error);
         }
         long status = 0;
         curl::api().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
