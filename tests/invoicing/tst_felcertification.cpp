@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -23,6 +24,7 @@
 #include "invoicing/print/zJSON.h"
 #include "platform/db/DbError.h"
 #include "platform/net/Json.h"
+#include "platform/net/Wait.h"
 #include "platform/sys/Sys.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
@@ -883,6 +885,87 @@ TEST_F(FelCertificationTest, TwoWritersAtOnceKeepEveryEntry)
                 lost << QStringLiteral("%1-%2").arg(QLatin1String(serie)).arg(n);
     EXPECT_EQ(lost, QStringList());
     EXPECT_FALSE(QFile::exists(fel::journalFile() + QStringLiteral(".lock")));
+}
+
+namespace {
+
+// What the user is shown of a wait: the windows' busy wait begins and ends.
+struct RecordedWaits final : net::WaitHook {
+    int begun = 0;
+    int ended = 0;
+    void begin() override { ++begun; }
+    void progress() override {}
+    void end() override { ++ended; }
+};
+
+int loggedMessages = 0;
+void countMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+    ++loggedMessages;
+}
+
+} // namespace
+
+// The journal's lock as QLockFile writes it (process, program, computer, machine and boot), left by
+// another computer whose clock is ahead: dated in the future, it is judged by how long this program
+// has waited on it. Before the stale time it is another program's lock and is left alone; once waited
+// on for the stale time it is taken away, quietly, and the user sees the program waiting meanwhile.
+TEST_F(FelCertificationTest, JournalLockFromAClockAheadIsTakenAfterTheStaleTimeOfWaiting)
+{
+    const QString lockPath = fel::journalFile() + QStringLiteral(".lock");
+    const fel::Certification c{"FAC",
+                               "A",
+                               7,
+                               "FEL-7",
+                               "Documento certificado",
+                               "1",
+                               "S",
+                               "U-7",
+                               "PGR0ZT4=",
+                               QDateTime::currentDateTime(),
+                               {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}};
+    const struct {
+        const char *what;
+        int offsetSeconds; // of the lock's date from this computer's clock
+        int staleMs, waitMs;
+        bool taken;
+        int waits; // busy waits the user sees
+    } cases[] = {
+        {"a minute ahead, waited on less than the stale time", 60, 5000, 150, false, 1},
+        {"a minute ahead, waited on for the stale time", 60, 150, 5000, true, 1},
+        {"a minute old: left behind", -60, 5000, 150, true, 0},
+    };
+    RecordedWaits waits;
+    net::setWaitHook(&waits);
+    const auto restore = qScopeGuard([] {
+        net::setWaitHook(nullptr);
+        fel::setJournalLockTimes(0, 0);
+    });
+    for (const auto &c2 : cases) {
+        SCOPED_TRACE(c2.what);
+        QFile::remove(fel::journalFile());
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write("4242\nqOne\nOTRAPC\n6f7472612d6d617175696e61\n6f74726f2d6172726171756521\n");
+        ASSERT_TRUE(lock.flush()); // before the date is set: a later write would date it now
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(c2.offsetSeconds),
+                                     QFileDevice::FileModificationTime));
+        lock.close();
+        fel::setJournalLockTimes(c2.staleMs, c2.waitMs);
+        waits.begun = waits.ended = 0;
+        loggedMessages = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(countMessage);
+        const bool journaled = fel::journal(c);
+        qInstallMessageHandler(previous);
+
+        EXPECT_EQ(journaled, c2.taken);
+        EXPECT_EQ(QFile::exists(lockPath), !c2.taken);
+        EXPECT_EQ(journalEntries().size(), c2.taken ? 1U : 0U);
+        EXPECT_LE(loggedMessages, 1) << "the wait is not logged attempt by attempt";
+        EXPECT_EQ(waits.begun, c2.waits);
+        EXPECT_EQ(waits.ended, c2.waits);
+    }
+    QFile::remove(lockPath);
 }
 
 TEST_F(FelCertificationTest, CertificationKeptNowhereNamesItsUuidToTheUser)
