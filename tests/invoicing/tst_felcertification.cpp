@@ -936,9 +936,10 @@ TEST_F(FelCertificationTest, JournalLockFromAClockAheadIsTakenAfterTheStaleTimeO
         {"a minute old: left behind", -60, 5000, 150, true, 0},
     };
     RecordedWaits waits;
+    net::WaitHook *const windowsWait = net::waitHook();
     net::setWaitHook(&waits);
-    const auto restore = qScopeGuard([] {
-        net::setWaitHook(nullptr);
+    const auto restore = qScopeGuard([windowsWait] {
+        net::setWaitHook(windowsWait);
         fel::setJournalLockTimes(0, 0);
     });
     for (const auto &c2 : cases) {
