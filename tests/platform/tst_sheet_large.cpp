@@ -87,8 +87,8 @@ QByteArray workbookOfSixMillionCells()
 
 // A package of a few hundred kilobytes can hold XML that claims millions of cells or texts. The reading
 // stops at a limit far above any real workbook, counting the cells of every sheet read, and says so in
-// Spanish with the file and the limit; what it took before it stopped stays within a bound (without
-// the limits these take two to four times as much), and a sheet refused keeps nothing of what it read.
+// Spanish with the file and the limit; what it took before it stopped stays within a bound (without the
+// limits the shared strings alone take far more), and a sheet refused keeps nothing of what it read.
 TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
 {
     const auto readFirstCell = [](sheet::Workbook &wb) { wb.sheet(1).text(1, 1); };
@@ -106,7 +106,7 @@ TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
              wb.sheet(2).number(1, 1); // asked again, read again and refused again
          },
          "tiene más de 4000000 celdas con datos"},
-        {"four million shared strings", [] { return workbookWithStrings(repeated("<si><t>a</t></si>", 4000000)); },
+        {"three million shared strings", [] { return workbookWithStrings(repeated("<si><t>a</t></si>", 3000000)); },
          readFirstCell, "tiene más de 2000000 textos"},
         {"forty million characters of shared strings",
          [] { return workbookWithStrings(repeated("<si><t>" + QByteArray(100000, 'x') + "</t></si>", 400)); },
@@ -130,8 +130,8 @@ TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
             EXPECT_EQ(e.text(), QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
                                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
         }
-        // The cells stop at 4,000,000 of 24 bytes; the texts at far less.
-        EXPECT_LT(statusKilobytes("VmHWM:") - before, 160 * 1024);
+        // The cells stop at 4,000,000 of 24 bytes (96 MB); the texts take less.
+        EXPECT_LT(statusKilobytes("VmHWM:") - before, 128 * 1024);
     }
 }
 
