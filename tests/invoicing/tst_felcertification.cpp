@@ -9,8 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -747,6 +750,45 @@ TEST_F(FelCertificationTest, JournalKeepsTheEntriesOfOtherDocumentsAndLinesItCan
     EXPECT_TRUE(result);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("linea danada\n"));
+}
+
+// A journal that cannot be written whole (a full disk; here a limit on the size of the files this
+// process writes, which holds for root as well) stays as it was, and the change says it failed.
+TEST_F(FelCertificationTest, AJournalThatCannotBeWrittenWholeStaysAsItWas)
+{
+    QByteArray before;
+    for (int n = 1; n <= 20; ++n)
+        before += R"({"servidor":"SRVTEST","base_datos":"QuorvantelaOne","tipo":"NCDA","serie":"","numero":)" +
+                  QByteArray::number(n) + R"(,"identificador":"FEL-)" + QByteArray::number(n) + R"(","uuid":"U"})" +
+                  '\n';
+    QFile file(fel::journalFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN); // the failed write is to fail, not end the test
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = fel::journal({"FAC",
+                                       "A",
+                                       15,
+                                       "FEL-15",
+                                       "Documento certificado",
+                                       "1",
+                                       "S",
+                                       "U-15",
+                                       "PGR0ZT4=",
+                                       QDateTime::currentDateTime(),
+                                       {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 // Two connections of qOne.ini (two companies, or two databases of one server)
