@@ -17,8 +17,6 @@
 
 namespace qinv {
 
-using namespace admin;
-
 namespace {
 
 const QString notUniform = QStringLiteral(
@@ -55,19 +53,19 @@ void frmAdm_Generador::registerItem()
         return;
     const int f = rows.first();
     for (int r : rows) {
-        for (int c : {gcNuevaDescripcion, gcFamilia, gcSubFamilia}) {
+        for (int c : {admin::gcNuevaDescripcion, admin::gcFamilia, admin::gcSubFamilia}) {
             if (m_vsData->text(r, c) != m_vsData->text(f, c)) {
                 ShowError(notUniform);
                 return;
             }
         }
-        if (!m_vsData->text(r, gcArticulo).isEmpty()) {
+        if (!m_vsData->text(r, admin::gcArticulo).isEmpty()) {
             ShowError(notUniform);
             return;
         }
     }
-    const QString family = m_vsData->text(f, gcFamilia);
-    const QString subfamily = m_vsData->text(f, gcSubFamilia);
+    const QString family = m_vsData->text(f, admin::gcFamilia);
+    const QString subfamily = m_vsData->text(f, admin::gcSubFamilia);
     Guarded([&] {
         db::Recordset rs = RunSql(db::Exec(QStringLiteral("Exec qOneGetArt"))
                                       .text(QStringLiteral("Opcion"), QStringLiteral("11"))
@@ -100,7 +98,7 @@ void frmAdm_Generador::registerItem()
         m_idSubFamilia = idSubFamilia;
         m_registering.clear();
         for (int r : rows)
-            m_registering << m_vsData->text(r, gcCodigo);
+            m_registering << m_vsData->text(r, admin::gcCodigo);
 
         // The generator stays usable while the item window is open.
         setEnabled(false);
@@ -115,7 +113,8 @@ void frmAdm_Generador::registerItem()
         }
         WindowControl<QLineEdit>(*item, QStringLiteral("IdFamilia")).setText(m_idFamilia);
         WindowControl<QLineEdit>(*item, QStringLiteral("IdSubFamilia")).setText(QString::number(m_idSubFamilia));
-        WindowControl<QLineEdit>(*item, QStringLiteral("Descripcion")).setText(m_vsData->text(f, gcNuevaDescripcion));
+        WindowControl<QLineEdit>(*item, QStringLiteral("Descripcion"))
+            .setText(m_vsData->text(f, admin::gcNuevaDescripcion));
         WindowControl<QLineEdit>(*item, QStringLiteral("IDArticulo")).setText(m_IdArticulo->text());
         item->showForm();
         setEnabled(true);
@@ -140,9 +139,9 @@ void frmAdm_Generador::SaveArticulo()
                         .text(QStringLiteral("IdUsuario"), gLogin.gIdUsuario));
             m_registering.removeOne(product);
             for (int r = m_vsData->fixedRows(); r < m_vsData->rows(); ++r) {
-                if (m_vsData->text(r, gcCodigo) == product) {
-                    m_vsData->setText(r, gcArticulo, code);
-                    m_vsData->setRowBackColor(r, ItemRegisteredColor(), 1);
+                if (m_vsData->text(r, admin::gcCodigo) == product) {
+                    m_vsData->setText(r, admin::gcArticulo, code);
+                    m_vsData->setRowBackColor(r, admin::ItemRegisteredColor(), 1);
                 }
             }
         }
@@ -151,7 +150,7 @@ void frmAdm_Generador::SaveArticulo()
 
 void frmAdm_Generador::assignTypedCode(int row, const QString &code)
 {
-    const QString product = m_vsData->text(row, gcCodigo);
+    const QString product = m_vsData->text(row, admin::gcCodigo);
     const bool done = Guarded([&] {
         db::Recordset rs = RunSql(db::Exec(QStringLiteral("Exec qOneGetArt"))
                                       .text(QStringLiteral("Opcion"), QStringLiteral("13"))
@@ -159,29 +158,30 @@ void frmAdm_Generador::assignTypedCode(int row, const QString &code)
                                       .text(QStringLiteral("CodProd"), product));
         const qint64 eCode = rs[QStringLiteral("ECode")].toInt();
         if (eCode == 0) {
-            m_vsData->setRowBackColor(row, ItemRegisteredColor(), 1);
+            m_vsData->setRowBackColor(row, admin::ItemRegisteredColor(), 1);
         } else if (eCode == 1) {
             ShowError(errorOf(rs));
-            m_vsData->setText(row, gcArticulo, QString());
+            m_vsData->setText(row, admin::gcArticulo, QString());
         } else if (eCode == 2) {
             if (!ui::AskYesNo(QStringLiteral("La descripcion de este producto no coincide con la registrada en este "
                                              "codigo\r\nde continuar el sistema asignara la descripcion del codigo a "
                                              "este producto.\r\n"),
                               QStringLiteral("Desea Continuar?"))) {
-                m_vsData->setText(row, gcArticulo, QString());
+                m_vsData->setText(row, admin::gcArticulo, QString());
                 return;
             }
             rs = RunSql(db::Exec(QStringLiteral("Exec qOneGetArt"))
                             .text(QStringLiteral("Opcion"), QStringLiteral("14"))
                             .text(QStringLiteral("IdArticulo"), code)
                             .text(QStringLiteral("CodProd"), product));
-            m_vsData->setText(row, gcNuevaDescripcion, ReplaceNull(rs[QStringLiteral("Descripcion")], QString()));
-            m_vsData->setRowBackColor(row, ItemRegisteredColor(), 1);
+            m_vsData->setText(row, admin::gcNuevaDescripcion,
+                              ReplaceNull(rs[QStringLiteral("Descripcion")], QString()));
+            m_vsData->setRowBackColor(row, admin::ItemRegisteredColor(), 1);
         }
     });
     // Nothing was assigned on the server: the cell shows no code either.
     if (!done)
-        m_vsData->setText(row, gcArticulo, QString());
+        m_vsData->setText(row, admin::gcArticulo, QString());
 }
 
 void frmAdm_Generador::registerPresentations()
@@ -189,9 +189,10 @@ void frmAdm_Generador::registerPresentations()
     const QList<int> rows = selectedRows();
     const bool done = Guarded([&] {
         for (int r : rows) {
-            if (ParseAmount(m_vsData->text(r, gcIdPresentacion)) != 0 || m_vsData->text(r, gcArticulo).isEmpty())
+            if (ParseAmount(m_vsData->text(r, admin::gcIdPresentacion)) != 0 ||
+                m_vsData->text(r, admin::gcArticulo).isEmpty())
                 continue;
-            const QString product = m_vsData->text(r, gcCodigo);
+            const QString product = m_vsData->text(r, admin::gcCodigo);
             const db::Recordset source = RunSql(db::Exec(QStringLiteral("Exec qOneSetArt"))
                                                     .text(QStringLiteral("Opcion"), QStringLiteral("01"))
                                                     .text(QStringLiteral("IdUsuario"), gLogin.gIdUsuario)

@@ -74,8 +74,6 @@ QString CommonPrefix(const QStringList &texts)
 
 } // namespace admin
 
-using namespace admin;
-
 namespace {
 
 const QString noDescriptionChange = QStringLiteral("No se puede modificar una descripcion de codigos ya Registrados");
@@ -129,8 +127,8 @@ frmAdm_Generador::frmAdm_Generador()
 
     m_vsData = ui::addNamed<ui::Grid>(body, "vsData");
     m_vsData->setFont(QFont(QStringLiteral("Arial Narrow"), 9));
-    m_vsData->setCols(gcCount);
-    for (int c = 0; c < gcCount; ++c)
+    m_vsData->setCols(admin::gcCount);
+    for (int c = 0; c < admin::gcCount; ++c)
         m_vsData->setText(0, c, QString::fromLatin1(headings[c]));
     m_vsData->setColWidthTwips(0, 150);
     m_vsData->setEditable(true);
@@ -266,13 +264,13 @@ void frmAdm_Generador::load()
 void frmAdm_Generador::paintRow(int row, bool familyAssigned)
 {
     if (familyAssigned) {
-        m_vsData->setCellBold(row, gcFamilia, true);
-        m_vsData->setCellBold(row, gcSubFamilia, true);
+        m_vsData->setCellBold(row, admin::gcFamilia, true);
+        m_vsData->setCellBold(row, admin::gcSubFamilia, true);
     }
-    if (!m_vsData->text(row, gcArticulo).isEmpty())
-        m_vsData->setRowBackColor(row, ItemRegisteredColor(), 1);
-    if (ParseAmount(m_vsData->text(row, gcIdPresentacion)) != 0)
-        m_vsData->setRowBackColor(row, PresentationRegisteredColor(), 1);
+    if (!m_vsData->text(row, admin::gcArticulo).isEmpty())
+        m_vsData->setRowBackColor(row, admin::ItemRegisteredColor(), 1);
+    if (ParseAmount(m_vsData->text(row, admin::gcIdPresentacion)) != 0)
+        m_vsData->setRowBackColor(row, admin::PresentationRegisteredColor(), 1);
 }
 
 void frmAdm_Generador::searchEntered()
@@ -290,7 +288,7 @@ void frmAdm_Generador::optionClicked()
 
 void frmAdm_Generador::applyHideKdx()
 {
-    m_vsData->setColHidden(gcDescripcionKdx, m_chkISC->isChecked());
+    m_vsData->setColHidden(admin::gcDescripcionKdx, m_chkISC->isChecked());
 }
 
 QList<int> frmAdm_Generador::selectedRows() const
@@ -317,25 +315,25 @@ QString frmAdm_Generador::selectedPrefix() const
 {
     QStringList texts;
     for (int r : selectedRows())
-        texts << m_vsData->text(r, gcDescripcionKdx);
-    return CommonPrefix(texts);
+        texts << m_vsData->text(r, admin::gcDescripcionKdx);
+    return admin::CommonPrefix(texts);
 }
 
 void frmAdm_Generador::beforeEdit(int row, int col, bool *cancel)
 {
-    const bool hasItem = !m_vsData->text(row, gcArticulo).isEmpty();
+    const bool hasItem = !m_vsData->text(row, admin::gcArticulo).isEmpty();
     // Compared as the text "0", as the grid shows it.
-    const bool hasPresentation = m_vsData->text(row, gcIdPresentacion) != QLatin1String("0");
+    const bool hasPresentation = m_vsData->text(row, admin::gcIdPresentacion) != QLatin1String("0");
     switch (col) {
-    case gcNuevaDescripcion:
-    case gcArticulo:
+    case admin::gcNuevaDescripcion:
+    case admin::gcArticulo:
         *cancel = hasItem;
         break;
-    case gcPresentacion:
-    case gcMarca:
+    case admin::gcPresentacion:
+    case admin::gcMarca:
         *cancel = hasPresentation;
         break;
-    case gcProveedor:
+    case admin::gcProveedor:
         *cancel = false;
         break;
     default:
@@ -345,36 +343,36 @@ void frmAdm_Generador::beforeEdit(int row, int col, bool *cancel)
 
 void frmAdm_Generador::afterEdit(int row, int col, const QString &oldText, const QString &newText)
 {
-    if (col == gcArticulo) {
+    if (col == admin::gcArticulo) {
         if (newText != oldText)
             assignTypedCode(row, newText);
         return;
     }
     QString set;
     switch (col) {
-    case gcNuevaDescripcion:
+    case admin::gcNuevaDescripcion:
         set = QStringLiteral("nDescripcion=");
         break;
-    case gcPresentacion:
+    case admin::gcPresentacion:
         set = QStringLiteral("Tipo=");
         break;
-    case gcMarca:
+    case admin::gcMarca:
         set = QStringLiteral("Marca = ");
         break;
-    case gcProveedor:
+    case admin::gcProveedor:
         set = QStringLiteral("Proveedor = ");
         break;
     default:
         return;
     }
     const QString sql = QStringLiteral("UPDATE qOneArticulos Set ") + set + db::sqlText(newText) +
-                        QStringLiteral(" Where CodProducto=") + db::sqlText(m_vsData->text(row, gcCodigo));
+                        QStringLiteral(" Where CodProducto=") + db::sqlText(m_vsData->text(row, admin::gcCodigo));
     // The server keeps the old value when the statement fails: so does the cell.
     if (!Guarded([&] { RunSql(sql); })) {
         m_vsData->setText(row, col, oldText);
         return;
     }
-    m_vsData->autoSizeCols(gcNuevaDescripcion, gcPresentacion);
+    m_vsData->autoSizeCols(admin::gcNuevaDescripcion, admin::gcPresentacion);
     GridSize();
 }
 
@@ -399,7 +397,7 @@ void frmAdm_Generador::generateDescription()
     if (rows.isEmpty())
         return;
     for (int r : rows) {
-        if (!m_vsData->text(r, gcArticulo).isEmpty()) {
+        if (!m_vsData->text(r, admin::gcArticulo).isEmpty()) {
             ShowError(noDescriptionChange);
             return;
         }
@@ -415,7 +413,7 @@ void frmAdm_Generador::generatePresentation()
     if (rows.isEmpty())
         return;
     for (int r : rows) {
-        if (m_vsData->text(r, gcIdPresentacion) != QLatin1String("0")) {
+        if (m_vsData->text(r, admin::gcIdPresentacion) != QLatin1String("0")) {
             ShowError(noPresentationChange);
             return;
         }
@@ -437,11 +435,11 @@ void frmAdm_Generador::setKey()
     Guarded([&] {
         for (int r : rows) {
             RunSql(QStringLiteral("Exec qOneSetArt @Opcion = '16', @Llave=") + db::sqlText(key) +
-                   QStringLiteral(", @CodProd=") + db::sqlText(m_vsData->text(r, gcCodigo)));
-            m_vsData->setText(r, gcLlave, key);
+                   QStringLiteral(", @CodProd=") + db::sqlText(m_vsData->text(r, admin::gcCodigo)));
+            m_vsData->setText(r, admin::gcLlave, key);
         }
     });
-    m_vsData->autoSizeCols(gcLlave, gcLlave);
+    m_vsData->autoSizeCols(admin::gcLlave, admin::gcLlave);
     GridSize();
 }
 

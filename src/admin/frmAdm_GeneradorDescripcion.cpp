@@ -16,8 +16,6 @@
 
 namespace qinv {
 
-using namespace admin;
-
 frmAdm_GeneradorDescripcion::frmAdm_GeneradorDescripcion() : m_generator(ui::FormRegistry::find<frmAdm_Generador>())
 {
     setObjectName(QStringLiteral("frmAdm_GeneradorDescripcion"));
@@ -31,7 +29,7 @@ frmAdm_GeneradorDescripcion::frmAdm_GeneradorDescripcion() : m_generator(ui::For
     m_TextoAdicional = ui::addNamed<QLineEdit>(layout, "TextoAdicional");
     m_TextoAdicional->setMinimumWidth(420);
     layout->addStretch(1);
-    connect(AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorDescripcion::save);
+    connect(admin::AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorDescripcion::save);
 }
 
 void frmAdm_GeneradorDescripcion::setAddedText(const QString &text)
@@ -51,16 +49,16 @@ void frmAdm_GeneradorDescripcion::save()
             // Nothing trimmed: the blanks after family and subfamily always stay.
             QString description;
             if (m_chkFamilia->isChecked())
-                description += grid->text(r, gcFamilia) + QLatin1Char(' ');
+                description += grid->text(r, admin::gcFamilia) + QLatin1Char(' ');
             if (m_chkSubFamilia->isChecked())
-                description += grid->text(r, gcSubFamilia) + QLatin1Char(' ');
+                description += grid->text(r, admin::gcSubFamilia) + QLatin1Char(' ');
             description += m_TextoAdicional->text();
             Execute(db::Exec(QStringLiteral("Exec qOneGetArt"), QStringLiteral(","))
                         .text(QStringLiteral("Opcion"), QStringLiteral("08"))
                         .text(QStringLiteral("Descripcion"), description)
                         .text(QStringLiteral("IdUsuario"), gLogin.gIdUsuario)
-                        .text(QStringLiteral("CodProd"), grid->text(r, gcCodigo)));
-            grid->setText(r, gcNuevaDescripcion, description);
+                        .text(QStringLiteral("CodProd"), grid->text(r, admin::gcCodigo)));
+            grid->setText(r, admin::gcNuevaDescripcion, description);
         }
     });
     grid->autoSizeCols(1);

@@ -14,8 +14,6 @@
 
 namespace qinv {
 
-using namespace admin;
-
 frmAdm_GeneradorEliminaReg::frmAdm_GeneradorEliminaReg() : m_generator(ui::FormRegistry::find<frmAdm_Generador>())
 {
     setObjectName(QStringLiteral("frmAdm_GeneradorEliminaReg"));
@@ -27,7 +25,7 @@ frmAdm_GeneradorEliminaReg::frmAdm_GeneradorEliminaReg() : m_generator(ui::FormR
                                         QStringLiteral("Eliminar registro del codigo y presentaciones seleccionadas."));
     m_op01->setChecked(true);
     layout->addStretch(1);
-    connect(AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorEliminaReg::save);
+    connect(admin::AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorEliminaReg::save);
 }
 
 void frmAdm_GeneradorEliminaReg::save()
@@ -42,11 +40,11 @@ void frmAdm_GeneradorEliminaReg::save()
         for (int r : rows) {
             // A row with nothing registered has nothing to remove.
             if (presentations) {
-                const double id = ParseAmount(grid->text(r, gcIdPresentacion));
+                const double id = ParseAmount(grid->text(r, admin::gcIdPresentacion));
                 if (id != 0)
                     Execute(QStringLiteral("Exec qOneSetArt @Opcion='14', @IdPresentacion=") + db::sqlNum(id));
             } else {
-                const QString code = grid->text(r, gcArticulo);
+                const QString code = grid->text(r, admin::gcArticulo);
                 if (!code.isEmpty())
                     Execute(QStringLiteral("Exec qOneSetArt @Opcion='15', @IdArticulo=") + db::sqlText(code));
             }

@@ -19,8 +19,6 @@
 
 namespace qinv {
 
-using namespace admin;
-
 namespace {
 
 constexpr int colCode = 2;
@@ -264,18 +262,18 @@ void frmAdm_GeneradorFam::assign()
     const bool done = Guarded([&] {
         DbScope connection;
         for (int r : rows) {
-            if (!grid->text(r, gcArticulo).isEmpty())
+            if (!grid->text(r, admin::gcArticulo).isEmpty())
                 continue;
             Execute(db::Exec(QStringLiteral("Exec qOneGetArt"), QStringLiteral(","))
                         .text(QStringLiteral("Opcion"), QStringLiteral("10"))
                         .text(QStringLiteral("Cla1"), family)
                         .text(QStringLiteral("Cla2"), subfamily)
                         .text(QStringLiteral("IdUsuario"), gLogin.gIdUsuario)
-                        .text(QStringLiteral("CodProd"), grid->text(r, gcCodigo)));
-            grid->setText(r, gcFamilia, family);
-            grid->setText(r, gcSubFamilia, subfamily);
-            grid->setCellBold(r, gcFamilia, true);
-            grid->setCellBold(r, gcSubFamilia, true);
+                        .text(QStringLiteral("CodProd"), grid->text(r, admin::gcCodigo)));
+            grid->setText(r, admin::gcFamilia, family);
+            grid->setText(r, admin::gcSubFamilia, subfamily);
+            grid->setCellBold(r, admin::gcFamilia, true);
+            grid->setCellBold(r, admin::gcSubFamilia, true);
         }
     });
     grid->autoSizeCols(1);

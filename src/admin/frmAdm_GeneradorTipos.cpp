@@ -17,8 +17,6 @@
 
 namespace qinv {
 
-using namespace admin;
-
 namespace {
 
 QString storeStatement(const QString &text, const QString &product)
@@ -53,7 +51,7 @@ frmAdm_GeneradorTipos::frmAdm_GeneradorTipos() : m_generator(ui::FormRegistry::f
     rules->setColumnStretch(2, 1);
     layout->addLayout(rules);
     layout->addStretch(1);
-    connect(AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorTipos::save);
+    connect(admin::AddSaveExitButtons(layout, this), &QPushButton::clicked, this, &frmAdm_GeneradorTipos::save);
 }
 
 void frmAdm_GeneradorTipos::save()
@@ -83,10 +81,10 @@ bool frmAdm_GeneradorTipos::applyRule(int rule)
             DbScope connection;
             for (int r : rows) {
                 db::Recordset rs = Execute(QStringLiteral("Exec qOneRefine @Opcion='01', @DesProd=") +
-                                           db::sqlText(grid->text(r, gcDescripcionKdx)));
+                                           db::sqlText(grid->text(r, admin::gcDescripcionKdx)));
                 const QString tipo = rs[QStringLiteral("Tipo")].textOr(QString());
-                Execute(storeStatement(tipo, grid->text(r, gcCodigo)));
-                grid->setText(r, gcPresentacion, tipo);
+                Execute(storeStatement(tipo, grid->text(r, admin::gcCodigo)));
+                grid->setText(r, admin::gcPresentacion, tipo);
             }
             wrote = true;
         } else if (rule == 3) {
@@ -95,12 +93,12 @@ bool frmAdm_GeneradorTipos::applyRule(int rule)
             if (prefix.isEmpty())
                 return;
             for (int r : rows)
-                store(grid->text(r, gcDescripcionKdx).remove(prefix), r);
+                store(grid->text(r, admin::gcDescripcionKdx).remove(prefix), r);
             wrote = true;
         } else {
             const int from = m_chrIni->text().toInt();
             for (int r : rows) {
-                const QString code = grid->text(r, gcCodigo);
+                const QString code = grid->text(r, admin::gcCodigo);
                 store(rule == 1 ? code : code.mid(from - 1, 25), r);
             }
             wrote = true;
@@ -116,8 +114,8 @@ bool frmAdm_GeneradorTipos::applyRule(int rule)
 void frmAdm_GeneradorTipos::store(const QString &text, int row)
 {
     ui::Grid *grid = m_generator->grid();
-    RunSql(storeStatement(text, grid->text(row, gcCodigo)));
-    grid->setText(row, gcPresentacion, text);
+    RunSql(storeStatement(text, grid->text(row, admin::gcCodigo)));
+    grid->setText(row, admin::gcPresentacion, text);
 }
 
 } // namespace qinv

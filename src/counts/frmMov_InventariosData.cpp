@@ -21,6 +21,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/format/VbFormat.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
@@ -348,7 +349,7 @@ void frmMov_InventariosData::ImportConteosExcel()
         if (!e.alreadyReported())
             ui::MsgBox(e.text(), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
     } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
+        ui::MsgBox(sys::errorText(e), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
     }
     text1->setPlainText(notFound);
     if (!finished)

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Toolbar.h"
@@ -113,7 +114,7 @@ void frmCat_ArticulosFotos::attempt(const std::function<void()> &step)
         if (!e.alreadyReported())
             ui::MsgBox(e.text());
     } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromStdString(e.what()));
+        ui::MsgBox(sys::errorText(e));
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
@@ -473,7 +474,7 @@ void frmMov_Data::templateStopped(const std::exception &error, int row)
     QStringList lines;
     // A connection that could not be opened was reported when it failed.
     if (!dbError || !dbError->alreadyReported())
-        lines << (dbError ? dbError->text() : QString::fromUtf8(error.what()));
+        lines << (dbError ? dbError->text() : sys::errorText(error));
     // Each row is its own statement: the rows before this one are in the document.
     if (row > 0)
         lines << QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL "

@@ -6,6 +6,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/report/Report.h"
+#include "platform/sys/Sys.h"
 #include "shell/Database.h"
 #include "shell/Session.h"
 
@@ -78,7 +79,7 @@ QString FailureText(const std::exception &error)
         return db->text();
     if (const auto *report = dynamic_cast<const report::ReportError *>(&error))
         return report->text();
-    return QString::fromUtf8(error.what());
+    return sys::errorText(error);
 }
 
 } // namespace qinv::printing

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::compras {
 
@@ -21,7 +22,7 @@ QString reasonOf(const std::exception &e)
         return db->text();
     if (const auto *sh = dynamic_cast<const sheet::SheetError *>(&e))
         return sh->text();
-    return QString::fromUtf8(e.what());
+    return sys::errorText(e);
 }
 
 } // namespace

@@ -141,8 +141,6 @@ float convertMargin(float value, qint32 from, qint32 to)
 
 } // namespace cdlg
 
-using namespace cdlg;
-
 namespace {
 
 std::unique_ptr<QPrinter> newPrinter(const QString &deviceName)
@@ -196,8 +194,8 @@ qint32 duplexOf(const QPrinter &p)
 
 CDlg::CDlg()
 {
-    for (int i = 0; i < CustomColorCount; ++i)
-        m_customColors[size_t(i)] = defaultCustomColor(i);
+    for (int i = 0; i < cdlg::CustomColorCount; ++i)
+        m_customColors[size_t(i)] = cdlg::defaultCustomColor(i);
 }
 
 CDlg::~CDlg() = default;
@@ -226,7 +224,7 @@ void CDlg::cancelled()
 {
     m_canceled = true;
     if (m_cancelError)
-        throw CDlgError(CancelErrorNumber, QStringLiteral("Cancel Pressed"));
+        throw CDlgError(cdlg::CancelErrorNumber, QStringLiteral("Cancel Pressed"));
 }
 
 void CDlg::ShowOpen(qint32 extraFlags)
@@ -243,12 +241,12 @@ void CDlg::showFile(bool save, qint32 extraFlags)
 {
     // Only one file comes back from this platform's dialog, also with multiple
     // selection allowed: the answer the old dialog gave for one chosen file.
-    const qint32 flags = dialogFlags(m_flags, extraFlags) | FileNoChangeDir;
+    const qint32 flags = cdlg::dialogFlags(m_flags, extraFlags) | cdlg::FileNoChangeDir;
     ui::FileRequest request;
     request.title = m_dialogTitle;
     request.folder = m_initDir;
-    request.fileName = proposedFileName(cleanFileName(m_fileName), m_maxFileSize, flags);
-    request.filter = qtFilter(m_filter);
+    request.fileName = cdlg::proposedFileName(cdlg::cleanFileName(m_fileName), m_maxFileSize, flags);
+    request.filter = cdlg::qtFilter(m_filter);
     QString path = save ? ui::dialogs().saveFile(request) : ui::dialogs().openFile(request);
     if (path.isEmpty()) {
         m_fileName.clear();
@@ -269,12 +267,12 @@ void CDlg::showFile(bool save, qint32 extraFlags)
 void CDlg::ShowColor(qint32)
 {
     // This platform's colour dialog takes no list of custom colours; they stay stored here.
-    const std::optional<QColor> chosen = ui::dialogs().color(toQColor(m_color));
+    const std::optional<QColor> chosen = ui::dialogs().color(cdlg::toQColor(m_color));
     if (!chosen) {
         cancelled();
         return;
     }
-    m_color = fromQColor(*chosen);
+    m_color = cdlg::fromQColor(*chosen);
     m_canceled = false;
 }
 
@@ -290,13 +288,13 @@ void CDlg::ShowFont(qint32)
     m_font.setUnderline(chosen->underline());
     m_font.setStrikeOut(chosen->strikeOut());
     m_font.setFamily(chosen->family());
-    setFontSize(roundWhole(chosen->pointSizeF()));
+    setFontSize(cdlg::roundWhole(chosen->pointSizeF()));
     m_canceled = false;
 }
 
 std::unique_ptr<QPrinter> CDlg::startingPrinter(qint32 flags, QString &deviceName)
 {
-    if (flags & PrintReturnDefault) {
+    if (flags & cdlg::PrintReturnDefault) {
         m_printer.reset();
         m_heldDeviceName.clear();
     }
@@ -350,8 +348,8 @@ void CDlg::readPrinter(const QPrinter &p, bool withCopies)
 void CDlg::acceptPrinter(std::unique_ptr<QPrinter> printer, const QString &deviceName)
 {
     const QSizeF paper = printer->pageLayout().pageSize().size(QPageSize::Millimeter);
-    m_paperWidth = roundWhole(std::min(paper.width(), paper.height()) * 10);
-    m_paperHeight = roundWhole(std::max(paper.width(), paper.height()) * 10);
+    m_paperWidth = cdlg::roundWhole(std::min(paper.width(), paper.height()) * 10);
+    m_paperHeight = cdlg::roundWhole(std::max(paper.width(), paper.height()) * 10);
     m_deviceName = deviceName;
     m_driverName = deviceName.isEmpty() ? QString() : QPrinterInfo::printerInfo(deviceName).makeAndModel();
     m_port.clear();
@@ -363,19 +361,19 @@ void CDlg::acceptPrinter(std::unique_ptr<QPrinter> printer, const QString &devic
 
 void CDlg::ShowPrinter(qint32 extraFlags)
 {
-    const qint32 flags = dialogFlags(m_flags, extraFlags);
+    const qint32 flags = cdlg::dialogFlags(m_flags, extraFlags);
     const quint16 fromPage = quint16(m_fromPage);
     const quint16 toPage = quint16(m_toPage);
     QString deviceName;
     std::unique_ptr<QPrinter> printer = startingPrinter(flags, deviceName);
 
-    printer->setPrintRange(flags & PrintPageNums    ? QPrinter::PageRange
-                           : flags & PrintSelection ? QPrinter::Selection
-                                                    : QPrinter::AllPages);
+    printer->setPrintRange(flags & cdlg::PrintPageNums    ? QPrinter::PageRange
+                           : flags & cdlg::PrintSelection ? QPrinter::Selection
+                                                          : QPrinter::AllPages);
     if (fromPage >= 1 && toPage >= fromPage)
         printer->setFromTo(fromPage, toPage);
 
-    if (flags & PrintReturnDefault) {
+    if (flags & cdlg::PrintReturnDefault) {
         // No dialog: the default printer, as if the user had accepted it.
         if (deviceName.isEmpty()) {
             cancelled();
@@ -391,10 +389,10 @@ void CDlg::ShowPrinter(qint32 extraFlags)
         }
     }
 
-    const qint32 range = printer->printRange() == QPrinter::Selection   ? PrintSelection
-                         : printer->printRange() == QPrinter::PageRange ? PrintPageNums
+    const qint32 range = printer->printRange() == QPrinter::Selection   ? cdlg::PrintSelection
+                         : printer->printRange() == QPrinter::PageRange ? cdlg::PrintPageNums
                                                                         : 0;
-    m_flags = (m_flags & ~(PrintSelection | PrintPageNums)) | range;
+    m_flags = (m_flags & ~(cdlg::PrintSelection | cdlg::PrintPageNums)) | range;
     if (printer->fromPage() > 0) {
         m_fromPage = printer->fromPage();
         m_toPage = printer->toPage();
@@ -412,14 +410,14 @@ void CDlg::ShowPrinter(qint32 extraFlags)
 void CDlg::ShowPageSetup(qint32 extraFlags)
 {
     const qint32 remembered = m_units;
-    setUnits(Millimetres);
-    const qint32 shown = dialogUnits(m_unitsForUser, QLocale().measurementSystem() == QLocale::ImperialUSSystem);
-    const QPageLayout::Unit unit = shown == Inches ? QPageLayout::Inch : QPageLayout::Millimeter;
-    const double perUnit = shown == Inches ? 1000.0 : 100.0;
+    setUnits(cdlg::Millimetres);
+    const qint32 shown = cdlg::dialogUnits(m_unitsForUser, QLocale().measurementSystem() == QLocale::ImperialUSSystem);
+    const QPageLayout::Unit unit = shown == cdlg::Inches ? QPageLayout::Inch : QPageLayout::Millimeter;
+    const double perUnit = shown == cdlg::Inches ? 1000.0 : 100.0;
 
     QString deviceName;
-    std::unique_ptr<QPrinter> printer = startingPrinter(dialogFlags(m_flags, extraFlags), deviceName);
-    auto toDialog = [&](Side side) { return marginToDialog(m_margins[size_t(side)].value, shown) / perUnit; };
+    std::unique_ptr<QPrinter> printer = startingPrinter(cdlg::dialogFlags(m_flags, extraFlags), deviceName);
+    auto toDialog = [&](Side side) { return cdlg::marginToDialog(m_margins[size_t(side)].value, shown) / perUnit; };
     printer->setPageMargins(
         QMarginsF(toDialog(Side::Left), toDialog(Side::Top), toDialog(Side::Right), toDialog(Side::Bottom)), unit);
 
@@ -429,9 +427,9 @@ void CDlg::ShowPageSetup(qint32 extraFlags)
         const double values[] = {back.left(), back.right(), back.top(), back.bottom()};
         for (size_t i = 0; i < m_margins.size(); ++i) {
             Margin &m = m_margins[i];
-            m.value = marginFromDialog(roundWhole(values[i] * perUnit), shown);
+            m.value = cdlg::marginFromDialog(cdlg::roundWhole(values[i] * perUnit), shown);
             // The minimums make the same trip through the dialog's units.
-            m.minimum = marginFromDialog(marginToDialog(m.minimum, shown), shown);
+            m.minimum = cdlg::marginFromDialog(cdlg::marginToDialog(m.minimum, shown), shown);
         }
         readPrinter(*printer, false);
         const QString chosen = chosenDeviceName(*printer, deviceName);
@@ -457,14 +455,14 @@ void CDlg::setRootFolder(const QString &folder)
 
 qint32 CDlg::CustomColors(int index) const
 {
-    if (index < 0 || index >= CustomColorCount)
-        throw CDlgError(SubscriptErrorNumber, QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= cdlg::CustomColorCount)
+        throw CDlgError(cdlg::SubscriptErrorNumber, QStringLiteral("Subscript out of range"));
     return m_customColors[size_t(index)];
 }
 
 void CDlg::setCustomColors(int index, qint32 color)
 {
-    if (index >= 0 && index < CustomColorCount)
+    if (index >= 0 && index < cdlg::CustomColorCount)
         m_customColors[size_t(index)] = color;
 }
 
@@ -476,7 +474,7 @@ void CDlg::setFont(const QFont *font)
 
 qint32 CDlg::FontSize() const
 {
-    return roundWhole(m_font.pointSizeF());
+    return cdlg::roundWhole(m_font.pointSizeF());
 }
 
 void CDlg::setFontSize(qint32 size)
@@ -502,7 +500,7 @@ void CDlg::setMax(qint32 value)
 void CDlg::loadPrinterInfoIfNeeded()
 {
     if (m_ambientUserMode && !m_printerInfo)
-        ShowPrinter(PrintReturnDefault | PrintReturnDc);
+        ShowPrinter(cdlg::PrintReturnDefault | cdlg::PrintReturnDc);
 }
 
 void CDlg::setPrinterValue(qint32 &field, qint32 value)
@@ -606,13 +604,13 @@ QString CDlg::Port()
 float CDlg::PaperWidth()
 {
     loadPrinterInfoIfNeeded();
-    return float(m_paperWidth / (m_units == Inches ? 254.0 : 10.0));
+    return float(m_paperWidth / (m_units == cdlg::Inches ? 254.0 : 10.0));
 }
 
 float CDlg::PaperHeight()
 {
     loadPrinterInfoIfNeeded();
-    return float(m_paperHeight / (m_units == Inches ? 254.0 : 10.0));
+    return float(m_paperHeight / (m_units == cdlg::Inches ? 254.0 : 10.0));
 }
 
 float CDlg::margin(Side side)
@@ -710,18 +708,18 @@ void CDlg::setMinBottomMargin(float value)
 
 void CDlg::setUnits(qint32 units)
 {
-    if ((units != Inches && units != Millimetres) || units == m_units)
+    if ((units != cdlg::Inches && units != cdlg::Millimetres) || units == m_units)
         return;
     for (Margin &m : m_margins) {
-        m.value = convertMargin(m.value, m_units, units);
-        m.minimum = convertMargin(m.minimum, m_units, units);
+        m.value = cdlg::convertMargin(m.value, m_units, units);
+        m.minimum = cdlg::convertMargin(m.minimum, m_units, units);
     }
     m_units = units;
 }
 
 void CDlg::setUnitsForUser(qint32 units)
 {
-    if (units == 0 || units == Inches || units == Millimetres)
+    if (units == 0 || units == cdlg::Inches || units == cdlg::Millimetres)
         m_unitsForUser = units;
 }
 

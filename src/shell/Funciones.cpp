@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/db/DbError.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Session.h"
 
@@ -38,7 +39,7 @@ bool Guarded(const std::function<void()> &step)
         if (!e.alreadyReported())
             ShowError(e.text());
     } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+        ShowError(sys::errorText(e));
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "platform/db/DbError.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "shell/Funciones.h"
@@ -49,7 +50,7 @@ void handleStartupError(std::exception_ptr error)
         if (!e.alreadyReported())
             reportStartupError(ErrProviderFailure, e.text());
     } catch (const std::exception &e) {
-        reportStartupError(ErrInvalidCall, QString::fromUtf8(e.what()));
+        reportStartupError(ErrInvalidCall, sys::errorText(e));
     } catch (...) {
         reportStartupError(ErrInvalidCall, QStringLiteral("Error desconocido"));
     }

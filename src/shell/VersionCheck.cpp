@@ -153,7 +153,7 @@ bool CheckAllowedVersion(const QString &modulo, const QString &version, GateChec
             return true;
         }
         const auto *dbError = dynamic_cast<const db::DbError *>(&e);
-        ShowError(dbError ? dbError->text() : QString::fromUtf8(e.what()));
+        ShowError(dbError ? dbError->text() : sys::errorText(e));
         ui::EndProgram();
         return false;
     }

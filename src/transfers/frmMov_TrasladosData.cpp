@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/format/VbFormat.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
@@ -376,7 +377,7 @@ void frmMov_TrasladosData::loadTemplate(int n)
             ui::MsgBox(e.text(), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
         return;
     } catch (const std::exception &e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
+        ui::MsgBox(sys::errorText(e), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
         return;
     }
     if (load.reachedEnd)

@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -8,8 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -23,6 +27,7 @@
 #include "invoicing/print/zJSON.h"
 #include "platform/db/DbError.h"
 #include "platform/net/Json.h"
+#include "platform/net/Wait.h"
 #include "platform/sys/Sys.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
@@ -747,6 +752,45 @@ TEST_F(FelCertificationTest, JournalKeepsTheEntriesOfOtherDocumentsAndLinesItCan
     EXPECT_EQ(file.readAll(), QByteArray("linea danada\n"));
 }
 
+// A journal that cannot be written whole (a full disk; here a limit on the size of the files this
+// process writes, which holds for root as well) stays as it was, and the change says it failed.
+TEST_F(FelCertificationTest, AJournalThatCannotBeWrittenWholeStaysAsItWas)
+{
+    QByteArray before;
+    for (int n = 1; n <= 20; ++n)
+        before += R"({"servidor":"SRVTEST","base_datos":"QuorvantelaOne","tipo":"NCDA","serie":"","numero":)" +
+                  QByteArray::number(n) + R"(,"identificador":"FEL-)" + QByteArray::number(n) + R"(","uuid":"U"})" +
+                  '\n';
+    QFile file(fel::journalFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN); // the failed write is to fail, not end the test
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = fel::journal({"FAC",
+                                       "A",
+                                       15,
+                                       "FEL-15",
+                                       "Documento certificado",
+                                       "1",
+                                       "S",
+                                       "U-15",
+                                       "PGR0ZT4=",
+                                       QDateTime::currentDateTime(),
+                                       {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 // Two connections of qOne.ini (two companies, or two databases of one server)
 // each have an invoice A-15. The certification one of them was granted and
 // could not store is its own: the other document never gets it, and it stays
@@ -883,6 +927,88 @@ TEST_F(FelCertificationTest, TwoWritersAtOnceKeepEveryEntry)
                 lost << QStringLiteral("%1-%2").arg(QLatin1String(serie)).arg(n);
     EXPECT_EQ(lost, QStringList());
     EXPECT_FALSE(QFile::exists(fel::journalFile() + QStringLiteral(".lock")));
+}
+
+namespace {
+
+// What the user is shown of a wait: the windows' busy wait begins and ends.
+struct RecordedWaits final : net::WaitHook {
+    int begun = 0;
+    int ended = 0;
+    void begin() override { ++begun; }
+    void progress() override {}
+    void end() override { ++ended; }
+};
+
+int loggedMessages = 0;
+void countMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+    ++loggedMessages;
+}
+
+} // namespace
+
+// The journal's lock as QLockFile writes it (process, program, computer, machine and boot), left by
+// another computer whose clock is ahead: dated in the future, it is judged by how long this program
+// has waited on it. Before the stale time it is another program's lock and is left alone; once waited
+// on for the stale time it is taken away, quietly, and the user sees the program waiting meanwhile.
+TEST_F(FelCertificationTest, JournalLockFromAClockAheadIsTakenAfterTheStaleTimeOfWaiting)
+{
+    const QString lockPath = fel::journalFile() + QStringLiteral(".lock");
+    const fel::Certification c{"FAC",
+                               "A",
+                               7,
+                               "FEL-7",
+                               "Documento certificado",
+                               "1",
+                               "S",
+                               "U-7",
+                               "PGR0ZT4=",
+                               QDateTime::currentDateTime(),
+                               {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}};
+    const struct {
+        const char *what;
+        int offsetSeconds; // of the lock's date from this computer's clock
+        int staleMs, waitMs;
+        bool taken;
+        int waits; // busy waits the user sees
+    } cases[] = {
+        {"a minute ahead, waited on less than the stale time", 60, 5000, 150, false, 1},
+        {"a minute ahead, waited on for the stale time", 60, 150, 5000, true, 1},
+        {"a minute old: left behind", -60, 5000, 150, true, 0},
+    };
+    RecordedWaits waits;
+    net::WaitHook *const windowsWait = net::waitHook();
+    net::setWaitHook(&waits);
+    const auto restore = qScopeGuard([windowsWait] {
+        net::setWaitHook(windowsWait);
+        fel::setJournalLockTimes(0, 0);
+    });
+    for (const auto &c2 : cases) {
+        SCOPED_TRACE(c2.what);
+        QFile::remove(fel::journalFile());
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write("4242\nqOne\nOTRAPC\n6f7472612d6d617175696e61\n6f74726f2d6172726171756521\n");
+        ASSERT_TRUE(lock.flush()); // before the date is set: a later write would date it now
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(c2.offsetSeconds),
+                                     QFileDevice::FileModificationTime));
+        lock.close();
+        fel::setJournalLockTimes(c2.staleMs, c2.waitMs);
+        waits.begun = waits.ended = 0;
+        loggedMessages = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(countMessage);
+        const bool journaled = fel::journal(c);
+        qInstallMessageHandler(previous);
+
+        EXPECT_EQ(journaled, c2.taken);
+        EXPECT_EQ(QFile::exists(lockPath), !c2.taken);
+        EXPECT_EQ(journalEntries().size(), c2.taken ? 1U : 0U);
+        EXPECT_LE(loggedMessages, 1) << "the wait is not logged attempt by attempt";
+        EXPECT_EQ(waits.begun, c2.waits);
+        EXPECT_EQ(waits.ended, c2.waits);
+    }
+    QFile::remove(lockPath);
 }
 
 TEST_F(FelCertificationTest, CertificationKeptNowhereNamesItsUuidToTheUser)

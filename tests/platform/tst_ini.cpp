@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -234,6 +238,31 @@ TEST_F(IniTest, WrittenValuesReadBack)
     WriteIniValue(path(), QStringLiteral("Sec"), QStringLiteral("k"), QStringLiteral("a\r\nb"));
     EXPECT_EQ(ReadIniValue(path(), QStringLiteral("Sec"), QStringLiteral("k"), {}), QStringLiteral("a  b"));
     EXPECT_EQ(bytesOf(path()), QByteArray("[Sec]\r\nk=a  b\r\n"));
+}
+
+// A write that cannot complete (a full disk; here a limit on the size of the files this process
+// writes, which holds for root as well) leaves the settings that were there, whole.
+TEST_F(IniTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
+{
+    QByteArray before = "[Conexion]\r\nServidor=CENTRAL\r\n";
+    for (int i = 0; before.size() < 8192; ++i)
+        before += "; linea de relleno " + QByteArray::number(i) + "\r\n";
+    putBytes(path(), before);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN); // the failed write is to fail, not end the test
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(bytesOf(path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
+    WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+    EXPECT_EQ(bytesOf(path()), QByteArray(before).replace("CENTRAL", "AGENCIA2"));
 }
 
 TEST_F(IniTest, UnwritablePlaceIsIgnoredSilently)

@@ -82,6 +82,12 @@ TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
              return zipOf(workbookParts({}, {{"xl/worksheets/sheet1.xml", sheetWithRows({}), false, 0xFFFFFFF0LL}}));
          },
          "dice ocupar"},
+        // 0xFFFFFFFF says "the size is in the zip64 field", and there is none: libzip says "no such file".
+        {"entry whose size points at a missing zip64 field",
+         [] {
+             return zipOf(workbookParts({}, {{"xl/worksheets/sheet1.xml", sheetWithRows({}), false, 0xFFFFFFFFLL}}));
+         },
+         "El libro de Excel está dañado"},
         {"entry inflating beyond what it claims",
          [&] {
              return zipOf(workbookParts({}, {{"xl/worksheets/sheet1.xml", sheetWithRows(big), true, 300}}));

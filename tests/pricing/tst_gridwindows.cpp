@@ -227,6 +227,37 @@ TEST_F(GridWindowsTest, PlusOpensItsWindowWhicheverKeyIsLetGoFirst)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// Shift, Ctrl or Alt pressed and let go alone in either list is no key of the grid: nothing is asked.
+TEST_F(GridWindowsTest, LettingGoOfShiftCtrlOrAltAloneAsksNothing)
+{
+    constexpr auto press = QEvent::KeyPress;
+    constexpr auto release = QEvent::KeyRelease;
+    const struct {
+        const char *what;
+        int key;
+        quint32 scanCode, keysym;
+        Qt::KeyboardModifier modifier;
+    } cases[] = {
+        {"Shift", Qt::Key_Shift, kX11ShiftCode, kX11ShiftSym, Qt::ShiftModifier},
+        {"Ctrl", Qt::Key_Control, 37, 0xffe3, Qt::ControlModifier},
+        {"Alt", Qt::Key_Alt, 64, 0xffe9, Qt::AltModifier},
+    };
+    for (const bool inPresentations : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (inPresentations ? " in the presentations" : " in the items"));
+            auto &w = ready(inPresentations);
+            const size_t before = server.statements().size();
+            strikeAtFocus({press, c.key, c.scanCode, c.keysym, Qt::NoModifier, ""});
+            strikeAtFocus({release, c.key, c.scanCode, c.keysym, c.modifier, ""});
+            EXPECT_EQ(server.statements().size(), before);
+            EXPECT_TRUE(w.isEnabled());
+            w.unload();
+            processEvents();
+        }
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(GridWindowsTest, TheLegendNamesTheKeys)
 {
     auto &w = openGrid();

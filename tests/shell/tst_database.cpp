@@ -1,7 +1,13 @@
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
 #include <QDateTime>
 
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
+#include "platform/sheet/SheetError.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
@@ -162,6 +168,32 @@ TEST_F(DatabaseTest, AWritesAnswerWithoutItsRowIsAFailureShownByTheGuard)
                 dialogs.takeOne().text,
                 QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
         }
+    }
+}
+
+// The guard every step runs in shows the program's own errors as written, and never the English of the
+// standard library: a failed allocation reads as a Spanish sentence.
+TEST_F(DatabaseTest, TheGuardShowsNoEnglishTextOfTheLibrary)
+{
+    const struct {
+        const char *name;
+        std::function<void()> step;
+        QString shown;
+    } cases[] = {
+        {"failed allocation", [] { throw std::bad_alloc(); },
+         QStringLiteral("No hay memoria suficiente para completar esta operación.")},
+        {"vector grown past its limit", [] { std::vector<double>().reserve(std::vector<double>().max_size() + 1); },
+         QStringLiteral("No hay memoria suficiente para completar esta operación.")},
+        {"fault of the program's logic", [] { (void)std::vector<int>().at(3); },
+         QStringLiteral("Ocurrió un error inesperado.")},
+        {"error of the program",
+         [] { throw sheet::SheetError(QStringLiteral("El libro de Excel está dañado: a.xlsx")); },
+         QStringLiteral("El libro de Excel está dañado: a.xlsx")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Guarded(c.step));
+        EXPECT_EQ(dialogs.takeOne().text, c.shown);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -10,9 +11,11 @@
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 #include "platform/db/ConnectionString.h"
 #include "platform/net/Json.h"
+#include "platform/net/Wait.h"
 #include "platform/sys/Sys.h"
 #include "shell/Session.h"
 
@@ -33,13 +36,63 @@ constexpr int JournalStaleLockMs = 10000;
 constexpr int JournalLockWaitMs = 15000;
 constexpr int JournalLockRetryMs = 5;
 
-bool takeJournalLock(QLockFile &lock)
+int staleLockMs = JournalStaleLockMs;
+int lockWaitMs = JournalLockWaitMs;
+
+QDateTime lockDate(const QString &path)
 {
-    lock.setStaleLockTime(JournalStaleLockMs);
-    const QDeadlineTimer deadline(JournalLockWaitMs);
+    return QFileInfo(path).lastModified().toUTC();
+}
+
+// Whether the lock, of that date, was left behind by a program that ended. A lock dated ahead of this
+// computer's clock (the clock of the computer that wrote it, or of the file server, is ahead) says
+// nothing by its date: it is judged by how long this program has waited on it.
+bool leftBehind(const QDateTime &date, qint64 waitedMs)
+{
+    const qint64 age = date.msecsTo(QDateTime::currentDateTimeUtc());
+    return age > staleLockMs || (age < 0 && waitedMs > staleLockMs);
+}
+
+// Takes away a lock judged left behind, unless another program took it away first and holds its own.
+bool removeLeftLock(QLockFile &lock, const QString &path, const QDateTime &date)
+{
+    QLockFile removing(path + QStringLiteral(".rmlock"));
+    if (!removing.tryLock(0) || lockDate(path) != date)
+        return false;
+    if (date > QDateTime::currentDateTimeUtc())
+        qWarning("FEL journal: lock %s dated %s, ahead of this computer's clock, taken away after the wait",
+                 qUtf8Printable(path), qUtf8Printable(date.toString(Qt::ISODate)));
+    return lock.removeStaleLockFile();
+}
+
+bool takeJournalLock(QLockFile &lock, const QString &path)
+{
+    // Qt judges a lock by the distance of its date from the clock either way, so it takes at once a lock
+    // dated far ahead (which may be held) and never one dated a little ahead. Here it only clears the
+    // locks of ended programs of this computer; the dates are judged below.
+    lock.setStaleLockTime(0);
+    const QDeadlineTimer deadline(lockWaitMs);
+    // The user sees that the program waits: windows disabled, the wait cursor, repainted.
+    std::optional<net::WaitScope> busy;
+    QDateTime seen;
+    QElapsedTimer waited;
     while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+        if (lock.error() != QLockFile::LockFailedError)
             return false;
+        // Another holder, another file: its wait starts anew.
+        const QDateTime date = lockDate(path);
+        if (!waited.isValid() || date != seen) {
+            seen = date;
+            waited.start();
+        }
+        if (date.isValid() && leftBehind(date, waited.elapsed()) && removeLeftLock(lock, path, date))
+            continue;
+        if (deadline.hasExpired())
+            return false;
+        if (busy)
+            busy->progress();
+        else
+            busy.emplace();
         QThread::msleep(JournalLockRetryMs);
     }
     return true;
@@ -90,6 +143,12 @@ bool writeJournalLines(const QList<QByteArray> &lines)
         return false;
     for (const QByteArray &line : lines)
         file.write(line + '\n');
+    // commit() renames a file whose buffered lines could not be written all the same (a full disk):
+    // the flush tells.
+    if (!file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit())
         return false;
     // The new file is in place under its name; without this, a power cut can
@@ -105,8 +164,9 @@ bool writeJournalLines(const QList<QByteArray> &lines)
 // or the file not written; the file is then as it was.
 bool changeJournal(const std::function<bool(QList<QByteArray> &lines)> &edit)
 {
-    QLockFile lock(journalFile() + QStringLiteral(".lock"));
-    if (!takeJournalLock(lock))
+    const QString lockPath = journalFile() + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!takeJournalLock(lock, lockPath))
         return false;
     QList<QByteArray> lines = readJournalLines();
     if (!edit(lines))
@@ -177,6 +237,12 @@ std::optional<Certification> journaled(const Origin &origin, const QString &docT
                               origin};
     }
     return found;
+}
+
+void setJournalLockTimes(int staleMs, int waitMs)
+{
+    staleLockMs = staleMs > 0 ? staleMs : JournalStaleLockMs;
+    lockWaitMs = waitMs > 0 ? waitMs : JournalLockWaitMs;
 }
 
 void forget(const Certification &c)

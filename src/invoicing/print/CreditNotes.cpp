@@ -22,6 +22,10 @@ namespace qinv {
 
 namespace {
 
+// The layouts' tables name the design's kinds and styles unqualified; the directive stays in this
+// file's own namespace, not in the anonymous one every file of a unity batch shares.
+namespace creditNoteDesign {
+
 using namespace layoutdesign;
 
 constexpr ControlDesign FelHeader[] = {
@@ -109,6 +113,8 @@ constexpr ControlDesign SvFooter[] = {
     {Kind::PageCount, "Field22", 1350, 900, 450, 180, nullptr, 6},
 };
 
+} // namespace creditNoteDesign
+
 // As the invoice: letter and A4 alike between 360-twip side margins.
 void pageLikeTheInvoice(report::Report &layout)
 {
@@ -164,10 +170,10 @@ arNotaCreditoFEL::arNotaCreditoFEL() : report::Report(QStringLiteral("arNotaCred
     pageHeader().setHeight(3105);
     detail().setHeight(195);
     pageFooter().setHeight(1935);
-    build(pageHeader(), FelHeader);
-    buildLineHeadings(pageHeader(), 2790);
-    build(detail(), SalesLine);
-    build(pageFooter(), FelFooter);
+    layoutdesign::build(pageHeader(), creditNoteDesign::FelHeader);
+    layoutdesign::buildLineHeadings(pageHeader(), 2790);
+    layoutdesign::build(detail(), layoutdesign::SalesLine);
+    layoutdesign::build(pageFooter(), creditNoteDesign::FelFooter);
     setPreviewCaption(QStringLiteral("Nota de Crédito"));
 }
 
@@ -184,10 +190,10 @@ arNotaCreditoSV::arNotaCreditoSV() : report::Report(QStringLiteral("arNotaCredit
     pageHeader().setHeight(2025);
     detail().setHeight(195);
     pageFooter().setHeight(1125);
-    build(pageHeader(), SvHeader);
-    buildLineHeadings(pageHeader(), 1710);
-    build(detail(), SvDetail);
-    build(pageFooter(), SvFooter);
+    layoutdesign::build(pageHeader(), creditNoteDesign::SvHeader);
+    layoutdesign::buildLineHeadings(pageHeader(), 1710);
+    layoutdesign::build(detail(), creditNoteDesign::SvDetail);
+    layoutdesign::build(pageFooter(), creditNoteDesign::SvFooter);
     setPreviewCaption(QStringLiteral("Nota de Crédito"));
 }
 

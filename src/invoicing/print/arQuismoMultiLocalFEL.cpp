@@ -20,6 +20,10 @@ InvoiceCompanyTexts ReadInvoiceCompanyTexts(const QString &iniFile)
 
 namespace {
 
+// The layout's tables name the design's kinds and styles unqualified; the directive stays in this
+// file's own namespace, not in the anonymous one every file of a unity batch shares.
+namespace quismoFelDesign {
+
 using namespace layoutdesign;
 
 constexpr const char *CertificationDate = "dd/mm/yyyy h:mm:ss AM/PM";
@@ -151,6 +155,8 @@ constexpr ControlDesign PageFooter[] = {
     {Kind::PageCount, "Field22", 6120, 5310, 450, 180, nullptr, 6},
 };
 
+} // namespace quismoFelDesign
+
 } // namespace
 
 arQuismoMultiLocalFEL::arQuismoMultiLocalFEL() : report::Report(QStringLiteral("arQuismoMultiLocalFEL"))
@@ -160,12 +166,12 @@ arQuismoMultiLocalFEL::arQuismoMultiLocalFEL() : report::Report(QStringLiteral("
     pageHeader().setHeight(5055);
     detail().setHeight(195);
     pageFooter().setHeight(5535);
-    build(pageHeader(), PageHeader);
-    build(pageHeader(), Certification);
-    build(pageHeader(), Certification, CertificationAgain);
-    buildLineHeadings(pageHeader(), 4770);
-    build(detail(), SalesLine);
-    build(pageFooter(), PageFooter);
+    layoutdesign::build(pageHeader(), quismoFelDesign::PageHeader);
+    layoutdesign::build(pageHeader(), quismoFelDesign::Certification);
+    layoutdesign::build(pageHeader(), quismoFelDesign::Certification, quismoFelDesign::CertificationAgain);
+    layoutdesign::buildLineHeadings(pageHeader(), 4770);
+    layoutdesign::build(detail(), layoutdesign::SalesLine);
+    layoutdesign::build(pageFooter(), quismoFelDesign::PageFooter);
 }
 
 void arQuismoMultiLocalFEL::onReportStart()

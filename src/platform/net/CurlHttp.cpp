@@ -1,5 +1,6 @@
 #include "platform/net/Curl.h"
 #include "platform/net/Http.h"
+#include "platform/sys/Sys.h"
 
 #include <stdexcept>
 
@@ -42,8 +43,8 @@ public:
         try {
             return perform(request);
         } catch (const std::exception &e) {
-            return HttpAnswer::none(QStringLiteral("No hubo respuesta de %1: %2")
-                                        .arg(shownAddress(request.url), QString::fromUtf8(e.what())));
+            return HttpAnswer::none(
+                QStringLiteral("No hubo respuesta de %1: %2").arg(shownAddress(request.url), sys::errorText(e)));
         }
     }
 

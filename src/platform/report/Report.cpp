@@ -13,6 +13,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Shading.h"
 #include "platform/report/TextDocument.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 
 namespace qinv::report {
@@ -479,7 +480,7 @@ void Report::continueLayout()
             m_preview->layoutFailed(e.text());
     } catch (const std::exception &e) {
         if (m_preview)
-            m_preview->layoutFailed(QString::fromUtf8(e.what()));
+            m_preview->layoutFailed(sys::errorText(e));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 
 namespace qinv::report {
@@ -108,7 +109,7 @@ bool finishWorkbookExport(Report &report, const QString &defaultName)
         } catch (const std::exception &e) {
             QFile::remove(path);
             ui::ErrorBox(QStringLiteral("No se pudo guardar el archivo %1\n%2")
-                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+                             .arg(QDir::toNativeSeparators(path), sys::errorText(e)));
         }
     }
     report.close();

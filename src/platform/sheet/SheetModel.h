@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include "platform/sheet/StyleBook.h"
 
@@ -74,6 +75,44 @@ struct SheetData {
     void commitEdits(StyleBook &styles, bool keepStyledEmpty);
 };
 
+// What a workbook read from a file may hold: far more than any template or count sheet (a template of
+// 100,000 rows of five columns has half a million cells), and little enough that the cells of all its
+// sheets and its texts fit in a workstation's memory. A file claiming more is refused while it is read.
+inline constexpr quint64 MaxReadCells = 4000000;
+inline constexpr quint32 MaxSharedTexts = 2000000;
+inline constexpr qsizetype MaxSharedCharacters = 32000000;
+
+// The workbook's shared strings, end to end in one buffer. A list may hold far more texts than the cells
+// use; each one costs its characters and an offset, and becomes a QString only when a cell's text is asked.
+class SharedTexts {
+public:
+    size_t size() const { return m_ends.size(); }
+    qsizetype characters() const { return m_chars.size(); }
+    void append(QStringView text)
+    {
+        m_chars.append(text);
+        m_ends.push_back(quint32(m_chars.size()));
+    }
+    bool isEmpty(size_t index) const { return begin(index) == m_ends[index]; }
+    QString operator[](size_t index) const { return m_chars.mid(begin(index), m_ends[index] - begin(index)); }
+    void squeeze()
+    {
+        m_chars.squeeze();
+        m_ends.shrink_to_fit();
+    }
+    void clear()
+    {
+        m_chars = QString();
+        m_ends = {};
+    }
+
+private:
+    qsizetype begin(size_t index) const { return index ? m_ends[index - 1] : 0; }
+
+    QString m_chars;
+    std::vector<quint32> m_ends;
+};
+
 // How the workbook is written back: a package read from a file is updated in place, part by part;
 // a workbook built here or read from a legacy file is written whole from its cells.
 enum class Mode { Package, Model };
@@ -84,7 +123,7 @@ struct BookData {
     bool legacy = false;
     bool date1904 = false;
     StyleBook styles;
-    std::vector<QString> sharedStrings;
+    SharedTexts sharedStrings;
     bool sharedStringsLoaded = false;
     // The package's own parts, as its relationships name them.
     QString workbookPart;

@@ -16,8 +16,6 @@
 
 namespace qinv::sheet {
 
-using namespace detail;
-
 namespace {
 
 // What one call to fill() may cover; the windows colour a few cells of a row at a time.
@@ -83,7 +81,7 @@ QDateTime parseDateText(const QString &text)
 QString cellName(int row, int column)
 {
     QByteArray out;
-    appendColumnName(out, quint32(std::max(column, 0)));
+    detail::appendColumnName(out, quint32(std::max(column, 0)));
     out += QByteArray::number(row);
     return QString::fromLatin1(out);
 }
@@ -102,7 +100,7 @@ Color Color::palette(int index)
         throw SheetError(QStringLiteral("Índice de color no válido: %1").arg(index));
     Color c;
     c.m_palette = index;
-    c.m_rgb = defaultPaletteColor(index);
+    c.m_rgb = detail::defaultPaletteColor(index);
     return c;
 }
 
@@ -211,13 +209,13 @@ QString BookData::cellText(const SheetData &sheet, const CellRec &cell) const
 namespace {
 
 struct CellValue {
-    CellType type = CellType::Empty;
+    detail::CellType type = detail::CellType::Empty;
     double number = 0;
     QString text;
     quint32 style = 0;
 };
 
-void checkCell(const SheetData &sheet, int row, int column)
+void checkCell(const detail::SheetData &sheet, int row, int column)
 {
     if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns) {
         throw SheetError(QStringLiteral("Referencia de celda no válida en la hoja %1: fila %2, columna %3")
@@ -227,11 +225,11 @@ void checkCell(const SheetData &sheet, int row, int column)
     }
 }
 
-CellValue valueAt(const BookData &book, const SheetData &sheet, int row, int column)
+CellValue valueAt(const detail::BookData &book, const detail::SheetData &sheet, int row, int column)
 {
     checkCell(sheet, row, column);
     CellValue v;
-    const CellRec *cell = sheet.find(quint32(row), quint32(column));
+    const detail::CellRec *cell = sheet.find(quint32(row), quint32(column));
     if (cell) {
         v.type = cell->type;
         v.number = cell->number;
@@ -239,7 +237,7 @@ CellValue valueAt(const BookData &book, const SheetData &sheet, int row, int col
         v.text = book.cellText(sheet, *cell);
     }
     if (!sheet.edits.empty()) {
-        const auto edit = sheet.edits.find(cellKey(quint32(row), quint32(column)));
+        const auto edit = sheet.edits.find(detail::cellKey(quint32(row), quint32(column)));
         if (edit != sheet.edits.end() && edit->second.hasValue) {
             v.type = edit->second.type;
             v.number = edit->second.number;
@@ -254,24 +252,24 @@ QString valueForMessage(const CellValue &v)
     return v.text.left(40);
 }
 
-double numberOf(const BookData &book, const SheetData &sheet, int row, int column)
+double numberOf(const detail::BookData &book, const detail::SheetData &sheet, int row, int column)
 {
     const CellValue v = valueAt(book, sheet, row, column);
     switch (v.type) {
-    case CellType::Empty:
+    case detail::CellType::Empty:
         return 0;
-    case CellType::Number:
+    case detail::CellType::Number:
         return v.number;
-    case CellType::Bool:
+    case detail::CellType::Bool:
         return v.number != 0 ? -1 : 0;
-    case CellType::SharedText:
-    case CellType::OwnText: {
+    case detail::CellType::SharedText:
+    case detail::CellType::OwnText: {
         double number = 0;
-        if (parseNumber(QStringView(v.text), number))
+        if (detail::parseNumber(QStringView(v.text), number))
             return number;
         break;
     }
-    case CellType::Error:
+    case detail::CellType::Error:
         break;
     }
     throw SheetError(QStringLiteral("La celda %1 de la hoja %2 no contiene un número: \"%3\"")
@@ -280,7 +278,7 @@ double numberOf(const BookData &book, const SheetData &sheet, int row, int colum
 
 } // namespace
 
-Sheet::Sheet(BookData *book, std::unique_ptr<SheetData> data) : m_book(book), m_data(std::move(data)) {}
+Sheet::Sheet(detail::BookData *book, std::unique_ptr<detail::SheetData> data) : m_book(book), m_data(std::move(data)) {}
 
 Sheet::~Sheet() = default;
 
@@ -301,24 +299,24 @@ int Sheet::lastColumn() const
 
 bool Sheet::isEmpty(int row, int column) const
 {
-    return valueAt(*m_book, *m_data, row, column).type == CellType::Empty;
+    return valueAt(*m_book, *m_data, row, column).type == detail::CellType::Empty;
 }
 
 QVariant Sheet::value(int row, int column) const
 {
     const CellValue v = valueAt(*m_book, *m_data, row, column);
     switch (v.type) {
-    case CellType::Empty:
+    case detail::CellType::Empty:
         return {};
-    case CellType::Number:
+    case detail::CellType::Number:
         if (m_book->styles.isDate(v.style))
-            return dateTimeFromSerial(v.number, m_book->date1904);
+            return detail::dateTimeFromSerial(v.number, m_book->date1904);
         return v.number;
-    case CellType::Bool:
+    case detail::CellType::Bool:
         return v.number != 0;
-    case CellType::SharedText:
-    case CellType::OwnText:
-    case CellType::Error:
+    case detail::CellType::SharedText:
+    case detail::CellType::OwnText:
+    case detail::CellType::Error:
         return v.text;
     }
     return {};
@@ -328,20 +326,20 @@ QString Sheet::text(int row, int column) const
 {
     const CellValue v = valueAt(*m_book, *m_data, row, column);
     switch (v.type) {
-    case CellType::Empty:
+    case detail::CellType::Empty:
         return {};
-    case CellType::Number:
+    case detail::CellType::Number:
         if (m_book->styles.isDate(v.style)) {
-            const QDateTime when = dateTimeFromSerial(v.number, m_book->date1904);
+            const QDateTime when = detail::dateTimeFromSerial(v.number, m_book->date1904);
             if (when.isValid())
                 return dateText(when);
         }
         return plainNumber(v.number);
-    case CellType::Bool:
+    case detail::CellType::Bool:
         return v.number != 0 ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
-    case CellType::SharedText:
-    case CellType::OwnText:
-    case CellType::Error:
+    case detail::CellType::SharedText:
+    case detail::CellType::OwnText:
+    case detail::CellType::Error:
         return v.text;
     }
     return {};
@@ -366,11 +364,11 @@ QDateTime Sheet::dateTime(int row, int column) const
 {
     const CellValue v = valueAt(*m_book, *m_data, row, column);
     QDateTime when;
-    if (v.type == CellType::Empty)
+    if (v.type == detail::CellType::Empty)
         return {};
-    if (v.type == CellType::Number)
-        when = dateTimeFromSerial(v.number, m_book->date1904);
-    else if (v.type == CellType::SharedText || v.type == CellType::OwnText)
+    if (v.type == detail::CellType::Number)
+        when = detail::dateTimeFromSerial(v.number, m_book->date1904);
+    else if (v.type == detail::CellType::SharedText || v.type == detail::CellType::OwnText)
         when = parseDateText(v.text);
     if (!when.isValid()) {
         throw SheetError(QStringLiteral("La celda %1 de la hoja %2 no contiene una fecha: \"%3\"")
@@ -382,10 +380,10 @@ QDateTime Sheet::dateTime(int row, int column) const
 void Sheet::setText(int row, int column, const QString &text)
 {
     checkCell(*m_data, row, column);
-    Edit &edit = m_data->edits[cellKey(quint32(row), quint32(column))];
+    detail::Edit &edit = m_data->edits[detail::cellKey(quint32(row), quint32(column))];
     edit.hasValue = true;
-    edit.type = text.isEmpty() ? CellType::Empty : CellType::OwnText;
-    edit.text = text.left(MaxCellText);
+    edit.type = text.isEmpty() ? detail::CellType::Empty : detail::CellType::OwnText;
+    edit.text = text.left(detail::MaxCellText);
     edit.number = 0;
 }
 
@@ -394,9 +392,9 @@ void Sheet::setNumber(int row, int column, double value)
     checkCell(*m_data, row, column);
     if (!std::isfinite(value))
         throw SheetError(QStringLiteral("Número no válido para la celda %1").arg(cellName(row, column)));
-    Edit &edit = m_data->edits[cellKey(quint32(row), quint32(column))];
+    detail::Edit &edit = m_data->edits[detail::cellKey(quint32(row), quint32(column))];
     edit.hasValue = true;
-    edit.type = CellType::Number;
+    edit.type = detail::CellType::Number;
     edit.number = value;
     edit.text.clear();
 }
@@ -415,7 +413,7 @@ void Sheet::fill(int firstRow, int firstColumn, int lastRow, int lastColumn, Col
     const quint32 rgb = color.isPalette() ? m_book->styles.paletteColor(color.paletteIndex()) : color.rgbValue();
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            Edit &edit = m_data->edits[cellKey(quint32(row), quint32(column))];
+            detail::Edit &edit = m_data->edits[detail::cellKey(quint32(row), quint32(column))];
             edit.hasFill = true;
             edit.fill = rgb;
         }
@@ -424,7 +422,7 @@ void Sheet::fill(int firstRow, int firstColumn, int lastRow, int lastColumn, Col
 
 // ---------------------------------------------------------------------------------------------
 
-Workbook::Workbook() : m_book(std::make_unique<BookData>())
+Workbook::Workbook() : m_book(std::make_unique<detail::BookData>())
 {
     addSheet(QStringLiteral("Hoja1"));
 }
@@ -436,25 +434,25 @@ Workbook &Workbook::operator=(Workbook &&other) noexcept = default;
 Workbook Workbook::open(const QString &path)
 {
     Workbook workbook;
-    BookData &book = *workbook.m_book;
+    detail::BookData &book = *workbook.m_book;
     book.sheets.clear();
     book.sheetData.clear();
-    std::vector<std::unique_ptr<SheetData>> sheets;
-    switch (sniffFile(path)) {
-    case FileKind::Missing:
+    std::vector<std::unique_ptr<detail::SheetData>> sheets;
+    switch (detail::sniffFile(path)) {
+    case detail::FileKind::Missing:
         throw SheetError(QStringLiteral("No se encuentra el archivo %1").arg(shown(path)));
-    case FileKind::Unreadable:
+    case detail::FileKind::Unreadable:
         throw SheetError(QStringLiteral("No se puede abrir el archivo %1").arg(shown(path)));
-    case FileKind::Other:
+    case detail::FileKind::Other:
         throw SheetError(QStringLiteral("El archivo no es un libro de Excel: %1").arg(shown(path)));
-    case FileKind::Package:
-        sheets = readPackage(book, path);
+    case detail::FileKind::Package:
+        sheets = detail::readPackage(book, path);
         break;
-    case FileKind::Legacy:
-        sheets = readLegacyWorkbook(book, path);
+    case detail::FileKind::Legacy:
+        sheets = detail::readLegacyWorkbook(book, path);
         break;
     }
-    for (std::unique_ptr<SheetData> &data : sheets) {
+    for (std::unique_ptr<detail::SheetData> &data : sheets) {
         book.sheetData.push_back(data.get());
         book.sheets.push_back(std::unique_ptr<Sheet>(new Sheet(&book, std::move(data))));
     }
@@ -465,8 +463,8 @@ Workbook Workbook::fromRows(const QStringList &header, const std::vector<QVarian
                             const TableOptions &options)
 {
     Workbook workbook;
-    BookData &book = *workbook.m_book;
-    SheetData &sheet = *book.sheetData.front();
+    detail::BookData &book = *workbook.m_book;
+    detail::SheetData &sheet = *book.sheetData.front();
     sheet.name = validSheetName(options.sheetName);
     std::vector<double> widths(options.columnWidths);
     std::vector<qsizetype> longest;
@@ -478,16 +476,16 @@ Workbook Workbook::fromRows(const QStringList &header, const std::vector<QVarian
         longest[column - 1] = std::max(longest[column - 1], length);
     };
     auto addText = [&](quint32 row, quint32 column, const QString &text, quint32 style) {
-        CellRec cell;
+        detail::CellRec cell;
         cell.row = row;
         cell.column = quint16(column);
         cell.style = style;
-        cell.type = text.isEmpty() ? CellType::Empty : CellType::OwnText;
+        cell.type = text.isEmpty() ? detail::CellType::Empty : detail::CellType::OwnText;
         if (!text.isEmpty()) {
             cell.text = quint32(sheet.texts.size());
-            sheet.texts.push_back(text.left(MaxCellText));
+            sheet.texts.push_back(text.left(detail::MaxCellText));
         }
-        if (cell.type != CellType::Empty || style != 0)
+        if (cell.type != detail::CellType::Empty || style != 0)
             sheet.cells.push_back(cell);
         note(column, text.size());
     };
@@ -502,7 +500,7 @@ Workbook Workbook::fromRows(const QStringList &header, const std::vector<QVarian
         for (qsizetype c = 0; c < values.size() && c < MaxColumns; ++c) {
             const QVariant &v = values[c];
             const auto column = quint32(c + 1);
-            CellRec cell;
+            detail::CellRec cell;
             cell.row = row;
             cell.column = quint16(column);
             switch (v.typeId()) {
@@ -510,7 +508,7 @@ Workbook Workbook::fromRows(const QStringList &header, const std::vector<QVarian
             case QMetaType::Nullptr:
                 continue;
             case QMetaType::Bool:
-                cell.type = CellType::Bool;
+                cell.type = detail::CellType::Bool;
                 cell.number = v.toBool() ? 1 : 0;
                 note(column, 9);
                 break;
@@ -524,7 +522,7 @@ Workbook Workbook::fromRows(const QStringList &header, const std::vector<QVarian
             case QMetaType::UShort:
             case QMetaType::Double:
             case QMetaType::Float:
-                cell.type = CellType::Number;
+                cell.type = detail::CellType::Number;
                 cell.number = v.toDouble();
                 if (!std::isfinite(cell.number))
                     continue;
@@ -534,16 +532,16 @@ Workbook Workbook::fromRows(const QStringList &header, const std::vector<QVarian
             case QMetaType::QDate:
                 if (!dateStyle)
                     dateStyle = book.styles.withNumberFormat(0, 14);
-                cell.type = CellType::Number;
-                cell.number = serialFromDateTime(QDateTime(v.toDate(), QTime(0, 0)));
+                cell.type = detail::CellType::Number;
+                cell.number = detail::serialFromDateTime(QDateTime(v.toDate(), QTime(0, 0)));
                 cell.style = dateStyle;
                 note(column, 10);
                 break;
             case QMetaType::QDateTime:
                 if (!dateTimeStyle)
                     dateTimeStyle = book.styles.withNumberFormat(0, 22);
-                cell.type = CellType::Number;
-                cell.number = serialFromDateTime(v.toDateTime());
+                cell.type = detail::CellType::Number;
+                cell.number = detail::serialFromDateTime(v.toDateTime());
                 cell.style = dateTimeStyle;
                 note(column, 16);
                 break;
@@ -586,7 +584,7 @@ int Workbook::sheetCount() const
 QStringList Workbook::sheetNames() const
 {
     QStringList names;
-    for (const SheetData *data : m_book->sheetData)
+    for (const detail::SheetData *data : m_book->sheetData)
         names << data->name;
     return names;
 }
@@ -596,8 +594,8 @@ Sheet &Workbook::sheet(int number)
     if (number < 1 || number > sheetCount()) {
         throw SheetError(QStringLiteral("El libro %1 no tiene la hoja número %2").arg(shown(m_book->path)).arg(number));
     }
-    SheetData &data = *m_book->sheetData[size_t(number - 1)];
-    loadWorksheet(*m_book, data);
+    detail::SheetData &data = *m_book->sheetData[size_t(number - 1)];
+    detail::loadWorksheet(*m_book, data);
     return *m_book->sheets[size_t(number - 1)];
 }
 
@@ -612,14 +610,14 @@ Sheet &Workbook::sheet(const QString &name)
 
 Sheet &Workbook::addSheet(const QString &name)
 {
-    if (m_book->mode == Mode::Package)
+    if (m_book->mode == detail::Mode::Package)
         throw SheetError(QStringLiteral("No se pueden agregar hojas a un libro abierto: %1").arg(shown(m_book->path)));
     const QString valid = validSheetName(name);
-    for (const SheetData *data : m_book->sheetData) {
+    for (const detail::SheetData *data : m_book->sheetData) {
         if (data->name.compare(valid, Qt::CaseInsensitive) == 0)
             throw SheetError(QStringLiteral("El libro ya tiene una hoja \"%1\"").arg(valid));
     }
-    auto data = std::make_unique<SheetData>();
+    auto data = std::make_unique<detail::SheetData>();
     data->name = valid;
     data->loaded = true;
     m_book->sheetData.push_back(data.get());
@@ -649,10 +647,10 @@ bool sameFile(const QString &a, const QString &b)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-void commitAll(BookData &book)
+void commitAll(detail::BookData &book)
 {
-    for (SheetData *data : book.sheetData)
-        data->commitEdits(book.styles, book.mode == Mode::Model);
+    for (detail::SheetData *data : book.sheetData)
+        data->commitEdits(book.styles, book.mode == detail::Mode::Model);
     book.styles.markSaved();
 }
 
@@ -660,14 +658,14 @@ void commitAll(BookData &book)
 
 QString Workbook::save()
 {
-    BookData &book = *m_book;
+    detail::BookData &book = *m_book;
     if (book.path.isEmpty())
         throw SheetError(QStringLiteral("El libro nuevo no tiene archivo donde guardarse"));
-    if (book.mode == Mode::Package) {
-        updateWorkbookPackage(book, book.path);
+    if (book.mode == detail::Mode::Package) {
+        detail::updateWorkbookPackage(book, book.path);
     } else {
         const QString target = book.legacy ? unusedNameBeside(book.path) : book.path;
-        writeWholeWorkbook(book, target);
+        detail::writeWholeWorkbook(book, target);
         book.path = target;
         book.legacy = false;
     }
@@ -677,8 +675,8 @@ QString Workbook::save()
 
 void Workbook::saveAs(const QString &path)
 {
-    BookData &book = *m_book;
-    if (book.mode == Mode::Package && !book.path.isEmpty() && !sameFile(path, book.path)) {
+    detail::BookData &book = *m_book;
+    if (book.mode == detail::Mode::Package && !book.path.isEmpty() && !sameFile(path, book.path)) {
         // The package is copied whole and then updated, so that every part of it goes along.
         if (QFileInfo::exists(path) && !QFile::remove(path))
             throw SheetError(
@@ -686,16 +684,16 @@ void Workbook::saveAs(const QString &path)
         if (!QFile::copy(book.path, path))
             throw SheetError(QStringLiteral("No se puede guardar el libro %1").arg(shown(path)));
         try {
-            updateWorkbookPackage(book, path);
+            detail::updateWorkbookPackage(book, path);
         } catch (...) {
             QFile::remove(path);
             throw;
         }
         book.path = path;
-    } else if (book.mode == Mode::Package) {
-        updateWorkbookPackage(book, path);
+    } else if (book.mode == detail::Mode::Package) {
+        detail::updateWorkbookPackage(book, path);
     } else {
-        writeWholeWorkbook(book, path);
+        detail::writeWholeWorkbook(book, path);
         book.path = path;
         book.legacy = false;
     }
@@ -737,7 +735,7 @@ QVariant pastedValue(const QString &text)
     double number = 0;
     QString plain = trimmed;
     plain.remove(u',');
-    if (!parseNumber(QStringView(plain), number))
+    if (!detail::parseNumber(QStringView(plain), number))
         return text;
     return number;
 }

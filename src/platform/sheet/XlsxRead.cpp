@@ -25,6 +25,14 @@ namespace {
         QStringLiteral("El libro de Excel está dañado: %1 (%2)").arg(QDir::toNativeSeparators(path), what));
 }
 
+// A workbook that holds more than this program reads: a few megabytes of file can claim millions of
+// cells or texts, which would take more memory than the workstation has.
+[[noreturn]] void tooLarge(const QString &path, const QString &what)
+{
+    throw SheetError(QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
+                         .arg(QDir::toNativeSeparators(path), what));
+}
+
 QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -81,33 +89,49 @@ QString readRichText(XmlReader &x)
     return unescapeText(toQString(text));
 }
 
-void loadSharedStrings(BookData &book, const ZipReader &zip)
+void readSharedStrings(BookData &book, const ZipReader &zip)
 {
-    book.sharedStringsLoaded = true;
     if (book.sharedStringsPart.isEmpty() || !zip.contains(book.sharedStringsPart))
         return;
     const std::unique_ptr<ByteSource> source = zip.stream(book.sharedStringsPart);
     XmlReader x(*source, book.path, book.sharedStringsPart);
     if (x.next() != XmlReader::Token::StartElement || x.name() != "sst")
         x.fail(QStringLiteral("no es una lista de textos"));
-    // The count the list states is a hint only (see WorksheetParser::reserveFor).
-    quint32 stated = 0;
-    if (parseIndex(x.attribute("uniqueCount"), stated))
-        book.sharedStrings.reserve(std::min<size_t>(stated, size_t(1) << 20));
     while (x.nextChild()) {
-        if (x.name() == "si")
-            book.sharedStrings.push_back(readRichText(x));
-        else
+        if (x.name() != "si") {
             x.skipElement();
+            continue;
+        }
+        if (book.sharedStrings.size() >= MaxSharedTexts)
+            tooLarge(book.path, QStringLiteral("tiene más de %1 textos").arg(MaxSharedTexts));
+        const QString text = readRichText(x);
+        if (book.sharedStrings.characters() + text.size() > MaxSharedCharacters)
+            tooLarge(book.path, QStringLiteral("sus textos pasan de %1 caracteres").arg(MaxSharedCharacters));
+        book.sharedStrings.append(text);
     }
     x.expectEnd();
+    book.sharedStrings.squeeze();
+}
+
+// Read once, before the first sheet; a list that could not be read is not kept, so that no sheet is
+// read against part of it.
+void loadSharedStrings(BookData &book, const ZipReader &zip)
+{
+    try {
+        readSharedStrings(book, zip);
+    } catch (...) {
+        book.sharedStrings.clear();
+        throw;
+    }
+    book.sharedStringsLoaded = true;
 }
 
 class WorksheetParser {
 public:
     // `partBytes`: the size the package states for the sheet's XML, or -1.
-    WorksheetParser(BookData &book, SheetData &sheet, XmlReader &x, qint64 partBytes)
-        : m_book(book), m_sheet(sheet), m_x(x), m_partBytes(partBytes)
+    // `mostCells`: how many cells the sheet may hold, those of the workbook's other sheets counted.
+    WorksheetParser(BookData &book, SheetData &sheet, XmlReader &x, qint64 partBytes, quint64 mostCells)
+        : m_book(book), m_sheet(sheet), m_x(x), m_partBytes(partBytes), m_mostCells(mostCells)
     {
     }
 
@@ -271,7 +295,7 @@ private:
             quint32 index = 0;
             if (!parseIndex(value, index) || index >= m_book.sharedStrings.size())
                 unreadable(cell, value);
-            if (m_book.sharedStrings[index].isEmpty())
+            if (m_book.sharedStrings.isEmpty(index))
                 return;
             cell.type = CellType::SharedText;
             cell.text = index;
@@ -327,6 +351,8 @@ private:
     void push(const CellRec &cell)
     {
         const quint64 key = cellKey(cell.row, cell.column);
+        if (m_sheet.cells.size() >= m_mostCells)
+            tooLarge(m_book.path, QStringLiteral("tiene más de %1 celdas con datos").arg(MaxReadCells));
         if (key <= m_lastKey && !m_sheet.cells.empty())
             m_sorted = false;
         m_lastKey = key;
@@ -337,6 +363,7 @@ private:
     SheetData &m_sheet;
     XmlReader &m_x;
     qint64 m_partBytes = -1;
+    quint64 m_mostCells = 0;
     quint64 m_lastKey = 0;
     bool m_sorted = true;
 };
@@ -404,12 +431,24 @@ void loadWorksheet(BookData &book, SheetData &sheet)
     ZipReader zip(book.path);
     if (!book.sharedStringsLoaded)
         loadSharedStrings(book, zip);
+    quint64 otherCells = 0;
+    for (const SheetData *other : book.sheetData) {
+        if (other != &sheet && other->loaded)
+            otherCells += other->cells.size();
+    }
     const std::unique_ptr<ByteSource> source = zip.stream(sheet.part);
     XmlReader x(*source, book.path, sheet.part);
-    sheet.cells.clear();
-    sheet.cells.shrink_to_fit();
-    sheet.texts.clear();
-    WorksheetParser(book, sheet, x, zip.statedSize(sheet.part)).run();
+    sheet.cells = {};
+    sheet.texts = {};
+    try {
+        WorksheetParser(book, sheet, x, zip.statedSize(sheet.part), MaxReadCells - std::min(otherCells, MaxReadCells))
+            .run();
+    } catch (...) {
+        // What was read of a sheet that could not be read whole is not kept.
+        sheet.cells = {};
+        sheet.texts = {};
+        throw;
+    }
     sheet.loaded = true;
 }
 

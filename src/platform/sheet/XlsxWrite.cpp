@@ -154,6 +154,7 @@ struct OutCell {
     double number = 0;
     const QString *text = nullptr;
     quint32 style = 0;
+    QString sharedText; // a shared string's text, which `text` then points at
 };
 
 class WholeSheetWriter {
@@ -215,9 +216,10 @@ private:
                 out.type = c.type;
                 out.number = c.number;
                 out.style = c.style;
-                if (c.type == CellType::SharedText)
-                    out.text = &m_book.sharedStrings[c.text];
-                else if (c.type == CellType::OwnText || c.type == CellType::Error)
+                if (c.type == CellType::SharedText) {
+                    out.sharedText = m_book.sharedStrings[c.text];
+                    out.text = &out.sharedText;
+                } else if (c.type == CellType::OwnText || c.type == CellType::Error)
                     out.text = &m_sheet.texts[c.text];
             } else {
                 out.row = rowOf(editAt);

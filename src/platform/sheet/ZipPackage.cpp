@@ -73,6 +73,15 @@ QString zipErrorText(int code)
         return QStringLiteral("el archivo zip no es coherente");
     case ZIP_ER_CRC:
         return QStringLiteral("una parte no pasa la comprobación CRC");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("no existe");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("el sistema no permite abrirlo");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return QStringLiteral("no se puede leer");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("no hay memoria suficiente para abrirlo");
     default:
         break;
     }
@@ -189,6 +198,10 @@ ZipReader::ZipReader(const QString &path) : m_path(path)
     int error = 0;
     m_zip = zipLibrary().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (!m_zip) {
+        // libzip also answers "no such file" for a directory entry whose size says "see the zip64 field"
+        // (0xFFFFFFFF) where there is none: the file is there and it is the package that is damaged.
+        if (error == ZIP_ER_NOENT && QFileInfo::exists(path))
+            damagedZipPackage(path, QStringLiteral("el índice del archivo zip no es coherente"));
         if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT)
             throw SheetError(
                 QStringLiteral("No se puede abrir el archivo %1: %2").arg(shownName(path), zipErrorText(error)));

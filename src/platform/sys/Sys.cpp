@@ -1,5 +1,8 @@
 #include "platform/sys/Sys.h"
 
+#include <new>
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -162,6 +165,16 @@ bool RunningCopy::anotherCopyRunning() const
             return true;
     }
     return false;
+}
+
+QString errorText(const std::exception &error)
+{
+    // A vector or a text asked to grow past what can be had ends as length_error rather than bad_alloc.
+    if (dynamic_cast<const std::bad_alloc *>(&error) || dynamic_cast<const std::length_error *>(&error))
+        return QStringLiteral("No hay memoria suficiente para completar esta operación.");
+    if (dynamic_cast<const std::logic_error *>(&error) || !dynamic_cast<const std::runtime_error *>(&error))
+        return QStringLiteral("Ocurrió un error inesperado.");
+    return QString::fromUtf8(error.what());
 }
 
 QString RunningCopy::defaultLockFolder()

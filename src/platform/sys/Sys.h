@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 
 class QLockFile;
@@ -65,6 +66,11 @@ void setLockFolder(const QString &folder);
 // The workstation's name as the server knows it: a NetBIOS name, which is the host name up to its
 // first '.', in upper case and at most 15 characters long.
 QString netbiosName(const QString &hostName);
+
+// The text a user is shown for an error caught as a std::exception. The program's own errors carry a text
+// written for the user; a failed allocation, whose own text is the library's English, reads as a Spanish
+// sentence, and so does a fault of the program's logic.
+QString errorText(const std::exception &error);
 
 // Writes the folder's entries to the disk, so that a file just replaced in it
 // by a rename is the new one after a power cut. False when that failed.

@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "platform/db/DbError.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/BusyWait.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -61,7 +62,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
         if (!e.alreadyReported())
             ErrorBox(e.text());
     } catch (const std::exception &e) {
-        ErrorBox(QString::fromUtf8(e.what()));
+        ErrorBox(sys::errorText(e));
     } catch (...) {
         ErrorBox(QStringLiteral("Ocurrió un error inesperado."));
     }

@@ -63,8 +63,9 @@ std::optional<int> KeyStrokes::completes(const QKeyEvent &release)
         return std::nullopt;
     const int key = it->key;
     m_held.erase(it);
-    if (isModifierKeyCode(key) &&
-        std::any_of(m_held.begin(), m_held.end(), [](const Held &h) { return !isModifierKeyCode(h.key); }))
+    // Shift, Ctrl and Alt only change the key pressed with them: let go, alone or before it, they
+    // complete nothing.
+    if (isModifierKeyCode(key))
         return std::nullopt;
     return key;
 }

@@ -16,8 +16,8 @@ namespace qinv::ui {
 // user who lets go of Shift first releases "=". A release whose press the
 // control never received completes nothing: the Enter that closed a message
 // box, the Enter or Tab that brought the focus here from another control. Nor
-// does a Shift, Ctrl or Alt let go while a key pressed with it is still held:
-// that key's own release completes the chord.
+// does a Shift, Ctrl or Alt let go, alone or while a key pressed with it is
+// still held: that key's own release completes the chord.
 class KeyStrokes final : public QObject {
 public:
     // Follows the keys of `control`; the object lives as its child.
