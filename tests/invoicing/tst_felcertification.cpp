@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -26,6 +27,8 @@
 #include "platform/sys/Sys.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
+#include "shell/VersionCheck.h"
+#include "shell/zCommon.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -918,6 +921,71 @@ TEST_F(FelCertificationTest, ClickMadeWhileTheServicesWorkIsNotActedOn)
     EXPECT_EQ(http.requests().size(), 2u);
     EXPECT_EQ(server.calls(QStringLiteral("vekSetFEL")).size(), 1u);
     EXPECT_TRUE(caller.enabled());
+}
+
+// The version gate refuses this version while an invoice is being certified.
+class FelBesideTheVersionGateTest : public FelCertificationTest {
+protected:
+    // Certifies from a window; the refusal is answered during a box the
+    // operation shows before it certifies, or falls due while the certifier's
+    // answer is on its way. The program must end only once the certification
+    // is journaled and stored.
+    void certifyWhileRefused(bool boxBefore)
+    {
+        const QString refusal = QStringLiteral("VERSION BLOQUEADA POR EL ADMINISTRADOR");
+        const QString gate = QStringLiteral("vekGetVersion");
+        QTimer *recheck = ui::form<zCommon>().timerVersion();
+        status(fac, 0);
+        document(fac);
+        server.on(gate).row({"Error", "Timer"}, {QString(), 60000});
+        ASSERT_TRUE(CheckAllowedVersion(gStartup.gModulo, gStartup.gVersion));
+        server.on(gate).row({"Error", "Timer"}, {refusal, 60000});
+        const size_t asked = server.calls(gate).size();
+        const size_t from = server.statements().size();
+        QStringList sentAtTheEnd;
+        std::optional<size_t> journaledAtTheEnd;
+        dialogs.whenProgramEnds([&] {
+            sentAtTheEnd = server.textsSince(from);
+            journaledAtTheEnd = journalEntries().size();
+        });
+        CallerWindow caller([&] {
+            if (boxBefore) {
+                dialogs.holdNextBox(5000, [&] { return server.calls(gate).size() > asked; });
+                ui::MsgBox(QStringLiteral("Se certificara el documento"));
+            }
+            CertifyFelDocument("FAC", "A", 15, false);
+        });
+        ASSERT_TRUE(caller.exposed);
+        http.answer(signedOk).answer(200, certifiedOk, [&](const net::HttpRequest &) {
+            if (!boxBefore)
+                recheck->start(0);
+        });
+        if (boxBefore)
+            recheck->start(20);
+
+        QTest::mouseClick(caller.button, Qt::LeftButton);
+        processEvents();
+
+        ASSERT_TRUE(dialogs.programEnded());
+        ASSERT_FALSE(sentAtTheEnd.isEmpty());
+        EXPECT_EQ(sentAtTheEnd.last(), stored(fac, "true", "Documento certificado", "1234567890", "5F1A2B3C",
+                                              "5F1A2B3C-1D2E-4F5A", "PGR0ZT4="));
+        EXPECT_EQ(journaledAtTheEnd, std::optional<size_t>(0)) << "journaled, stored, and out of the journal";
+        const std::vector<Box> &shown = dialogs.shown();
+        ASSERT_EQ(shown.size(), boxBefore ? 2U : 1U);
+        EXPECT_EQ(shown.back().text, refusal);
+        EXPECT_EQ(shown.back().title, QLatin1String("Error"));
+    }
+};
+
+TEST_F(FelBesideTheVersionGateTest, RefusalDueDuringTheCertifiersWaitEndsTheProgramAfterTheJournalAndTheStore)
+{
+    certifyWhileRefused(false);
+}
+
+TEST_F(FelBesideTheVersionGateTest, RefusalAnsweredDuringAnEarlierBoxWaitsForTheWholeCertification)
+{
+    certifyWhileRefused(true);
 }
 
 } // namespace
