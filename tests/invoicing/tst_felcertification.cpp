@@ -948,28 +948,29 @@ protected:
             sentAtTheEnd = server.textsSince(from);
             journaledAtTheEnd = journalEntries().size();
         });
-        CallerWindow caller([&] {
-            if (boxBefore) {
-                dialogs.holdNextBox(5000, [&] { return server.calls(gate).size() > asked; });
-                ui::MsgBox(QStringLiteral("Se certificara el documento"));
-            }
-            CertifyFelDocument("FAC", "A", 15, false);
-        });
-        ASSERT_TRUE(caller.exposed);
         http.answer(signedOk).answer(200, certifiedOk, [&](const net::HttpRequest &) {
             if (!boxBefore)
                 recheck->start(0);
         });
-        if (boxBefore)
+        if (boxBefore) {
             recheck->start(20);
-
-        QTest::mouseClick(caller.button, Qt::LeftButton);
+            dialogs.holdNextBox(5000, [&] { return server.calls(gate).size() > asked; });
+            ui::MsgBox(QStringLiteral("Se certificara el documento"));
+        }
+        EXPECT_TRUE(CertifyFelDocument("FAC", "A", 15, false));
+        EXPECT_FALSE(dialogs.programEnded());
+        // Back in the event loop: the operation is over.
         processEvents();
 
         ASSERT_TRUE(dialogs.programEnded());
-        ASSERT_FALSE(sentAtTheEnd.isEmpty());
-        EXPECT_EQ(sentAtTheEnd.last(), stored(fac, "true", "Documento certificado", "1234567890", "5F1A2B3C",
-                                              "5F1A2B3C-1D2E-4F5A", "PGR0ZT4="));
+        const QString storedRow =
+            stored(fac, "true", "Documento certificado", "1234567890", "5F1A2B3C", "5F1A2B3C-1D2E-4F5A", "PGR0ZT4=");
+        const QString asking = server.calls(gate).back().text;
+        const qsizetype store = sentAtTheEnd.indexOf(storedRow);
+        ASSERT_GE(store, 0) << "stored before the end";
+        // A timer that fell due in the wait asks the gate only once the answer is stored.
+        EXPECT_EQ(sentAtTheEnd.mid(store + 1), boxBefore ? QStringList() : QStringList{asking});
+        EXPECT_EQ(sentAtTheEnd.count(asking), 1);
         EXPECT_EQ(journaledAtTheEnd, std::optional<size_t>(0)) << "journaled, stored, and out of the journal";
         const std::vector<Box> &shown = dialogs.shown();
         ASSERT_EQ(shown.size(), boxBefore ? 2U : 1U);
