@@ -30,8 +30,8 @@ bool g_posted = false;
 void runWaiting()
 {
     g_posted = false;
-    // Another box of the same operation delivered the call: the steps wait
-    // for that one to close.
+    // A box or service wait of the same operation delivered the call: the
+    // steps wait for it to close.
     if (g_operationDepth > 0)
         return;
     std::vector<Waiting> steps = std::exchange(waiting(), {});
@@ -62,11 +62,6 @@ OperationScope::~OperationScope()
 {
     if (--g_operationDepth == 0)
         postWaiting();
-}
-
-bool operationInProgress()
-{
-    return g_operationDepth > 0;
 }
 
 void afterOperation(const QObject *context, std::function<void()> step)
@@ -100,10 +95,7 @@ void ErrorBox(const QString &text)
     g_dialogs->message(text, QStringLiteral("Error"), Icon::Information, Buttons::Ok);
 }
 
-bool Dialogs::openUrl(const QUrl &)
-{
-    return false;
-}
+bool Dialogs::openUrl(const QUrl &) { return false; }
 
 Answer MsgBox(const QString &text, Buttons buttons, const QString &title, Icon icon)
 {

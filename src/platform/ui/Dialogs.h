@@ -79,9 +79,6 @@ public:
     OperationScope &operator=(const OperationScope &) = delete;
 };
 
-// True while a box, dialog or service wait is open.
-bool operationInProgress();
-
 // Runs `step` once no operation is in progress: at once when none is;
 // otherwise after the last box, dialog or wait of the running operation has
 // closed and its remaining statements have run, from the window's own event
