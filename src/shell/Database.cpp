@@ -68,14 +68,33 @@ void OpenDbWith(const QString &cursorMode, int timeout, const QString &connectio
     gDb.gConnection->open(connectionString);
 }
 
+DbScope::DbScope(const QString &cursorMode, int timeout) : m_outer(std::move(gDb.gConnection))
+{
+    try {
+        OpenDb(cursorMode, timeout);
+    } catch (...) {
+        CloseDb();
+        gDb.gConnection = std::move(m_outer);
+        throw;
+    }
+}
+
 DbScope::DbScope(const QString &cursorMode, int timeout, const QString &connectionString)
+    : m_outer(std::move(gDb.gConnection))
 {
     try {
         OpenDbWith(cursorMode, timeout, connectionString);
     } catch (...) {
         CloseDb();
+        gDb.gConnection = std::move(m_outer);
         throw;
     }
+}
+
+DbScope::~DbScope()
+{
+    CloseDb();
+    gDb.gConnection = std::move(m_outer);
 }
 
 void CloseDb() noexcept

@@ -4,10 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/db/Recordset.h"
+
+namespace qinv::db {
+class Connection;
+} // namespace qinv::db
 
 // The connection of one operation: every read or write opens gConnection, runs
 // its statement, reads the answer and closes it again.
@@ -38,15 +43,21 @@ void OpenCentralDb(const QString &cursorMode = {});
 void CloseCentralDb() noexcept;
 
 // OpenDb now, CloseDb when the scope ends, also when a step fails: for an
-// operation whose statements share one connection.
+// operation whose statements share one connection. A scope opened while
+// another is open (a timer, or the event loop of a box, running a statement
+// in the middle of an operation) keeps the outer connection aside and puts it
+// back as it was when it ends: the operation goes on on its own connection.
 class DbScope {
 public:
-    explicit DbScope(const QString &cursorMode = {}, int timeout = 0) { OpenDb(cursorMode, timeout); }
+    explicit DbScope(const QString &cursorMode = {}, int timeout = 0);
     // OpenDbWith on another connection string; its failure reaches the caller.
     DbScope(const QString &cursorMode, int timeout, const QString &connectionString);
-    ~DbScope() { CloseDb(); }
+    ~DbScope();
     DbScope(const DbScope &) = delete;
     DbScope &operator=(const DbScope &) = delete;
+
+private:
+    std::unique_ptr<db::Connection> m_outer;
 };
 
 // OpenCentralDb now, CloseCentralDb when the scope ends, also when a step fails.
@@ -60,7 +71,8 @@ public:
 
 // Runs a statement on the open gConnection.
 db::Recordset Execute(const QString &sql);
-// The whole statement cycle: OpenDb, the statement, CloseDb (also on failure).
+// The whole statement cycle in a DbScope of its own: OpenDb, the statement,
+// CloseDb (also on failure); an operation's open connection is left as it was.
 db::Recordset RunSql(const QString &sql, const QString &cursorMode = {}, int timeout = 0);
 
 // The texts of the named columns, row by row, for a list; a Null reads as an

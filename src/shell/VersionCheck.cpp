@@ -159,6 +159,16 @@ bool CheckAllowedVersion(const QString &modulo, const QString &version, GateChec
     }
 
     if (!answer.error.isEmpty()) {
+        if (when == GateCheck::Recheck) {
+            // The timer fires also inside the box or service wait of another
+            // operation: ending there would leave its steps half done (a
+            // warehouse locked, a certification neither journaled nor stored).
+            ui::afterOperation(&timer, [error = answer.error] {
+                ShowError(error);
+                ui::EndProgram();
+            });
+            return false;
+        }
         ShowError(answer.error);
         ui::EndProgram();
         return false;

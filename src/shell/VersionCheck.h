@@ -36,7 +36,9 @@ enum class GateCheck {
 inline constexpr int kMaxRecheckInterval = 65535;
 
 // Asks the server, on a connection of its own, whether this module's version
-// may run. A refusal is shown and ends the program. Otherwise the re-check
+// may run. A refusal is shown and ends the program; on a re-check, once no
+// operation is in progress (its boxes, dialogs and service waits closed, its
+// statements run). Otherwise the re-check
 // timer zCommon.timerVersion restarts with the interval the server answered,
 // held to 0..65,535 ms; 0, a negative or a Null interval stops the re-checks.
 // True when the program goes on.

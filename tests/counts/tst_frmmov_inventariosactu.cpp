@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -18,7 +19,10 @@
 #include "counts/frmMov_InventariosSel.h"
 #include "platform/ui/KeyCombo.h"
 #include "platform/ui/ListView.h"
+#include "shell/Database.h"
 #include "shell/Teclas.h"
+#include "shell/VersionCheck.h"
+#include "shell/zCommon.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -362,6 +366,88 @@ TEST_F(InventariosActuTest, ARunStoppedByAPostingIsRepeatedFromTheGeneration)
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.first(), generate1);
     EXPECT_TRUE(sent.contains(close));
+}
+
+// A run of kind 1 whose exit is posted and whose entry has no movement: seven
+// statements on one connection, boxes between them, the warehouse locked
+// until the last.
+class RunBesideTimersTest : public InventariosActuTest {
+protected:
+    void SetUp() override
+    {
+        InventariosActuTest::SetUp();
+        window = &openApplication();
+        script("T", "N", "", 0, 0, 0);
+    }
+    // Starts the run; the box that announces the exit posting stays open,
+    // running events, until `until` holds.
+    void run(std::function<bool()> until)
+    {
+        dialogs.answer(ui::Answer::Yes);
+        dialogs.holdNextBox(5000, std::move(until));
+        child<QPushButton>(*window, "cOperar")->click();
+    }
+    QStringList runStatements() const
+    {
+        return {generate1, exitRead, beforeExit, postExit, afterExit, entryRead, close};
+    }
+    QStringList runBoxes() const
+    {
+        return {question, generated, QStringLiteral("SALIDA OPERADA|EXITO!"), toEntry, done};
+    }
+
+    frmMov_InventariosActu *window = nullptr;
+};
+
+TEST_F(RunBesideTimersTest, AVersionRefusalDuringABoxEndsTheProgramOnlyAfterTheRunsLastStatement)
+{
+    const QString gate = QStringLiteral("vekGetVersion");
+    server.on(gate).row({"Error", "Timer"}, {QString(), 60000});
+    ASSERT_TRUE(CheckAllowedVersion(gStartup.gModulo, gStartup.gVersion));
+    server.on(gate).row({"Error", "Timer"}, {QStringLiteral("VERSION BLOQUEADA POR EL ADMINISTRADOR"), 60000});
+    const size_t asked = server.calls(gate).size();
+    markSent();
+    QStringList sentAtTheEnd;
+    dialogs.whenProgramEnds([&] { sentAtTheEnd = sentSinceMark(); });
+
+    ui::form<zCommon>().timerVersion()->start(20);
+    run([&] { return server.calls(gate).size() > asked; });
+    EXPECT_FALSE(dialogs.programEnded()) << "the end waits for the event loop";
+    processEvents();
+
+    ASSERT_TRUE(dialogs.programEnded());
+    QStringList expected{generate1, server.calls(gate).back().text};
+    expected << runStatements().mid(1);
+    EXPECT_EQ(sentAtTheEnd.mid(0, expected.size()), expected);
+    EXPECT_EQ(sentAtTheEnd.size(), expected.size() + 1) << "the list of counts, read again as the window closes";
+    EXPECT_EQ(boxesSeen(), runBoxes() << QStringLiteral("VERSION BLOQUEADA POR EL ADMINISTRADOR|Error"));
+}
+
+TEST_F(RunBesideTimersTest, AStatementFromATimerDuringABoxLeavesTheRunItsConnection)
+{
+    // As a printing station's pass does: a statement of its own, from a timer.
+    QTimer station;
+    station.setSingleShot(true);
+    bool ran = false;
+    QObject::connect(&station, &QTimer::timeout, [&] {
+        GetServerDateTime();
+        ran = true;
+    });
+    const int opened = server.opened();
+    station.start(0);
+    run([&] { return ran; });
+    processEvents();
+
+    QStringList expected{generate1, QStringLiteral("SELECT GETDATE() AS FECHA")};
+    expected << runStatements().mid(1);
+    const QStringList sent = sentSinceMark();
+    EXPECT_EQ(sent.mid(0, expected.size()), expected);
+    EXPECT_EQ(boxesSeen(), runBoxes());
+    EXPECT_EQ(ui::FormRegistry::find<frmMov_InventariosActu>(), nullptr) << "the run was completed";
+    // The run, the timer's statement and the list read again: one connection each.
+    EXPECT_EQ(server.opened() - opened, 3);
+    EXPECT_EQ(server.openNow(), 0);
+    EXPECT_FALSE(gDb.gConnection);
 }
 
 } // namespace

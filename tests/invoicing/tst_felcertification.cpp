@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -31,6 +32,8 @@
 #include "platform/sys/Sys.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
+#include "shell/VersionCheck.h"
+#include "shell/zCommon.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -1044,6 +1047,72 @@ TEST_F(FelCertificationTest, ClickMadeWhileTheServicesWorkIsNotActedOn)
     EXPECT_EQ(http.requests().size(), 2u);
     EXPECT_EQ(server.calls(QStringLiteral("vekSetFEL")).size(), 1u);
     EXPECT_TRUE(caller.enabled());
+}
+
+// The version gate refuses this version while an invoice is being certified.
+class FelBesideTheVersionGateTest : public FelCertificationTest {
+protected:
+    // Certifies from a window; the refusal is answered during a box the
+    // operation shows before it certifies, or falls due while the certifier's
+    // answer is on its way. The program must end only once the certification
+    // is journaled and stored.
+    void certifyWhileRefused(bool boxBefore)
+    {
+        const QString refusal = QStringLiteral("VERSION BLOQUEADA POR EL ADMINISTRADOR");
+        const QString gate = QStringLiteral("vekGetVersion");
+        QTimer *recheck = ui::form<zCommon>().timerVersion();
+        status(fac, 0);
+        document(fac);
+        server.on(gate).row({"Error", "Timer"}, {QString(), 60000});
+        ASSERT_TRUE(CheckAllowedVersion(gStartup.gModulo, gStartup.gVersion));
+        server.on(gate).row({"Error", "Timer"}, {refusal, 60000});
+        const size_t asked = server.calls(gate).size();
+        const size_t from = server.statements().size();
+        QStringList sentAtTheEnd;
+        std::optional<size_t> journaledAtTheEnd;
+        dialogs.whenProgramEnds([&] {
+            sentAtTheEnd = server.textsSince(from);
+            journaledAtTheEnd = journalEntries().size();
+        });
+        http.answer(signedOk).answer(200, certifiedOk, [&](const net::HttpRequest &) {
+            if (!boxBefore)
+                recheck->start(0);
+        });
+        if (boxBefore) {
+            recheck->start(20);
+            dialogs.holdNextBox(5000, [&] { return server.calls(gate).size() > asked; });
+            ui::MsgBox(QStringLiteral("Se certificara el documento"));
+        }
+        EXPECT_TRUE(CertifyFelDocument("FAC", "A", 15, false));
+        EXPECT_FALSE(dialogs.programEnded());
+        // Back in the event loop: the operation is over.
+        processEvents();
+
+        ASSERT_TRUE(dialogs.programEnded());
+        const QString storedRow =
+            stored(fac, "true", "Documento certificado", "1234567890", "5F1A2B3C", "5F1A2B3C-1D2E-4F5A", "PGR0ZT4=");
+        const QString asking = server.calls(gate).back().text;
+        const qsizetype store = sentAtTheEnd.indexOf(storedRow);
+        ASSERT_GE(store, 0) << "stored before the end";
+        // A timer that fell due in the wait asks the gate only once the answer is stored.
+        EXPECT_EQ(sentAtTheEnd.mid(store + 1), boxBefore ? QStringList() : QStringList{asking});
+        EXPECT_EQ(sentAtTheEnd.count(asking), 1);
+        EXPECT_EQ(journaledAtTheEnd, std::optional<size_t>(0)) << "journaled, stored, and out of the journal";
+        const std::vector<Box> &shown = dialogs.shown();
+        ASSERT_EQ(shown.size(), boxBefore ? 2U : 1U);
+        EXPECT_EQ(shown.back().text, refusal);
+        EXPECT_EQ(shown.back().title, QLatin1String("Error"));
+    }
+};
+
+TEST_F(FelBesideTheVersionGateTest, RefusalDueDuringTheCertifiersWaitEndsTheProgramAfterTheJournalAndTheStore)
+{
+    certifyWhileRefused(false);
+}
+
+TEST_F(FelBesideTheVersionGateTest, RefusalAnsweredDuringAnEarlierBoxWaitsForTheWholeCertification)
+{
+    certifyWhileRefused(true);
 }
 
 } // namespace

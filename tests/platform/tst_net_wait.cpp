@@ -6,7 +6,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 #include "platform/net/Ftp.h"
 #include "platform/net/Http.h"
@@ -96,6 +99,28 @@ TEST_F(WaitRuleTest, InputQueuedDuringRequestIsDroppedNotReplayed)
     QTest::mouseClick(button, Qt::LeftButton);
     test::processEvents();
     EXPECT_EQ(runs, 2);
+}
+
+TEST_F(WaitRuleTest, TimerDueDuringTheRequestRunsOnlyAfterTheAnswerIsHandled)
+{
+    test::FakeHttp http;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool handled = false;
+    std::optional<bool> handledWhenTheTimerRan;
+    QObject::connect(&timer, &QTimer::timeout, [&] { handledWhenTheTimerRan = handled; });
+    http.answer(200, "{\"resultado\":\"true\"}", [&](const net::HttpRequest &) { timer.start(0); });
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        net::HttpClient client;
+        client.post(QStringLiteral("https://certificador.example/fel"), "{}", QStringLiteral("application/json"));
+        // What the caller does with the answer (a journal, a statement) comes first.
+        handled = true;
+    });
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    test::processEvents();
+
+    EXPECT_EQ(handledWhenTheTimerRan, std::optional<bool>(true));
 }
 
 TEST_F(WaitRuleTest, UploadProgressRepaintsButTakesNoInput)

@@ -132,6 +132,26 @@ TEST_F(DatabaseTest, OneScopeRunsItsStatementsOnOneConnectionAndClosesItAlsoOnFa
     EXPECT_EQ(server.last().timeout, 5);
 }
 
+TEST_F(DatabaseTest, AScopeOpenedInsideAnotherLeavesTheOuterConnectionAsItWas)
+{
+    server.onText(QStringLiteral("SELECT 1 AS X")).row({"X"}, {1});
+    server.unreachable(QStringLiteral("SRVCENTRAL"), QStringLiteral("sin ruta"));
+    {
+        DbScope operation;
+        db::Connection *held = gDb.gConnection.get();
+        // A timer's statement, and a scope that cannot even open.
+        RunSql(QStringLiteral("SELECT 1 AS X"));
+        EXPECT_THROW(DbScope({}, 0, QStringLiteral("Data Source=SRVCENTRAL")), db::DbError);
+        EXPECT_EQ(gDb.gConnection.get(), held);
+        ASSERT_TRUE(held->isOpen());
+        Execute(QStringLiteral("SELECT 1 AS X"));
+        EXPECT_EQ(server.opened(), 2);
+        EXPECT_EQ(server.openNow(), 1);
+    }
+    EXPECT_FALSE(gDb.gConnection);
+    EXPECT_EQ(server.openNow(), 0);
+}
+
 TEST_F(DatabaseTest, ColumnTextsReadsTheNamedColumnsInTheirOrderWithNullAsEmpty)
 {
     const db::Recordset rs({QStringLiteral("ID"), QStringLiteral("NOMBRE"), QStringLiteral("EXTRA")},

@@ -185,28 +185,46 @@ TEST_F(VersionCheckTest, GateRefusalOrFailureAtLoginEndsTheProgram)
     }
 }
 
-TEST_F(VersionCheckTest, TimerRefusalEndsTheProgramInsideAnOpenBoxWithoutTouchingItsConnection)
+TEST_F(VersionCheckTest, TimerRefusalWaitsForTheOpenOperationAndLeavesItsConnection)
 {
     answerGate(QString(), 60000);
     ASSERT_TRUE(CheckAllowedVersion(QStringLiteral("QZ"), QStringLiteral("1.0.1.915")));
     answerGate(QStringLiteral("VERSION BLOQUEADA POR EL ADMINISTRADOR"), 60000);
+    const size_t asked = server.calls(QStringLiteral("vekGetVersion")).size();
     recheckTimer()->setInterval(20);
 
-    // Another operation holds gConnection while its box is open.
-    OpenDb();
-    db::Connection *held = gDb.gConnection.get();
-    dialogs.holdNextBox(5000);
-    ShowInfo(QStringLiteral("Grabando el documento"));
+    {
+        // Another operation holds gConnection while its boxes are open.
+        DbScope operation;
+        db::Connection *held = gDb.gConnection.get();
+        dialogs.holdNextBox(5000, [&] { return server.calls(QStringLiteral("vekGetVersion")).size() > asked; });
+        ShowInfo(QStringLiteral("Grabando el documento"));
+        // Closing the box hands control back to the operation, not to the end.
+        EXPECT_FALSE(dialogs.programEnded());
+        EXPECT_EQ(gDb.gConnection.get(), held);
+        EXPECT_TRUE(held->isOpen());
+    }
+    EXPECT_EQ(server.statements().back().cursor, db::CursorLocation::Client);
+    EXPECT_FALSE(recheckTimer()->isActive()) << "one refusal, one box";
+    EXPECT_EQ(dialogs.shown().size(), 1U);
 
+    // Back in the window's event loop with nothing open, the refusal is shown and ends the program.
+    processEvents();
     EXPECT_TRUE(dialogs.programEnded());
     const auto &boxes = dialogs.shown();
     ASSERT_EQ(boxes.size(), 2U);
     EXPECT_EQ(boxes[1].text, QStringLiteral("VERSION BLOQUEADA POR EL ADMINISTRADOR"));
     EXPECT_EQ(boxes[1].title, QStringLiteral("Error"));
-    EXPECT_EQ(gDb.gConnection.get(), held);
-    EXPECT_TRUE(held->isOpen());
-    EXPECT_EQ(server.statements().back().cursor, db::CursorLocation::Client);
-    CloseDb();
+}
+
+TEST_F(VersionCheckTest, TimerRefusalWithNothingOpenEndsTheProgramAtOnce)
+{
+    answerGate(QString(), 60000);
+    ASSERT_TRUE(CheckAllowedVersion(QStringLiteral("QZ"), QStringLiteral("1.0.1.915")));
+    answerGate(QStringLiteral("VERSION BLOQUEADA POR EL ADMINISTRADOR"), 60000);
+    recheckTimer()->setInterval(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.programEnded(); }, 5000));
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("VERSION BLOQUEADA POR EL ADMINISTRADOR"));
 }
 
 TEST_F(VersionCheckTest, TimerFailureIsSilentAndKeepsTheLastInterval)

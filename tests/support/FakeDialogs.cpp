@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QColor>
 #include <QEventLoop>
 #include <QFont>
@@ -44,9 +46,9 @@ FakeDialogs &FakeDialogs::answerDialog(bool accepted)
     return *this;
 }
 
-FakeDialogs &FakeDialogs::holdNextBox(int ms)
+FakeDialogs &FakeDialogs::holdNextBox(int ms, std::function<bool()> until)
 {
-    m_queue.emplace_back(Hold{ms});
+    m_queue.emplace_back(Hold{ms, std::move(until)});
     return *this;
 }
 
@@ -102,12 +104,20 @@ bool FakeDialogs::hold()
 {
     if (m_queue.empty() || !std::holds_alternative<Hold>(m_queue.front()))
         return false;
-    const int ms = std::get<Hold>(m_queue.front()).ms;
+    const Hold held = std::get<Hold>(m_queue.front());
     m_queue.pop_front();
     // A modal box runs its own event loop: timers of the program go on firing.
     QEventLoop loop;
     m_holding = &loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(held.ms, &loop, &QEventLoop::quit);
+    QTimer look;
+    if (held.until) {
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (held.until())
+                loop.quit();
+        });
+        look.start(1);
+    }
     loop.exec();
     m_holding = nullptr;
     return true;
@@ -115,6 +125,8 @@ bool FakeDialogs::hold()
 
 ui::Answer FakeDialogs::message(const QString &text, const QString &title, ui::Icon icon, ui::Buttons buttons)
 {
+    // Open like the program's boxes: the operation that asked is in progress.
+    const ui::OperationScope operation;
     Box box{Box::Kind::Message, text, title, icon, buttons, {}};
     record(box);
     if (hold())
@@ -128,6 +140,7 @@ ui::Answer FakeDialogs::message(const QString &text, const QString &title, ui::I
 
 std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &title, const QString &value)
 {
+    const ui::OperationScope operation;
     Box box{Box::Kind::Input, prompt, title, ui::Icon::None, ui::Buttons::OkCancel, value};
     record(box);
     if (auto a = next<std::optional<QString>>(box))
@@ -138,6 +151,7 @@ std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &
 
 QString FakeDialogs::openFile(const ui::FileRequest &r)
 {
+    const ui::OperationScope operation;
     Box box{Box::Kind::OpenFile, r.title, r.title, ui::Icon::None, ui::Buttons::OkCancel, r.fileName, r.filter};
     record(box);
     if (auto a = next<FileAnswer>(box))
@@ -148,6 +162,7 @@ QString FakeDialogs::openFile(const ui::FileRequest &r)
 
 QString FakeDialogs::saveFile(const ui::FileRequest &r)
 {
+    const ui::OperationScope operation;
     Box box{Box::Kind::SaveFile, r.title, r.title, ui::Icon::None, ui::Buttons::OkCancel, r.fileName, r.filter};
     record(box);
     if (auto a = next<FileAnswer>(box))
@@ -158,6 +173,7 @@ QString FakeDialogs::saveFile(const ui::FileRequest &r)
 
 bool FakeDialogs::print(QPrinter &)
 {
+    const ui::OperationScope operation;
     Box box{Box::Kind::Print, {}, {}, ui::Icon::None, ui::Buttons::OkCancel, {}};
     record(box);
     if (auto a = next<DialogAnswer>(box))
@@ -168,6 +184,7 @@ bool FakeDialogs::print(QPrinter &)
 
 bool FakeDialogs::pageSetup(QPrinter &)
 {
+    const ui::OperationScope operation;
     Box box{Box::Kind::PageSetup, {}, {}, ui::Icon::None, ui::Buttons::OkCancel, {}};
     record(box);
     if (auto a = next<DialogAnswer>(box))
@@ -178,6 +195,7 @@ bool FakeDialogs::pageSetup(QPrinter &)
 
 std::optional<QColor> FakeDialogs::color(const QColor &initial)
 {
+    const ui::OperationScope operation;
     Box box{Box::Kind::Color, {}, {}, ui::Icon::None, ui::Buttons::OkCancel, initial.name()};
     record(box);
     if (auto a = next<DialogAnswer>(box); a && a->accepted)
@@ -187,6 +205,7 @@ std::optional<QColor> FakeDialogs::color(const QColor &initial)
 
 std::optional<QFont> FakeDialogs::font(const QFont &initial)
 {
+    const ui::OperationScope operation;
     Box box{Box::Kind::Font, {}, {}, ui::Icon::None, ui::Buttons::OkCancel, initial.family()};
     record(box);
     if (auto a = next<DialogAnswer>(box); a && a->accepted)
@@ -209,6 +228,8 @@ bool FakeDialogs::openUrl(const QUrl &url)
 void FakeDialogs::endProgram()
 {
     m_ended = true;
+    if (m_onEnd)
+        std::exchange(m_onEnd, {})();
     if (m_holding)
         m_holding->quit();
     ui::FormRegistry::destroyAll();

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -38,9 +39,12 @@ public:
     FakeDialogs &answerInput(std::optional<QString> text);
     FakeDialogs &answerFile(QString path);    // "" = cancelled
     FakeDialogs &answerDialog(bool accepted); // print, page set-up, colour, font
-    // The next box stays open, with events running, until the program ends or
-    // `ms` pass; then it answers Ok.
-    FakeDialogs &holdNextBox(int ms);
+    // The next box stays open, with events running, until the program ends,
+    // `until` holds or `ms` pass; then it answers Ok.
+    FakeDialogs &holdNextBox(int ms, std::function<bool()> until = {});
+    // Runs at the moment the program ends, for a test to note what had
+    // happened by then.
+    void whenProgramEnds(std::function<void()> look) { m_onEnd = std::move(look); }
 
     // The boxes shown so far; reading them counts as having looked at them.
     const std::vector<Box> &shown();
@@ -74,6 +78,7 @@ public:
 private:
     struct Hold {
         int ms;
+        std::function<bool()> until;
     };
     struct FileAnswer {
         QString path;
@@ -94,6 +99,7 @@ private:
     QStringList m_opened;
     QList<QUrl> m_openedUrls;
     QEventLoop *m_holding = nullptr;
+    std::function<void()> m_onEnd;
 };
 
 } // namespace qinv::test

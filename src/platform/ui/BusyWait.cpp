@@ -5,9 +5,11 @@
 #include <QThread>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "platform/net/Wait.h"
+#include "platform/ui/Dialogs.h"
 
 namespace qinv::ui {
 
@@ -33,6 +35,7 @@ public:
             }
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_operation.emplace();
         m_active = true;
     }
 
@@ -50,7 +53,10 @@ public:
         m_active = false;
         // What the user did while the thread was blocked reaches the disabled
         // windows now and is dropped there; enabled, it would act a second time.
-        QCoreApplication::processEvents();
+        // Timers that fell due meanwhile wait for the caller to have handled
+        // the answer: one of them run here would act between a service's
+        // answer and its journal.
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         for (const QPointer<QWidget> &w : m_disabled)
             if (w)
                 w->setEnabled(true);
@@ -60,9 +66,11 @@ public:
             m_focus->setFocus(Qt::OtherFocusReason);
         m_focus.clear();
         QApplication::restoreOverrideCursor();
+        m_operation.reset();
     }
 
 private:
+    std::optional<OperationScope> m_operation;
     std::vector<QPointer<QWidget>> m_disabled;
     QPointer<QWidget> m_focus;
     bool m_active = false;

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QPrinter;
 class QPageSetupDialog;
 class QUrl;
@@ -59,9 +61,29 @@ public:
     // Ends the program at once, asking no window; also from a timer or from
     // inside a modal box. The program's implementation never returns; the test
     // one records the end, closes every window and returns, so callers write
-    // `EndProgram(); return;`.
+    // `EndProgram(); return;`. What may come from a timer in the middle of
+    // another operation goes through afterOperation first.
     virtual void endProgram() = 0;
 };
+
+// An operation is in progress while one of its boxes, dialogs or service
+// waits is open: each runs an event loop of its own, where timers fire in the
+// middle of the operation's steps. Every implementation of Dialogs holds one
+// of these for as long as a box or dialog is open, and so does the service
+// wait.
+class OperationScope {
+public:
+    OperationScope();
+    ~OperationScope();
+    OperationScope(const OperationScope &) = delete;
+    OperationScope &operator=(const OperationScope &) = delete;
+};
+
+// Runs `step` once no operation is in progress: at once when none is;
+// otherwise after the last box, dialog or wait of the running operation has
+// closed and its remaining statements have run, from the window's own event
+// loop. Nothing runs if `context` is gone by then.
+void afterOperation(const QObject *context, std::function<void()> step);
 
 Dialogs &dialogs();
 void setDialogs(Dialogs *dialogs); // not owned

@@ -70,6 +70,7 @@ QString startPath(const FileRequest &r)
 
 Answer QtDialogs::message(const QString &text, const QString &title, Icon icon, Buttons buttons)
 {
+    const OperationScope operation;
     QMessageBox box(toQt(icon), title.isEmpty() ? applicationTitle() : title, text, toQt(buttons),
                     QApplication::activeWindow());
     return fromQt(box.exec());
@@ -77,6 +78,7 @@ Answer QtDialogs::message(const QString &text, const QString &title, Icon icon, 
 
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title, const QString &value)
 {
+    const OperationScope operation;
     bool ok = false;
     const QString answer = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title,
                                                  prompt, QLineEdit::Normal, value, &ok);
@@ -87,28 +89,33 @@ std::optional<QString> QtDialogs::input(const QString &prompt, const QString &ti
 
 QString QtDialogs::openFile(const FileRequest &r)
 {
+    const OperationScope operation;
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, startPath(r), r.filter);
 }
 
 QString QtDialogs::saveFile(const FileRequest &r)
 {
+    const OperationScope operation;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, startPath(r), r.filter);
 }
 
 bool QtDialogs::print(QPrinter &printer)
 {
+    const OperationScope operation;
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::pageSetup(QPrinter &printer)
 {
+    const OperationScope operation;
     QPageSetupDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<QColor> QtDialogs::color(const QColor &initial)
 {
+    const OperationScope operation;
     const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
     if (!c.isValid())
         return std::nullopt;
@@ -117,6 +124,7 @@ std::optional<QColor> QtDialogs::color(const QColor &initial)
 
 std::optional<QFont> QtDialogs::font(const QFont &initial)
 {
+    const OperationScope operation;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
     if (!ok)
