@@ -117,6 +117,23 @@ void CloseCentralDb() noexcept
     gDb.gCentralConnection.reset();
 }
 
+CentralDbScope::CentralDbScope() : m_outer(std::move(gDb.gCentralConnection))
+{
+    try {
+        OpenCentralDb();
+    } catch (...) {
+        CloseCentralDb();
+        gDb.gCentralConnection = std::move(m_outer);
+        throw;
+    }
+}
+
+CentralDbScope::~CentralDbScope()
+{
+    CloseCentralDb();
+    gDb.gCentralConnection = std::move(m_outer);
+}
+
 db::Recordset Execute(const QString &sql)
 {
     if (!gDb.gConnection)

@@ -60,13 +60,18 @@ private:
     std::unique_ptr<db::Connection> m_outer;
 };
 
-// OpenCentralDb now, CloseCentralDb when the scope ends, also when a step fails.
+// OpenCentralDb now, CloseCentralDb when the scope ends, also when a step
+// fails; like DbScope, a scope opened inside another leaves the outer central
+// connection as it was.
 class CentralDbScope {
 public:
-    CentralDbScope() { OpenCentralDb(); }
-    ~CentralDbScope() { CloseCentralDb(); }
+    CentralDbScope();
+    ~CentralDbScope();
     CentralDbScope(const CentralDbScope &) = delete;
     CentralDbScope &operator=(const CentralDbScope &) = delete;
+
+private:
+    std::unique_ptr<db::Connection> m_outer;
 };
 
 // Runs a statement on the open gConnection.

@@ -152,6 +152,25 @@ TEST_F(DatabaseTest, AScopeOpenedInsideAnotherLeavesTheOuterConnectionAsItWas)
     EXPECT_EQ(server.openNow(), 0);
 }
 
+TEST_F(DatabaseTest, ACentralScopeOpenedInsideAnotherLeavesTheOuterCentralConnectionAsItWas)
+{
+    gSys.gCentralConnectionString = QStringLiteral("Data Source=SRVCENTRAL;Initial Catalog=QuorvantelaOne");
+    {
+        CentralDbScope operation;
+        db::Connection *held = gDb.gCentralConnection.get();
+        ASSERT_TRUE(held && held->isOpen());
+        {
+            CentralDbScope nested;
+            EXPECT_NE(gDb.gCentralConnection.get(), held);
+        }
+        EXPECT_EQ(gDb.gCentralConnection.get(), held);
+        EXPECT_TRUE(held->isOpen());
+        EXPECT_EQ(server.openNow(), 1);
+    }
+    EXPECT_FALSE(gDb.gCentralConnection);
+    EXPECT_EQ(server.openNow(), 0);
+}
+
 TEST_F(DatabaseTest, ColumnTextsReadsTheNamedColumnsInTheirOrderWithNullAsEmpty)
 {
     const db::Recordset rs({QStringLiteral("ID"), QStringLiteral("NOMBRE"), QStringLiteral("EXTRA")},
