@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     // The next box stays open, with events running, until the program ends or
     // `ms` pass; then it answers Ok.
     FakeDialogs &holdNextBox(int ms);
+    // While the next message or input box is open, `run` runs (the program's
+    // timers and events meanwhile are the test's to drive); then the box takes
+    // the answer queued after this.
+    FakeDialogs &whileNextBoxOpen(std::function<void()> run);
 
     // The boxes shown so far; reading them counts as having looked at them.
     const std::vector<Box> &shown();
@@ -81,11 +86,15 @@ private:
     struct DialogAnswer {
         bool accepted;
     };
-    using Queued = std::variant<ui::Answer, std::optional<QString>, FileAnswer, DialogAnswer, Hold>;
+    struct Meanwhile {
+        std::function<void()> run;
+    };
+    using Queued = std::variant<ui::Answer, std::optional<QString>, FileAnswer, DialogAnswer, Hold, Meanwhile>;
 
     void record(Box box);
     template <class T> std::optional<T> next(const Box &box);
     bool hold();
+    void runMeanwhile();
 
     std::deque<Queued> m_queue;
     std::vector<Box> m_boxes;
