@@ -114,10 +114,14 @@ frmMov_Traslados2Data::frmMov_Traslados2Data()
     connect(m_vsData, &ui::Grid::keyDown, this, [this](QKeyEvent *event) {
         if (event->key() == Qt::Key_Insert)
             agregar();
-        else if (event->key() == Qt::Key_Delete)
-            eliminar();
-        else
+        else if (event->key() == Qt::Key_Delete) {
+            // Held down it deletes one line: the lines read again make another
+            // one current, which its repeats would delete without a word.
+            if (!event->isAutoRepeat())
+                eliminar();
+        } else {
             return;
+        }
         event->accept();
     });
 

@@ -342,7 +342,9 @@ TEST_F(InventarioFisicoGridTest, DelRemovesAnEntryAfterItsQuestionAndEscGivesThe
     auto *cells = child<ui::Grid>(detail, "vsData");
     cells->setCurrentCell(2, 2);
     markSent();
-    dialogs.answer(ui::Answer::No).answer(ui::Answer::Yes);
+    // Another entry selected while the second question is open: the one it was
+    // asked on goes.
+    dialogs.answer(ui::Answer::No).whileNextBoxOpen([cells] { cells->setCurrentCell(1, 2); }).answer(ui::Answer::Yes);
     key(cells, Qt::Key_Delete);
     EXPECT_TRUE(sentSinceMark().isEmpty());
     key(cells, Qt::Key_Delete);
