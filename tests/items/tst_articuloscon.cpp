@@ -215,8 +215,9 @@ TEST_F(ArticulosConTest, DeleteAsksThenRepeatsTheListsOwnSearch)
     EXPECT_EQ(asked.icon, ui::Icon::Question);
     EXPECT_EQ(server.statements().size(), 1u);
 
-    // Another item selected while the question is open: the one it was asked on goes.
-    dialogs.whileNextBoxOpen([&w] { w.lvData()->setSelectedRow(0); }).answer(ui::Answer::Yes);
+    // The list sorted by code while the question is open, another item in the
+    // row now: the one it was asked on goes.
+    dialogs.whileNextBoxOpen([&w] { w.lvData()->toggleSort(0); }).answer(ui::Answer::Yes);
     click(w, "cEliminar");
     dialogs.takeOne();
     EXPECT_EQ(server.textsSince(1),

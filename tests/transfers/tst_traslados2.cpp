@@ -324,7 +324,8 @@ TEST_F(Traslados2Test, AHeldDeleteDeletesOneLine)
                                                     QLatin1String(c.deleted),
                                                 linesSql()}))
             << c.row;
-        doc.unload();
+        if (auto *open = ui::FormRegistry::find<frmMov_Traslados2Data>())
+            open->unload();
         processEvents();
         w.unload();
         processEvents();
