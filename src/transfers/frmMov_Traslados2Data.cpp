@@ -115,8 +115,8 @@ frmMov_Traslados2Data::frmMov_Traslados2Data()
         if (event->key() == Qt::Key_Insert)
             agregar();
         else if (event->key() == Qt::Key_Delete) {
-            // Held down it deletes one line: the lines read again make another
-            // one current, which its repeats would delete without a word.
+            // Held down it acts once: each repeat would renew the document's
+            // lock again and delete whatever line is current by then.
             if (!event->isAutoRepeat())
                 eliminar();
         } else {

@@ -178,8 +178,8 @@ void frmMov_DevolucionesDet::gridKey(QKeyEvent *event)
     // key is not bound.
     if (event->text() == QLatin1String(".")) {
         event->accept();
-        // Held down it deletes one line: the lines read again make another
-        // one current, which the repeats would delete without a word.
+        // Held down it deletes one line: the repeats would delete whatever
+        // line is current by then, without a word.
         if (!approving() && !event->isAutoRepeat())
             DeleteLinea();
     }
