@@ -120,12 +120,15 @@ void frmAdm_Union::join()
     // A pair needs both ends.
     if (m_lvNuevo->count() == 0 || found < 0 || previous < 0)
         return;
+    // The pair chosen when the question is asked, whatever the lists show
+    // once it is answered.
+    const QString presentation = m_lvNuevo->text(found);
+    const QString oldCode = m_lvAnt->text(previous);
     if (!ui::AskYesNo(QStringLiteral("DESEA UNIR CODIGOS?"), QStringLiteral("UNIR?")))
         return;
     const bool joined = Guarded([&] {
         RunSql(QStringLiteral("Exec vekUniones @OPCION='C', @IDPRESENTACION=") +
-               db::sqlNum(qint64(ParseAmount(m_lvNuevo->text(found)))) + QStringLiteral(",@ANTERIOR=") +
-               db::sqlText(m_lvAnt->text(previous)));
+               db::sqlNum(qint64(ParseAmount(presentation))) + QStringLiteral(",@ANTERIOR=") + db::sqlText(oldCode));
     });
     if (!joined)
         return;

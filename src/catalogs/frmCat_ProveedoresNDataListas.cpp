@@ -218,11 +218,14 @@ void frmCat_ProveedoresNData::eliminarCuenta()
     const int row = m_lvData->selectedRow();
     if (m_lvData->count() == 0 || row < 0)
         return;
+    // The account selected when the question is asked, whatever the list
+    // shows once it is answered.
+    const QString key = m_lvData->text(row);
     if (!ui::AskYesNo(QStringLiteral("Esta seguro de eliminar el registro seleccionado?"), QStringLiteral("Eliminar")))
         return;
     if (Guarded([&] {
-            gDb.gSqlText = QStringLiteral("Exec vekSetProveedores @Opcion='I', @IdTabla = ") +
-                           db::sqlNum(CatalogKey(m_lvData->text(row)));
+            gDb.gSqlText =
+                QStringLiteral("Exec vekSetProveedores @Opcion='I', @IdTabla = ") + db::sqlNum(CatalogKey(key));
             RunSql(gDb.gSqlText);
         }))
         LoadCuentasBancarias();

@@ -171,9 +171,11 @@ void frmMov_InventarioCiclicoCon::AnnulDay()
     Guarded([&] {
         if (!CheckMenuPermission(QStringLiteral("M1303"), gLogin.gIdUsuario, false))
             return;
+        // The day selected when the question is asked, whatever the list shows
+        // once it is answered.
+        const std::optional<ciclico::Day> day = selectedDay();
         if (!ui::AskYesNo(QStringLiteral("Desea Anular el inventario seleccionado?"), QStringLiteral("Anular?")))
             return;
-        const std::optional<ciclico::Day> day = selectedDay();
         if (!day)
             return;
         const db::Recordset rs = RunSql(ciclico::annulSql(*day, gLogin.gIdUsuario));

@@ -174,7 +174,10 @@ void frmMov_InventarioCiclicoGrid::onGridKey(QKeyEvent *event)
     if (event->key() != Qt::Key_Delete)
         return;
     event->accept();
-    DeleteConteo();
+    // Held down it deletes one count: the counts read again make the first
+    // one current, and the repeats would delete it without a word.
+    if (!event->isAutoRepeat())
+        DeleteConteo();
 }
 
 void frmMov_InventarioCiclicoGrid::DeleteConteo()

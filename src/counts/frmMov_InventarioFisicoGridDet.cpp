@@ -135,10 +135,13 @@ void frmMov_InventarioFisicoGridDet::eliminar()
     const int row = m_vsData->row();
     if (m_vsData->dataRows() == 0 || row < m_vsData->fixedRows())
         return;
+    // The line selected when the question is asked, whatever the grid shows
+    // once it is answered.
+    const qint64 idTabla = qint64(ParseAmount(m_vsData->value(row, ColIdTabla)));
     if (!ui::AskYesNo(QStringLiteral("Desea eliminar el registro seleccionado"), QStringLiteral("Eliminar")))
         return;
     Guarded([&] {
-        RunSql(inventario::removeLocationSql(qint64(ParseAmount(m_vsData->value(row, ColIdTabla)))));
+        RunSql(inventario::removeLocationSql(idTabla));
         LoadDetalle();
         if (m_grid)
             m_grid->GetConteoLinea();

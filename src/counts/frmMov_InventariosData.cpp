@@ -262,7 +262,10 @@ void frmMov_InventariosData::onListKey(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Delete:
-        deleteEntry();
+        // Held down it deletes one entry: the next one becomes current, and
+        // the repeats would delete it without a word.
+        if (!event->isAutoRepeat())
+            deleteEntry();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

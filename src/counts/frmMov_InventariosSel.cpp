@@ -198,13 +198,15 @@ void frmMov_InventariosSel::AnnulConteo()
 {
     if (!hasRows())
         return;
+    // The count selected when the question is asked, whatever the list shows
+    // once it is answered.
+    const qint64 numero = selectedNumero();
     if (!ui::AskYesNo(QStringLiteral("Desea Anular el conteo seleccionado?"), QStringLiteral("Anular?")))
         return;
     bool annulled = false;
     Guarded([&] {
         // Sent whatever the state: the server decides what an annulment means.
-        const QString refusal =
-            inventario::readRefusal(RunSql(inventario::annulSql(selectedNumero(), gLogin.gIdUsuario)));
+        const QString refusal = inventario::readRefusal(RunSql(inventario::annulSql(numero, gLogin.gIdUsuario)));
         if (!refusal.isEmpty()) {
             ShowError(refusal);
             return;

@@ -53,10 +53,11 @@ QStringList frmCat_ArticulosClientesCon::answerColumns() const
 
 void frmCat_ArticulosClientesCon::eliminar()
 {
-    // Asked even on an empty list, which then loses nothing.
+    // Asked even on an empty list, which then loses nothing; the relation
+    // deleted is the one selected when the question is asked.
+    const QString key = selectedKey();
     if (!ui::AskYesNo(QStringLiteral("Desea eliminar la relacion cliente articulo?"), QStringLiteral("Eliminar")))
         return;
-    const QString key = selectedKey();
     if (key.isEmpty())
         return;
     gDb.gSqlText = QStringLiteral("EXEC vekSetArt ") + QStringLiteral("@IdArticuloCliente=") +

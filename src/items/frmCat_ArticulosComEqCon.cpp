@@ -283,12 +283,16 @@ void frmCat_ArticulosComEqCon::openAdd()
 
 void frmCat_ArticulosComEqCon::deleteRelation()
 {
+    // The pair selected when the questions are asked, whatever the grids show
+    // once they are answered.
+    const QString origin = originKey();
+    const QString related = m_vsD->currentText(1);
     if (ui::MsgBox(QStringLiteral("Desea eliminar el registro seleccionado?"), ui::Buttons::YesNo,
                    QStringLiteral("Eliminar?"), ui::Icon::Question) != ui::Answer::Yes)
         return;
     const QString dosVias = bothWays(QStringLiteral("Desea que la eliminacion sea de dos vias?"));
     Guarded([&] {
-        if (writeRelation(QStringLiteral("02"), originKey(), m_vsD->currentText(1), listType(), dosVias))
+        if (writeRelation(QStringLiteral("02"), origin, related, listType(), dosVias))
             GetComEq();
     });
 }

@@ -310,10 +310,12 @@ void frmCat_ArticulosCon::modificar()
 
 void frmCat_ArticulosCon::eliminar()
 {
-    const int row = currentRow();
+    // The item selected when the question is asked, whatever the list shows
+    // once it is answered.
+    const QString code = m_lvData->text(currentRow());
     if (!ui::AskYesNo(QStringLiteral("DESEA ELIMINAR EL REGISTRO SELECCIONADO"), QStringLiteral("ELIMINAR?")))
         return;
-    gDb.gSqlText = QStringLiteral("EXEC vekSetArticulos @IDARTICULO=") + db::sqlText(m_lvData->text(row)) +
+    gDb.gSqlText = QStringLiteral("EXEC vekSetArticulos @IDARTICULO=") + db::sqlText(code) +
                    QStringLiteral(",@IdUsuario=") + db::sqlText(gLogin.gIdUsuario) + QStringLiteral(",@OPCION='S'");
     if (AcceptedWrite(RunSql(gDb.gSqlText)))
         repeatSearch();

@@ -116,12 +116,16 @@ void frmCat_ArticulosPresentacionesCon::openEdit(bool newRecord, const QString &
 
 void frmCat_ArticulosPresentacionesCon::eliminar()
 {
+    // Asked even on an empty list; the presentation deleted is the one
+    // selected when the question is asked, whatever the list shows once it is
+    // answered.
+    const int row = m_lvData->selectedRow();
+    const QString id = m_lvData->count() == 0 || row < 0 ? QString() : m_lvData->text(row);
     if (!ui::AskYesNo(QStringLiteral("DESEA ELIMINAR EL REGISTRO SELECCIONADO"), QStringLiteral("ELIMINAR?")))
         return;
-    const int row = m_lvData->selectedRow();
-    if (m_lvData->count() == 0 || row < 0)
+    if (id.isEmpty())
         return;
-    gDb.gSqlText = QStringLiteral("EXEC vekSetArticulos @IDPRESENTACION=") + db::sqlNum(WholeKey(m_lvData->text(row))) +
+    gDb.gSqlText = QStringLiteral("EXEC vekSetArticulos @IDPRESENTACION=") + db::sqlNum(WholeKey(id)) +
                    QStringLiteral(",@IdUsuario=") + db::sqlText(gLogin.gIdUsuario) + QStringLiteral(",@OPCION='R'");
     if (AcceptedWrite(RunSql(gDb.gSqlText)))
         loadPresentaciones();

@@ -334,6 +334,10 @@ bool frmMov_Data::onKeyPreview(QKeyEvent *event)
     }
     QWidget *focus = focusWidget();
     const bool onList = focus && (focus == m_lvData || m_lvData->isAncestorOf(focus));
+    // A Delete held down deletes one line: the lines read again make another
+    // one current, which its repeats would delete without a word.
+    if (event->key() == Qt::Key_Delete && event->isAutoRepeat())
+        return onList;
     const int key = isEnter(event) ? int(Qt::Key_Return) : event->key();
     return runKey(key, onList);
 }

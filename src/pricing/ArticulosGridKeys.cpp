@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "lookups/zConsultas.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -344,13 +345,17 @@ void frmCat_ArticulosGrid::openPreviousSystem()
 
 void frmCat_ArticulosGrid::deactivatePresentation()
 {
+    // The presentation the box names is the one deactivated: the list may be
+    // read again while the box is open (the reload after the price or the
+    // presentation window closed), and it then selects its first row.
+    const QString id = presentationCell(presentation_col::Id);
     if (!ui::AskYesNo(QStringLiteral("Esta seguro de desactivar la presentacion:") + u'\r' + itemCode() +
                           QStringLiteral(" - ") + itemDescription() + u'\r' +
                           presentationCell(presentation_col::Descripcion),
                       QStringLiteral("Desactivar?")))
         return;
     const db::Recordset answer =
-        RunSql(QStringLiteral("Exec vekSetArticulos @OPCION = 'V', @IDPRESENTACION = ") + presentationKey() +
+        RunSql(QStringLiteral("Exec vekSetArticulos @OPCION = 'V', @IDPRESENTACION = ") + consultas::bareInteger(id) +
                QStringLiteral(", @USUARIO = ") + db::sqlText(gLogin.gIdUsuario));
     if (const std::optional<QString> refusal = ServerRefusal(answer))
         ShowError(*refusal);

@@ -128,7 +128,10 @@ void frmMov_ImpresionEtiquetas::onGridKey(QKeyEvent *event)
         adicionarLineas();
     } else if (event->key() == Qt::Key_Delete) {
         event->accept();
-        eliminarLinea();
+        // Held down it deletes one line: the next one becomes current, and the
+        // repeats would delete it without a word.
+        if (!event->isAutoRepeat())
+            eliminarLinea();
     }
 }
 

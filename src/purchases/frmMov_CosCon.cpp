@@ -172,14 +172,17 @@ void frmMov_CosCon::modificar()
 
 void frmMov_CosCon::eliminar()
 {
-    if (numero().isEmpty())
+    // The document selected when the question is asked, whatever the list
+    // shows once it is answered.
+    const QString selected = numero();
+    if (selected.isEmpty())
         return;
     if (!ui::AskYesNo(QStringLiteral("Desea Eliminar el movimiento seleccionado"), QStringLiteral("Eliminar?")))
         return;
-    Guarded([this] {
+    Guarded([&] {
         const db::Recordset answer =
             RunSql(QStringLiteral("Exec vekGetCompras @OPCION='G', @IDMOVIMIENTO=") + ChosenPurchaseType() +
-                   QStringLiteral(", @NUMERO=") + compras::WholeKey(numero()));
+                   QStringLiteral(", @NUMERO=") + compras::WholeKey(selected));
         const QString error = AnswerError(answer);
         if (!error.isEmpty()) {
             ShowError(error);

@@ -278,7 +278,10 @@ bool frmMov_CosData::onKeyPreview(QKeyEvent *event)
     case Qt::Key_Delete:
         if (!inList)
             return false;
-        deleteLine();
+        // Held down it deletes one line: the lines read again make the first
+        // one current, and the repeats' releases would delete it without a word.
+        if (!event->isAutoRepeat())
+            deleteLine();
         return true;
     case Qt::Key_F10:
         importInvoice();

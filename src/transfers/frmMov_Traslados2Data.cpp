@@ -114,10 +114,14 @@ frmMov_Traslados2Data::frmMov_Traslados2Data()
     connect(m_vsData, &ui::Grid::keyDown, this, [this](QKeyEvent *event) {
         if (event->key() == Qt::Key_Insert)
             agregar();
-        else if (event->key() == Qt::Key_Delete)
-            eliminar();
-        else
+        else if (event->key() == Qt::Key_Delete) {
+            // Held down it acts once: each repeat would renew the document's
+            // lock again and delete whatever line is current by then.
+            if (!event->isAutoRepeat())
+                eliminar();
+        } else {
             return;
+        }
         event->accept();
     });
 

@@ -276,10 +276,20 @@ TEST_F(UnionTest, JoinNeedsBothRowsAndAYes)
     EXPECT_EQ(question.title, QStringLiteral("UNIR?"));
     EXPECT_EQ(server.statements().size(), before);
 
-    dialogs.answer(ui::Answer::Yes);
+    // The presentations read again while the question is open, another one
+    // first now: the pair the question was asked on is joined.
+    dialogs
+        .whileNextBoxOpen([&] {
+            server.on(QStringLiteral("vekUniones"), {{"OPCION", "B"}})
+                .rows({"IDPRESENTACION", "IDARTICULO", "DESCRIPCION", "PRESENTACION", "ANTERIOR"},
+                      {{56, "A2", "JABON LIQUIDO", "BOTE", ""}, {55, "A1", "JABON", "CAJA", ""}});
+            QTest::keyClick(box, Qt::Key_Return);
+        })
+        .answer(ui::Answer::Yes);
     QTest::keyClick(found, Qt::Key_Return);
     dialogs.takeOne();
-    EXPECT_EQ(server.textsSince(before), QStringList({"Exec vekUniones @OPCION='C', @IDPRESENTACION=55,@ANTERIOR='X-1'",
+    EXPECT_EQ(server.textsSince(before), QStringList({"Exec vekUniones @OPCION='B', @CONSULTA=''",
+                                                      "Exec vekUniones @OPCION='C', @IDPRESENTACION=55,@ANTERIOR='X-1'",
                                                       "Exec vekUniones @OPCION='A'"}));
     EXPECT_EQ(found->count(), 0);
     EXPECT_EQ(box->text(), QString());

@@ -585,10 +585,20 @@ TEST_F(ProveedoresTest, BankAccountsAddChangeAndRemove)
     EXPECT_EQ(box.text, QStringLiteral("Esta seguro de eliminar el registro seleccionado?"));
     EXPECT_EQ(box.title, QStringLiteral("Eliminar"));
     EXPECT_EQ(server.statements().size(), before);
-    dialogs.answer(ui::Answer::Yes);
+    // The accounts read again while the question is open, another one first
+    // now: the account the question was asked on goes.
+    dialogs
+        .whileNextBoxOpen([&] {
+            server.on(QStringLiteral("vekGetProveedores"), {{"Opcion", "G"}})
+                .rows(bankColumns, {{6, "BANCO DOS", "", "002-2", QVariant()},
+                                    {5, "BANCO UNO", "PAGOS\nLOCALES", "001-1", QVariant()}});
+            edit.LoadCuentasBancarias();
+        })
+        .answer(ui::Answer::Yes);
     click(edit, "cEliminar");
     dialogs.takeOne();
-    EXPECT_EQ(server.textsSince(before), (QStringList{"Exec vekSetProveedores @Opcion='I', @IdTabla = 5",
+    EXPECT_EQ(server.textsSince(before), (QStringList{"Exec vekGetProveedores @Opcion='G', @IdProveedor='P1'",
+                                                      "Exec vekSetProveedores @Opcion='I', @IdTabla = 5",
                                                       "Exec vekGetProveedores @Opcion='G', @IdProveedor='P1'"}));
 }
 

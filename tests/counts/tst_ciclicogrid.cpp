@@ -16,6 +16,7 @@
 #include "platform/ui/Grid.h"
 #include "shell/Session.h"
 #include "shell/zCommon.h"
+#include "support/HeldKey.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -181,6 +182,34 @@ TEST_F(CiclicoGridTest, DelRemovesTheCountAfterThePermissionAndReadsTheLinesAgai
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(sentSinceMark(), (QStringList{m1303, del}));
     EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("LINEA AJUSTADA"));
+}
+
+// Del held down removes the count it went down on, the first or another: the
+// lines read again make the first current, and the repeats leave it.
+TEST_F(CiclicoGridTest, AHeldDelRemovesOneCount)
+{
+    server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "M1303"}}).row({"ERROR"}, {1});
+    server.on(QStringLiteral("vekSetInventarioCiclico"), {{"Opcion", "7"}}).rows({});
+    struct Case {
+        int row;
+        const char *id;
+    };
+    for (const Case c : {Case{1, "345"}, Case{2, "346"}}) {
+        auto &w = openGrid();
+        grid->setRow(c.row);
+        markSent();
+        holdKey(grid, Qt::Key_Delete);
+        EXPECT_EQ(sentSinceMark(),
+                  (QStringList{QStringLiteral("Exec vekPermisos @USUARIO='ana', @IDMENU='M1303', @Especial=''"),
+                               QStringLiteral("Exec vekSetInventarioCiclico @Opcion=7,@IdInventario=7,"
+                                              "@Fecha='2025/06/05',@IdPresentacion=") +
+                                   QLatin1String(c.id) + QStringLiteral(",@IdUsuario='ana'"),
+                               linesSql}))
+            << c.row;
+        EXPECT_GE(grid->row(), grid->fixedRows()) << "the repeats had a count to take";
+        w.unload();
+        processEvents();
+    }
 }
 
 TEST_F(CiclicoGridTest, DelOnAnEmptyGridSendsNothingButThePermission)

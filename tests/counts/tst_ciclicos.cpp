@@ -350,6 +350,21 @@ TEST_F(CiclicosTest, AnnulmentRefusedByTheServerOrUnansweredLeavesTheList)
     }
 }
 
+TEST_F(CiclicosTest, AnAnnulmentTakesTheDayItWasAskedOnThoughAnotherIsSelectedMeanwhile)
+{
+    permission("M1303", true);
+    server.on(QStringLiteral("vekSetInventarioCiclico"), {{"Opcion", "6"}}).row({"Error"}, {QString()});
+    auto &w =
+        openList({dayRow(7, QDateTime(QDate(2025, 6, 5), QTime())), dayRow(8, QDateTime(QDate(2025, 6, 6), QTime()))});
+    vsData->setRow(2);
+    dialogs.whileNextBoxOpen([this] { vsData->setRow(1); }).answer(ui::Answer::Yes);
+    trigger(w, "An");
+    EXPECT_EQ(sentSinceMark().value(1), QStringLiteral("Exec vekSetInventarioCiclico @Opcion=6,@IdInventario=8,"
+                                                       "@Fecha='2025/06/06',@IdUsuario='ana'"));
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Desea Anular el inventario seleccionado?"));
+    w.unload();
+}
+
 TEST_F(CiclicosTest, TheFilterChecksTheWarehouseAndThePeriodAndReplacesTheStatement)
 {
     auto &list = openList({});

@@ -342,11 +342,22 @@ TEST_F(InventarioFisicoGridTest, DelRemovesAnEntryAfterItsQuestionAndEscGivesThe
     auto *cells = child<ui::Grid>(detail, "vsData");
     cells->setCurrentCell(2, 2);
     markSent();
-    dialogs.answer(ui::Answer::No).answer(ui::Answer::Yes);
+    // The entries read again while the second question is open, another one
+    // in the row now: the entry it was asked on goes.
+    dialogs.answer(ui::Answer::No)
+        .whileNextBoxOpen([&] {
+            server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "04"}})
+                .rows({"IdTabla", "Ubicacion", "Conteo"}, {{9003, QStringLiteral("R-00"), 5},
+                                                           {9001, QStringLiteral("R-01"), 1.2345},
+                                                           {9002, QStringLiteral("R-02"), 20}});
+            detail.LoadDetalle();
+        })
+        .answer(ui::Answer::Yes);
     key(cells, Qt::Key_Delete);
     EXPECT_TRUE(sentSinceMark().isEmpty());
     key(cells, Qt::Key_Delete);
-    EXPECT_EQ(sentSinceMark(), (QStringList{"Exec vekSetInventarioFisico @Opcion='02', @IdTabla=9002",
+    EXPECT_EQ(sentSinceMark(), (QStringList{"Exec vekGetInventarioFisico @Opcion='04', @IdTabla = 801",
+                                            "Exec vekSetInventarioFisico @Opcion='02', @IdTabla=9002",
                                             "Exec vekGetInventarioFisico @Opcion='04', @IdTabla = 801",
                                             "Exec vekGetInventarioFisico @Opcion='03', @IdTabla=801"}));
     const std::vector<Box> boxes = newBoxes();

@@ -23,6 +23,7 @@
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
 #include "shell/zText.h"
+#include "support/HeldKey.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -175,6 +176,31 @@ TEST_F(InventariosDataTest, DelRemovesTheEntryWithoutAQuestionOrAReading)
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(list->text(1), QStringLiteral("903"));
     EXPECT_TRUE(w.isEnabled());
+}
+
+// Del held down removes the entry it went down on, the first or another: the
+// next entry becomes current, and the repeats leave it.
+TEST_F(InventariosDataTest, AHeldDelRemovesOneEntry)
+{
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"OPCION", "F"}}).rows({});
+    struct Case {
+        int row;
+        const char *id;
+    };
+    for (const Case c : {Case{0, "901"}, Case{1, "902"}}) {
+        auto &w = openCapture();
+        list->setFocus();
+        list->setSelectedRow(c.row);
+        holdKey(list, Qt::Key_Delete);
+        processEvents();
+        EXPECT_EQ(
+            sentSinceMark(),
+            QStringList{QStringLiteral("Exec vekSetInventarioFisico @OPCION = 'F', @IDTABLA = ") + QLatin1String(c.id)})
+            << c.row;
+        EXPECT_EQ(list->count(), 2) << c.row;
+        w.unload();
+        processEvents();
+    }
 }
 
 TEST_F(InventariosDataTest, InsOpensTheItemSearchOnlyWhileTheCountIsInProcess)

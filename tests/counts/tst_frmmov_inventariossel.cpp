@@ -255,10 +255,12 @@ TEST_F(InventariosSelTest, AnAnnulmentIsAskedSentAndFollowedByAReadOfTheList)
         std::vector<QVariantList> reply; // the annulment's answer row, if any
         QStringList sent;
         const char *error;
+        bool reselected = false; // another count selected while the question is open
     };
     const QString annul = QStringLiteral("Exec vekSetInventarioFisico @Opcion='03', @Numero=9, @IdUsuario = 'ana'");
     const Case cases[] = {
         {"yes", ui::Answer::Yes, {}, {annul, defaultList()}, nullptr},
+        {"yes, the first count selected meanwhile", ui::Answer::Yes, {}, {annul, defaultList()}, nullptr, true},
         {"no", ui::Answer::No, {}, {}, nullptr},
         {"refused",
          ui::Answer::Yes,
@@ -272,6 +274,8 @@ TEST_F(InventariosSelTest, AnAnnulmentIsAskedSentAndFollowedByAReadOfTheList)
         server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "03"}}).rows({"Error"}, c.reply);
         select(1); // state "A": an annulment does not look at the state
         markSent();
+        if (c.reselected)
+            dialogs.whileNextBoxOpen([this] { select(0); });
         dialogs.answer(c.answer);
         press(w, "An");
         const std::vector<Box> boxes = newBoxes();

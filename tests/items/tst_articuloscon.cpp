@@ -215,7 +215,9 @@ TEST_F(ArticulosConTest, DeleteAsksThenRepeatsTheListsOwnSearch)
     EXPECT_EQ(asked.icon, ui::Icon::Question);
     EXPECT_EQ(server.statements().size(), 1u);
 
-    dialogs.answer(ui::Answer::Yes);
+    // The list sorted by code while the question is open, another item in the
+    // row now: the one it was asked on goes.
+    dialogs.whileNextBoxOpen([&w] { w.lvData()->toggleSort(0); }).answer(ui::Answer::Yes);
     click(w, "cEliminar");
     dialogs.takeOne();
     EXPECT_EQ(server.textsSince(1),
@@ -516,7 +518,9 @@ TEST_F(PresentacionesConTest, DeleteAsksEvenWhenEmptyAndListsAgainAfterASuccess)
 {
     auto &w = openFor();
     w.lvData()->setSelectedRow(0);
-    dialogs.answer(ui::Answer::Yes);
+    // Another presentation selected while the question is open: the one it
+    // was asked on goes.
+    dialogs.whileNextBoxOpen([&w] { w.lvData()->setSelectedRow(1); }).answer(ui::Answer::Yes);
     const size_t before = server.statements().size();
     click(w, "cEliminar");
     const Box asked = dialogs.takeOne();

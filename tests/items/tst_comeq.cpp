@@ -218,10 +218,12 @@ TEST_F(ComEqTest, DeleteAsksTwiceAndNoToTheFirstEnds)
         ui::Answer remove;
         ui::Answer bothWays; // unused when the first is No
         const char *dosVias; // nullptr: nothing is sent
+        bool originMoved = false; // another origin chosen while the first question is open
     } cases[] = {
         {ui::Answer::No, ui::Answer::Yes, nullptr},
         {ui::Answer::Yes, ui::Answer::Yes, "S"},
         {ui::Answer::Yes, ui::Answer::No, "N"},
+        {ui::Answer::Yes, ui::Answer::No, "N", true},
     };
     frmCat_ArticulosComEqCon &w = listWithOrigin();
     press(w.vsO(), Qt::Key_Return);
@@ -229,6 +231,8 @@ TEST_F(ComEqTest, DeleteAsksTwiceAndNoToTheFirstEnds)
     for (const Case &c : cases) {
         w.vsD()->setCurrentCell(1, 2);
         const size_t before = server.statements().size();
+        if (c.originMoved)
+            dialogs.whileNextBoxOpen([&w] { w.vsO()->setCurrentCell(2, 2); });
         dialogs.answer(c.remove);
         if (c.dosVias)
             dialogs.answer(c.bothWays);

@@ -315,7 +315,9 @@ TEST_F(CustomersTest, ListsByNameAndDeleteAsksFirst)
     EXPECT_TRUE(server.calls(QStringLiteral("vekSetArt")).empty());
 
     server.on(QStringLiteral("vekSetArt"), {{"OPCION", "06"}}).rows({});
-    dialogs.answer(ui::Answer::Yes);
+    // Another relation selected while the question is open: the one it was asked on goes.
+    w.lvData()->setSelectedRow(0);
+    dialogs.whileNextBoxOpen([&w] { w.lvData()->setSelectedRow(1); }).answer(ui::Answer::Yes);
     click(w, "cEliminar");
     dialogs.takeOne();
     EXPECT_EQ(server.calls(QStringLiteral("vekSetArt")).back().text,

@@ -18,6 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
+#include "support/HeldKey.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -263,6 +264,41 @@ TEST_F(MovDataTest, DeleteShowsTheServersLinesOrItsRefusal)
     EXPECT_EQ(list(w)->text(0), QStringLiteral("32"));
     ASSERT_EQ(grid->dataRows(), 1) << "the template holds what the server holds";
     EXPECT_EQ(grid->text(1, 1), QStringLiteral("7002"));
+}
+
+// Delete held down deletes the line it went down on: the lines read again make
+// the first of the others current, and the repeats leave it.
+TEST_F(MovDataTest, AHeldDeleteDeletesOneLine)
+{
+    const std::vector<QVariantList> lines{
+        twoLines()[0], twoLines()[1], {33, "C-300", "SAL", "BOLSA 1 LB", QVariant(), 8, 0, 0, 7003, 90}};
+    struct Case {
+        int row;
+        const char *deleted;
+        std::vector<QVariantList> left;
+    };
+    const Case cases[] = {{0, "31", {lines[1], lines[2]}}, {1, "32", {lines[0], lines[2]}}};
+    server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "G"}}).rows({});
+    for (const Case &c : cases) {
+        scriptHeader(QStringLiteral("P"));
+        server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "P"}}).rows(lineColumns, lines).rows(lineColumns, c.left);
+        auto &w = showDocument();
+        makeActive(w);
+        ASSERT_EQ(list(w)->count(), 3);
+        list(w)->setSelectedRow(c.row);
+        list(w)->setFocus();
+        const size_t before = server.statements().size();
+        holdKey(list(w), Qt::Key_Delete);
+        processEvents();
+        EXPECT_EQ(
+            server.textsSince(before),
+            QStringList(
+                {QStringLiteral("Exec vekSetMovInv @OPCION = 'G', @IDTABLA = ") + QLatin1String(c.deleted), kLinesSql}))
+            << c.row;
+        EXPECT_EQ(list(w)->count(), 2) << c.row;
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
 }
 
 TEST_F(MovDataTest, EnterCopiesTheLineIntoTheQuantityWindow)

@@ -329,6 +329,51 @@ TEST_F(PreciosPreTest, SalirSendsNothingAndGivesTheGridBack)
     EXPECT_EQ(m_grid->presentationCell(presentation_col::Precio), QStringLiteral("$ 7.25"));
 }
 
+// Half a second after the price window closes the grid reads its presentations
+// again and selects the first; a deactivation asked before that and answered
+// after it still goes to the presentation its question named.
+TEST_F(PreciosPreTest, ADeactivationAnsweredAfterTheGridsReloadTakesThePresentationItNamed)
+{
+    server.on(QStringLiteral("vekSetArticulos"), {{"OPCION", "V"}}).row({"ERRNUM", "ERRDESC"}, {0, ""});
+    struct Case {
+        int row;
+        const char *description;
+        const char *id;
+    };
+    const Case cases[] = {{1, "BOLSA 5 LB", "206"}, {2, "QUINTAL", "207"}, {0, "BOLSA 1 LB", "205"}};
+    for (const Case &c : cases) {
+        auto &price = openPrice();
+        QTest::mouseClick(child<QPushButton>(price, "btRegresar"), Qt::LeftButton);
+        processEvents();
+        ASSERT_TRUE(m_grid->TGrid()->isActive()) << c.row;
+        ui::ListView *list = m_grid->lvPresentaciones();
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(c.row, 0));
+        dialogs
+            .whileNextBoxOpen([this] {
+                // The user takes a moment over the question: the grid's reload runs.
+                EXPECT_TRUE(QTest::qWaitFor([this] { return !m_grid->TGrid()->isActive(); }));
+                EXPECT_EQ(m_grid->selectedPresentationRow(), 0);
+            })
+            .answer(ui::Answer::Yes);
+        const size_t before = server.statements().size();
+        QTest::keyClick(list, Qt::Key_Delete);
+        processEvents();
+        EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Esta seguro de desactivar la presentacion:\rB'20 - ARROZ "
+                                                         "BLANCO\r") +
+                                              QLatin1String(c.description));
+        QStringList deactivations;
+        for (const QString &text : server.textsSince(before))
+            if (text.startsWith(QLatin1String("Exec vekSetArticulos")))
+                deactivations << text;
+        EXPECT_EQ(deactivations, QStringList{QStringLiteral("Exec vekSetArticulos @OPCION = 'V', @IDPRESENTACION = ") +
+                                             QLatin1String(c.id) + QStringLiteral(", @USUARIO = 'ana'")})
+            << c.row;
+        m_grid->unload();
+        processEvents();
+    }
+}
+
 TEST_F(PreciosPreTest, F10CorrectsTheCostAndThePriceWindowReadsItsRowAgain)
 {
     server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "U"}})

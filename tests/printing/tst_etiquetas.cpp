@@ -11,6 +11,7 @@
 #include "printing/frmMov_ArticulosCon2.h"
 #include "printing/frmMov_ImpresionEtiquetas.h"
 #include "shell/Session.h"
+#include "support/HeldKey.h"
 #include "support/WindowTest.h"
 
 namespace qinv::test {
@@ -212,6 +213,35 @@ TEST_F(EtiquetasTest, DeleteRemovesTheLineWithoutAsking)
     EXPECT_EQ(server.textsSince(before),
               QStringList{"Exec vekGetEtiquetasTrabajos @Opcion='05', @IdTrabajo=4, @IdPresentacion=12345"});
     EXPECT_EQ(lines(), (QStringList{"123|7401234567890|2", "123456||4"}));
+}
+
+// Delete held down removes the line it went down on, the first or another:
+// the next line becomes current, and the repeats leave it.
+TEST_F(EtiquetasTest, AHeldDeleteRemovesOneLine)
+{
+    struct Case {
+        int row;
+        const char *id;
+        QStringList left;
+    };
+    const Case cases[] = {{1, "123", {"12345|7400000000011|1", "123456||4"}},
+                          {2, "12345", {"123|7401234567890|2", "123456||4"}}};
+    server.on("vekGetEtiquetasTrabajos", {{"Opcion", "05"}}).rows({"X"});
+    for (const Case &c : cases) {
+        auto &w = openJobs();
+        chooseJob(0);
+        grid->setCurrentCell(c.row, 1);
+        const size_t before = server.statements().size();
+        holdKey(grid, Qt::Key_Delete);
+        EXPECT_EQ(
+            server.textsSince(before),
+            QStringList{QStringLiteral("Exec vekGetEtiquetasTrabajos @Opcion='05', @IdTrabajo=4, @IdPresentacion=") +
+                        QLatin1String(c.id)})
+            << c.row;
+        EXPECT_EQ(lines(), c.left);
+        w.unload();
+        processEvents();
+    }
 }
 
 TEST_F(EtiquetasTest, WithoutAJobInsertEditAndDeleteAreRefused)

@@ -307,6 +307,16 @@ TEST_F(ComprasTest, DeleteAsksAndShowsTheServersRefusal)
     EXPECT_EQ(server.textsSince(before), QStringList{del});
     EXPECT_EQ(dialogs.shown().back().text,
               QStringLiteral("El servidor no devolvió la respuesta de la operación: no se sabe si se realizó."));
+
+    // Another purchase selected while the question is open: the one it was
+    // asked on is deleted.
+    server.on(QStringLiteral("vekGetCompras"), {{"OPCION", "G"}}).row({"Error"}, {QString()});
+    w.lvData()->setSelectedRow(1);
+    dialogs.whileNextBoxOpen([&] { w.lvData()->setSelectedRow(0); }).answer(ui::Answer::Yes);
+    const size_t moved = server.statements().size();
+    press(w, "btEliminar");
+    EXPECT_EQ(server.textsSince(moved).value(0), del);
+    dialogs.shown();
 }
 
 TEST_F(ComprasTest, AnEmptyListOpensNothingAndTheListComesBackWithTheMenu)

@@ -20,6 +20,7 @@
 #include "purchases/frmMov_CosSeleccion.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
+#include "support/HeldKey.h"
 #include "support/StandIn.h"
 #include "support/WindowTest.h"
 
@@ -329,6 +330,33 @@ TEST_F(CosNewTest, TheDocumentShowsTheServersHeaderLinesAndTotals)
     processEvents();
     EXPECT_TRUE(list.isEnabled());
     EXPECT_GE(server.textsSince(afterClose).size(), 1U) << "the list reads itself again";
+}
+
+// Del held down deletes the line it went down on, the first or another: the
+// lines read again make the first current, and the repeats' releases leave it.
+TEST_F(CosNewTest, AHeldDeleteDeletesOneLine)
+{
+    struct Case {
+        int row;
+        const char *id;
+    };
+    for (const Case c : {Case{0, "101"}, Case{2, "103"}}) {
+        auto &list = openList();
+        child<QPushButton>(list, "cModificar")->click();
+        auto &w = ui::form<frmMov_CosData>();
+        w.lvData()->setFocus();
+        processEvents();
+        w.lvData()->setSelectedRow(c.row);
+        const size_t before = server.statements().size();
+        holdKey(w.lvData(), Qt::Key_Delete);
+        EXPECT_EQ(server.textsSince(before),
+                  QStringList({QStringLiteral("Exec vekSetCompras @OPCION = 'F', @IDTABLA = ") + QLatin1String(c.id),
+                               QStringLiteral("Exec vekGetCompras @OPCION='D', @IDMOVIMIENTO=12, @NUMERO=7")}))
+            << c.row;
+        EXPECT_EQ(w.lvData()->selectedRow(), 0) << "the repeats had a line to take";
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
 }
 
 TEST_F(CosNewTest, AnOperatedReceiptCannotBeEditedAndF10BelongsToOneAgency)

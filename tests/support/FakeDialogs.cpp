@@ -52,6 +52,12 @@ FakeDialogs &FakeDialogs::holdNextBox(int ms, std::function<bool()> until)
     return *this;
 }
 
+FakeDialogs &FakeDialogs::whileNextBoxOpen(std::function<void()> run)
+{
+    m_queue.emplace_back(Meanwhile{std::move(run)});
+    return *this;
+}
+
 const std::vector<Box> &FakeDialogs::shown()
 {
     m_seen = m_boxes.size();
@@ -123,12 +129,22 @@ bool FakeDialogs::hold()
     return true;
 }
 
+void FakeDialogs::runMeanwhile()
+{
+    if (m_queue.empty() || !std::holds_alternative<Meanwhile>(m_queue.front()))
+        return;
+    const std::function<void()> run = std::get<Meanwhile>(m_queue.front()).run;
+    m_queue.pop_front();
+    run();
+}
+
 ui::Answer FakeDialogs::message(const QString &text, const QString &title, ui::Icon icon, ui::Buttons buttons)
 {
     // Open like the program's boxes: the operation that asked is in progress.
     const ui::OperationScope operation;
     Box box{Box::Kind::Message, text, title, icon, buttons, {}};
     record(box);
+    runMeanwhile();
     if (hold())
         return ui::Answer::Ok;
     if (auto a = next<ui::Answer>(box))
@@ -143,6 +159,7 @@ std::optional<QString> FakeDialogs::input(const QString &prompt, const QString &
     const ui::OperationScope operation;
     Box box{Box::Kind::Input, prompt, title, ui::Icon::None, ui::Buttons::OkCancel, value};
     record(box);
+    runMeanwhile();
     if (auto a = next<std::optional<QString>>(box))
         return *a;
     ADD_FAILURE() << "An input box nobody answered: " << describeFakeDialogs(box);

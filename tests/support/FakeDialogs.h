@@ -45,6 +45,10 @@ public:
     // Runs at the moment the program ends, for a test to note what had
     // happened by then.
     void whenProgramEnds(std::function<void()> look) { m_onEnd = std::move(look); }
+    // While the next message or input box is open, `run` runs (the program's
+    // timers and events meanwhile are the test's to drive); then the box takes
+    // the answer queued after this.
+    FakeDialogs &whileNextBoxOpen(std::function<void()> run);
 
     // The boxes shown so far; reading them counts as having looked at them.
     const std::vector<Box> &shown();
@@ -86,11 +90,15 @@ private:
     struct DialogAnswer {
         bool accepted;
     };
-    using Queued = std::variant<ui::Answer, std::optional<QString>, FileAnswer, DialogAnswer, Hold>;
+    struct Meanwhile {
+        std::function<void()> run;
+    };
+    using Queued = std::variant<ui::Answer, std::optional<QString>, FileAnswer, DialogAnswer, Hold, Meanwhile>;
 
     void record(Box box);
     template <class T> std::optional<T> next(const Box &box);
     bool hold();
+    void runMeanwhile();
 
     std::deque<Queued> m_queue;
     std::vector<Box> m_boxes;

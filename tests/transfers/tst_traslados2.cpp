@@ -13,6 +13,7 @@
 #include "platform/ui/KeyCombo.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
+#include "support/HeldKey.h"
 #include "support/WindowTest.h"
 #include "transfers/Register.h"
 #include "transfers/TransfersTest.h"
@@ -298,6 +299,37 @@ TEST_F(Traslados2Test, TheDocumentRenewsItsLockBeforeEveryChangeAndGivesItBackOn
     processEvents();
     EXPECT_EQ(sentSinceMark(), (QStringList{unlockSql(59), openingList()}));
     EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(newBoxes().empty());
+}
+
+// Del held down deletes the line it went down on, the first or another: the
+// lines read again make a line current, and the repeats leave it.
+TEST_F(Traslados2Test, AHeldDeleteDeletesOneLine)
+{
+    struct Case {
+        int row;
+        const char *deleted;
+    };
+    for (const Case c : {Case{1, "901"}, Case{2, "902"}}) {
+        auto &w = openList();
+        auto &doc = openDocument(w);
+        ui::Grid *lines = child<ui::Grid>(doc, "vsData");
+        lines->setFocus();
+        processEvents();
+        lines->setCurrentCell(c.row, 2);
+        markSent();
+        holdKey(lines, Qt::Key_Delete);
+        EXPECT_EQ(sentSinceMark(), (QStringList{lockSql(57),
+                                                QStringLiteral("Exec vekSetTraslados2 @Opcion='04', @IdTabla=") +
+                                                    QLatin1String(c.deleted),
+                                                linesSql()}))
+            << c.row;
+        if (auto *open = ui::FormRegistry::find<frmMov_Traslados2Data>())
+            open->unload();
+        processEvents();
+        w.unload();
+        processEvents();
+    }
     EXPECT_TRUE(newBoxes().empty());
 }
 

@@ -178,7 +178,9 @@ void frmMov_DevolucionesDet::gridKey(QKeyEvent *event)
     // key is not bound.
     if (event->text() == QLatin1String(".")) {
         event->accept();
-        if (!approving())
+        // Held down it deletes one line: the repeats would delete whatever
+        // line is current by then, without a word.
+        if (!approving() && !event->isAutoRepeat())
             DeleteLinea();
     }
 }
