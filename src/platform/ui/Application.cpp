@@ -47,6 +47,13 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         const auto type = event->type();
+        if (receiver->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(receiver);
+            if (type == QEvent::KeyPress || type == QEvent::FocusIn)
+                rememberFocus(widget);
+            else if (type == QEvent::MouseButtonRelease)
+                rememberFocus(widget->window()->focusWidget());
+        }
         if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && receiver->isWidgetType()) {
             auto *form = qobject_cast<Form *>(static_cast<QWidget *>(receiver)->window());
             if (form && form->keyPreview() && form->isEnabled() && form->previewKey(static_cast<QKeyEvent *>(event)))
