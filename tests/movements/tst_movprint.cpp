@@ -125,9 +125,9 @@ TEST_F(MovPrintTest, EachStateAndWayOfPrintingTakesItsRowsAndStamp)
     }
 }
 
-// The preview has no key of its own to close it: the window manager's close
-// (on the keyboard too) gives the keys back to the lines, where Down and Enter
-// reach the next line.
+// The preview has no key of its own to close it: once the window manager has
+// closed it (on the keyboard too) and activated the lines again, the keys are
+// in the lines, where Down and Enter reach the next line.
 TEST_F(MovPrintTest, TheLinesGetTheKeysBackWhenThePreviewCloses)
 {
     scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 12, 0, 0, 7001, 88},
@@ -140,8 +140,10 @@ TEST_F(MovPrintTest, TheLinesGetTheKeysBackWhenThePreviewCloses)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(ui::lastActiveForm(), preview);
 
+    // The window manager closes the preview and hands the activation back.
     clickCloseBox(*preview);
     processEvents();
+    desktopActivates(w);
     EXPECT_EQ(ui::lastActiveForm(), &w);
     ASSERT_EQ(keyboard(), lines);
     pressKey(Qt::Key_Down);

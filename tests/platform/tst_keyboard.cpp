@@ -121,39 +121,14 @@ TEST_F(KeyboardTest, AWindowGivenBackGetsTheKeysWhereTheyWereWhenItWasLeft)
     }
 }
 
-TEST_F(KeyboardTest, ClosingTheWindowTheUserIsInGivesTheKeysBackToTheOneHeCameFrom)
+TEST_F(KeyboardTest, AWindowEnabledAgainAfterABusySpellGetsTheKeysWhereTheyWere)
 {
-    auto *list = new frmTeclado;
-    list->showForm();
+    auto *w = new frmTeclado;
+    w->showForm();
     pressKey(Qt::Key_Tab);
-    auto *preview = new frmTeclado;
-    preview->showForm();
-    EXPECT_EQ(list->activations, 1);
-    preview->unload();
-    processEvents();
-    EXPECT_EQ(ui::lastActiveForm(), list);
-    EXPECT_EQ(list->activations, 2) << "coming back from another window of the program activates";
-    EXPECT_EQ(keyboard(), list->second);
-
-    // Beside it: a window closed while the user is in another leaves him there,
-    // and one that waits for another window is not given the keys.
-    auto *first = new frmTeclado;
-    first->showForm();
-    auto *second = new frmTeclado;
-    second->showForm();
-    ui::activate(list);
-    const int before = first->activations;
-    second->unload();
-    processEvents();
-    EXPECT_EQ(ui::lastActiveForm(), list);
-    EXPECT_EQ(first->activations, before);
-
-    auto *child = new frmTeclado;
-    child->showForm();
-    list->setEnabled(false);
-    child->unload();
-    processEvents();
-    EXPECT_NE(ui::lastActiveForm(), list);
+    w->setEnabled(false);
+    w->setEnabled(true);
+    EXPECT_EQ(keyboard(), w->second);
 }
 
 // A list window: a grid, then its buttons.

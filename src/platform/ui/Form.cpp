@@ -85,8 +85,6 @@ void Form::runLoad() { onLoad(); }
 
 void Form::showForm()
 {
-    if (!isVisible() && lastActive() != this)
-        m_opener = lastActive();
     show();
     raise();
     activate(this);
@@ -203,6 +201,13 @@ bool Form::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         notifyActivated(this);
+    // Disabling took the focus from the control that had it (while the window
+    // was busy, or waited for a child): enabled again, it is given back there.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible() && !takesKeyboard(focusWidget(), this)) {
+        QWidget *target = keyboardTarget(this, m_lastFocus);
+        if (target != this || focusProxy())
+            target->setFocus(Qt::OtherFocusReason);
+    }
     return QWidget::event(event);
 }
 
@@ -241,11 +246,6 @@ void Form::closeEvent(QCloseEvent *event)
             break;
         }
     }
-    // The user closed the window he was in: he goes on in the one he came
-    // from, unless that one waits for another window or was given back already.
-    Form *opener = m_opener.data();
-    if (lastActive() == this && opener && !opener->isUnloading() && opener->isVisible() && opener->isEnabled())
-        activate(opener);
 }
 
 void notifyActivated(Form *form)

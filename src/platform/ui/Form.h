@@ -86,9 +86,6 @@ private:
     // The control that last had the keyboard: a window disabled while a child
     // is open loses its focus, and gets it back here when given back.
     QPointer<QWidget> m_lastFocus;
-    // The window that was active when this one opened: it gets the keyboard
-    // back when this one closes while the user is in it.
-    QPointer<Form> m_opener;
 };
 
 // Activation as the program means it: a window's activate step runs when it

@@ -798,6 +798,11 @@ void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
     focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
+void Grid::focusInEvent(QFocusEvent *event)
+{
+    focusKeepingCurrent(this, m_quiet, [&] { QTableView::focusInEvent(event); });
+}
+
 void Grid::userResized(int logical, int, int newSize)
 {
     if (m_quiet == 0)
