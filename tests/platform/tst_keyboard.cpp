@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ListView.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -189,6 +190,46 @@ TEST_F(KeyboardTest, TabInACellBeingEditedKeepsTheCellAndLeavesTheGrid)
     EXPECT_EQ(keyboard(), w->nuevo);
     EXPECT_EQ(w->grid->row(), 2);
     EXPECT_EQ(w->grid->col(), 2);
+}
+
+// A window that opens with the keys in a list or a grid without a current row:
+// taking the focus chooses no row, and the window hears of no change.
+class frmVistas final : public ui::Form {
+public:
+    explicit frmVistas(bool listFirst)
+    {
+        setObjectName(QStringLiteral("frmVistas"));
+        auto *layout = new QVBoxLayout(this);
+        list = ui::named<ui::ListView>("lvData");
+        list->addColumn(QStringLiteral("Codigo"));
+        list->addItems({{QStringLiteral("A-1")}, {QStringLiteral("A-2")}});
+        grid = ui::named<ui::Grid>("vsData");
+        grid->bind(db::Recordset({"Codigo"}, {{"A-1"}, {"A-2"}}));
+        layout->addWidget(listFirst ? static_cast<QWidget *>(list) : grid);
+        layout->addWidget(listFirst ? static_cast<QWidget *>(grid) : list);
+    }
+    ui::ListView *list;
+    ui::Grid *grid;
+};
+
+TEST_F(KeyboardTest, AListOrGridTakingTheKeysChoosesNoRow)
+{
+    for (const bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst ? "list" : "grid");
+        auto *w = new frmVistas(listFirst);
+        QSignalSpy listChanged(w->list, &ui::ListView::selectionChangedByUser);
+        QSignalSpy gridChanged(w->grid, &ui::Grid::rowColChanged);
+        w->showForm();
+        processEvents();
+        EXPECT_EQ(keyboard(), listFirst ? static_cast<QWidget *>(w->list) : w->grid);
+        EXPECT_EQ(w->list->currentIndex().isValid(), false);
+        EXPECT_EQ(w->grid->row(), -1);
+        EXPECT_EQ(listChanged.count() + gridChanged.count(), 0);
+        pressKey(Qt::Key_Down); // the first row, chosen by the user
+        EXPECT_EQ(listChanged.count() + gridChanged.count(), 1);
+        w->unload();
+        processEvents();
+    }
 }
 
 } // namespace
