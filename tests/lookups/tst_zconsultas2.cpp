@@ -427,6 +427,7 @@ TEST_F(Consultas2Test, ClosingWithoutAChoiceWritesNothingAndFocusesByMode)
     for (const Way &way : ways) {
         for (const char *mode : {"TEXT", "TEXT3"}) {
             SCOPED_TRACE(std::string(way.name) + " " + mode);
+            opener->Descripcion->setFocus(); // where the user was
             zConsultas2 &w = openKind(4, QLatin1String(mode));
             QTest::keyClick(w.searchBox(), Qt::Key_Return);
             way.close(w);

@@ -49,7 +49,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
         const auto type = event->type();
         if (receiver->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(receiver);
-            if (type == QEvent::KeyPress || type == QEvent::FocusIn)
+            // A focus event sent by hand moves no focus: only the real one counts.
+            if (type == QEvent::KeyPress || (type == QEvent::FocusIn && widget == QApplication::focusWidget()))
                 rememberFocus(widget);
             else if (type == QEvent::MouseButtonRelease)
                 rememberFocus(widget->window()->focusWidget());

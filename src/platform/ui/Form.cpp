@@ -206,7 +206,7 @@ bool Form::event(QEvent *event)
     if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible() && !takesKeyboard(focusWidget(), this)) {
         QWidget *target = keyboardTarget(this, m_lastFocus);
         if (target != this || focusProxy())
-            target->setFocus(Qt::OtherFocusReason);
+            target->setFocus(Qt::ActiveWindowFocusReason);
     }
     return QWidget::event(event);
 }
