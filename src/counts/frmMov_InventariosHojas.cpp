@@ -1,6 +1,7 @@
 #include "counts/frmMov_InventariosHojas.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -77,9 +78,13 @@ frmMov_InventariosHojas::frmMov_InventariosHojas()
 
 bool frmMov_InventariosHojas::eventFilter(QObject *watched, QEvent *event)
 {
-    // Leaving a code box names its item; the focus is never held.
-    if (event->type() == QEvent::FocusOut && (watched == m_artInicial || watched == m_artFinal))
-        describe(static_cast<QLineEdit *>(watched));
+    // Leaving a code box names its item; the focus is never held. Another
+    // window taking the keys leaves the box as it was.
+    if (event->type() == QEvent::FocusOut && (watched == m_artInicial || watched == m_artFinal)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            describe(static_cast<QLineEdit *>(watched));
+    }
     return ui::Form::eventFilter(watched, event);
 }
 

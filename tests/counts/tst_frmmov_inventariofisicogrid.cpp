@@ -372,6 +372,56 @@ TEST_F(InventarioFisicoGridTest, DelRemovesAnEntryAfterItsQuestionAndEscGivesThe
     EXPECT_TRUE(w.isEnabled());
 }
 
+// A count of thousands of lines is typed from the keyboard: Enter on a line,
+// its quantity, Enter, then Down and Enter on the next line, never a click.
+TEST_F(InventarioFisicoGridTest, QuantitiesOfConsecutiveLinesAreTypedWithTheKeyboardAlone)
+{
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"OPCION", "E"}}).row({"Error"}, {QString()});
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "03"}}).row({"Conteo"}, {7.5});
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "02"}})
+        .row({"IdArticulo", "Articulo", "IdPresentacion", "Presentacion", "IdLote", "Lote", "Proveedor", "IdBodega"},
+             {QStringLiteral("A-100"), QStringLiteral("TORNILLO"), 345, QStringLiteral("CAJA X 12"), 67,
+              QStringLiteral("L-1"), QStringLiteral("ACME"), QStringLiteral("03")});
+    server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "S"}}).rows({"Ubicacion"}, {{QStringLiteral("R-01")}});
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "04"}})
+        .rows({"IdTabla", "Ubicacion", "Conteo"}, {{9001, QStringLiteral("R-01"), 7.5}});
+    openGrid();
+    ASSERT_EQ(keyboard(), grid) << "the window opens with the keys in its grid";
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(grid->row(), 1);
+
+    for (const qint64 line : {801, 802}) {
+        SCOPED_TRACE(line);
+        markSent();
+        pressKey(Qt::Key_Return);
+        auto *add = ui::FormRegistry::find<frmMov_InventarioFisicoAData>();
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->tag(), QString::number(line));
+        EXPECT_EQ(keyboard(), child<QLineEdit>(*add, "Cantidad"));
+        typeOnKeyboard(QStringLiteral("7.5"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(sentSinceMark().mid(2),
+                  (QStringList{QStringLiteral("Exec vekSetInventarioFisico @OPCION='E', @NUMERO = 12, @IDARTICULO = "
+                                              "'A-100', @IDPRESENTACION = 345, @IDLOTE = 67, @CONTEO = 7.5,@IdUsuario "
+                                              "= 'ana' ,@Ubicacion = ''"),
+                               QStringLiteral("Exec vekGetInventarioFisico @Opcion='03', @IdTabla=%1").arg(line)}));
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_InventarioFisicoAData>(), nullptr);
+        EXPECT_EQ(keyboard(), grid) << "the grid gets the keys back on the line it was on";
+        EXPECT_EQ(grid->row(), int(line - 800));
+        pressKey(Qt::Key_Down);
+    }
+
+    // The entries of a line by location give the keys back the same way.
+    pressKey(Qt::Key_F2);
+    auto *detail = ui::FormRegistry::find<frmMov_InventarioFisicoGridDet>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(keyboard(), child<ui::Grid>(*detail, "vsData"));
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(ui::FormRegistry::find<frmMov_InventarioFisicoGridDet>(), nullptr);
+    EXPECT_EQ(keyboard(), grid);
+    EXPECT_EQ(grid->row(), 3);
+}
+
 // A line read again sizes the columns to their contents: narrower when its
 // cells were the widest and shrink, wider when they grow.
 TEST_F(InventarioFisicoGridTest, ALineReadAgainSizesTheColumnsToTheirContentsBothWays)

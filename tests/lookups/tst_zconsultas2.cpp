@@ -93,6 +93,8 @@ protected:
         opener->IdCodigo->setText(QStringLiteral("OLD"));
         opener->Descripcion->setText(QStringLiteral("OLD"));
         opener->lDescripcion->setText(QStringLiteral("OLD"));
+        // The user was in the description when he asked for the lookup.
+        opener->Descripcion->setFocus();
         opener->tagSeenOnChange.clear();
     }
 
@@ -340,10 +342,8 @@ TEST_F(Consultas2Test, EachModeWritesItsColumnsAndGivesTheFocusBack)
         EXPECT_EQ(opener->lDescripcion->text(), m.label);
         EXPECT_EQ(opener->tagSeenOnChange, m.tagSeenOnChange);
         EXPECT_EQ(ui::lastActiveForm(), opener);
-        if (m.focusOnCodeBox)
-            EXPECT_EQ(QApplication::focusWidget(), opener->IdCodigo);
-        else
-            EXPECT_NE(QApplication::focusWidget(), opener->IdCodigo);
+        // Else the opener gets the keys back where the user left it.
+        EXPECT_EQ(QApplication::focusWidget(), m.focusOnCodeBox ? opener->IdCodigo : opener->Descripcion);
     }
 }
 
@@ -427,6 +427,7 @@ TEST_F(Consultas2Test, ClosingWithoutAChoiceWritesNothingAndFocusesByMode)
     for (const Way &way : ways) {
         for (const char *mode : {"TEXT", "TEXT3"}) {
             SCOPED_TRACE(std::string(way.name) + " " + mode);
+            opener->Descripcion->setFocus(); // where the user was
             zConsultas2 &w = openKind(4, QLatin1String(mode));
             QTest::keyClick(w.searchBox(), Qt::Key_Return);
             way.close(w);
@@ -436,7 +437,8 @@ TEST_F(Consultas2Test, ClosingWithoutAChoiceWritesNothingAndFocusesByMode)
             EXPECT_EQ(opener->IdCodigo->text(), QStringLiteral("OLD"));
             EXPECT_EQ(opener->Descripcion->text(), QStringLiteral("OLD"));
             EXPECT_EQ(ui::lastActiveForm(), opener);
-            EXPECT_EQ(QApplication::focusWidget() == opener->IdCodigo, mode == std::string("TEXT"));
+            EXPECT_EQ(QApplication::focusWidget(),
+                      mode == std::string("TEXT") ? opener->IdCodigo : opener->Descripcion);
         }
     }
 }
@@ -565,7 +567,7 @@ TEST_F(Consultas2ValueTest, TheTypedNumberIsStoredAgainstThePresentation)
         EXPECT_TRUE(opener->isEnabled());
         EXPECT_EQ(opener->IdCodigo->text(), QStringLiteral("OLD")) << "nothing goes back to the opener";
         EXPECT_EQ(ui::lastActiveForm(), opener);
-        EXPECT_NE(QApplication::focusWidget(), opener->IdCodigo);
+        EXPECT_EQ(QApplication::focusWidget(), opener->Descripcion) << "back where the user left it";
     }
 }
 

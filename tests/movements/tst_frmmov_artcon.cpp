@@ -392,6 +392,48 @@ TEST_F(MovArtConTest, EachWayOutGivesTheCallerBack)
     }
 }
 
+// Two lines added to an open document through the item search, by the
+// keyboard alone: the search, its lists, the quantity, and back each time.
+TEST_F(MovArtConTest, TwoLinesAreAddedThroughTheSearchWithTheKeyboardAlone)
+{
+    server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "E"}}).rows({});
+    auto &document = showDocument();
+    ASSERT_EQ(keyboard(), child<ui::ListView>(document, "lvData"));
+    pressKey(Qt::Key_Insert);
+    auto *search = ui::FormRegistry::find<frmMov_ArtCon>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(keyboard(), box(*search));
+    typeOnKeyboard(QStringLiteral("aceite"));
+    pressKey(Qt::Key_Return);
+
+    for (const char *lot : {"88", "90"}) {
+        SCOPED_TRACE(lot);
+        pressKey(Qt::Key_Down); // from the box to the first item
+        EXPECT_EQ(keyboard(), items(*search));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(keyboard(), presentations(*search));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(keyboard(), lots(*search));
+        if (QLatin1String(lot) == QLatin1String("90"))
+            pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+        auto *quantity = ui::FormRegistry::find<frmMov_ArtData>();
+        ASSERT_NE(quantity, nullptr);
+        ASSERT_EQ(keyboard(), child<QLineEdit>(*quantity, "Cantidad"));
+        typeOnKeyboard(QStringLiteral("5"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_ArtData>(), nullptr);
+        ASSERT_EQ(keyboard(), box(*search)) << "the search gets the keys back in its box";
+        const std::vector<Statement> stored = server.calls(QStringLiteral("vekSetMovInv"));
+        ASSERT_FALSE(stored.empty());
+        EXPECT_EQ(stored.back().param(QStringLiteral("IDLOTE")), QLatin1String(lot));
+    }
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetMovInv")).size(), 2u);
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(ui::FormRegistry::find<frmMov_ArtCon>(), nullptr);
+    EXPECT_EQ(keyboard(), child<ui::ListView>(document, "lvData"));
+}
+
 TEST_F(MovArtConTest, ActivationReadsPresentationsAndLotsAgainKeepingTheCurrentPresentation)
 {
     server.on(QStringLiteral("vekSetMovInv")).rows({});

@@ -374,6 +374,42 @@ TEST_F(MovConTest, ClosingTheDocumentGivesTheListBackAndListsAgain)
     EXPECT_TRUE(after[0].startsWith(QStringLiteral("EXEC vekGetMovInv @OPCION = '02'")));
 }
 
+// The list is worked from the keyboard alone: Tab reaches its grid and goes on
+// to its buttons, and the grid gets the keys back from the lines window.
+TEST_F(MovConTest, TheListIsWorkedFromTheKeyboardAndGetsTheKeysBackFromItsLinesWindow)
+{
+    scriptTwoDocuments();
+    scriptHeader(QStringLiteral("P"));
+    server.on(QStringLiteral("vekGetMovInv"), {{"OPCION", "N"}}).row({"ERROR", "ERRDESC"}, {0, ""});
+    auto &w = openList();
+    ui::Grid *g = grid(w);
+    for (int tabs = 0; tabs < 12 && keyboard() != g; ++tabs)
+        pressKey(Qt::Key_Tab);
+    ASSERT_EQ(keyboard(), g) << "Tab reaches the list";
+    ASSERT_EQ(g->row(), 1);
+
+    for (const char *numero : {"120", "121"}) {
+        SCOPED_TRACE(numero);
+        pressKey(Qt::Key_Return);
+        auto *lines = ui::FormRegistry::find<frmMov_Data>();
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(child<QLabel>(*lines, "Numero")->text(), QLatin1String(numero));
+        EXPECT_EQ(keyboard(), child<ui::ListView>(*lines, "lvData"));
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_Data>(), nullptr);
+        EXPECT_TRUE(w.isEnabled());
+        ASSERT_EQ(keyboard(), g) << "the list gets the keys back";
+        pressKey(Qt::Key_Down);
+    }
+
+    QStringList reached;
+    for (int tabs = 0; tabs < 5; ++tabs) {
+        pressKey(Qt::Key_Tab);
+        reached << keyboard()->objectName();
+    }
+    EXPECT_EQ(reached, (QStringList{"cNuevo", "cModificar", "cActualizar", "cImprimir", "cSalida"}));
+}
+
 TEST_F(MovConTest, WithoutASelectedRowModificarAndImprimirDoNothing)
 {
     auto &w = openList();

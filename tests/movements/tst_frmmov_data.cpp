@@ -1,5 +1,6 @@
 // The document window: what each activation reads, what each key does in
 // each state, and the legends that act as keys.
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -315,6 +316,53 @@ TEST_F(MovDataTest, EnterCopiesTheLineIntoTheQuantityWindow)
     EXPECT_EQ(child<QLineEdit>(*quantity, "Cantidad")->text(), QStringLiteral("1,250.5000"));
     EXPECT_FALSE(gHand.gNewRecord) << "the quantity window changes the line";
     EXPECT_FALSE(w.isEnabled());
+}
+
+// The lines are worked from the keyboard alone: whatever window they opened,
+// they get the keys back on the list, where Down and Enter reach the next line.
+TEST_F(MovDataTest, TheLinesGetTheKeysBackFromTheQuantityWindowAndTheItemSearch)
+{
+    server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "F"}}).rows({});
+    server.onText(kEanSql).row({"Valor"}, {"N"});
+    auto &w = openDocument(QStringLiteral("P"), twoLines());
+    ASSERT_EQ(keyboard(), list(w)) << "the window opens with the keys in its lines";
+
+    struct Way {
+        const char *what;
+        std::function<void()> goAndComeBack;
+    };
+    const Way ways[] = {
+        {"a quantity changed",
+         [] {
+             pressKey(Qt::Key_Return);
+             typeOnKeyboard(QStringLiteral("7"));
+             pressKey(Qt::Key_Return);
+         }},
+        {"the item search left",
+         [] {
+             pressKey(Qt::Key_Insert);
+             ASSERT_NE(ui::FormRegistry::find<frmMov_ArtCon>(), nullptr);
+             EXPECT_EQ(keyboard()->objectName(), QStringLiteral("Articulo"));
+             pressKey(Qt::Key_Escape);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.what);
+        way.goAndComeBack();
+        EXPECT_EQ(ui::FormRegistry::find<frmMov_ArtData>(), nullptr);
+        ASSERT_EQ(keyboard(), list(w));
+        pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+        auto *quantity = ui::FormRegistry::find<frmMov_ArtData>();
+        ASSERT_NE(quantity, nullptr);
+        EXPECT_EQ(child<QLabel>(*quantity, "IdArticulo")->text(), QStringLiteral("B-200"));
+        EXPECT_EQ(keyboard(), child<QLineEdit>(*quantity, "Cantidad"));
+        pressKey(Qt::Key_Escape);
+        ASSERT_EQ(keyboard(), list(w));
+    }
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetMovInv")).size(), 1u);
+    EXPECT_EQ(server.calls(QStringLiteral("vekSetMovInv")).front().text,
+              QStringLiteral("Exec vekSetMovInv @OPCION='F' ,@IDTABLA = 31,@CANTIDAD = 7"));
 }
 
 TEST_F(MovDataTest, LegendsActAsTheirKeys)

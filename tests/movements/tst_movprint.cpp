@@ -10,11 +10,13 @@
 #include "MovTest.h"
 #include "movements/arMov_Cierres.h"
 #include "movements/arMov_Imp.h"
+#include "movements/frmMov_ArtData.h"
 #include "movements/frmMov_Cierres.h"
 #include "movements/frmMov_Con.h"
 #include "movements/frmMov_Data.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "shell/Formato.h"
@@ -121,6 +123,34 @@ TEST_F(MovPrintTest, EachStateAndWayOfPrintingTakesItsRowsAndStamp)
         ui::FormRegistry::destroyAll();
         processEvents();
     }
+}
+
+// The preview has no key of its own to close it: once the window manager has
+// closed it (on the keyboard too) and activated the lines again, the keys are
+// in the lines, where Down and Enter reach the next line.
+TEST_F(MovPrintTest, TheLinesGetTheKeysBackWhenThePreviewCloses)
+{
+    scriptLines({{31, "A-100", "ACEITE DE OLIVA", "CAJA 12 X 1 LT", "L-1", 12, 0, 0, 7001, 88},
+                 {32, "B-200", "VINAGRE", "BOTELLA 750 ML", QVariant(), 3, 0, 0, 7002, 89}});
+    auto &w = openDocument(QStringLiteral("P"));
+    auto *lines = child<ui::ListView>(w, "lvData");
+    ASSERT_EQ(keyboard(), lines);
+    pressKey(Qt::Key_F10);
+    ui::Form *preview = report::instance<arMov_Imp>().previewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(ui::lastActiveForm(), preview);
+
+    // The window manager closes the preview and hands the activation back.
+    clickCloseBox(*preview);
+    processEvents();
+    desktopActivates(w);
+    EXPECT_EQ(ui::lastActiveForm(), &w);
+    ASSERT_EQ(keyboard(), lines);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    auto *quantity = ui::FormRegistry::find<frmMov_ArtData>();
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(child<QLabel>(*quantity, "IdArticulo")->text(), QStringLiteral("B-200"));
 }
 
 TEST_F(MovPrintTest, AfterPostingTheOriginalGoesToTheUsersPrinter)

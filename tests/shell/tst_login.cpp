@@ -222,6 +222,32 @@ TEST_F(LoginTest, SignInByHandSendsTheCheckThenLoadsAndShowsTheMainWindow)
         shot(*menu);
 }
 
+// Signing in needs no mouse and no Tab first: the keys go to tUsuario, Enter
+// moves on as Tab does, and the button is pressed with the space bar.
+TEST_F(LoginTest, SignInTypedOnTheKeyboardAlone)
+{
+    scriptSignIn(QStringLiteral("ana"));
+    Main({});
+    fLogin *w = login();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(keyboard(), w->tUsuario());
+    typeOnKeyboard(QStringLiteral("ana"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(keyboard(), w->tClave());
+    typeOnKeyboard(QStringLiteral("clave"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(keyboard(), w->IdConexion());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(keyboard(), child<QPushButton>(*w, "cLogIn"));
+    pressKey(Qt::Key_Space);
+
+    ASSERT_FALSE(server.texts().isEmpty());
+    EXPECT_EQ(server.texts().front(), checkStatement(QStringLiteral("ana"), QStringLiteral("clave")));
+    frmMenu *menu = mainWindow();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(keyboard(), child<QLineEdit>(*menu, "Consulta")) << "the main window opens with the keys in its search";
+}
+
 TEST_F(LoginTest, LoginOutcomes)
 {
     struct Case {

@@ -1,5 +1,7 @@
 #include "support/WindowTest.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -122,6 +124,34 @@ void type(QWidget *box, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     }
+}
+
+QWidget *keyboard()
+{
+    ui::Form *window = ui::lastActiveForm();
+    if (!window) {
+        ADD_FAILURE() << "no window of the program is active";
+        throw std::runtime_error("no active window");
+    }
+    QWidget *focus = window->focusWidget();
+    if (!focus || focus == window) {
+        ADD_FAILURE() << window->objectName().toStdString() << " gives the keys to none of its controls";
+        throw std::runtime_error("no control has the keyboard");
+    }
+    return focus;
+}
+
+void pressKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyboard(), Qt::Key(key), modifiers);
+    processEvents();
+}
+
+void typeOnKeyboard(const QString &text)
+{
+    for (const QChar c : text)
+        type(keyboard(), QString(c));
+    processEvents();
 }
 
 void desktopActivates(QWidget &w)

@@ -81,6 +81,15 @@ void type(QWidget *box, const QString &text);
 // Runs pending events, including deferred deletions.
 void processEvents();
 
+// The control the user's keys reach: the focus of the window the program made
+// active last (its own activation, which the tests play, not the desktop's).
+// Fails the test when that window gives its keys to none of its controls.
+QWidget *keyboard();
+// A key pressed, or a text typed, on the keyboard alone: each goes where
+// keyboard() says at that moment.
+void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void typeOnKeyboard(const QString &text);
+
 // What the desktop does when a window gets the focus back.
 void desktopActivates(QWidget &w);
 // The window manager's close box: a close request that reaches the platform

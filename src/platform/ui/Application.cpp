@@ -48,6 +48,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         const auto type = event->type();
+        if (receiver->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(receiver);
+            // A focus event sent by hand moves no focus: only the real one counts.
+            if (type == QEvent::KeyPress || (type == QEvent::FocusIn && widget == QApplication::focusWidget()))
+                rememberFocus(widget);
+            else if (type == QEvent::MouseButtonRelease)
+                rememberFocus(widget->window()->focusWidget());
+        }
         if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && receiver->isWidgetType()) {
             auto *form = qobject_cast<Form *>(static_cast<QWidget *>(receiver)->window());
             if (form && form->keyPreview() && form->isEnabled() && form->previewKey(static_cast<QKeyEvent *>(event)))

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -49,6 +50,28 @@ QMargins knownWindowFrame(const QWidget *window)
     return {};
 }
 
+bool takesKeyboard(const QWidget *control, const QWidget *window)
+{
+    return control && control != window && control->window() == window && control->isEnabled() &&
+           control->isVisibleTo(window);
+}
+
+// Where the keyboard goes when `window` itself is given the focus: a window
+// never keeps it, since no key typed to it would reach a control.
+QWidget *keyboardTarget(QWidget *window, QWidget *remembered)
+{
+    if (takesKeyboard(window->focusWidget(), window))
+        return window->focusWidget();
+    if (takesKeyboard(remembered, window))
+        return remembered;
+    if (window->focusProxy())
+        return window;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && takesKeyboard(w, window))
+            return w;
+    return window;
+}
+
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -72,6 +95,8 @@ void Form::showFrom(QWidget *caller, CallerOnOpen onOpen, CallerOnClose onClose)
     m_caller = caller;
     m_callerOnClose = onClose;
     if (caller) {
+        // Disabling the caller takes its focus away: it is noted first.
+        rememberFocus(caller->window()->focusWidget());
         if (onOpen == CallerOnOpen::Disable)
             caller->setEnabled(false);
         else if (onOpen == CallerOnOpen::Hide)
@@ -176,6 +201,13 @@ bool Form::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         notifyActivated(this);
+    // Disabling took the focus from the control that had it (while the window
+    // was busy, or waited for a child): enabled again, it is given back there.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible() && !takesKeyboard(focusWidget(), this)) {
+        QWidget *target = keyboardTarget(this, m_lastFocus);
+        if (target != this || focusProxy())
+            target->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return QWidget::event(event);
 }
 
@@ -230,9 +262,30 @@ void activate(QWidget *widget)
         return;
     QWidget *window = widget->window();
     window->activateWindow();
-    widget->setFocus(Qt::ActiveWindowFocusReason);
-    if (auto *form = qobject_cast<Form *>(window))
+    auto *form = qobject_cast<Form *>(window);
+    QWidget *target = widget == window ? keyboardTarget(window, form ? form->m_lastFocus.data() : nullptr) : widget;
+    target->setFocus(Qt::ActiveWindowFocusReason);
+    if (form) {
+        rememberFocus(window->focusWidget());
         notifyActivated(form);
+    }
+}
+
+void rememberFocus(QWidget *widget)
+{
+    if (!widget)
+        return;
+    auto *form = qobject_cast<Form *>(widget->window());
+    if (!form || widget == form)
+        return;
+    // A cell editor lives only while its cell is edited: the view is the control.
+    for (QWidget *up = widget->parentWidget(); up && up != form; up = up->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(up)) {
+            widget = view;
+            break;
+        }
+    if (widget->focusPolicy() != Qt::NoFocus)
+        form->m_lastFocus = widget;
 }
 
 Form *lastActiveForm() { return lastActive().data(); }

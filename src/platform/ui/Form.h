@@ -70,6 +70,8 @@ protected:
 private:
     friend class FormRegistry;
     friend void notifyActivated(Form *form);
+    friend void activate(QWidget *widget);
+    friend void rememberFocus(QWidget *widget);
     void runLoad();
     void runActivate() { onActivate(); }
     void fitToScreen();
@@ -81,6 +83,9 @@ private:
     bool m_scrolls = false;
     QPointer<QWidget> m_caller;
     CallerOnClose m_callerOnClose = CallerOnClose::Nothing;
+    // The control that last had the keyboard: a window disabled while a child
+    // is open loses its focus, and gets it back here when given back.
+    QPointer<QWidget> m_lastFocus;
 };
 
 // Activation as the program means it: a window's activate step runs when it
@@ -90,8 +95,14 @@ private:
 // tests call it to play the desktop's part.
 void notifyActivated(Form *form);
 // Gives `widget` the focus of the desktop and, for a window of the program,
-// runs its activate step at once by the rule above.
+// runs its activate step at once by the rule above. A window given the focus
+// passes it on to one of its controls: the one that has it, else the one that
+// had it when the window was left, else its focus proxy, else the first in its
+// tab order.
 void activate(QWidget *widget);
+// Notes that `widget` has the keyboard (it got the focus, a key or a click),
+// so that its window can give it back there.
+void rememberFocus(QWidget *widget);
 // The window that was last activated, if still open.
 Form *lastActiveForm();
 

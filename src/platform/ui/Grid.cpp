@@ -123,6 +123,8 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
+    // Tab goes on to the next control of the window; the arrows move between cells.
+    setTabKeyNavigation(false);
     setCols(2);
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &Grid::userResized);
@@ -783,6 +785,22 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     QTableView::currentChanged(current, previous);
     if (m_quiet == 0 && current.isValid())
         emit rowColChanged(toGridRow(current.row()), current.column());
+}
+
+void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in a cell being edited keeps the cell and leaves the grid, as Tab on the grid does.
+    const bool leaving = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, leaving ? QAbstractItemDelegate::NoHint : hint);
+    if (!leaving)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+}
+
+void Grid::focusInEvent(QFocusEvent *event)
+{
+    focusKeepingCurrent(this, m_quiet, [&] { QTableView::focusInEvent(event); });
 }
 
 void Grid::userResized(int logical, int, int newSize)

@@ -413,6 +413,11 @@ void ListView::mouseDoubleClickEvent(QMouseEvent *event)
         emit itemActivated(selectedRow());
 }
 
+void ListView::focusInEvent(QFocusEvent *event)
+{
+    focusKeepingCurrent(this, m_quiet, [&] { QTreeView::focusInEvent(event); });
+}
+
 void ListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeView::currentChanged(current, previous);

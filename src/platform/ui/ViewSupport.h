@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 #include <functional>
@@ -33,6 +35,19 @@ template <class Emit> bool windowTookKey(QKeyEvent *event, Emit &&signal)
         return true;
     event->setAccepted(true);
     return false;
+}
+
+// Runs a view's own handling of the focus coming in, which would make its first
+// cell current when none is: taking the focus moves nothing, so a view without
+// a current cell keeps none, as the window left it, and the window hears of no
+// change.
+template <class Handle> void focusKeepingCurrent(QAbstractItemView *view, int &quiet, Handle &&handle)
+{
+    const bool hadCurrent = view->currentIndex().isValid();
+    QuietScope q(quiet);
+    std::forward<Handle>(handle)();
+    if (!hadCurrent && view->currentIndex().isValid())
+        view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 // A table model that sorts its rows in place: the current cell and the
