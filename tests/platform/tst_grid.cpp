@@ -340,9 +340,10 @@ TEST(ListViewTest, AutoSizeFitsEveryRowAsTheViewsMeasureOfEveryRowDoes)
     list.addColumn("Codigo");
     list.addColumn("Descripcion");
     std::vector<QStringList> rows;
-    for (int r = 0; r < 1500; ++r)
+    for (int r = 0; r < 3000; ++r)
         rows.push_back({QStringLiteral("A-%1").arg(r % 40), QStringLiteral("LINEA %1").arg(r % 7)});
-    rows.back() = {QStringLiteral("ART-1000000000-ULTIMA"), QStringLiteral("LA DESCRIPCION MAS LARGA DE LA LISTA  ")};
+    // Further than a thousand rows from either end, which the list's own measure would read.
+    rows[1500] = {QStringLiteral("ART-1000000000-LARGO"), QStringLiteral("LA DESCRIPCION MAS LARGA DE LA LISTA  ")};
     list.addItems(rows);
     list.show();
 
