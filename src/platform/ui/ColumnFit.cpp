@@ -1,6 +1,8 @@
 #include "platform/ui/ColumnFit.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <vector>
 
 #include <QAbstractItemDelegate>
@@ -13,51 +15,99 @@ namespace qinv::ui {
 
 namespace {
 
-// Cells whose width can differ only by their text: one font, with or without
-// a check box. What the metrics make of a text, and a row that shows it.
-struct Look {
-    QFont font;
-    bool check = false;
-    QFontMetricsF metrics;
-    struct Seen {
-        qreal advance;
-        int row;
-    };
-    QHash<QString, Seen> texts;
-    qreal widest = -1;
-
-    Look(const QFont &f, bool c) : font(f), check(c), metrics(f) {}
-
-    void add(const QString &text, int row)
-    {
-        if (texts.contains(text))
-            return;
-        // The delegate lays lines out apart and takes the widest.
-        qreal advance = 0;
-        for (qsizetype start = 0;;) {
-            qsizetype end = text.indexOf(u'\n', start);
-            if (end < 0)
-                end = text.size();
-            advance = std::max(advance, start == 0 && end == text.size()
-                                            ? metrics.horizontalAdvance(text)
-                                            : metrics.horizontalAdvance(text.mid(start, end - start)));
-            if (end == text.size())
-                break;
-            start = end + 1;
-        }
-        texts.insert(text, {advance, row});
-        widest = std::max(widest, advance);
-    }
-};
-
 // The metrics and the delegate's layout may round a text's width apart by a
 // pixel: every text this close to the widest is asked of the delegate.
 constexpr qreal kCloseEnough = 2.0;
 
+// Cells whose width can differ only by their text: one font, with or without
+// a check box. A line of Latin-1 text is as wide as its characters' advances
+// and the kerning of each pair of neighbours, both read from the font once and
+// kept; any other text is laid out whole, once. Only the cells near the widest
+// are kept, to be asked of the delegate.
+class Look {
+public:
+    Look(const QFont &f, bool c) : font(f), check(c), m_metrics(f) { m_advance.fill(kUnknown); }
+
+    const QFont font;
+    const bool check;
+
+    struct Seen {
+        qreal width;
+        int row;
+    };
+    std::vector<Seen> seen;
+    qreal widest = -1;
+
+    void add(const QString &text, int row)
+    {
+        // The delegate lays lines out apart and takes the widest.
+        qreal width = 0;
+        for (qsizetype start = 0;;) {
+            qsizetype end = text.indexOf(u'\n', start);
+            if (end < 0)
+                end = text.size();
+            width = std::max(width, lineWidth(text, start, end));
+            if (end == text.size())
+                break;
+            start = end + 1;
+        }
+        if (width >= widest - kCloseEnough)
+            seen.push_back({width, row});
+        widest = std::max(widest, width);
+    }
+
+private:
+    static constexpr float kUnknown = -1e9f;
+
+    static bool simple(char16_t c) { return c >= 0x20 && c <= 0xFF && !(c >= 0x7F && c <= 0xA0) && c != 0xAD; }
+
+    qreal advance(char16_t c)
+    {
+        float &a = m_advance[c];
+        if (a == kUnknown)
+            a = float(m_metrics.horizontalAdvance(QChar(c)));
+        return a;
+    }
+    qreal kerning(char16_t left, char16_t right)
+    {
+        if (m_kerning.empty())
+            m_kerning.assign(size_t(256) * 256, kUnknown);
+        float &k = m_kerning[size_t(left) * 256 + right];
+        if (k == kUnknown)
+            k = float(m_metrics.horizontalAdvance(QString(QChar(left)) + QChar(right)) - advance(left) -
+                      advance(right));
+        return k;
+    }
+    qreal lineWidth(const QString &text, qsizetype start, qsizetype end)
+    {
+        const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+        qreal width = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            const char16_t c = chars[i];
+            if (!simple(c)) {
+                const QString line = text.mid(start, end - start);
+                const auto known = m_laidOut.constFind(line);
+                if (known != m_laidOut.constEnd())
+                    return *known;
+                return *m_laidOut.insert(line, m_metrics.horizontalAdvance(line));
+            }
+            width += advance(c);
+            if (i > start)
+                width += kerning(chars[i - 1], c);
+        }
+        return width;
+    }
+
+    QFontMetricsF m_metrics;
+    std::array<float, 256> m_advance;
+    std::vector<float> m_kerning; // by pair, made when first needed
+    QHash<QString, qreal> m_laidOut;
+};
+
 } // namespace
 
 int widestCellWidth(const QAbstractItemView &view, const QStyleOptionViewItem &option, int column,
-                    const std::function<bool(int)> &rowHidden)
+                    const std::function<bool(int)> &rowHidden, const CellTextOf &cellText)
 {
     const QAbstractItemModel *model = view.model();
     if (!model)
@@ -72,10 +122,34 @@ int widestCellWidth(const QAbstractItemView &view, const QStyleOptionViewItem &o
     };
 
     int width = 0;
-    std::vector<Look> looks;
+    std::deque<Look> looks; // each stays where it is as others are added
+    const auto lookOf = [&](const QFont &font, bool check) -> Look & {
+        for (Look &l : looks)
+            if (l.check == check && l.font == font)
+                return l;
+        return looks.emplace_back(font, check);
+    };
+    // The looks a model that tells its cells gives, by bold and check box.
+    Look *told[2][2] = {};
     for (int r = 0; r < rows; ++r) {
         if (rowHidden && rowHidden(r))
             continue;
+        if (cellText) {
+            std::optional<CellText> cell = cellText(r);
+            if (!cell) {
+                width = std::max(width, delegateWidth(r));
+                continue;
+            }
+            Look *&look = told[cell->bold][cell->check];
+            if (!look) {
+                QFont font = option.font;
+                if (cell->bold)
+                    font.setBold(true);
+                look = &lookOf(font, cell->check);
+            }
+            look->add(cell->text, r);
+            continue;
+        }
         const QModelIndex index = model->index(r, column, root);
         const QVariant display = index.data(Qt::DisplayRole);
         // A picture, a size of the model's own or a value the delegate words
@@ -87,21 +161,14 @@ int widestCellWidth(const QAbstractItemView &view, const QStyleOptionViewItem &o
         }
         const QVariant fontValue = index.data(Qt::FontRole);
         const QFont font = fontValue.isValid() ? qvariant_cast<QFont>(fontValue).resolve(option.font) : option.font;
-        const bool check = index.data(Qt::CheckStateRole).isValid();
-        auto look =
-            std::find_if(looks.begin(), looks.end(), [&](const Look &l) { return l.check == check && l.font == font; });
-        if (look == looks.end()) {
-            looks.emplace_back(font, check);
-            look = looks.end() - 1;
-        }
-        look->add(display.toString(), r);
+        lookOf(font, index.data(Qt::CheckStateRole).isValid()).add(display.toString(), r);
     }
     for (const Look &look : looks) {
-        // Texts of one advance lay out alike: one of them stands for all.
+        // Texts of one width lay out alike: one of them stands for all.
         QHash<qreal, int> close;
-        for (auto it = look.texts.constBegin(); it != look.texts.constEnd(); ++it)
-            if (it->advance >= look.widest - kCloseEnough && !close.contains(it->advance))
-                close.insert(it->advance, it->row);
+        for (const Look::Seen &cell : look.seen)
+            if (cell.width >= look.widest - kCloseEnough && !close.contains(cell.width))
+                close.insert(cell.width, cell.row);
         for (const int row : std::as_const(close))
             width = std::max(width, delegateWidth(row));
     }

@@ -61,14 +61,23 @@ double numberOf(const QString &text)
 
 // Sizes a column as the view sizes one to its contents, over every row rather
 // than the first thousand: the widest cell, one pixel more for the grid line,
-// and never narrower than its heading.
-void fitColumn(QTableView &view, const QStyleOptionViewItem &option, int col)
+// and never narrower than its heading. The cells are read from the model as
+// the delegate shows them: the text, bold or not, a check box or not.
+void fitColumn(Grid &grid, const QStyleOptionViewItem &option, int col)
 {
-    const QHeaderView *rows = view.verticalHeader();
-    int content = widestCellWidth(view, option, col, [rows](int r) { return rows->isSectionHidden(r); });
-    if (view.showGrid())
+    const GridModel &model = *grid.gridModel();
+    const bool check = model.column(col).checkBox;
+    const auto cellText = [&](int r) -> std::optional<CellText> {
+        const GridModel::Row &row = model.row(r);
+        const bool bold = row.styles && size_t(col) < row.styles->size() && (*row.styles)[size_t(col)].bold;
+        return CellText{model.displayText(r, col), bold, check};
+    };
+    const QHeaderView *rows = grid.verticalHeader();
+    int content = widestCellWidth(
+        grid, option, col, [rows](int r) { return rows->isSectionHidden(r); }, cellText);
+    if (grid.showGrid())
         content += 1;
-    QHeaderView *columns = view.horizontalHeader();
+    QHeaderView *columns = grid.horizontalHeader();
     columns->resizeSection(col, std::max(content, columns->isHidden() ? 0 : columns->sectionSizeHint(col)));
 }
 
