@@ -164,11 +164,15 @@ int widestCellWidth(const QAbstractItemView &view, const QStyleOptionViewItem &o
         lookOf(font, index.data(Qt::CheckStateRole).isValid()).add(display.toString(), r);
     }
     for (const Look &look : looks) {
-        // Texts of one width lay out alike: one of them stands for all.
-        QHash<qreal, int> close;
-        for (const Look::Seen &cell : look.seen)
-            if (cell.width >= look.widest - kCloseEnough && !close.contains(cell.width))
-                close.insert(cell.width, cell.row);
+        // Texts of one width (to a 64th of a pixel, as the font engine counts)
+        // lay out alike: one of them stands for all, so that few cells are
+        // asked of the delegate however many share the widest width.
+        QHash<qint64, int> close;
+        for (const Look::Seen &cell : look.seen) {
+            const qint64 width64 = qRound64(cell.width * 64);
+            if (cell.width >= look.widest - kCloseEnough && !close.contains(width64))
+                close.insert(width64, cell.row);
+        }
         for (const int row : std::as_const(close))
             width = std::max(width, delegateWidth(row));
     }
