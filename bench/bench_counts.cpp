@@ -142,7 +142,7 @@ void BM_CountGridFirstOpenFreshProcess(benchmark::State &state)
     qinv::bench::reportRatio(state, "count grid 10,000 lines, first open: every line / toolkit's",
                              median(everyLine) / median(toolkit), qinv::bench::Goal::AtMost, 1.1);
 }
-BENCHMARK(BM_CountGridFirstOpenFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CountGridFirstOpenFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // Reloads in one process, the sides taking turns; medians.
 void BM_CountGridReload(benchmark::State &state)
