@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include <QAbstractItemDelegate>
@@ -70,9 +71,12 @@ private:
     }
     qreal kerning(char16_t left, char16_t right)
     {
-        if (m_kerning.empty())
-            m_kerning.assign(size_t(256) * 256, kUnknown);
-        float &k = m_kerning[size_t(left) * 256 + right];
+        std::unique_ptr<std::array<float, 256>> &after = m_kerning[left];
+        if (!after) {
+            after = std::make_unique<std::array<float, 256>>();
+            after->fill(kUnknown);
+        }
+        float &k = (*after)[right];
         if (k == kUnknown)
             k = float(m_metrics.horizontalAdvance(QString(QChar(left)) + QChar(right)) - advance(left) -
                       advance(right));
@@ -100,7 +104,8 @@ private:
 
     QFontMetricsF m_metrics;
     std::array<float, 256> m_advance;
-    std::vector<float> m_kerning; // by pair, made when first needed
+    // By pair: a row of right neighbours for each left character met.
+    std::array<std::unique_ptr<std::array<float, 256>>, 256> m_kerning;
     QHash<QString, qreal> m_laidOut;
 };
 
