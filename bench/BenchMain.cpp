@@ -36,6 +36,17 @@ std::map<std::string, ChildStep> &childSteps()
     return all;
 }
 
+void printLine(const Line &l)
+{
+    if (!l.hasGoal) {
+        std::printf("  %-64s %9.3f   (no goal)\n", l.what.c_str(), l.ratio);
+        return;
+    }
+    const bool met = l.goal == Goal::AtMost ? l.ratio <= l.target : l.ratio >= l.target;
+    std::printf("  %-64s %9.3f   goal %s %.3f   %s\n", l.what.c_str(), l.ratio,
+                l.goal == Goal::AtMost ? "<=" : ">=", l.target, met ? "met" : "NOT MET");
+}
+
 void printGoals()
 {
     if (lines().empty())
@@ -50,27 +61,26 @@ void printGoals()
         last[l.what] = &l;
     }
     for (const std::string &what : order) {
-        const Line &l = *last[what];
-        if (!l.hasGoal) {
-            std::printf("  %-64s %9.3f   (no goal)\n", l.what.c_str(), l.ratio);
-            continue;
-        }
-        const bool met = l.goal == Goal::AtMost ? l.ratio <= l.target : l.ratio >= l.target;
-        std::printf("  %-64s %9.3f   goal %s %.3f   %s\n", l.what.c_str(), l.ratio,
-                    l.goal == Goal::AtMost ? "<=" : ">=", l.target, met ? "met" : "NOT MET");
+        printLine(*last[what]);
     }
 }
 
 } // namespace
 
+// Each figure is printed as it comes out, so that a long run shows its goals as
+// it goes, and again in the summary after the runs.
 void reportRatio(benchmark::State &, const std::string &what, double ratio, Goal goal, double target)
 {
     lines().push_back({what, ratio, goal, target, true});
+    printLine(lines().back());
+    std::fflush(stdout);
 }
 
 void reportFigure(benchmark::State &, const std::string &what, double figure)
 {
     lines().push_back({what, figure, Goal::AtMost, 0, false});
+    printLine(lines().back());
+    std::fflush(stdout);
 }
 
 ChildStepRegistration::ChildStepRegistration(const char *name, ChildStep step)

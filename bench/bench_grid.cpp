@@ -1,11 +1,15 @@
 // Binding a large answer to the program's grid, next to the same rows put
-// into a QTableWidget (an item object per cell) for comparison. Both sides run
-// the same fixed number of times; the first pass of each is reported apart
-// from the repeats, and a fresh process of its own measures each first use and
-// the heap each view keeps alive.
+// into a QTableWidget (an item object per cell, each given its value as a user
+// of that widget gives it) for comparison. Both sides run the same fixed number
+// of times; the first pass of each is reported apart from the repeats, and a
+// fresh process of its own measures each first use and the memory each view
+// leaves the process holding: what stays resident once the answer is let go
+// (freed memory the heap keeps for itself counts, as the system sees it), with
+// the heap in use printed beside it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -54,27 +58,44 @@ long long heapInUse()
     return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
+// What the process holds in memory, as the system counts it: its resident pages.
+long long resident()
+{
+    long long size = 0;
+    long long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &size, &pages) != 2)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
 // One fill of a view from an answer made for it: its processor time, the heap
-// the fill adds beyond the answer, and the heap the view keeps alive once the
-// caller has let go of what it no longer needs. The grid takes the answer's
-// rows (the windows pass it moved); a QTableWidget copies every cell into an
+// the fill adds beyond the answer, and, once the caller has let go of what it
+// no longer needs, the memory the process keeps resident and the heap in use
+// beyond what it held before the answer was made. The grid takes the answer's
+// rows (the windows pass it moved); a QTableWidget copies every value into an
 // item of its own, and its caller then drops the answer.
 struct Fill {
     double ms = 0;
     long long added = 0; // less than nothing where the fill lets go of more than it keeps
-    long long kept = 0;
+    long long keptHeap = 0;
+    long long keptResident = 0;
 };
 
 template <class View, class Work> Fill measureFill(View &view, Work &&work)
 {
     Fill f;
     const long long before = heapInUse();
+    const long long residentBefore = resident();
     auto answer = std::make_unique<qinv::db::Recordset>(makeAnswer(kRows));
     const long long withAnswer = heapInUse();
     f.ms = cpuMillis([&] { work(view, *answer); });
     f.added = heapInUse() - withAnswer;
     answer.reset();
-    f.kept = heapInUse() - before;
+    f.keptHeap = heapInUse() - before;
+    f.keptResident = resident() - residentBefore;
     return f;
 }
 
@@ -90,14 +111,17 @@ void fillTable(QTableWidget &table, const qinv::db::Recordset &answer)
     table.setRowCount(rows);
     table.setColumnCount(kColumns);
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            table.setItem(r, c, new QTableWidgetItem(answer.rows()[size_t(r)][c].toString()));
+        for (int c = 0; c < kColumns; ++c) {
+            auto *item = new QTableWidgetItem;
+            item->setData(Qt::DisplayRole, answer.rows()[size_t(r)][c]);
+            table.setItem(r, c, item);
+        }
 }
 
 std::string text(const Fill &f)
 {
     std::ostringstream out;
-    out << f.ms << ' ' << f.added << ' ' << f.kept;
+    out << f.ms << ' ' << f.added << ' ' << f.keptHeap << ' ' << f.keptResident;
     return out.str();
 }
 
@@ -105,7 +129,7 @@ Fill parse(const std::string &line)
 {
     Fill f;
     std::istringstream in(line);
-    in >> f.ms >> f.added >> f.kept;
+    in >> f.ms >> f.added >> f.keptHeap >> f.keptResident;
     return f;
 }
 
@@ -142,7 +166,8 @@ template <class View, class Work> void runPasses(benchmark::State &state, Work w
     state.counters["first_cpu_ms"] = first;
     state.counters["repeat_cpu_ms"] = done > 1 ? repeats / (done - 1) : 0;
     state.counters["added_bytes_per_row"] = double(last.added) / kRows;
-    state.counters["kept_bytes_per_row"] = double(last.kept) / kRows;
+    state.counters["kept_heap_bytes_per_row"] = double(last.keptHeap) / kRows;
+    state.counters["kept_resident_bytes_per_row"] = double(last.keptResident) / kRows;
 }
 
 void BM_GridBind(benchmark::State &state)
@@ -182,34 +207,41 @@ BENCHMARK(BM_GridBindShared)->Unit(benchmark::kMillisecond)->Iterations(kPasses)
 // side, the medians compared.
 void BM_FirstBindFreshProcess(benchmark::State &state)
 {
-    std::vector<double> gridMs, tableMs, gridKept, tableKept, gridAdded, tableAdded;
+    std::vector<double> gridMs, tableMs, gridResident, tableResident, gridHeap, tableHeap, gridAdded, tableAdded;
     for (auto _ : state) {
         const Fill grid = parse(qinv::bench::runChild("grid-first-bind"));
         const Fill table = parse(qinv::bench::runChild("table-first-fill"));
-        if (grid.ms <= 0 || table.ms <= 0 || table.kept <= 0) {
+        if (grid.ms <= 0 || table.ms <= 0 || table.keptResident <= 0) {
             state.SkipWithError("a child process did not report");
             return;
         }
         gridMs.push_back(grid.ms);
         tableMs.push_back(table.ms);
-        gridKept.push_back(double(grid.kept));
-        tableKept.push_back(double(table.kept));
+        gridResident.push_back(double(grid.keptResident));
+        tableResident.push_back(double(table.keptResident));
+        gridHeap.push_back(double(grid.keptHeap));
+        tableHeap.push_back(double(table.keptHeap));
         gridAdded.push_back(double(grid.added));
         tableAdded.push_back(double(table.added));
     }
     using qinv::bench::median;
     state.counters["grid_cpu_ms"] = median(gridMs);
     state.counters["table_cpu_ms"] = median(tableMs);
-    state.counters["grid_kept_MB"] = median(gridKept) / 1e6;
-    state.counters["table_kept_MB"] = median(tableKept) / 1e6;
+    state.counters["grid_resident_MB"] = median(gridResident) / 1e6;
+    state.counters["table_resident_MB"] = median(tableResident) / 1e6;
+    // The heap in use beside it: the rest of what stays resident is freed memory the heap keeps.
+    state.counters["grid_heap_MB"] = median(gridHeap) / 1e6;
+    state.counters["table_heap_MB"] = median(tableHeap) / 1e6;
     // What the fill itself adds to the heap beyond the answer: the grid's packing lets go of the
     // answer's own values, so less than nothing.
     state.counters["grid_added_MB"] = median(gridAdded) / 1e6;
     state.counters["table_added_MB"] = median(tableAdded) / 1e6;
     qinv::bench::reportRatio(state, "QTableWidget / grid, first fill of a fresh process (time)",
                              median(tableMs) / median(gridMs), qinv::bench::Goal::AtLeast, 10.0);
-    qinv::bench::reportRatio(state, "grid / QTableWidget, heap kept by a 100,000 x 10 view",
-                             median(gridKept) / median(tableKept), qinv::bench::Goal::AtMost, 1.0 / 6);
+    qinv::bench::reportRatio(state, "grid / QTableWidget, memory kept resident by a 100,000 x 10 view",
+                             median(gridResident) / median(tableResident), qinv::bench::Goal::AtMost, 1.0 / 6);
+    qinv::bench::reportFigure(state, "grid / QTableWidget, heap in use by a 100,000 x 10 view",
+                              median(gridHeap) / median(tableHeap));
 }
 BENCHMARK(BM_FirstBindFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -260,6 +260,10 @@ void frmCon_ArtCon::clearLots()
 
 void frmCon_ArtCon::LoadPresentaciones()
 {
+    // The list shows the chosen item's presentations or none: after a read
+    // that failed, the last item's would be taken for this one's, and their
+    // lots read under this item's code.
+    m_lvPresentaciones->clear();
     clearLots();
     lDisponible()->setText(QStringLiteral("0.00"));
     if (m_lvArticulos->count() == 0 || m_lvArticulos->selectedRow() < 0)
@@ -287,7 +291,6 @@ void frmCon_ArtCon::LoadPresentaciones()
                 row << answer[QStringLiteral("PROVEEDOR")].textOr(QString());
             rows.push_back(std::move(row));
         }
-        m_lvPresentaciones->clear();
         m_lvPresentaciones->addItems(rows);
         if (m_lvPresentaciones->count() > 0)
             m_lvPresentaciones->setSelectedRow(0);

@@ -464,6 +464,37 @@ TEST_F(InventarioFisicoGridTest, ALineReadAgainSizesTheColumnsToTheirContentsBot
     }
 }
 
+// The columns fit every line, the last of ten thousand too: its code shows whole
+// in a column as wide as when that line comes first.
+TEST_F(InventarioFisicoGridTest, ALongCodeInTheLastOfTenThousandLinesShowsWhole)
+{
+    constexpr int kLines = 10000;
+    const QString longCode = QStringLiteral("ART-10000000000000-XL");
+    struct Case {
+        const char *name;
+        int longLine; // -1: none
+    };
+    const Case cases[] = {{"no long code", -1}, {"the long code first", 0}, {"the long code last", kLines - 1}};
+    std::vector<int> widths;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QVariantList> rows;
+        rows.reserve(kLines);
+        for (int i = 0; i < kLines; ++i)
+            rows.push_back({i + 1, QStringLiteral("A-%1").arg(i), QStringLiteral("ARTICULO"), QStringLiteral("CAJA"),
+                            QStringLiteral("ACME"), QStringLiteral("L"), i % 3});
+        if (c.longLine >= 0)
+            rows[size_t(c.longLine)][1] = longCode;
+        auto &w = openGrid(rows);
+        ASSERT_EQ(grid->dataRows(), kLines);
+        widths.push_back(grid->columnWidth(2));
+        w.unload();
+        processEvents();
+    }
+    EXPECT_GT(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[1]);
+}
+
 TEST_F(InventarioFisicoGridTest, AGridOfAHundredThousandLinesBinds)
 {
     std::vector<QVariantList> rows;

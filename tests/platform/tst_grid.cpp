@@ -291,6 +291,78 @@ TEST_F(GridTest, ColumnsFitARowThatChangedAsSizingThemWholeWould)
     }
 }
 
+// Columns sized to their contents measure every row, as the view's own measure
+// does when it is told to read them all (it reads a thousand by default): the
+// widest texts far down, bold ones, lines ending in blanks, several lines in a
+// cell, formatted numbers, check boxes, pairs the font kerns, Spanish letters
+// and texts beyond Latin-1; a hidden row does not count.
+TEST(GridColumnFitTest, ColumnsFitEveryRowAsTheViewsMeasureOfEveryRowDoes)
+{
+    constexpr int kRows = 1500;
+    std::vector<QVariantList> rows;
+    for (int r = 0; r < kRows; ++r)
+        rows.push_back({QStringLiteral("A-%1").arg(r % 40), QStringLiteral("LINEA %1").arg(r % 7), double(r % 13),
+                        r % 2 == 0, QStringLiteral("X"), QStringLiteral("AVE %1").arg(r % 9),
+                        QStringLiteral("ÑU %1").arg(r % 9)});
+    rows[kRows - 1][0] = QStringLiteral("ART-1000000000-ULTIMA");
+    rows[kRows - 2][1] = QStringLiteral("UNA DESCRIPCION LARGA CON BLANCOS AL FINAL            ");
+    rows[kRows - 3][1] = QStringLiteral("DOS\nLINEAS, LA SEGUNDA ES MAS LARGA QUE LA PRIMERA");
+    rows[kRows - 4][2] = 123456789.125;
+    rows[kRows - 5][4] = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    rows[kRows - 6][4] = QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    // Kerned tight, the longer text is the narrower one.
+    rows[kRows - 7][5] = QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVA");
+    rows[kRows - 9][5] = QStringLiteral("AAAAAAAAAAAAVVVVVVVVVVVV");
+    rows[kRows - 8][6] = QStringLiteral("PRECIO € 1.000 — ŒUVRE ΔΕΛΤΑ ЖУК ﬁn");
+    Grid grid;
+    grid.resize(640, 300);
+    grid.bind(db::Recordset({"Codigo", "Descripcion", "Cantidad", "Sel", "Nota", "Pares", "Otros"}, std::move(rows)));
+    grid.setColFormat(3, QStringLiteral("##,##0.00"));
+    grid.setColCheckBox(4, true);
+    for (int c = 1; c < grid.cols(); ++c)
+        grid.setCellBold(kRows - 10, c, true);
+    grid.setRowHidden(kRows - 5, true); // (a model row) holds the widest text of the last column
+    grid.show();
+
+    grid.autoSizeCols(1);
+    std::vector<int> fitted;
+    for (int c = 1; c < grid.cols(); ++c)
+        fitted.push_back(grid.columnWidth(c));
+    grid.horizontalHeader()->setResizeContentsPrecision(-1);
+    grid.verticalHeader()->setResizeContentsPrecision(-1);
+    std::vector<int> measured;
+    for (int c = 1; c < grid.cols(); ++c) {
+        grid.resizeColumnToContents(c);
+        measured.push_back(grid.columnWidth(c));
+    }
+    EXPECT_EQ(fitted, measured);
+}
+
+// The list sizes its columns to every row as well.
+TEST(ListViewTest, AutoSizeFitsEveryRowAsTheViewsMeasureOfEveryRowDoes)
+{
+    ListView list;
+    list.resize(400, 200);
+    list.addColumn("Codigo");
+    list.addColumn("Descripcion");
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 3000; ++r)
+        rows.push_back({QStringLiteral("A-%1").arg(r % 40), QStringLiteral("LINEA %1").arg(r % 7)});
+    // Further than a thousand rows from either end, which the list's own measure would read.
+    rows[1500] = {QStringLiteral("ART-1000000000-LARGO"), QStringLiteral("LA DESCRIPCION MAS LARGA DE LA LISTA  ")};
+    list.addItems(rows);
+    list.show();
+
+    list.autoSize();
+    const std::vector<int> fitted{list.columnWidth(0), list.columnWidth(1)};
+    list.header()->setResizeContentsPrecision(-1);
+    std::vector<int> measured;
+    for (int c = 0; c < 2; ++c)
+        measured.push_back(
+            std::max(static_cast<QAbstractItemView &>(list).sizeHintForColumn(c), list.header()->sectionSizeHint(c)));
+    EXPECT_EQ(fitted, measured);
+}
+
 TEST_F(GridTest, ColumnFormatsShowNumbersAndHiddenColumnsStayReadable)
 {
     grid.setColFormat(4, "##,##0.00");

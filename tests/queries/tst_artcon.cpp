@@ -81,10 +81,10 @@ protected:
             t << list->subItem(row, c);
         return t;
     }
-    static void clickRow(ui::ListView *list, int row)
+    static void clickRow(ui::ListView *list, int row, int column = 0)
     {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(row, 0)).center());
+                          list->visualRect(list->model()->index(row, column)).center());
     }
     // Down from the search box to the first item, then Enter to its first presentation.
     static void walkToLots(frmCon_ArtCon &w)
@@ -262,7 +262,9 @@ TEST_F(ArtConTest, LotsWithTotalsAndTransitAlongTheFocusChain)
 }
 
 // A search and a presentations load each come up with their first row current;
-// a click on that row still loads it, and a click on another row loads it once.
+// a click on that row still loads it, in whichever column it lands, and so does
+// a click on another cell of the current row or on another row: once each, not
+// once for the press and once for the click.
 TEST_F(ArtConTest, AClickOnTheFirstItemOrPresentationAfterASearchLoadsIt)
 {
     const QString prices =
@@ -270,36 +272,80 @@ TEST_F(ArtConTest, AClickOnTheFirstItemOrPresentationAfterASearchLoadsIt)
     const QString lots = QStringLiteral("Exec vekGetLotes @OPCION='I', @DETRES='V', @TRANSITO = 'T', "
                                         "@IDARTICULO='%1', @IDPRESENTACION=%2,@IDUSUARIO='ana'");
     const QString transit = QStringLiteral("Exec vekGetArticulos @OPCION='21', @IDPRESENTACION = %1");
+    struct Case {
+        const char *name;
+        int column;      // where the clicks land
+        int otherColumn; // another cell of the same row
+    };
+    const Case cases[] = {
+        {"clicks on the codes", 0, 1},
+        {"clicks on the descriptions", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto &w = openQuery();
+        w.Articulo()->setText(QStringLiteral("ARROZ"));
+        QTest::keyClick(w.Articulo(), Qt::Key_Return);
+        ASSERT_EQ(w.lvArticulos()->selectedRow(), 0);
+
+        size_t before = server.statements().size();
+        clickRow(w.lvArticulos(), 0, c.column);
+        EXPECT_EQ(server.textsSince(before), QStringList{prices.arg("B''20")});
+        ASSERT_EQ(w.lvPresentaciones()->count(), 2);
+        EXPECT_EQ(item(w.lvPresentaciones(), 0).first(), QStringLiteral("205"));
+        ASSERT_EQ(w.lvPresentaciones()->selectedRow(), 0);
+        before = server.statements().size();
+        clickRow(w.lvArticulos(), 0, c.otherColumn);
+        EXPECT_EQ(server.textsSince(before), QStringList{prices.arg("B''20")}) << "another cell of the same row";
+
+        before = server.statements().size();
+        clickRow(w.lvPresentaciones(), 0, c.column);
+        EXPECT_EQ(server.textsSince(before), (QStringList{lots.arg("B''20", "205"), transit.arg("205")}));
+        EXPECT_EQ(w.vsData()->dataRows(), 5) << "two lots, two warehouse totals, the grand total";
+        EXPECT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
+        before = server.statements().size();
+        clickRow(w.lvPresentaciones(), 0, c.otherColumn);
+        EXPECT_EQ(server.textsSince(before), (QStringList{lots.arg("B''20", "205"), transit.arg("205")}))
+            << "another cell of the same row";
+
+        // Enter goes on to the presentations the click listed.
+        QTest::keyClick(w.lvArticulos(), Qt::Key_Return);
+        EXPECT_TRUE(dialogs.shown().empty());
+
+        before = server.statements().size();
+        clickRow(w.lvPresentaciones(), 1, c.column);
+        EXPECT_EQ(server.textsSince(before), (QStringList{lots.arg("B''20", "206"), transit.arg("206")}));
+        before = server.statements().size();
+        clickRow(w.lvArticulos(), 1, c.column);
+        EXPECT_EQ(server.textsSince(before), QStringList{prices.arg("C-30")});
+        EXPECT_EQ(w.vsData()->dataRows(), 0);
+        w.unload();
+        processEvents();
+    }
+}
+
+// The presentations of an item that cannot be read leave the list empty: the
+// last item's would stand under this one, and their lots be read for it.
+TEST_F(ArtConTest, PresentationsThatCannotBeReadLeaveTheListEmpty)
+{
     auto &w = openQuery();
-    w.Articulo()->setText(QStringLiteral("ARROZ"));
     QTest::keyClick(w.Articulo(), Qt::Key_Return);
-    ASSERT_EQ(w.lvArticulos()->selectedRow(), 0);
-
-    size_t before = server.statements().size();
-    clickRow(w.lvArticulos(), 0);
-    EXPECT_EQ(server.textsSince(before), QStringList{prices.arg("B''20")});
+    walkToLots(w);
     ASSERT_EQ(w.lvPresentaciones()->count(), 2);
-    EXPECT_EQ(item(w.lvPresentaciones(), 0).first(), QStringLiteral("205"));
-    ASSERT_EQ(w.lvPresentaciones()->selectedRow(), 0);
+    ASSERT_GT(w.vsData()->dataRows(), 0);
 
-    before = server.statements().size();
-    clickRow(w.lvPresentaciones(), 0);
-    EXPECT_EQ(server.textsSince(before), (QStringList{lots.arg("B''20", "205"), transit.arg("205")}));
-    EXPECT_EQ(w.vsData()->dataRows(), 5) << "two lots, two warehouse totals, the grand total";
-    EXPECT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
-
-    // Enter goes on to the presentations the click listed.
-    QTest::keyClick(w.lvArticulos(), Qt::Key_Return);
-    EXPECT_TRUE(dialogs.shown().empty());
-
-    // Another row: one load each, not one for the press and one for the click.
-    before = server.statements().size();
-    clickRow(w.lvPresentaciones(), 1);
-    EXPECT_EQ(server.textsSince(before), (QStringList{lots.arg("B''20", "206"), transit.arg("206")}));
-    before = server.statements().size();
+    server.on(QStringLiteral("vekGetPrecios01")).fails(QStringLiteral("Communication link failure"));
     clickRow(w.lvArticulos(), 1);
-    EXPECT_EQ(server.textsSince(before), QStringList{prices.arg("C-30")});
+    EXPECT_TRUE(dialogs.takeOne().text.contains(QStringLiteral("Communication link failure")));
+    EXPECT_EQ(w.lvArticulos()->selectedRow(), 1);
+    EXPECT_EQ(w.lvPresentaciones()->count(), 0);
     EXPECT_EQ(w.vsData()->dataRows(), 0);
+
+    // Nothing of the last item is left to act on under this one.
+    const size_t before = server.statements().size();
+    QTest::keyClick(w.lvArticulos(), Qt::Key_Return);
+    EXPECT_TRUE(server.textsSince(before).isEmpty());
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("NO HAY PRESENTACIONES CREADAS PARA ESTE ARTICULO"));
 }
 
 TEST_F(ArtConTest, AnItemWithoutPresentationsIsSaid)

@@ -12,6 +12,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ViewSupport.h"
@@ -56,6 +57,28 @@ double numberOf(const QString &text)
     bool ok = false;
     const double d = t.trimmed().toDouble(&ok);
     return ok ? d : 0.0;
+}
+
+// Sizes a column as the view sizes one to its contents, over every row rather
+// than the first thousand: the widest cell, one pixel more for the grid line,
+// and never narrower than its heading. The cells are read from the model as
+// the delegate shows them: the text, bold or not, a check box or not.
+void fitColumn(Grid &grid, const QStyleOptionViewItem &option, int col)
+{
+    const GridModel &model = *grid.gridModel();
+    const bool check = model.column(col).checkBox;
+    const auto cellText = [&](int r) -> std::optional<CellText> {
+        const GridModel::Row &row = model.row(r);
+        const bool bold = row.styles && size_t(col) < row.styles->size() && (*row.styles)[size_t(col)].bold;
+        return CellText{model.displayText(r, col), bold, check};
+    };
+    const QHeaderView *rows = grid.verticalHeader();
+    int content = widestCellWidth(
+        grid, option, col, [rows](int r) { return rows->isSectionHidden(r); }, cellText);
+    if (grid.showGrid())
+        content += 1;
+    QHeaderView *columns = grid.horizontalHeader();
+    columns->resizeSection(col, std::max(content, columns->isHidden() ? 0 : columns->sectionSizeHint(col)));
 }
 
 } // namespace
@@ -513,9 +536,12 @@ void Grid::autoSizeCols(int fromCol, int toCol)
     if (toCol < 0 || toCol >= cols())
         toCol = cols() - 1;
     QuietScope q(m_quiet);
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     for (int c = std::max(0, fromCol); c <= toCol; ++c)
         if (!isColumnHidden(c) && c >= m_fixedCols)
-            resizeColumnToContents(c);
+            fitColumn(*this, option, c);
 }
 
 void Grid::fitColsToRowChange(int row, const std::function<void()> &change, int fromCol, int toCol)
@@ -551,7 +577,7 @@ void Grid::fitColsToRowChange(int row, const std::function<void()> &change, int 
         if (now > width)
             setColumnWidth(c, now);
         else if (now < before[i] && before[i] >= width)
-            resizeColumnToContents(c);
+            fitColumn(*this, option, c);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ViewSupport.h"
 
@@ -367,11 +368,16 @@ void ListView::applySort() const
 
 void ListView::autoSize(int column)
 {
+    ensureSorted();
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     const int from = column < 0 ? 0 : column;
     const int to = column < 0 ? columnCount() - 1 : column;
     for (int c = from; c <= to; ++c) {
-        // The heading counts as well as the texts, as the list control sizes them.
-        const int contents = sizeHintForColumn(c);
+        // The heading counts as well as the texts, as the list control sizes
+        // them; every row's text, not the first thousand the view would measure.
+        const int contents = widestCellWidth(*this, option, c, [this](int r) { return isRowHidden(r, rootIndex()); });
         const int heading = header()->sectionSizeHint(c);
         setColumnWidth(c, std::max(contents, heading));
     }
@@ -398,11 +404,15 @@ void ListView::keyReleaseEvent(QKeyEvent *event)
 
 void ListView::mousePressEvent(QMouseEvent *event)
 {
-    const int before = selectedRow();
+    ensureSorted();
+    const QPersistentModelIndex before = currentIndex();
     QTreeView::mousePressEvent(event);
+    // A press that moved the current index, to another row or to another
+    // column of the same row, has been told as a change already.
     const QModelIndex at = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && at.isValid() && at.row() == before && selectedRow() == before)
-        emit currentRowClicked(before);
+    if (event->button() == Qt::LeftButton && before.isValid() && at.isValid() && at.row() == before.row() &&
+        currentIndex() == before)
+        emit currentRowClicked(before.row());
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent *event)

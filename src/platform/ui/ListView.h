@@ -125,8 +125,10 @@ signals:
     // User actions only.
     void itemActivated(int row); // Enter or double-click on a row
     void selectionChangedByUser(int row);
-    // A click on the row that was current already, which changes no row: a
-    // list whose row is made current by filling it still loads on a click.
+    // A click on the row that was current already that leaves the current
+    // cell as it was: a list whose row is made current by filling it still
+    // loads on a click, and a click that moves the current cell, even within
+    // its row, is told once, by selectionChangedByUser.
     void currentRowClicked(int row);
     void itemCheckedByUser(int row, bool checked);
     void headerClicked(int column, const QString &title);
