@@ -34,6 +34,22 @@ QString oleDbValue(const QString &value)
     return QLatin1Char('"') + QString(value).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+// Opens a scope's connection in `slot`, whose previous one the scope holds in
+// `outer`: when the open fails, what it left is closed and the outer
+// connection put back before the failure goes on to the caller.
+template <class Open>
+void openOrPutBack(Open &&open, void (*close)() noexcept, std::unique_ptr<db::Connection> &slot,
+                   std::unique_ptr<db::Connection> &outer)
+{
+    try {
+        open();
+    } catch (...) {
+        close();
+        slot = std::move(outer);
+        throw;
+    }
+}
+
 } // namespace
 
 QString ConnectionStringFor(const QString &server, const QString &catalog)
@@ -70,25 +86,13 @@ void OpenDbWith(const QString &cursorMode, int timeout, const QString &connectio
 
 DbScope::DbScope(const QString &cursorMode, int timeout) : m_outer(std::move(gDb.gConnection))
 {
-    try {
-        OpenDb(cursorMode, timeout);
-    } catch (...) {
-        CloseDb();
-        gDb.gConnection = std::move(m_outer);
-        throw;
-    }
+    openOrPutBack([&] { OpenDb(cursorMode, timeout); }, CloseDb, gDb.gConnection, m_outer);
 }
 
 DbScope::DbScope(const QString &cursorMode, int timeout, const QString &connectionString)
     : m_outer(std::move(gDb.gConnection))
 {
-    try {
-        OpenDbWith(cursorMode, timeout, connectionString);
-    } catch (...) {
-        CloseDb();
-        gDb.gConnection = std::move(m_outer);
-        throw;
-    }
+    openOrPutBack([&] { OpenDbWith(cursorMode, timeout, connectionString); }, CloseDb, gDb.gConnection, m_outer);
 }
 
 DbScope::~DbScope()
@@ -119,13 +123,7 @@ void CloseCentralDb() noexcept
 
 CentralDbScope::CentralDbScope() : m_outer(std::move(gDb.gCentralConnection))
 {
-    try {
-        OpenCentralDb();
-    } catch (...) {
-        CloseCentralDb();
-        gDb.gCentralConnection = std::move(m_outer);
-        throw;
-    }
+    openOrPutBack([] { OpenCentralDb(); }, CloseCentralDb, gDb.gCentralConnection, m_outer);
 }
 
 CentralDbScope::~CentralDbScope()

@@ -10,11 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -34,6 +31,7 @@
 #include "shell/Session.h"
 #include "shell/VersionCheck.h"
 #include "shell/zCommon.h"
+#include "support/FileSizeLimit.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -769,25 +767,14 @@ TEST_F(FelCertificationTest, AJournalThatCannotBeWrittenWholeStaysAsItWas)
     file.write(before);
     file.close();
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN); // the failed write is to fail, not end the test
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = fel::journal({"FAC",
-                                       "A",
-                                       15,
-                                       "FEL-15",
-                                       "Documento certificado",
-                                       "1",
-                                       "S",
-                                       "U-15",
-                                       "PGR0ZT4=",
-                                       QDateTime::currentDateTime(),
-                                       {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        const test::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.isSet());
+        written = fel::journal({"FAC", "A", 15, "FEL-15", "Documento certificado", "1", "S", "U-15", "PGR0ZT4=",
+                                QDateTime::currentDateTime(),
+                                {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}});
+    }
 
     EXPECT_FALSE(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

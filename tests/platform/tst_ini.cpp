@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/ini/Ini.h"
+#include "support/FileSizeLimit.h"
 
 using qinv::ReadIniValue;
 using qinv::WriteIniValue;
@@ -249,15 +246,11 @@ TEST_F(IniTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
         before += "; linea de relleno " + QByteArray::number(i) + "\r\n";
     putBytes(path(), before);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN); // the failed write is to fail, not end the test
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const qinv::test::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.isSet());
+        WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+    }
 
     EXPECT_EQ(bytesOf(path()), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});

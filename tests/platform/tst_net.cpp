@@ -16,6 +16,7 @@
 #include <httplib.h>
 
 #include "platform/net/Http.h"
+#include "support/Loopback.h"
 
 using qinv::net::HttpAnswer;
 using qinv::net::HttpClient;
@@ -193,16 +194,7 @@ private:
 // A port on which nothing listens for as long as the socket lives.
 class ClosedPort {
 public:
-    ClosedPort() : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        socklen_t length = sizeof a;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&a), &length);
-        port = ntohs(a.sin_port);
-    }
+    ClosedPort() : m_socket(::socket(AF_INET, SOCK_STREAM, 0)) { port = qinv::test::bindLoopback(m_socket); }
     ~ClosedPort() { ::close(m_socket); }
     int port = 0;
 

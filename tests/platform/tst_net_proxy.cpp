@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/net/Http.h"
+#include "support/Loopback.h"
 
 using qinv::net::HttpAnswer;
 using qinv::net::HttpClient;
@@ -32,13 +33,7 @@ class FakeProxy {
 public:
     explicit FakeProxy(std::string reply) : m_reply(std::move(reply)), m_socket(::socket(AF_INET, SOCK_STREAM, 0))
     {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        socklen_t length = sizeof a;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&a), &length);
-        port = ntohs(a.sin_port);
+        port = qinv::test::bindLoopback(m_socket);
         ::listen(m_socket, 4);
         m_thread = std::thread([this] { serve(); });
     }
