@@ -27,6 +27,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/KeyCombo.h"
+#include "platform/ui/ListView.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
 #include "shell/Session.h"
@@ -404,7 +405,10 @@ void AutoSizeListViewColumns(QAbstractItemView *view, int column)
         header = tree->header();
     if (!header || !view->model())
         return;
-    auto fit = [&](int c) { header->resizeSection(c, view->sizeHintForColumn(c)); };
+    // The program's lists measure every row; the toolkit's own measure reads a
+    // thousand, and cuts a wider text further down.
+    auto *list = qobject_cast<ui::ListView *>(view);
+    auto fit = [&](int c) { header->resizeSection(c, list ? list->widestCellWidth(c) : view->sizeHintForColumn(c)); };
     if (column >= 0) {
         if (column < header->count())
             fit(column);

@@ -22,6 +22,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/KeyCombo.h"
+#include "platform/ui/ListView.h"
 #include "shell/Session.h"
 #include "shell/Teclas.h"
 #include "shell/zCommon.h"
@@ -363,6 +364,29 @@ TEST(TeclasTest, ListColumnsTakeTheWidthOfTheirWidestItem)
     checkAutoSize(tree, tree.header());
     QTableView table;
     checkAutoSize(table, table.horizontalHeader());
+}
+
+// The program's lists are sized to every row: a wide text more than a
+// thousand rows down is not cut. The heading does not count here either.
+TEST(TeclasTest, AProgramListIsSizedToEveryRow)
+{
+    ui::ListView list;
+    list.addColumn("Codigo");
+    list.addColumn("Descripcion");
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 3000; ++r)
+        rows.push_back({QStringLiteral("A-%1").arg(r % 40), QStringLiteral("LINEA %1").arg(r % 7)});
+    rows[1500] = {QStringLiteral("A-1"), QStringLiteral("LA DESCRIPCION MAS LARGA DE LA LISTA")};
+    list.addItems(rows);
+    list.header()->setStretchLastSection(false);
+
+    AutoSizeListViewColumns(&list);
+    const std::vector<int> fitted{list.columnWidth(0), list.columnWidth(1)};
+    list.header()->setResizeContentsPrecision(-1);
+    const std::vector<int> everyRow{static_cast<QAbstractItemView &>(list).sizeHintForColumn(0),
+                                    static_cast<QAbstractItemView &>(list).sizeHintForColumn(1)};
+    EXPECT_EQ(fitted, everyRow);
+    EXPECT_GT(fitted[1], list.fontMetrics().horizontalAdvance(QStringLiteral("LA DESCRIPCION MAS LARGA")));
 }
 
 class FillerTest : public WindowTest {

@@ -368,19 +368,21 @@ void ListView::applySort() const
 
 void ListView::autoSize(int column)
 {
+    const int from = column < 0 ? 0 : column;
+    const int to = column < 0 ? columnCount() - 1 : column;
+    // The heading counts as well as the texts, as the list control sizes them.
+    for (int c = from; c <= to; ++c)
+        setColumnWidth(c, std::max(widestCellWidth(c), header()->sectionSizeHint(c)));
+}
+
+int ListView::widestCellWidth(int column)
+{
     ensureSorted();
     ensurePolished();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int from = column < 0 ? 0 : column;
-    const int to = column < 0 ? columnCount() - 1 : column;
-    for (int c = from; c <= to; ++c) {
-        // The heading counts as well as the texts, as the list control sizes
-        // them; every row's text, not the first thousand the view would measure.
-        const int contents = widestCellWidth(*this, option, c, [this](int r) { return isRowHidden(r, rootIndex()); });
-        const int heading = header()->sectionSizeHint(c);
-        setColumnWidth(c, std::max(contents, heading));
-    }
+    // Every row's text, not the first thousand the view would measure.
+    return ui::widestCellWidth(*this, option, column, [this](int r) { return isRowHidden(r, rootIndex()); });
 }
 
 void ListView::keyPressEvent(QKeyEvent *event)

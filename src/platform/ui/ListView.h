@@ -118,6 +118,8 @@ public:
 
     // Columns sized to their widest text, one column or all (-1).
     void autoSize(int column = -1);
+    // The width the widest cell of `column` asks for, over every row.
+    int widestCellWidth(int column);
 
     ListModel *listModel() const { return m_model; }
 
