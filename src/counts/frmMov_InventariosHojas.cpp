@@ -1,7 +1,5 @@
 #include "counts/frmMov_InventariosHojas.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
@@ -41,7 +40,6 @@ frmMov_InventariosHojas::frmMov_InventariosHojas()
         box->setToolTip(QStringLiteral("Doble click para consultar"));
         box->setMaximumWidth(ui::twips(1500));
         InstallUpperCase(box);
-        box->installEventFilter(this);
         auto *desc = ui::named<QLineEdit>(description);
         desc->setReadOnly(true);
         desc->setFocusPolicy(Qt::NoFocus);
@@ -49,6 +47,13 @@ frmMov_InventariosHojas::frmMov_InventariosHojas()
         boxes->addWidget(box, row, 1);
         boxes->addWidget(desc, row, 2);
         onPickRequest(box, PickKeys::DoubleClickOrF1, [this, box, desc] { openPickList<frmCon_Art>(this, box, desc); });
+        // Leaving the box for another control of this window names its item;
+        // the focus is never held. The list or a preview opened from the box,
+        // with its code half typed, names nothing.
+        ui::CheckOnLeave(box, [this, box] {
+            describe(box);
+            return true;
+        });
         ++row;
     }
     boxes->setColumnStretch(2, 1);
@@ -74,18 +79,6 @@ frmMov_InventariosHojas::frmMov_InventariosHojas()
     connect(imprimir, &QPushButton::clicked, this, &frmMov_InventariosHojas::imprimir);
     connect(salida, &QPushButton::clicked, this, &ui::Form::unload);
     resize(ui::twips(6600), ui::twips(3000));
-}
-
-bool frmMov_InventariosHojas::eventFilter(QObject *watched, QEvent *event)
-{
-    // Leaving a code box names its item; the focus is never held. Another
-    // window taking the keys leaves the box as it was.
-    if (event->type() == QEvent::FocusOut && (watched == m_artInicial || watched == m_artFinal)) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            describe(static_cast<QLineEdit *>(watched));
-    }
-    return ui::Form::eventFilter(watched, event);
 }
 
 void frmMov_InventariosHojas::describe(QLineEdit *code)

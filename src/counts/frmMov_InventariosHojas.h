@@ -17,8 +17,6 @@ public:
     void imprimir();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void describe(QLineEdit *code);
 

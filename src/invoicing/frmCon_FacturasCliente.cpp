@@ -1,5 +1,7 @@
 #include "invoicing/frmCon_FacturasCliente.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -17,6 +19,7 @@
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCombo.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
@@ -100,9 +103,22 @@ frmCon_FacturasCliente::frmCon_FacturasCliente()
 
     for (QLineEdit *box : {m_idCliente, m_idArticulo})
         box->installEventFilter(this);
-    connect(m_idCliente, &QLineEdit::editingFinished, this, [this] { Guarded([this] { LoadCliente(); }); });
     connect(m_idArticulo, &QLineEdit::textChanged, this, [this] { m_articuloLooked = false; });
-    connect(m_idArticulo, &QLineEdit::editingFinished, this, [this] { Guarded([this] { validateArticulo(); }); });
+    // A code is looked up on Enter, or when its box is left for another
+    // control of this window; a list opened from the box, with the code half
+    // typed, looks nothing up.
+    const std::pair<QLineEdit *, void (frmCon_FacturasCliente::*)()> lookups[] = {
+        {m_idCliente, &frmCon_FacturasCliente::LoadCliente},
+        {m_idArticulo, &frmCon_FacturasCliente::validateArticulo},
+    };
+    for (const auto &[box, lookUp] : lookups) {
+        const auto step = [this, lookUp = lookUp] { Guarded([this, lookUp] { (this->*lookUp)(); }); };
+        connect(box, &QLineEdit::returnPressed, this, step);
+        ui::CheckOnLeave(box, [step] {
+            step();
+            return true;
+        });
+    }
     connect(m_filtrar, &QPushButton::clicked, this, &frmCon_FacturasCliente::filtrar);
     resize(ui::twips(9000), ui::twips(6500));
 }

@@ -153,10 +153,14 @@ bool frmMov_CosNew::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Leaving for a box of the program's own, another window or "Salir"
-        // is no leaving of the field.
-        const bool leaves = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                            reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason;
-        if (leaves && QApplication::focusWidget() != m_btRegresar) {
+        // is no leaving of the field; nor is this window being disabled or
+        // closed, as when the supplier list opens from the box: the focus
+        // then goes to no control of this window.
+        const QWidget *next = QApplication::focusWidget();
+        const bool leaves = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                             reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason) &&
+                            isEnabled() && next && next->window() == this;
+        if (leaves && next != m_btRegresar) {
             if (watched == m_fecha && !m_checkingFecha) {
                 m_checkingFecha = true;
                 const bool good = checkFecha();

@@ -1,6 +1,7 @@
 #include "reports/KardexFilter.h"
 
-#include <QFocusEvent>
+#include <utility>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "platform/report/Shading.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "reports/FrameLayout.h"
 #include "reports/drRep_Kardex.h"
@@ -101,8 +103,19 @@ KardexFilter::KardexFilter(const char *name, const QString &caption, Flavor flav
     onPickKeys(m_IdBodega, F1Key::Release,
                [this] { openWarehousePick(this, m_IdBodega, m_Bodega, WarehouseList::All); });
     onPickKeys(m_IdLote, F1Key::Release, [this] { openLots(); });
-    for (QLineEdit *box : {m_IDArticulo, m_IdBodega, m_IdLote})
-        box->installEventFilter(this);
+    // Leaving a box for another control of this window looks it up, and the
+    // focus goes on whatever the answer; a list or another window opened from
+    // the box, with its code half typed, looks nothing up.
+    const std::pair<QLineEdit *, void (KardexFilter::*)()> lookups[] = {
+        {m_IDArticulo, &KardexFilter::validateItem},
+        {m_IdBodega, &KardexFilter::validateWarehouse},
+        {m_IdLote, &KardexFilter::validateLot},
+    };
+    for (const auto &[box, lookUp] : lookups)
+        ui::CheckOnLeave(box, [this, lookUp = lookUp] {
+            Guarded([this, lookUp] { (this->*lookUp)(); });
+            return true;
+        });
     setKeyPreview(true);
 }
 
@@ -115,24 +128,6 @@ void KardexFilter::loadDefaults()
 bool KardexFilter::onKeyPreview(QKeyEvent *event)
 {
     return moveFocusOnEnterEsc(event);
-}
-
-bool KardexFilter::eventFilter(QObject *watched, QEvent *event)
-{
-    // Leaving a box for another control of this window checks it; another
-    // window taking the focus (a list, a box) does not.
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == m_IDArticulo)
-                Guarded([this] { validateItem(); });
-            else if (watched == m_IdBodega)
-                Guarded([this] { validateWarehouse(); });
-            else if (watched == m_IdLote)
-                Guarded([this] { validateLot(); });
-        }
-    }
-    return ReportFilter::eventFilter(watched, event);
 }
 
 bool KardexFilter::needsItem() const

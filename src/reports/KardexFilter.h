@@ -45,7 +45,6 @@ protected:
 
     void loadDefaults() override;
     bool onKeyPreview(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QLineEdit *m_IDArticulo;
     QLineEdit *m_Descripcion;

@@ -18,6 +18,7 @@
 #include "counts/frmMov_InventariosHojas.h"
 #include "counts/frmMov_InventariosPrn.h"
 #include "counts/frmMov_InventariosSel.h"
+#include "lookups/frmCon_Art.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Shading.h"
@@ -103,10 +104,13 @@ protected:
         return w;
     }
 
+    // The box is left with Tab for the next control of its window.
     static void leave(QWidget *box)
     {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(box, &out);
+        box->setFocus(Qt::MouseFocusReason);
+        processEvents();
+        QTest::keyClick(box, Qt::Key_Tab);
+        processEvents();
     }
 
     void grantCost(bool granted)
@@ -187,6 +191,38 @@ TEST_F(CountReportsTest, LeavingAnItemBoxNamesTheItemOrEmptiesTheName)
     leave(ini);
     EXPECT_EQ(desc->text(), QString());
     EXPECT_EQ(ini->text(), QStringLiteral("O'NEIL")) << "the code stays as typed";
+}
+
+// The item list opened from an item box, while a code is half typed, is no
+// leaving of the box: the item is named when the user goes on with Tab.
+TEST_F(CountReportsTest, AListOpenedFromAnItemBoxNamesNothingUntilTheBoxIsLeft)
+{
+    openList();
+    auto &sheets = open<frmMov_InventariosHojas>();
+    auto *ini = child<QLineEdit>(sheets, "ArtInicial");
+    auto *desc = child<QLineEdit>(sheets, "ArtInicialD");
+    server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "C2"}}).row({"DESCRIPCION"}, {QStringLiteral("AZUCAR")});
+    ini->setFocus(Qt::MouseFocusReason);
+    processEvents();
+    ASSERT_EQ(keyboard(), ini);
+    typeOnKeyboard(QStringLiteral("A1"));
+    pressKey(Qt::Key_F1);
+    ASSERT_NE(FindOpenWindow(QStringLiteral("frmCon_Art")), nullptr);
+    EXPECT_FALSE(sheets.isEnabled());
+    ui::form<frmCon_Art>().unload();
+    ui::activate(&sheets); // the desktop's part: the window left is given back
+    processEvents();
+    ASSERT_TRUE(sheets.isEnabled());
+    EXPECT_EQ(keyboard(), ini) << "the box gets the keys back";
+    EXPECT_TRUE(server.calls(QStringLiteral("vekGetArticulos")).empty());
+    EXPECT_EQ(desc->text(), QString());
+
+    typeOnKeyboard(QStringLiteral("00"));
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(server.calls(QStringLiteral("vekGetArticulos")).size(), 1u);
+    EXPECT_EQ(server.calls(QStringLiteral("vekGetArticulos")).front().text,
+              QStringLiteral("Exec vekGetArticulos @OPCION='C2', @IDARTICULO='A100'"));
+    EXPECT_EQ(desc->text(), QStringLiteral("AZUCAR"));
 }
 
 TEST_F(CountReportsTest, SheetPagesCarryTheCountBandShadingAndTheRunDate)

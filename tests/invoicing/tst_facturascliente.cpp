@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "invoicing/frmCon_FacturasCliente.h"
+#include "lookups/zConsultas.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCombo.h"
 #include "shell/Session.h"
@@ -99,9 +100,11 @@ TEST_F(FacturasClienteTest, TheQueryAsksForTheCustomerAndListsTheInvoicesOfTheWh
 TEST_F(FacturasClienteTest, AnItemIsLookedUpWithItsTypesButCannotFilterTheQuery)
 {
     auto &w = openQuery();
+    w.IdArticulo()->setFocus(Qt::MouseFocusReason);
+    processEvents();
     w.IdArticulo()->setText(QStringLiteral("A-10"));
     size_t before = server.statements().size();
-    emit w.IdArticulo()->editingFinished();
+    QTest::keyClick(w.IdArticulo(), Qt::Key_Tab);
     EXPECT_EQ(server.textsSince(before), QStringList({"Exec vekGetArticulos @Opcion='C2', @IdArticulo='A-10'",
                                                       "Exec vekGetArticulos @Opcion = 'D', @IdArticulo='A-10'"}));
     EXPECT_EQ(w.Articulo()->text(), QStringLiteral("AZUCAR"));
@@ -126,6 +129,60 @@ TEST_F(FacturasClienteTest, AnItemIsLookedUpWithItsTypesButCannotFilterTheQuery)
                            "Exec vekGetArticulos @Opcion='C2', @IdArticulo='ZZ'", kAllCustomers}));
     EXPECT_EQ(w.IdArticulo()->text(), QString()) << "no second refusal: the unknown code was emptied";
     shot(w);
+}
+
+// The list opened from a code box, while a code is half typed, is no leaving
+// of the box: the code is looked up when the user goes on, by Tab or Enter.
+TEST_F(FacturasClienteTest, AListOpenedFromACodeBoxLooksNothingUpUntilTheBoxIsLeft)
+{
+    struct Case {
+        const char *box;
+        const char *typed;
+        const char *rest;
+        int leaveKey;
+        QString sent;
+        const char *name;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"IdCliente", "C'0", "1", Qt::Key_Tab, QStringLiteral("Exec vekGetClientesI @Opcion='D', @IdCliente='C''01'"),
+         "Cliente", "TIENDA O'NEIL"},
+        {"IdCliente", "C'0", "1", Qt::Key_Return,
+         QStringLiteral("Exec vekGetClientesI @Opcion='D', @IdCliente='C''01'"), "Cliente", "TIENDA O'NEIL"},
+        {"IdArticulo", "A-", "10", Qt::Key_Tab, QStringLiteral("Exec vekGetArticulos @Opcion='C2', @IdArticulo='A-10'"),
+         "Articulo", "AZUCAR"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.leaveKey == Qt::Key_Tab ? " Tab" : " Enter"));
+        auto &w = openQuery();
+        auto *box = child<QLineEdit>(w, c.box);
+        box->setFocus(Qt::MouseFocusReason);
+        processEvents();
+        ASSERT_EQ(keyboard(), box);
+        typeOnKeyboard(QLatin1String(c.typed));
+        const size_t from = server.statements().size();
+        pressKey(Qt::Key_F1);
+        auto *list = ui::FormRegistry::find<zConsultas>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(w.isEnabled());
+        list->unload();
+        processEvents();
+        ASSERT_TRUE(w.isEnabled());
+        EXPECT_EQ(keyboard(), box) << "the box gets the keys back";
+        EXPECT_EQ(server.textsSince(from), QStringList());
+        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+
+        typeOnKeyboard(QLatin1String(c.rest));
+        const size_t typed = server.statements().size();
+        pressKey(c.leaveKey);
+        const QStringList sent = server.textsSince(typed);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.front(), c.sent);
+        EXPECT_EQ(child<QLineEdit>(w, c.name)->text(), QLatin1String(c.shown));
+        w.unload();
+        processEvents();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(FacturasClienteTest, TheReturnEntryWaitsForTheQuery)

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "lookups/frmCon_Proveedores.h"
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
@@ -260,6 +261,39 @@ TEST_F(CosNewTest, TheDateShowsInItsDisplayFormatWhileTheUserIsElsewhere)
     EXPECT_EQ(QApplication::focusWidget(), w.IdProveedor());
     EXPECT_EQ(ui::ShownDateText(w.Fecha()), QStringLiteral("18-jun-2025"));
     EXPECT_EQ(w.Fecha()->text(), QStringLiteral("18-06-2025")) << "the box keeps what was typed";
+}
+
+// The supplier list opened from the supplier box, while a code is half typed,
+// is no leaving of the box: the supplier is looked up when the user goes on.
+TEST_F(CosNewTest, TheSupplierListOpenedFromItsBoxLooksNothingUpUntilTheBoxIsLeft)
+{
+    const auto supplierLookUps = [this] {
+        QStringList found;
+        for (const QString &text : server.texts())
+            if (text.startsWith(QStringLiteral("EXEC vekGetProveedores @OPCION='D'")))
+                found << text;
+        return found;
+    };
+    auto &w = openHeader();
+    w.IdProveedor()->setFocus(Qt::MouseFocusReason);
+    processEvents();
+    ASSERT_EQ(keyboard(), w.IdProveedor());
+    typeOnKeyboard(QStringLiteral("P'0"));
+    pressKey(Qt::Key_F1);
+    auto *list = ui::FormRegistry::find<frmCon_Proveedores>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    list->unload();
+    ui::activate(&w); // the desktop's part: the window left is given back
+    processEvents();
+    ASSERT_TRUE(w.isEnabled());
+    EXPECT_EQ(keyboard(), w.IdProveedor()) << "the box gets the keys back";
+    EXPECT_EQ(supplierLookUps(), QStringList());
+
+    typeOnKeyboard(QStringLiteral("1"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(supplierLookUps(), QStringList{"EXEC vekGetProveedores @OPCION='D', @IDPROVEEDOR='P''01'"});
+    EXPECT_EQ(child<QLineEdit>(w, "Proveedor")->text(), QStringLiteral("LABORATORIOS O'NEIL"));
 }
 
 TEST_F(CosNewTest, TheDocumentOpensWideEnoughForEveryColumn)

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "lookups/frmCon_Art.h"
 #include "lookups/frmCon_EAN.h"
 #include "lookups/zConsultas2.h"
 #include "platform/report/ReportPreview.h"
@@ -60,11 +61,11 @@ std::vector<QVariantList> rowsB()
     };
 }
 
-// The box is left for another control of the window.
+// The box is left with Tab for the next control of the window.
 void leave(QLineEdit *box)
 {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(box, &out);
+    QTest::keyClick(box, Qt::Key_Tab);
+    processEvents();
 }
 
 class KardexTest : public ReportFilterTest {
@@ -254,6 +255,8 @@ TEST_F(KardexTest, LeavingABoxLooksItUp)
         SCOPED_TRACE(c.name);
         ui::Form &w = c.simple ? static_cast<ui::Form &>(openKardex<frmRep_KardexR>())
                                : static_cast<ui::Form &>(openKardex<frmRep_Kardex>());
+        (this->*c.left)->setFocus(Qt::MouseFocusReason);
+        processEvents();
         c.fill(*this);
         const size_t from = server.statements().size();
         leave(this->*c.left);
@@ -273,6 +276,37 @@ TEST_F(KardexTest, LeavingABoxLooksItUp)
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(lot, &away);
     EXPECT_TRUE(server.textsSince(from).isEmpty());
+}
+
+// The item list opened from the item box, while a code is half typed, is no
+// leaving of the box: nothing is looked up until the user goes on with Tab.
+TEST_F(KardexTest, AListOpenedFromTheItemBoxLooksNothingUpUntilTheBoxIsLeft)
+{
+    auto &w = openKardex<frmRep_Kardex>();
+    item->setFocus(Qt::MouseFocusReason);
+    processEvents();
+    ASSERT_EQ(keyboard(), item);
+    typeOnKeyboard(QStringLiteral("A1"));
+    const size_t from = server.statements().size();
+    pressKey(Qt::Key_F1);
+    ASSERT_NE(FindOpenWindow(QStringLiteral("frmCon_Art")), nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    ui::form<frmCon_Art>().unload();
+    ui::activate(&w); // the desktop's part: the window left is given back
+    processEvents();
+    ASSERT_TRUE(w.isEnabled());
+    EXPECT_EQ(keyboard(), item) << "the box gets the keys back";
+    for (const QString &sent : server.textsSince(from))
+        EXPECT_FALSE(sent.contains(QStringLiteral("'C2'"))) << sent.toStdString();
+    EXPECT_EQ(item->text(), QStringLiteral("A1"));
+    EXPECT_TRUE(description->text().isEmpty());
+
+    typeOnKeyboard(QStringLiteral("00"));
+    const size_t typed = server.statements().size();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(server.textsSince(typed), QStringList{"Exec vekGetArticulos @OPCION = 'C2', @IDARTICULO = 'A100'"});
+    EXPECT_EQ(description->text(), QStringLiteral("ACEITE"));
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(KardexTest, DeveloperSeesTheStatementOfTheFullKardexOnly)
