@@ -18,7 +18,6 @@
 #include "counts/frmMov_InventariosHojas.h"
 #include "counts/frmMov_InventariosPrn.h"
 #include "counts/frmMov_InventariosSel.h"
-#include "lookups/frmCon_Art.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Shading.h"
@@ -202,18 +201,7 @@ TEST_F(CountReportsTest, AListOpenedFromAnItemBoxNamesNothingUntilTheBoxIsLeft)
     auto *ini = child<QLineEdit>(sheets, "ArtInicial");
     auto *desc = child<QLineEdit>(sheets, "ArtInicialD");
     server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "C2"}}).row({"DESCRIPCION"}, {QStringLiteral("AZUCAR")});
-    ini->setFocus(Qt::MouseFocusReason);
-    processEvents();
-    ASSERT_EQ(keyboard(), ini);
-    typeOnKeyboard(QStringLiteral("A1"));
-    pressKey(Qt::Key_F1);
-    ASSERT_NE(FindOpenWindow(QStringLiteral("frmCon_Art")), nullptr);
-    EXPECT_FALSE(sheets.isEnabled());
-    ui::form<frmCon_Art>().unload();
-    ui::activate(&sheets); // the desktop's part: the window left is given back
-    processEvents();
-    ASSERT_TRUE(sheets.isEnabled());
-    EXPECT_EQ(keyboard(), ini) << "the box gets the keys back";
+    ASSERT_TRUE(typeAndCloseList(sheets, ini, QStringLiteral("A1"), QStringLiteral("frmCon_Art")));
     EXPECT_TRUE(server.calls(QStringLiteral("vekGetArticulos")).empty());
     EXPECT_EQ(desc->text(), QString());
 

@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include "invoicing/frmCon_FacturasCliente.h"
-#include "lookups/zConsultas.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCombo.h"
 #include "shell/Session.h"
@@ -156,19 +155,8 @@ TEST_F(FacturasClienteTest, AListOpenedFromACodeBoxLooksNothingUpUntilTheBoxIsLe
         SCOPED_TRACE(std::string(c.box) + (c.leaveKey == Qt::Key_Tab ? " Tab" : " Enter"));
         auto &w = openQuery();
         auto *box = child<QLineEdit>(w, c.box);
-        box->setFocus(Qt::MouseFocusReason);
-        processEvents();
-        ASSERT_EQ(keyboard(), box);
-        typeOnKeyboard(QLatin1String(c.typed));
         const size_t from = server.statements().size();
-        pressKey(Qt::Key_F1);
-        auto *list = ui::FormRegistry::find<zConsultas>();
-        ASSERT_NE(list, nullptr);
-        EXPECT_FALSE(w.isEnabled());
-        list->unload();
-        processEvents();
-        ASSERT_TRUE(w.isEnabled());
-        EXPECT_EQ(keyboard(), box) << "the box gets the keys back";
+        ASSERT_TRUE(typeAndCloseList(w, box, QLatin1String(c.typed), QStringLiteral("zConsultas")));
         EXPECT_EQ(server.textsSince(from), QStringList());
         EXPECT_EQ(box->text(), QLatin1String(c.typed));
 

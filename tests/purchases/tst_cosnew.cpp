@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "lookups/frmCon_Proveedores.h"
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
@@ -275,19 +274,7 @@ TEST_F(CosNewTest, TheSupplierListOpenedFromItsBoxLooksNothingUpUntilTheBoxIsLef
         return found;
     };
     auto &w = openHeader();
-    w.IdProveedor()->setFocus(Qt::MouseFocusReason);
-    processEvents();
-    ASSERT_EQ(keyboard(), w.IdProveedor());
-    typeOnKeyboard(QStringLiteral("P'0"));
-    pressKey(Qt::Key_F1);
-    auto *list = ui::FormRegistry::find<frmCon_Proveedores>();
-    ASSERT_NE(list, nullptr);
-    EXPECT_FALSE(w.isEnabled());
-    list->unload();
-    ui::activate(&w); // the desktop's part: the window left is given back
-    processEvents();
-    ASSERT_TRUE(w.isEnabled());
-    EXPECT_EQ(keyboard(), w.IdProveedor()) << "the box gets the keys back";
+    ASSERT_TRUE(typeAndCloseList(w, w.IdProveedor(), QStringLiteral("P'0"), QStringLiteral("frmCon_Proveedores")));
     EXPECT_EQ(supplierLookUps(), QStringList());
 
     typeOnKeyboard(QStringLiteral("1"));

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "lookups/frmCon_Art.h"
 #include "lookups/frmCon_EAN.h"
 #include "lookups/zConsultas2.h"
 #include "platform/report/ReportPreview.h"
@@ -283,19 +282,8 @@ TEST_F(KardexTest, LeavingABoxLooksItUp)
 TEST_F(KardexTest, AListOpenedFromTheItemBoxLooksNothingUpUntilTheBoxIsLeft)
 {
     auto &w = openKardex<frmRep_Kardex>();
-    item->setFocus(Qt::MouseFocusReason);
-    processEvents();
-    ASSERT_EQ(keyboard(), item);
-    typeOnKeyboard(QStringLiteral("A1"));
     const size_t from = server.statements().size();
-    pressKey(Qt::Key_F1);
-    ASSERT_NE(FindOpenWindow(QStringLiteral("frmCon_Art")), nullptr);
-    EXPECT_FALSE(w.isEnabled());
-    ui::form<frmCon_Art>().unload();
-    ui::activate(&w); // the desktop's part: the window left is given back
-    processEvents();
-    ASSERT_TRUE(w.isEnabled());
-    EXPECT_EQ(keyboard(), item) << "the box gets the keys back";
+    ASSERT_TRUE(typeAndCloseList(w, item, QStringLiteral("A1"), QStringLiteral("frmCon_Art")));
     for (const QString &sent : server.textsSince(from))
         EXPECT_FALSE(sent.contains(QStringLiteral("'C2'"))) << sent.toStdString();
     EXPECT_EQ(item->text(), QStringLiteral("A1"));

@@ -14,6 +14,7 @@
 #include "platform/db/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Session.h"
+#include "shell/Windows.h"
 
 namespace qinv::test {
 
@@ -152,6 +153,30 @@ void typeOnKeyboard(const QString &text)
     for (const QChar c : text)
         type(keyboard(), QString(c));
     processEvents();
+}
+
+::testing::AssertionResult typeAndCloseList(QWidget &window, QWidget *box, const QString &typed,
+                                            const QString &listName)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    processEvents();
+    if (keyboard() != box)
+        return ::testing::AssertionFailure() << "the click leaves the keys out of the box";
+    typeOnKeyboard(typed);
+    pressKey(Qt::Key_F1);
+    ui::Form *list = FindOpenWindow(listName);
+    if (!list)
+        return ::testing::AssertionFailure() << "F1 opens no " << listName.toStdString();
+    if (window.isEnabled())
+        return ::testing::AssertionFailure() << "the window stays enabled behind the list";
+    list->unload();
+    ui::activate(&window); // the desktop's part: the window left is given back
+    processEvents();
+    if (!window.isEnabled())
+        return ::testing::AssertionFailure() << "the window stays disabled after the list";
+    if (keyboard() != box)
+        return ::testing::AssertionFailure() << "the keys are not back in the box";
+    return ::testing::AssertionSuccess();
 }
 
 void desktopActivates(QWidget &w)

@@ -89,6 +89,13 @@ QWidget *keyboard();
 // keyboard() says at that moment.
 void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeOnKeyboard(const QString &text);
+// The user clicks into `box`, types `typed`, opens the pick list `listName`
+// with F1 and closes it without a choice; the window is given back as the
+// desktop gives it. Fails where a step did not happen as a user would see it:
+// the list not open, the window not disabled behind it or not enabled after,
+// the keys not back in the box.
+::testing::AssertionResult typeAndCloseList(QWidget &window, QWidget *box, const QString &typed,
+                                            const QString &listName);
 
 // What the desktop does when a window gets the focus back.
 void desktopActivates(QWidget &w);
