@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QThread>
 
 #include <functional>
@@ -138,18 +137,10 @@ bool isJournalEntryOf(const Json &entry, const Certification &c)
 
 bool writeJournalLines(const QList<QByteArray> &lines)
 {
-    QSaveFile file(journalFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray text;
     for (const QByteArray &line : lines)
-        file.write(line + '\n');
-    // commit() renames a file whose buffered lines could not be written all the same (a full disk):
-    // the flush tells.
-    if (!file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+        text += line + '\n';
+    if (!sys::replaceFile(journalFile(), text))
         return false;
     // The new file is in place under its name; without this, a power cut can
     // bring the old one back.

@@ -4,10 +4,10 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringView>
 
 #include "platform/format/Cp1252.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv {
 namespace {
@@ -227,19 +227,9 @@ void WriteIniValue(const QString &iniFile, const QString &section, const QString
     output.reserve(data.size() + oneLine.size() + sectionName.size() + keyName.size() + 8);
     for (const Line &line : lines)
         output += line.text + line.end;
-    // The new text is written beside the file and renamed over it once whole: another copy of the
-    // program reading the file meanwhile sees the old settings or the new ones, never a file cut short,
-    // and a write that fails (a full disk) leaves the old file as it was.
-    QSaveFile replacement(iniFile);
-    if (!replacement.open(QIODevice::WriteOnly))
-        return;
-    // The text is flushed before the rename is asked for: commit() renames a file whose buffered text
-    // could not be written all the same.
-    if (replacement.write(output) != output.size() || !replacement.flush()) {
-        replacement.cancelWriting();
-        return;
-    }
-    replacement.commit();
+    // Another copy of the program reading the file meanwhile (a printing station rereads its settings
+    // every pass) sees the old settings or the new ones, never a file cut short.
+    sys::replaceFile(iniFile, output);
 }
 
 } // namespace qinv

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSysInfo>
 
 #ifdef Q_OS_UNIX
@@ -202,6 +203,19 @@ void setLockFolder(const QString &folder)
 QString netbiosName(const QString &hostName)
 {
     return hostName.section(u'.', 0, 0).toUpper().left(15);
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // A write that failed (a full disk) is caught before the rename is asked for.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool syncFolder(const QString &folder)

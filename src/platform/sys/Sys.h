@@ -72,6 +72,11 @@ QString netbiosName(const QString &hostName);
 // sentence, and so does a fault of the program's logic.
 QString errorText(const std::exception &error);
 
+// Replaces the file at `path` by `bytes` whole: they are written beside it and renamed over it, so that a
+// reader sees the old file or the new one, never one cut short, and a write that fails (a full disk)
+// leaves the old file as it was. False when the file was not replaced.
+bool replaceFile(const QString &path, const QByteArray &bytes);
+
 // Writes the folder's entries to the disk, so that a file just replaced in it
 // by a rename is the new one after a power cut. False when that failed.
 bool syncFolder(const QString &folder);
