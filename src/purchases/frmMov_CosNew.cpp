@@ -1,8 +1,6 @@
 #include "purchases/frmMov_CosNew.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "lookups/PickList.h"
@@ -21,6 +18,7 @@
 #include "platform/format/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MaskedDate.h"
 #include "platform/ui/Twips.h"
 #include "purchases/frmMov_CosCon.h"
@@ -110,8 +108,24 @@ frmMov_CosNew::frmMov_CosNew()
     InstallAmountFilter(m_tasa);
     for (QLineEdit *box : {m_fecha, m_idProveedor, m_refSerie, m_refNumero, m_notas, m_tasa})
         InstallSelectOnFocus(box);
-    for (QLineEdit *box : {m_fecha, m_idProveedor, m_tasa})
-        box->installEventFilter(this);
+    // Leaving a box for another control of this window checks it; "Salir" and
+    // the supplier list opened from the box, with its code half typed, do not.
+    // The date keeps the focus until it is a good one.
+    ui::CheckOnLeave(m_fecha, [this] { return checkFecha(); }, {m_btRegresar});
+    ui::CheckOnLeave(
+        m_idProveedor,
+        [this] {
+            Guarded([this] { checkProveedor(); });
+            return true;
+        },
+        {m_btRegresar});
+    ui::CheckOnLeave(
+        m_tasa,
+        [this] {
+            showRate();
+            return true;
+        },
+        {m_btRegresar});
     onPickRequest(m_idProveedor, PickKeys::DoubleClickOrF1,
                   [this] { openPickList<frmCon_Proveedores>(this, m_idProveedor, m_proveedor); });
 
@@ -146,40 +160,6 @@ void frmMov_CosNew::onUnload()
 bool frmMov_CosNew::onKeyPreview(QKeyEvent *event)
 {
     return moveFocusOnEnterEsc(event);
-}
-
-bool frmMov_CosNew::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Leaving for a box of the program's own, another window or "Salir"
-        // is no leaving of the field; nor is this window being disabled or
-        // closed, as when the supplier list opens from the box: the focus
-        // then goes to no control of this window.
-        const QWidget *next = QApplication::focusWidget();
-        const bool leaves = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                             reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason) &&
-                            isEnabled() && next && next->window() == this;
-        if (leaves && next != m_btRegresar) {
-            if (watched == m_fecha && !m_checkingFecha) {
-                m_checkingFecha = true;
-                const bool good = checkFecha();
-                m_checkingFecha = false;
-                if (!good) {
-                    // The date keeps the focus until it is a good one.
-                    QTimer::singleShot(0, m_fecha, [this] {
-                        m_fecha->setFocus();
-                        SelectFieldText();
-                    });
-                }
-            } else if (watched == m_idProveedor) {
-                Guarded([this] { checkProveedor(); });
-            } else if (watched == m_tasa) {
-                showRate();
-            }
-        }
-    }
-    return ui::Form::eventFilter(watched, event);
 }
 
 bool frmMov_CosNew::checkFecha()

@@ -37,7 +37,6 @@ protected:
     void onLoad() override;
     void onUnload() override;
     bool onKeyPreview(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The date check: false (and the save flag cleared) when the date is no
@@ -65,7 +64,6 @@ private:
     QPushButton *m_btActualizar;
     QPushButton *m_btRegresar;
     bool m_save = false;
-    bool m_checkingFecha = false;
     bool m_handedOver = false;
 };
 

@@ -262,6 +262,27 @@ TEST_F(CosNewTest, TheDateShowsInItsDisplayFormatWhileTheUserIsElsewhere)
     EXPECT_EQ(w.Fecha()->text(), QStringLiteral("18-06-2025")) << "the box keeps what was typed";
 }
 
+// Leaving the date for another box checks it: one that is no date says so and
+// keeps the keys until it is one.
+TEST_F(CosNewTest, LeavingABadDateSaysSoAndKeepsTheKeysInIt)
+{
+    auto &w = openHeader();
+    ui::activate(w.Fecha());
+    processEvents();
+    ASSERT_EQ(keyboard(), w.Fecha());
+    w.Fecha()->setText(QStringLiteral("31022025"));
+    pressKey(Qt::Key_Tab);
+    const auto &boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("INGRESE UNA FECHA VALIDA"));
+    EXPECT_EQ(keyboard(), w.Fecha());
+
+    w.Fecha()->setText(QStringLiteral("18062025"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(keyboard(), w.IdProveedor());
+    EXPECT_EQ(dialogs.shown().size(), 1u) << "a good date says nothing";
+}
+
 // The supplier list opened from the supplier box, while a code is half typed,
 // is no leaving of the box: the supplier is looked up when the user goes on.
 TEST_F(CosNewTest, TheSupplierListOpenedFromItsBoxLooksNothingUpUntilTheBoxIsLeft)
