@@ -270,10 +270,10 @@ frmCat_ArticulosGridAP &openPlusWindow(frmCat_ArticulosGrid &grid)
     return *window;
 }
 
-// "Salir" leaves the "+" window without looking up what its code boxes hold:
-// a look-up that failed would put its box up over the click and keep the
-// window open.
-TEST_F(GridWindowsTest, SalirOfThePlusWindowLooksNothingUpAndGivesTheGridBack)
+// "Salir" leaves the "+" window without looking up what its code boxes hold,
+// as its close box does: a look-up that failed would put its box up over the
+// click and keep the window open.
+TEST_F(GridWindowsTest, SalirOrTheCloseBoxOfThePlusWindowLooksNothingUpAndGivesTheGridBack)
 {
     // Looked up while the test walks to a box; failing once there.
     server.on(QStringLiteral("vekGetEmpaques")).rows({"DESCRIPCION"});
@@ -281,10 +281,12 @@ TEST_F(GridWindowsTest, SalirOfThePlusWindowLooksNothingUpAndGivesTheGridBack)
         const char *what;
         const char *box;
         const char *typed;
+        bool closeBox = false; // the window manager's, not "Salir"
     } cases[] = {
         {"the package box as the window opens", "IdEmpaque", ""},
         {"a package code half typed", "IdEmpaque", "7"},
         {"a measure code half typed", "IdMedida", "3"},
+        {"the close box, a package code half typed", "IdEmpaque", "7", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,7 +301,10 @@ TEST_F(GridWindowsTest, SalirOfThePlusWindowLooksNothingUpAndGivesTheGridBack)
         typeOnKeyboard(QLatin1String(c.typed));
 
         const size_t before = server.statements().size();
-        QTest::mouseClick(child<QPushButton>(plus, "btRegresar"), Qt::LeftButton);
+        if (c.closeBox)
+            clickCloseBox(plus);
+        else
+            QTest::mouseClick(child<QPushButton>(plus, "btRegresar"), Qt::LeftButton);
         processEvents();
         EXPECT_EQ(server.textsSince(before), QStringList());
         EXPECT_TRUE(dialogs.shown().empty());
