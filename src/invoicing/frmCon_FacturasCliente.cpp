@@ -273,6 +273,8 @@ frmMov_DevolucionesCon::frmMov_DevolucionesCon()
         QAction *action = toolbar->addAction(QLatin1String(b.caption));
         action->setObjectName(QLatin1String(b.key));
         action->setToolTip(QLatin1String(b.tip));
+        if (qstrcmp(b.key, "S") == 0)
+            connect(action, &QAction::triggered, this, &ui::Form::unload);
     }
     layout->addStretch();
 }

@@ -64,7 +64,8 @@ public:
     frmMov_Devoluciones();
 };
 
-// The returns toolbar: its buttons are placed and labelled but do nothing.
+// The returns toolbar: its buttons are placed and labelled; only "Salida"
+// acts, closing the window.
 class frmMov_DevolucionesCon final : public ui::Form {
     Q_OBJECT
 public:

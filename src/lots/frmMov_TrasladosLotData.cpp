@@ -1,6 +1,7 @@
 #include "lots/frmMov_TrasladosLotData.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,13 @@ frmMov_TrasladosLotData::frmMov_TrasladosLotData()
 
 bool frmMov_TrasladosLotData::onKeyPreview(QKeyEvent *event)
 {
+    // Esc walks back one field; from the first, with none behind it, it goes
+    // back to the transfer lines, as their legend tells the user.
+    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape &&
+        !(event->modifiers() & ~Qt::KeypadModifier) && focusWidget() == m_cantidad) {
+        unload();
+        return true;
+    }
     return moveFocusOnEnterEsc(event);
 }
 
@@ -136,7 +144,8 @@ void frmMov_TrasladosLotData::grabar()
         return;
     }
     if (cantidad > lines->lineQuantity(line)) {
-        refuseTrasladosLotData(QStringLiteral("LA CANTIDAD NO PUEDE SER MAYOR A LA QUE POSEE ACTUALMENTE EL ITEM SELECCIONADO"));
+        refuseTrasladosLotData(
+            QStringLiteral("LA CANTIDAD NO PUEDE SER MAYOR A LA QUE POSEE ACTUALMENTE EL ITEM SELECCIONADO"));
         return;
     }
     // The blanks and commas are the statement as the server knows it.

@@ -116,14 +116,20 @@ frmCat_ArticulosGridAP::frmCat_ArticulosGridAP()
                   [this] { openPickList<frmCon_Empaques>(this, m_idEmpaque, m_empaqueDescripcion); });
     onPickRequest(m_idMedida, PickKeys::DoubleClickOrF1,
                   [this] { openPickList<frmCon_Medidas>(this, m_idMedida, m_medidaDescripcion); });
-    ui::CheckOnLeave(m_idEmpaque, [this] {
-        Guarded([this] { lookUpPackage(); });
-        return true;
-    });
-    ui::CheckOnLeave(m_idMedida, [this] {
-        Guarded([this] { lookUpMeasure(); });
-        return true;
-    });
+    // "Salir" leaves without a look-up, whatever a code box holds: one that
+    // failed would put its box up over the click and keep the window open.
+    ui::CheckOnLeave(m_idEmpaque,
+                     [this] {
+                         Guarded([this] { lookUpPackage(); });
+                         return true;
+                     },
+                     {m_btRegresar});
+    ui::CheckOnLeave(m_idMedida,
+                     [this] {
+                         Guarded([this] { lookUpMeasure(); });
+                         return true;
+                     },
+                     {m_btRegresar});
     connect(m_btActualizar, &QPushButton::clicked, this, &frmCat_ArticulosGridAP::save);
     connect(m_btRegresar, &QPushButton::clicked, this, &frmCat_ArticulosGridAP::unload);
     resize(ui::twips(7600), ui::twips(3600));

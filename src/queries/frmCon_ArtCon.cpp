@@ -272,7 +272,7 @@ void frmCon_ArtCon::LoadPresentaciones()
     const bool byBarcode =
         m_lvArticulos->count() == 1 && fieldSearchProfile() && m_idCampoBusca->currentText().startsWith(u'B');
     const QString ean = byBarcode ? Articulo()->text() : QString();
-    Guarded([&] {
+    const bool read = Guarded([&] {
         db::Recordset answer = RunSql(QStringLiteral("Exec vekGetPrecios01 @IdArticulo=") + db::sqlText(itemCode()) +
                                       QStringLiteral(", @Ean=") + db::sqlText(ean) + QStringLiteral(", @IdEquipo=") +
                                       db::sqlText(GetLocalComputerName()));
@@ -295,6 +295,11 @@ void frmCon_ArtCon::LoadPresentaciones()
         if (m_lvPresentaciones->count() > 0)
             m_lvPresentaciones->setSelectedRow(0);
     });
+    // Unread, no presentation is shown that the transit figure could belong
+    // to: it goes with the lots. Read, it stays until lots are read, as after
+    // a search.
+    if (!read)
+        lTransito()->setText(QStringLiteral("0.00"));
 }
 
 void frmCon_ArtCon::LoadLotes()

@@ -186,9 +186,11 @@ TEST_F(FacturasClienteTest, TheReturnEntryWaitsForTheQuery)
     EXPECT_TRUE(entry.isEnabled());
 
     auto &toolbar = open<frmMov_DevolucionesCon>();
-    for (const char *key : {"N", "M", "E", "A", "S"})
+    for (const char *key : {"N", "M", "E", "A"})
         child<QAction>(toolbar, key)->trigger();
+    processEvents();
     EXPECT_TRUE(server.statements().empty());
+    EXPECT_TRUE(toolbar.isVisible()) << "only Salida closes the toolbar";
     EXPECT_EQ(child<QAction>(toolbar, "A")->toolTip(), QStringLiteral("Autorizar ingreso a inventario"));
 }
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include "invoicing/Register.h"
 #include "invoicing/frmCon_FacturasCliente.h"
@@ -112,6 +113,22 @@ TEST_F(ReturnOptionsTest, TheReturnEntryAndTheReturnsToolbarOpenFromTheirOptions
         EXPECT_EQ(FindOpenWindow(QLatin1String(c.window)), nullptr);
         EXPECT_TRUE(menu.window().isVisible()) << "closing it shows the main window";
     }
+}
+
+TEST_F(ReturnOptionsTest, SalidaClosesTheReturnsToolbarAndGivesTheMainWindowBack)
+{
+    MainMenu menu(server);
+    ui::Form *toolbar = menu.expectOpens(QStringLiteral("IM19"), QStringLiteral("frmMov_DevolucionesCon"), dialogs);
+    ASSERT_NE(toolbar, nullptr);
+    auto *bar = child<QToolBar>(*toolbar, "Toolbar1");
+    QAction *salida = child<QAction>(*toolbar, "S");
+    EXPECT_EQ(salida->text(), QStringLiteral("Salida"));
+    QTest::mouseClick(bar->widgetForAction(salida), Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("frmMov_DevolucionesCon")), nullptr);
+    EXPECT_TRUE(menu.window().isVisible());
+    EXPECT_TRUE(menu.window().isEnabled());
+    EXPECT_EQ(ui::lastActiveForm(), &menu.window());
 }
 
 } // namespace

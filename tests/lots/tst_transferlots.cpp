@@ -238,6 +238,31 @@ TEST_F(TransferLotsTest, ANewLotMadeOnTheWayIsListedOnReturn)
     EXPECT_EQ(lots(data)->subItem(1, 1), QStringLiteral("L-NUEVO"));
 }
 
+// Esc walks back through the lot choice as Enter walks forward; from its
+// first field, with none behind it, it goes back to the lines, as their
+// legend says, and changes nothing.
+TEST_F(TransferLotsTest, EscFromTheFirstFieldOfTheLotChoiceGivesTheLinesBack)
+{
+    auto &lines = openLines();
+    auto *list = child<ui::ListView>(lines, "lvData");
+    auto &data = openLine(lines, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&data));
+    ASSERT_EQ(keyboard(), data.Cantidad());
+    const size_t before = server.statements().size();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(keyboard(), lots(data));
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(keyboard(), data.Cantidad()) << "one field back";
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<frmMov_TrasladosLotData>());
+
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmMov_TrasladosLotData>());
+    EXPECT_TRUE(lines.isEnabled());
+    EXPECT_EQ(keyboard(), list);
+    EXPECT_EQ(server.textsSince(before), QStringList{kLines}) << "nothing changed; the lines are read again";
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(TransferLotsTest, EscClosesTheLinesAndGivesTheTransferListBack)
 {
     const WindowStandIn standIn = WindowStandIn::of<frmTrasladosSelStandIn>(QStringLiteral("frmMov_TrasladosSel"));

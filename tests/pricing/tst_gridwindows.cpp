@@ -258,6 +258,105 @@ TEST_F(GridWindowsTest, LettingGoOfShiftCtrlOrAltAloneAsksNothing)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// The "+" window opened from the grid's second presentation, its keys where it
+// put them.
+frmCat_ArticulosGridAP &openPlusWindow(frmCat_ArticulosGrid &grid)
+{
+    QTest::keyClick(grid.lvPresentaciones(), '+');
+    processEvents();
+    auto *window = ui::FormRegistry::find<frmCat_ArticulosGridAP>();
+    if (!window || !QTest::qWaitForWindowActive(window))
+        throw std::runtime_error("the + window did not open");
+    return *window;
+}
+
+// "Salir" leaves the "+" window without looking up what its code boxes hold,
+// as its close box does: a look-up that failed would put its box up over the
+// click and keep the window open.
+TEST_F(GridWindowsTest, SalirOrTheCloseBoxOfThePlusWindowLooksNothingUpAndGivesTheGridBack)
+{
+    // Looked up while the test walks to a box; failing once there.
+    server.on(QStringLiteral("vekGetEmpaques")).rows({"DESCRIPCION"});
+    const struct {
+        const char *what;
+        const char *box;
+        const char *typed;
+        bool closeBox = false; // the window manager's, not "Salir"
+    } cases[] = {
+        {"the package box as the window opens", "IdEmpaque", ""},
+        {"a package code half typed", "IdEmpaque", "7"},
+        {"a measure code half typed", "IdMedida", "3"},
+        {"the close box, a package code half typed", "IdEmpaque", "7", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &grid = ready(true);
+        auto &plus = openPlusWindow(grid);
+        auto *box = child<QLineEdit>(plus, c.box);
+        if (keyboard() != box)
+            QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(keyboard(), box);
+        server.on(QStringLiteral("vekGetEmpaques")).fails(QStringLiteral("Communication link failure"));
+        server.on(QStringLiteral("vekGetMedidas")).fails(QStringLiteral("Communication link failure"));
+        typeOnKeyboard(QLatin1String(c.typed));
+
+        const size_t before = server.statements().size();
+        if (c.closeBox)
+            clickCloseBox(plus);
+        else
+            QTest::mouseClick(child<QPushButton>(plus, "btRegresar"), Qt::LeftButton);
+        processEvents();
+        EXPECT_EQ(server.textsSince(before), QStringList());
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_EQ(FindOpenWindow(QStringLiteral("frmCat_ArticulosGridAP")), nullptr);
+        EXPECT_TRUE(grid.isEnabled());
+        EXPECT_EQ(ui::lastActiveForm(), &grid);
+        grid.unload();
+        processEvents();
+        server.on(QStringLiteral("vekGetEmpaques")).rows({"DESCRIPCION"});
+    }
+}
+
+// Leaving the package code for any other control, "Grabar" included, looks
+// it up: only "Salir" is spared.
+TEST_F(GridWindowsTest, LeavingThePlusWindowsPackageCodeForAnyOtherControlLooksItUp)
+{
+    server.on(QStringLiteral("vekGetEmpaques"), {{"IDEMPAQUE", "7"}}).row({"DESCRIPCION"}, {"SACO"});
+    const QString lookUp = QStringLiteral("EXEC vekGetEmpaques @OPCION='G', @IDEMPAQUE=7");
+    const struct {
+        const char *what;
+        const char *control; // clicked; nullptr: Tab
+        const char *message; // the box that follows; nullptr: none
+    } cases[] = {
+        {"Tab", nullptr, nullptr},
+        {"a click on the measure", "IdMedida", nullptr},
+        {"a click on Grabar", "btActualizar", "La Medida es un campo Obligatorio"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &grid = ready(true);
+        auto &plus = openPlusWindow(grid);
+        ASSERT_EQ(keyboard(), plus.IdEmpaque());
+        typeOnKeyboard(QStringLiteral("7"));
+        const size_t before = server.statements().size();
+        if (c.control)
+            QTest::mouseClick(child<QWidget>(plus, c.control), Qt::LeftButton);
+        else
+            pressKey(Qt::Key_Tab);
+        processEvents();
+        EXPECT_EQ(server.textsSince(before), QStringList{lookUp});
+        EXPECT_EQ(plus.EmpaqueDescripcion()->text(), QStringLiteral("SACO")) << "looked up before Grabar checks it";
+        if (c.message)
+            EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
+        else
+            EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_EQ(FindOpenWindow(QStringLiteral("frmCat_ArticulosGridAP")), &plus);
+        plus.unload();
+        grid.unload();
+        processEvents();
+    }
+}
+
 TEST_F(GridWindowsTest, TheLegendNamesTheKeys)
 {
     auto &w = openGrid();

@@ -325,7 +325,9 @@ TEST_F(ArtConTest, AClickOnTheFirstItemOrPresentationAfterASearchLoadsIt)
 }
 
 // The presentations of an item that cannot be read leave the list empty: the
-// last item's would stand under this one, and their lots be read for it.
+// last item's would stand under this one, and their lots be read for it. The
+// transit figure goes with the lots: it would be that of a presentation no
+// longer shown. Read, they keep the figure until the lots of one are read.
 TEST_F(ArtConTest, PresentationsThatCannotBeReadLeaveTheListEmpty)
 {
     auto &w = openQuery();
@@ -333,13 +335,20 @@ TEST_F(ArtConTest, PresentationsThatCannotBeReadLeaveTheListEmpty)
     walkToLots(w);
     ASSERT_EQ(w.lvPresentaciones()->count(), 2);
     ASSERT_GT(w.vsData()->dataRows(), 0);
+    ASSERT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
+
+    clickRow(w.lvArticulos(), 1);
+    EXPECT_EQ(w.lvPresentaciones()->count(), 2);
+    EXPECT_EQ(w.vsData()->dataRows(), 0);
+    EXPECT_EQ(w.lTransito()->text(), QStringLiteral("250.00"));
 
     server.on(QStringLiteral("vekGetPrecios01")).fails(QStringLiteral("Communication link failure"));
-    clickRow(w.lvArticulos(), 1);
+    clickRow(w.lvArticulos(), 0);
     EXPECT_TRUE(dialogs.takeOne().text.contains(QStringLiteral("Communication link failure")));
-    EXPECT_EQ(w.lvArticulos()->selectedRow(), 1);
+    EXPECT_EQ(w.lvArticulos()->selectedRow(), 0);
     EXPECT_EQ(w.lvPresentaciones()->count(), 0);
     EXPECT_EQ(w.vsData()->dataRows(), 0);
+    EXPECT_EQ(w.lTransito()->text(), QStringLiteral("0.00"));
 
     // Nothing of the last item is left to act on under this one.
     const size_t before = server.statements().size();
