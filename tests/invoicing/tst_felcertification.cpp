@@ -976,6 +976,17 @@ void putLock(const QString &lockPath, const QByteArray &holder, const QDateTime 
     ASSERT_TRUE(lock.setFileTime(date, QFileDevice::FileModificationTime));
 }
 
+// The test's waits shown through `hook`; the windows' own and the program's lock times come back after.
+auto waitingOnTheLock(net::WaitHook &hook)
+{
+    net::WaitHook *const windowsWait = net::waitHook();
+    net::setWaitHook(&hook);
+    return qScopeGuard([windowsWait] {
+        net::setWaitHook(windowsWait);
+        fel::setJournalLockTimes(0, 0);
+    });
+}
+
 const fel::Certification lockedOut{"FAC",
                                    "A",
                                    7,
@@ -1018,12 +1029,7 @@ TEST_F(FelCertificationTest, JournalLockOfAnotherComputerIsTakenOnlyAfterTheStal
         {"of an ended program of this computer", true, 0, 5000, 150, true, 0},
     };
     RecordedWaits waits;
-    net::WaitHook *const windowsWait = net::waitHook();
-    net::setWaitHook(&waits);
-    const auto restore = qScopeGuard([windowsWait] {
-        net::setWaitHook(windowsWait);
-        fel::setJournalLockTimes(0, 0);
-    });
+    const auto restore = waitingOnTheLock(waits);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(fel::journalFile());
@@ -1060,12 +1066,7 @@ TEST_F(FelCertificationTest, JournalLockThatChangesDuringTheWaitIsNotTaken)
         {"the same holder locking again", false, true},
     };
     ChangingLock changing;
-    net::WaitHook *const windowsWait = net::waitHook();
-    net::setWaitHook(&changing);
-    const auto restore = qScopeGuard([windowsWait] {
-        net::setWaitHook(windowsWait);
-        fel::setJournalLockTimes(0, 0);
-    });
+    const auto restore = waitingOnTheLock(changing);
     fel::setJournalLockTimes(100, 300);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
