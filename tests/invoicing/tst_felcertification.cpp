@@ -775,15 +775,7 @@ TEST_F(FelCertificationTest, AJournalThatCannotBeWrittenWholeStaysAsItWas)
     {
         const test::FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.isSet());
-        written = fel::journal({"FAC",
-                                "A",
-                                15,
-                                "FEL-15",
-                                "Documento certificado",
-                                "1",
-                                "S",
-                                "U-15",
-                                "PGR0ZT4=",
+        written = fel::journal({"FAC", "A", 15, "FEL-15", "Documento certificado", "1", "S", "U-15", "PGR0ZT4=",
                                 QDateTime::currentDateTime(),
                                 {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}});
     }
