@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "FelRows.h"
 #include "ServiceTest.h"
@@ -31,6 +34,7 @@
 #include "shell/Session.h"
 #include "shell/VersionCheck.h"
 #include "shell/zCommon.h"
+#include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
 #include "support/WindowTest.h"
 
@@ -930,75 +934,202 @@ struct RecordedWaits final : net::WaitHook {
     void end() override { ++ended; }
 };
 
+// Each look at the lock finds another: holders come and go, each writing its own lock.
+struct ChangingLock final : net::WaitHook {
+    std::function<void()> change;
+    void begin() override { change(); }
+    void progress() override { change(); }
+    void end() override {}
+};
+
 int loggedMessages = 0;
 void countMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
     ++loggedMessages;
 }
 
+// The journal's lock as QLockFile writes it (process, program, computer, machine and boot).
+QByteArray lockHolder(qint64 pid, const QByteArray &computer, const QByteArray &machine, const QByteArray &boot)
+{
+    return QByteArray::number(pid) + "\nqOne\n" + computer + '\n' + machine + '\n' + boot + '\n';
+}
+
+QByteArray otherComputersLock(qint64 pid = 4242)
+{
+    return lockHolder(pid, "OTRAPC", "6f7472612d6d617175696e61", "6f74726f2d6172726171756521");
+}
+
+void putLock(const QString &lockPath, const QByteArray &holder, const QDateTime &date)
+{
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lock.write(holder);
+    ASSERT_TRUE(lock.flush()); // before the date is set: a later write would date it now
+    ASSERT_TRUE(lock.setFileTime(date, QFileDevice::FileModificationTime));
+}
+
+// The test's waits shown through `hook`; the windows' own and the program's lock times come back after.
+auto waitingOnTheLock(net::WaitHook &hook)
+{
+    net::WaitHook *const windowsWait = net::waitHook();
+    net::setWaitHook(&hook);
+    return qScopeGuard([windowsWait] {
+        net::setWaitHook(windowsWait);
+        fel::setJournalLockTimes(0, 0);
+    });
+}
+
+const fel::Certification lockedOut{"FAC",
+                                   "A",
+                                   7,
+                                   "FEL-7",
+                                   "Documento certificado",
+                                   "1",
+                                   "S",
+                                   "U-7",
+                                   "PGR0ZT4=",
+                                   QDateTime::currentDateTime(),
+                                   {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}};
+
 } // namespace
 
-// The journal's lock as QLockFile writes it (process, program, computer, machine and boot), left by
-// another computer whose clock is ahead: dated in the future, it is judged by how long this program
-// has waited on it. Before the stale time it is another program's lock and is left alone; once waited
-// on for the stale time it is taken away, quietly, and the user sees the program waiting meanwhile.
-TEST_F(FelCertificationTest, JournalLockFromAClockAheadIsTakenAfterTheStaleTimeOfWaiting)
+// A lock of another computer is dated by that computer's clock (or the file server's), which says nothing
+// to this one: whatever its date, it is another program's lock until this program has watched it unchanged
+// for the stale time, and then it is taken away, quietly, the user seeing the program wait meanwhile. A
+// lock of an ended program of this computer is taken away at once.
+TEST_F(FelCertificationTest, JournalLockOfAnotherComputerIsTakenOnlyAfterTheStaleTimeOfWatching)
 {
     const QString lockPath = fel::journalFile() + QStringLiteral(".lock");
-    const fel::Certification c{"FAC",
-                               "A",
-                               7,
-                               "FEL-7",
-                               "Documento certificado",
-                               "1",
-                               "S",
-                               "U-7",
-                               "PGR0ZT4=",
-                               QDateTime::currentDateTime(),
-                               {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}};
+    const QByteArray endedHere = lockHolder(2147483646, QSysInfo::machineHostName().toUtf8(),
+                                            QSysInfo::machineUniqueId(), QSysInfo::bootUniqueId());
     const struct {
         const char *what;
-        int offsetSeconds; // of the lock's date from this computer's clock
+        bool here;    // written by an ended program of this computer
+        int offsetMs; // of the lock's date from this computer's clock
         int staleMs, waitMs;
         bool taken;
         int waits; // busy waits the user sees
     } cases[] = {
-        {"a minute ahead, waited on less than the stale time", 60, 5000, 150, false, 1},
-        {"a minute ahead, waited on for the stale time", 60, 150, 5000, true, 1},
-        {"a minute old: left behind", -60, 5000, 150, true, 0},
+        {"a minute ahead, watched less than the stale time", false, 60000, 5000, 150, false, 1},
+        {"a minute ahead, watched for the stale time", false, 60000, 150, 5000, true, 1},
+        {"six seconds ahead, watched for the stale time", false, 6000, 150, 5000, true, 1},
+        // The clock passes the lock's date while the program watches it: still one stale time of watching.
+        {"a little ahead, reached by the clock during the watch", false, 900, 1000, 1500, true, 1},
+        {"a minute old but held, watched less than the stale time", false, -60000, 5000, 150, false, 1},
+        {"ten seconds behind but held, watched less than the stale time", false, -10000, 5000, 150, false, 1},
+        {"a minute old, watched for the stale time", false, -60000, 150, 5000, true, 1},
+        {"of an ended program of this computer", true, 0, 5000, 150, true, 0},
     };
     RecordedWaits waits;
-    net::WaitHook *const windowsWait = net::waitHook();
-    net::setWaitHook(&waits);
-    const auto restore = qScopeGuard([windowsWait] {
-        net::setWaitHook(windowsWait);
-        fel::setJournalLockTimes(0, 0);
-    });
-    for (const auto &c2 : cases) {
-        SCOPED_TRACE(c2.what);
+    const auto restore = waitingOnTheLock(waits);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         QFile::remove(fel::journalFile());
-        QFile lock(lockPath);
-        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        lock.write("4242\nqOne\nOTRAPC\n6f7472612d6d617175696e61\n6f74726f2d6172726171756521\n");
-        ASSERT_TRUE(lock.flush()); // before the date is set: a later write would date it now
-        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(c2.offsetSeconds),
-                                     QFileDevice::FileModificationTime));
-        lock.close();
-        fel::setJournalLockTimes(c2.staleMs, c2.waitMs);
+        putLock(lockPath, c.here ? endedHere : otherComputersLock(), QDateTime::currentDateTime().addMSecs(c.offsetMs));
+        fel::setJournalLockTimes(c.staleMs, c.waitMs);
         waits.begun = waits.ended = 0;
         loggedMessages = 0;
         const QtMessageHandler previous = qInstallMessageHandler(countMessage);
-        const bool journaled = fel::journal(c);
+        const bool journaled = fel::journal(lockedOut);
         qInstallMessageHandler(previous);
 
-        EXPECT_EQ(journaled, c2.taken);
-        EXPECT_EQ(QFile::exists(lockPath), !c2.taken);
-        EXPECT_EQ(journalEntries().size(), c2.taken ? 1U : 0U);
+        EXPECT_EQ(journaled, c.taken);
+        EXPECT_EQ(QFile::exists(lockPath), !c.taken);
+        EXPECT_EQ(journalEntries().size(), c.taken ? 1U : 0U);
         EXPECT_LE(loggedMessages, 1) << "the wait is not logged attempt by attempt";
-        EXPECT_EQ(waits.begun, c2.waits);
-        EXPECT_EQ(waits.ended, c2.waits);
+        EXPECT_EQ(waits.begun, c.waits);
+        EXPECT_EQ(waits.ended, c.waits);
     }
     QFile::remove(lockPath);
+}
+
+// A lock that keeps changing is held by the programs that come and go, however old its date: it is never
+// taken away, also when the file server's dates are too coarse to tell one holder's lock from the next.
+TEST_F(FelCertificationTest, JournalLockThatChangesDuringTheWaitIsNotTaken)
+{
+    const QString lockPath = fel::journalFile() + QStringLiteral(".lock");
+    const QDateTime aMinuteOld = QDateTime::currentDateTime().addSecs(-60);
+    const struct {
+        const char *what;
+        bool newHolder, newDate;
+    } cases[] = {
+        {"another holder, dated anew", true, true},
+        {"another holder, in the same second", true, false},
+        {"the same holder locking again", false, true},
+    };
+    ChangingLock changing;
+    const auto restore = waitingOnTheLock(changing);
+    fel::setJournalLockTimes(100, 300);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int changes = 0;
+        auto lockNow = [&] {
+            return std::pair{otherComputersLock(c.newHolder ? 4242 + changes : 4242),
+                             c.newDate ? aMinuteOld.addMSecs(changes) : aMinuteOld};
+        };
+        changing.change = [&] {
+            ++changes;
+            const auto [holder, date] = lockNow();
+            putLock(lockPath, holder, date);
+        };
+        QFile::remove(fel::journalFile());
+        putLock(lockPath, otherComputersLock(), aMinuteOld);
+
+        EXPECT_FALSE(fel::journal(lockedOut));
+        EXPECT_GT(changes, 1);
+        EXPECT_TRUE(journalEntries().empty());
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lock.readAll(), lockNow().first) << "the last holder's lock is left alone";
+    }
+    QFile::remove(lockPath);
+}
+
+// The journal keeps its owner, group and mode where the writer may give them. Where not, it is still
+// replaced whole, never written in place: other copies read it without the lock, and one cut short
+// would lose the certifications it keeps.
+TEST_F(FelCertificationTest, JournalIsReplacedWholeKeepingItsOwnerWhereItCan)
+{
+    constexpr uid_t owner = 1234, member = 4321;
+    constexpr gid_t group = 2345;
+    const QByteArray name = QFile::encodeName(fel::journalFile());
+    // A folder the group's members may write in: the lock is made there.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const struct {
+        const char *what;
+        uid_t writer;
+        bool ownerKept;
+    } cases[] = {
+        {"root", 0, true},
+        {"a member of its group, who may not give it to its owner", member, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(fel::journalFile());
+        ASSERT_TRUE(fel::journal(lockedOut));
+        ASSERT_EQ(::chown(name.constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(name.constData(), 0660), 0);
+        struct stat old = {};
+        ASSERT_EQ(::stat(name.constData(), &old), 0);
+
+        fel::Certification other = lockedOut;
+        other.numero = 8;
+        {
+            const FileAccessAs writer(c.writer, c.writer == 0 ? 0 : group);
+            ASSERT_TRUE(writer.isSet());
+            EXPECT_TRUE(fel::journal(other));
+        }
+
+        EXPECT_EQ(journalEntries().size(), 2U);
+        struct stat now = {};
+        ASSERT_EQ(::stat(name.constData(), &now), 0);
+        EXPECT_NE(now.st_ino, old.st_ino) << "replaced whole, not written in place";
+        EXPECT_EQ(now.st_mode & 07777, 0660U);
+        if (c.ownerKept) {
+            EXPECT_EQ(now.st_uid, owner);
+            EXPECT_EQ(now.st_gid, group);
+        }
+    }
 }
 
 TEST_F(FelCertificationTest, CertificationKeptNowhereNamesItsUuidToTheUser)

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "platform/ini/Ini.h"
+#include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
 
 using qinv::ReadIniValue;
@@ -256,6 +259,59 @@ TEST_F(IniTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
     WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
     EXPECT_EQ(bytesOf(path()), QByteArray(before).replace("CENTRAL", "AGENCIA2"));
+}
+
+// qOne.ini shared by the users of a workstation's group, in the program's folder: a setting one of them
+// changes is saved, and the file stays theirs (owner, group and mode) for the next one. Replaced whole
+// where the writer may make a file beside it and give it the owner; otherwise written in place.
+TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
+{
+    constexpr uid_t owner = 1234, member = 4321;
+    constexpr gid_t group = 2345;
+    const struct {
+        const char *what;
+        uid_t fileOwner;
+        mode_t folderMode, fileMode;
+        uid_t writer; // root, or a member of the file's group
+        bool saved, replaced;
+    } cases[] = {
+        {"root, of another user's file", owner, 0755, 0664, 0, true, true},
+        {"the owner, in a folder the group may write in", member, 0777, 0640, member, true, true},
+        {"a member, in a folder only root may write in", owner, 0755, 0664, member, true, false},
+        {"a member, who may not give the file to its owner", owner, 0777, 0664, member, true, false},
+        {"a member, of a file only its owner may write", owner, 0755, 0644, member, false, false},
+    };
+    // Every user reaches the program's folder.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QByteArray before = "[Conexion]\r\nServidor=CENTRAL\r\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/qOne.ini");
+        const QByteArray name = QFile::encodeName(file);
+        putBytes(file, before);
+        ASSERT_EQ(::chown(name.constData(), c.fileOwner, group), 0);
+        ASSERT_EQ(::chmod(name.constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        struct stat old = {};
+        ASSERT_EQ(::stat(name.constData(), &old), 0);
+
+        {
+            const qinv::test::FileAccessAs writer(c.writer, c.writer == 0 ? 0 : group);
+            ASSERT_TRUE(writer.isSet());
+            WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+        }
+
+        EXPECT_EQ(bytesOf(file), c.saved ? QByteArray(before).replace("CENTRAL", "AGENCIA2") : before);
+        struct stat now = {};
+        ASSERT_EQ(::stat(name.constData(), &now), 0);
+        EXPECT_EQ(now.st_uid, c.fileOwner);
+        EXPECT_EQ(now.st_gid, group);
+        EXPECT_EQ(now.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(now.st_ino != old.st_ino, c.replaced) << "replaced whole, not written in place";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
+    }
 }
 
 TEST_F(IniTest, UnwritablePlaceIsIgnoredSilently)

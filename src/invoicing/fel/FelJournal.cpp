@@ -25,12 +25,12 @@ namespace {
 namespace json = net::json;
 using json::Json;
 
-// A change reads, changes and replaces the file in milliseconds: a lock older
-// than this was left by a program that ended without taking it away (on
-// another computer, where its process cannot be looked up), and the wait for
-// a lock outlasts it. The lock is tried again at a short interval of our own:
-// the holder is done within milliseconds, and QLockFile's own wait doubles
-// from a tenth of a second.
+// A change reads, changes and replaces the file in milliseconds: a lock that
+// stays as it is for longer was left by a program that ended without taking it
+// away (on another computer, where its process cannot be looked up), and the
+// wait for a lock outlasts it. The lock is tried again at a short interval of
+// our own: the holder is done within milliseconds, and QLockFile's own wait
+// doubles from a tenth of a second.
 constexpr int JournalStaleLockMs = 10000;
 constexpr int JournalLockWaitMs = 15000;
 constexpr int JournalLockRetryMs = 5;
@@ -38,54 +38,56 @@ constexpr int JournalLockRetryMs = 5;
 int staleLockMs = JournalStaleLockMs;
 int lockWaitMs = JournalLockWaitMs;
 
-QDateTime lockDate(const QString &path)
-{
-    return QFileInfo(path).lastModified().toUTC();
-}
+// One holder's lock: what QLockFile wrote in it (process, program, computer) and its date. Another
+// holder's lock differs in one or the other, also when the file server's dates are coarse.
+struct LockSeen {
+    QByteArray holder;
+    QDateTime date;
+    bool operator==(const LockSeen &) const = default;
+};
 
-// Whether the lock, of that date, was left behind by a program that ended. A lock dated ahead of this
-// computer's clock (the clock of the computer that wrote it, or of the file server, is ahead) says
-// nothing by its date: it is judged by how long this program has waited on it.
-bool leftBehind(const QDateTime &date, qint64 waitedMs)
+std::optional<LockSeen> lockSeen(const QString &path)
 {
-    const qint64 age = date.msecsTo(QDateTime::currentDateTimeUtc());
-    return age > staleLockMs || (age < 0 && waitedMs > staleLockMs);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The date of the file just read, not of one that replaced it meanwhile.
+    return LockSeen{file.read(4096), file.fileTime(QFileDevice::FileModificationTime)};
 }
 
 // Takes away a lock judged left behind, unless another program took it away first and holds its own.
-bool removeLeftLock(QLockFile &lock, const QString &path, const QDateTime &date)
+bool removeLeftLock(QLockFile &lock, const QString &path, const LockSeen &seen, qint64 watchedMs)
 {
     QLockFile removing(path + QStringLiteral(".rmlock"));
-    if (!removing.tryLock(0) || lockDate(path) != date)
+    if (!removing.tryLock(0) || lockSeen(path) != seen)
         return false;
-    if (date > QDateTime::currentDateTimeUtc())
-        qWarning("FEL journal: lock %s dated %s, ahead of this computer's clock, taken away after the wait",
-                 qUtf8Printable(path), qUtf8Printable(date.toString(Qt::ISODate)));
+    qWarning("FEL journal: lock %s dated %s, unchanged for %lld ms, taken away as left behind", qUtf8Printable(path),
+             qUtf8Printable(seen.date.toUTC().toString(Qt::ISODate)), static_cast<long long>(watchedMs));
     return lock.removeStaleLockFile();
 }
 
 bool takeJournalLock(QLockFile &lock, const QString &path)
 {
-    // Qt judges a lock by the distance of its date from the clock either way, so it takes at once a lock
-    // dated far ahead (which may be held) and never one dated a little ahead. Here it only clears the
-    // locks of ended programs of this computer; the dates are judged below.
+    // Qt clears at once the locks of ended programs of this computer. It would judge the others by the
+    // distance of their date from this computer's clock, which says nothing of a lock another computer
+    // dated by its own clock: they are judged below by how long this program has watched them unchanged.
     lock.setStaleLockTime(0);
     const QDeadlineTimer deadline(lockWaitMs);
     // The user sees that the program waits: windows disabled, the wait cursor, repainted.
     std::optional<net::WaitScope> busy;
-    QDateTime seen;
-    QElapsedTimer waited;
+    std::optional<LockSeen> watching;
+    QElapsedTimer watched;
     while (!lock.tryLock(0)) {
         if (lock.error() != QLockFile::LockFailedError)
             return false;
-        // Another holder, another file: its wait starts anew.
-        const QDateTime date = lockDate(path);
-        if (!waited.isValid() || date != seen) {
-            seen = date;
-            waited.start();
-        }
-        if (date.isValid() && leftBehind(date, waited.elapsed()) && removeLeftLock(lock, path, date))
+        // Another holder, another lock: it is watched anew.
+        const std::optional<LockSeen> seen = lockSeen(path);
+        if (seen && seen != watching) {
+            watching = seen;
+            watched.start();
+        } else if (seen && watched.elapsed() > staleLockMs && removeLeftLock(lock, path, *seen, watched.elapsed())) {
             continue;
+        }
         if (deadline.hasExpired())
             return false;
         if (busy)
@@ -140,7 +142,8 @@ bool writeJournalLines(const QList<QByteArray> &lines)
     QByteArray text;
     for (const QByteArray &line : lines)
         text += line + '\n';
-    if (!sys::replaceFile(journalFile(), text))
+    // Read by other copies without the lock: it is replaced whole or not at all.
+    if (!sys::replaceFile(journalFile(), text, sys::InPlace::Never))
         return false;
     // The new file is in place under its name; without this, a power cut can
     // bring the old one back.

@@ -57,8 +57,8 @@ bool journal(const Certification &certification);
 // identifier is the same.
 std::optional<Certification> journaled(const Origin &origin, const QString &docType, const QString &serie, int numero,
                                        const QString &identificador);
-// For tests: the age after which the journal's lock counts as left behind, and the longest wait for it
-// (0 goes back to the program's own).
+// For tests: how long the journal's lock of another program must stay unchanged to count as left
+// behind, and the longest wait for it (0 goes back to the program's own).
 void setJournalLockTimes(int staleMs, int waitMs);
 
 // Takes the certification out, once the server holds it.

@@ -228,7 +228,8 @@ void WriteIniValue(const QString &iniFile, const QString &section, const QString
     for (const Line &line : lines)
         output += line.text + line.end;
     // Another copy of the program reading the file meanwhile (a printing station rereads its settings
-    // every pass) sees the old settings or the new ones, never a file cut short.
+    // every pass) sees the old settings or the new ones, never a file cut short. A file the user may
+    // write in a folder the user may not (the program's folder, shared by a group) is written in place.
     sys::replaceFile(iniFile, output);
 }
 

@@ -15,7 +15,9 @@ QString ReadIniValue(const QString &iniFile, const QString &section, const QStri
 // Writes one value, creating the file, the section and the key when missing.
 // Line breaks in the value become blanks so that it stays on its line; every
 // other line of the file is kept byte for byte. A file that cannot be written
-// is left as it was, silently.
+// is left as it was, silently; the file keeps its owner, group and mode. One
+// that can only be written in place (its folder may not be written in) may be
+// left cut short by a full disk.
 void WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value);
 
 } // namespace qinv

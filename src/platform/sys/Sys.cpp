@@ -1,5 +1,6 @@
 #include "platform/sys/Sys.h"
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -205,11 +207,58 @@ QString netbiosName(const QString &hostName)
     return hostName.section(u'.', 0, 0).toUpper().left(15);
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes)
+namespace {
+
+// The file's own text overwritten, where no file may be made beside it (a folder the user may not
+// write in, holding a file the user may). A failed write, or a power cut, may leave it cut short.
+bool writeInPlace(const QString &path, const QByteArray &bytes)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
+        return false;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// Gives the new text, not yet in place, the owner, group and mode of the file it replaces: a file
+// shared by a group stays the group's after one of its members writes it. False when they cannot be
+// given (only its owner, or root, may give a file to another owner).
+bool keepOwnerAndMode(QSaveFile &replacement, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat old = {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0)
+        return errno == ENOENT; // a new file has nothing to keep
+    const bool owned = ::fchown(replacement.handle(), old.st_uid, old.st_gid) == 0;
+    // The mode after the owner, whose change clears the set-user and set-group bits; also for a file
+    // that takes the writer's owner.
+    return ::fchmod(replacement.handle(), old.st_mode & 07777) == 0 && owned;
+#else
+    // The new file takes the folder's permissions, as any file made there.
+    Q_UNUSED(replacement);
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+} // namespace
+
+bool replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
+{
+    const bool mayWriteInPlace = inPlace == InPlace::WhenNeeded && QFileInfo(path).isFile();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return mayWriteInPlace && writeInPlace(path, bytes);
+    // Where the file may not be written in place, it is replaced all the same, under the writer's owner.
+    if (!keepOwnerAndMode(file, path) && mayWriteInPlace) {
+        file.cancelWriting();
+        return writeInPlace(path, bytes);
+    }
     // A write that failed (a full disk) is caught before the rename is asked for.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();

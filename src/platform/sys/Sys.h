@@ -72,10 +72,19 @@ QString netbiosName(const QString &hostName);
 // sentence, and so does a fault of the program's logic.
 QString errorText(const std::exception &error);
 
+// Whether a file that cannot be replaced whole may be written over in place.
+enum class InPlace {
+    WhenNeeded, // a folder where no file may be made, a file whose owner the writer cannot give
+    Never,      // a file read without a lock, whose loss costs more than its owner
+};
+
 // Replaces the file at `path` by `bytes` whole: they are written beside it and renamed over it, so that a
 // reader sees the old file or the new one, never one cut short, and a write that fails (a full disk)
-// leaves the old file as it was. False when the file was not replaced.
-bool replaceFile(const QString &path, const QByteArray &bytes);
+// leaves the old file as it was. The new file keeps the owner, group and mode of the old one. Where it
+// cannot be made beside it, or cannot be given the old one's owner and group, the file is written over
+// in place (InPlace::WhenNeeded), as a file the user may write but not replace is meant to be; with
+// InPlace::Never it is then not written, or takes the writer's owner. False when the file was not written.
+bool replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::WhenNeeded);
 
 // Writes the folder's entries to the disk, so that a file just replaced in it
 // by a rename is the new one after a power cut. False when that failed.
