@@ -45,20 +45,26 @@ Conexion ReadConexion(const QString &iniFile, int number, const QString &webserv
     return row;
 }
 
-void WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows)
+bool WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows)
 {
+    // Every key is written even after one failed, so that as much as the file takes is kept.
+    bool saved = true;
+    const auto write = [&](const QString &s, const QString &key, const QString &value) {
+        saved = WriteIniValue(iniFile, s, key, value) && saved;
+    };
     int number = 0;
     for (const Conexion &row : rows) {
         const QString s = section(++number);
-        WriteIniValue(iniFile, s, QStringLiteral("NOMBRE"), row.nombre);
-        WriteIniValue(iniFile, s, QStringLiteral("SERVER"), row.server);
-        WriteIniValue(iniFile, s, QStringLiteral("DATABASE"), kMainCatalog);
-        WriteIniValue(iniFile, s, QStringLiteral("WS1"), row.ws1);
-        WriteIniValue(iniFile, s, QStringLiteral("WS2"), row.ws2);
-        WriteIniValue(iniFile, s, QStringLiteral("WEBSERVICE"),
-                      row.webservice == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+        write(s, QStringLiteral("NOMBRE"), row.nombre);
+        write(s, QStringLiteral("SERVER"), row.server);
+        write(s, QStringLiteral("DATABASE"), kMainCatalog);
+        write(s, QStringLiteral("WS1"), row.ws1);
+        write(s, QStringLiteral("WS2"), row.ws2);
+        write(s, QStringLiteral("WEBSERVICE"),
+              row.webservice == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    WriteIniValue(iniFile, kGeneral, kCount, QString::number(number));
+    write(kGeneral, kCount, QString::number(number));
+    return saved;
 }
 
 } // namespace qinv

@@ -33,6 +33,6 @@ Conexion ReadConexion(const QString &iniFile, int number, const QString &webserv
 // Rewrites every row under its position (from 1) and then the count. DATABASE
 // is always the main catalog; WEBSERVICE "1" when the row says so, else "0".
 // Sections beyond the count are left in the file as they were.
-void WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows);
+bool WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows);
 
 } // namespace qinv

@@ -17,6 +17,12 @@ void ShowError(const QString &message)
     ui::ErrorBox(message);
 }
 
+void ShowIniNotSaved(const QString &iniFile)
+{
+    ShowError(QStringLiteral("No se pudo guardar la configuración en el archivo ") + iniFile +
+              QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
+}
+
 void ShowInfo(const QString &message)
 {
     ui::dialogs().message(message, QStringLiteral("Info"), Icon::Information, Buttons::Ok);

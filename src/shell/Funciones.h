@@ -11,6 +11,8 @@ namespace qinv {
 void ShowError(const QString &message);
 // Successes and notices: information icon, title "Info".
 void ShowInfo(const QString &message);
+// A setting the user asked to save that the INI file did not take.
+void ShowIniNotSaved(const QString &iniFile);
 // Lets a developer copy a statement before it runs; only for the user "sys".
 void ShowSqlForDebug(const QString &sql);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Twips.h"
+#include "shell/Funciones.h"
 #include "shell/Session.h"
 
 namespace qinv {
@@ -70,7 +71,12 @@ void frmAdm_Impresora::GetImpresoras()
 
 void frmAdm_Impresora::save()
 {
-    WriteIniValue(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"), m_prnDefault->currentText());
+    // A printer that was not saved stays chosen in the window, so the user can try again or leave.
+    if (!WriteIniValue(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"),
+                       m_prnDefault->currentText())) {
+        ShowIniNotSaved(gConnections.gIniFile);
+        return;
+    }
     unload();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
+#include "shell/Funciones.h"
 #include "shell/Session.h"
 #include "shell/fLogin.h"
 #include "shell/frmCat_ConexionesData.h"
@@ -71,8 +72,8 @@ void frmCat_Conexiones::onLoad()
 
 void frmCat_Conexiones::onUnload()
 {
-    if (tag() == QLatin1String("S"))
-        WriteConexiones(gConnections.gIniFile, rows());
+    if (tag() == QLatin1String("S") && !WriteConexiones(gConnections.gIniFile, rows()))
+        ShowIniNotSaved(gConnections.gIniFile);
     if (fLogin *login = ui::FormRegistry::find<fLogin>())
         login->CargarConexiones();
 }

@@ -300,7 +300,9 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
         {
             const qinv::test::FileAccessAs writer(c.writer, c.writer == 0 ? 0 : group);
             ASSERT_TRUE(writer.isSet());
-            WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+            EXPECT_EQ(
+                WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2")),
+                c.saved);
         }
 
         EXPECT_EQ(bytesOf(file), c.saved ? QByteArray(before).replace("CENTRAL", "AGENCIA2") : before);
@@ -314,7 +316,7 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
     }
 }
 
-TEST_F(IniTest, UnwritablePlaceIsIgnoredSilently)
+TEST_F(IniTest, UnwritablePlaceIsLeftAsItWasAndTheWriteSaysSo)
 {
     putBytes(path("plain.txt"), "not a folder");
     const QString places[] = {
@@ -324,13 +326,15 @@ TEST_F(IniTest, UnwritablePlaceIsIgnoredSilently)
     };
     for (const QString &place : places) {
         SCOPED_TRACE(place.toStdString());
-        WriteIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+        EXPECT_FALSE(WriteIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
         EXPECT_EQ(ReadIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
                   QStringLiteral("def"));
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
     EXPECT_EQ(bytesOf(path("plain.txt")), QByteArray("not a folder"));
+    EXPECT_TRUE(WriteIniValue(path("qOne.ini"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")))
+        << "the place beside, which takes it";
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "platform/ini/Ini.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
@@ -15,6 +17,7 @@
 #include "shell/fLogin.h"
 #include "shell/frmCat_Conexiones.h"
 #include "shell/frmCat_ConexionesData.h"
+#include "support/FileAccessAs.h"
 #include "tst_login_support.h"
 
 using namespace qinv;
@@ -210,6 +213,30 @@ TEST_F(ConexionesTest, EditsWriteTheFileWhenTheEditorCloses)
     EXPECT_EQ(ReadIniValue(iniPath(), QStringLiteral("GENERAL"), QStringLiteral("ODBCDRIVER"), {}),
               QStringLiteral("FreeTDS"))
         << "other keys are kept";
+}
+
+TEST_F(ConexionesTest, EditsTheFileDoesNotTakeAreSaid)
+{
+    // The file and its folder are root's; the user may read them, not write them.
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(iniPath()).constData(), 0644), 0);
+    const QByteArray before = iniBytes();
+    Editor &editor = openEditor();
+    editor.vsData()->setRow(1);
+    press(editor, "B");
+    {
+        FileAccessAs user(1234, 2345);
+        if (!user.isSet())
+            GTEST_SKIP() << "only root can write as another user";
+        press(editor, "S");
+        processEvents();
+    }
+    const Box said = dialogs.takeOne();
+    EXPECT_EQ(said.text, QStringLiteral("No se pudo guardar la configuración en el archivo ") + ConexionesIniFile() +
+                             QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
+    EXPECT_EQ(said.title, QStringLiteral("Error"));
+    EXPECT_EQ(iniBytes(), before);
+    EXPECT_TRUE(ui::form<fLogin>().isEnabled());
 }
 
 TEST_F(ConexionesTest, WithoutAChangeTheFileIsUntouchedButTheLoginListReloads)

@@ -6,10 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "platform/ini/Ini.h"
 #include "shell/Session.h"
 #include "shell/frmAdm_Impresora.h"
 #include "support/CupsQueue.h"
+#include "support/FileAccessAs.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -138,6 +141,38 @@ TEST_F(ImpresoraTest, ChoosingFromTheListAndSalirLeavesTheStoredValue)
     child<QComboBox>(again, "prnDefault")->setCurrentIndex(1);
     child<QPushButton>(again, "btActualizar")->click();
     EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
+}
+
+TEST_F(ImpresoraTest, APrinterTheFileDoesNotTakeIsSaidAndStaysChosen)
+{
+    putIni("[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n");
+    // The file and its folder are root's; the user may read them, not write them.
+    ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(gConnections.gIniFile).constData(), 0644), 0);
+    auto &w = openFromMenu();
+    auto *box = child<QComboBox>(w, "prnDefault");
+    box->setCurrentIndex(1);
+    {
+        FileAccessAs user(1234, 2345);
+        if (!user.isSet())
+            GTEST_SKIP() << "only root can write as another user";
+        child<QPushButton>(w, "btActualizar")->click();
+        processEvents();
+    }
+    const Box said = dialogs.takeOne();
+    EXPECT_EQ(said.text, QStringLiteral("No se pudo guardar la configuración en el archivo ") + gConnections.gIniFile +
+                             QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
+    EXPECT_EQ(said.title, QStringLiteral("Error"));
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<frmAdm_Impresora>()) << "the choice is not lost";
+    EXPECT_EQ(box->currentText(), QStringLiteral("EPSON FX-890"));
+    EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("HP LaserJet 1020"));
+
+    // Once the file takes it, the same choice is saved and the menu comes back.
+    child<QPushButton>(w, "btActualizar")->click();
+    processEvents();
+    EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmAdm_Impresora>());
+    EXPECT_TRUE(m_menu->isVisible());
 }
 
 TEST_F(ImpresoraTest, WithoutPrintersTheBoxStillShowsAndWritesTheName)

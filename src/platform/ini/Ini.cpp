@@ -188,7 +188,7 @@ QString ReadIniValue(const QString &iniFile, const QString &section, const QStri
     return result.left(MaxReadLength);
 }
 
-void WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
+bool WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
 {
     QString oneLine = value;
     oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -199,7 +199,7 @@ void WriteIniValue(const QString &iniFile, const QString &section, const QString
     QFile file(iniFile);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
-            return;
+            return false;
         data = file.readAll();
         file.close();
     }
@@ -230,7 +230,7 @@ void WriteIniValue(const QString &iniFile, const QString &section, const QString
     // Another copy of the program reading the file meanwhile (a printing station rereads its settings
     // every pass) sees the old settings or the new ones, never a file cut short. A file the user may
     // write in a folder the user may not (the program's folder, shared by a group) is written in place.
-    sys::replaceFile(iniFile, output);
+    return sys::replaceFile(iniFile, output);
 }
 
 } // namespace qinv
