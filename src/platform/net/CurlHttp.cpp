@@ -55,7 +55,7 @@ private:
     {
         curl::Easy easy = curl::makeEasy();
         if (!easy)
-            throw std::runtime_error("libcurl could not start a request");
+            throw std::runtime_error("No se pudo iniciar la biblioteca libcurl.");
         CURL *h = easy.get();
         char errorBuffer[CURL_ERROR_SIZE] = {};
         QByteArray received;
