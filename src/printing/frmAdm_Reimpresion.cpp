@@ -110,6 +110,13 @@ void frmAdm_Reimpresion::imprimir()
         ui::MsgBox(QStringLiteral("No hay registros en ese rango de fechas"));
         return;
     }
+    // Every document goes to the one folder: when it cannot be made, none can be written, and the user is
+    // told why once rather than shown a count of documents that all failed alike.
+    if (!QDir().mkpath(outputFolder())) {
+        ShowError(QStringLiteral("No se puede crear la carpeta %1, donde se guardan las reimpresiones.")
+                      .arg(QDir::toNativeSeparators(outputFolder())));
+        return;
+    }
     startProgress(rows);
     ImprimirLista();
 }
@@ -153,10 +160,11 @@ void frmAdm_Reimpresion::exportReImp(int idMovimiento, const QString &idBodega, 
 {
     // The server names the file; a name that would leave the folder is refused.
     if (archivo.isEmpty() || QFileInfo(archivo).fileName() != archivo || archivo.contains(QLatin1Char('\\')))
-        throw std::runtime_error("file name outside the reprint folder");
+        throw std::runtime_error(
+            QStringLiteral("El nombre de archivo \"%1\" queda fuera de la carpeta de las reimpresiones.")
+                .arg(archivo)
+                .toStdString());
     const QString folder = outputFolder();
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("the reprint folder cannot be created");
 
     auto &layout = report::instance<arMov_ReImp>();
     PictureList &pictures = ui::form<zCommon>().ListaDeIconos();

@@ -456,7 +456,7 @@ void CDlg::setRootFolder(const QString &folder)
 qint32 CDlg::CustomColors(int index) const
 {
     if (index < 0 || index >= cdlg::CustomColorCount)
-        throw CDlgError(cdlg::SubscriptErrorNumber, QStringLiteral("Subscript out of range"));
+        throw CDlgError(cdlg::SubscriptErrorNumber, QStringLiteral("El subíndice está fuera del intervalo"));
     return m_customColors[size_t(index)];
 }
 

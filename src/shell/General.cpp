@@ -70,7 +70,7 @@ CommandLine ParseCommandLine(const QString &text)
     const QStringList words = text.isEmpty() ? QStringList() : text.split(QLatin1Char(' '));
     const auto valueAfter = [&words](qsizetype i) {
         if (i + 1 >= words.size())
-            throw RuntimeError(ErrSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+            throw RuntimeError(ErrSubscriptOutOfRange, QStringLiteral("El subíndice está fuera del intervalo"));
         return words[i + 1];
     };
     qsizetype i = 0;

@@ -82,7 +82,7 @@ void frmPermisosCon::LoadPermisos()
     const int id = rs.columnIndex(QStringLiteral("IDUSUARIO"));
     const int nombre = rs.columnIndex(QStringLiteral("NOMBRE"));
     if (id < 0 || nombre < 0)
-        throw std::runtime_error("the list of users with access did not answer IDUSUARIO and NOMBRE");
+        throw std::runtime_error("La lista de usuarios con acceso no devolvió las columnas IDUSUARIO y NOMBRE.");
     std::vector<QStringList> rows;
     rows.reserve(size_t(rs.recordCount()));
     for (const QVariantList &row : rs.rows()) {

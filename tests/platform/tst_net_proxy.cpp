@@ -146,6 +146,10 @@ const ProxyCase kProxyCases[] = {
      false},
     {"TunnelToAnUnreachableHost", "https", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
      false},
+    // The tunnel is asked for and never granted: the proxy reads the CONNECT and closes, or cuts its answer
+    // short in the status line.
+    {"TunnelAskedAndClosedUnanswered", "https", "", false},
+    {"TunnelAnswerCutInItsStatusLine", "https", "HTTP/1.1 200 Conn", false},
     // The tunnel is granted, but no TLS session is made through it: the request never went.
     {"TunnelGrantedWithoutTls", "https", "HTTP/1.1 200 Connection established\r\n\r\n", false},
     // A plain request goes to the proxy whole, which may have passed it on.

@@ -144,6 +144,26 @@ TEST_F(ReimpresionTest, AFailingDocumentIsSkippedAndCountedAndFilesAreOverwritte
     EXPECT_EQ(child<QLabel>(w, "lblActual")->text(), QStringLiteral("4"));
 }
 
+TEST_F(ReimpresionTest, AFolderThatCannotBeMadeIsShownOnceAndNothingIsExported)
+{
+    {
+        // A file where the folder should be.
+        QFile blocking(folder.filePath(QStringLiteral("ReImp")));
+        ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    }
+    server.on("vekGetMovInv", {{"Opcion", "Q"}}).rows(kLista, {{3, "01", 45, "UNO"}, {3, "01", 46, "DOS"}});
+    auto &w = openReprint();
+    child<QPushButton>(w, "cbImprimir")->click();
+
+    const Box box = dialogs.takeOne();
+    EXPECT_EQ(box.text, QStringLiteral("No se puede crear la carpeta %1, donde se guardan las reimpresiones.")
+                            .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("ReImp")))));
+    EXPECT_EQ(box.title, QStringLiteral("Error"));
+    EXPECT_EQ(server.statements().size(), 1U) << "no document is asked for";
+    EXPECT_EQ(child<QLabel>(w, "lblRegistros")->text(), QString());
+    EXPECT_EQ(child<QLabel>(w, "lblActual")->text(), QStringLiteral("0"));
+}
+
 TEST_F(ReimpresionTest, ProgressCountsEveryDocumentOfALargeBatch)
 {
     std::vector<QVariantList> listed;

@@ -165,6 +165,23 @@ TEST_F(AccessListTest, UsersWithAccessAreListedByNameWithoutNullIds)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(AccessListTest, AnAnswerWithoutTheUsersColumnsIsShownInSpanishAndTheListStays)
+{
+    auto &opener = open<frmCat_BodegasCon>();
+    auto &w = opener.showUsers(QStringLiteral("B01"), QStringLiteral("BODEGA CENTRAL"));
+    const QStringList before = listed(w);
+    ASSERT_EQ(before.size(), 3);
+    for (const QStringList &columns : {QStringList{"USUARIO", "NOMBRE"}, QStringList{"IDUSUARIO", "NOMBRES"}}) {
+        SCOPED_TRACE(columns.join(u',').toStdString());
+        server.on(QStringLiteral("vekPerBodegas"), {{"OPCION", "C"}}).rows(columns, {{"luis", "LUIS MORALES"}});
+        ui::activate(&opener);
+        ui::activate(&w);
+        EXPECT_EQ(dialogs.takeOne().text,
+                  QStringLiteral("La lista de usuarios con acceso no devolvió las columnas IDUSUARIO y NOMBRE."));
+        EXPECT_EQ(listed(w), before);
+    }
+}
+
 TEST_F(AccessListTest, EliminarRemovesTheSelectedUserThroughTheOpenersStatementAndListsAgain)
 {
     auto &opener = open<frmCat_BodegasCon>();

@@ -166,6 +166,7 @@ TEST_F(CDlgTest, PropertyRules)
             ADD_FAILURE() << "index " << index << " was read";
         } catch (const CDlgError &e) {
             EXPECT_EQ(e.number(), 9);
+            EXPECT_EQ(e.description(), QStringLiteral("El subíndice está fuera del intervalo"));
         }
     }
 

@@ -1,6 +1,10 @@
+#include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <ios>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include <QDateTime>
@@ -211,9 +215,12 @@ TEST_F(DatabaseTest, AWritesAnswerWithoutItsRowIsAFailureShownByTheGuard)
 }
 
 // The guard every step runs in shows the program's own errors as written, and never the English of the
-// standard library: a failed allocation reads as a Spanish sentence.
+// standard library: a failed allocation reads as a Spanish sentence, and a failure the system reported is
+// worded by its code, naming the files it was about.
 TEST_F(DatabaseTest, TheGuardShowsNoEnglishTextOfTheLibrary)
 {
+    namespace fs = std::filesystem;
+    const auto systemError = [](int code) { return std::system_error(code, std::system_category(), "x"); };
     const struct {
         const char *name;
         std::function<void()> step;
@@ -228,6 +235,35 @@ TEST_F(DatabaseTest, TheGuardShowsNoEnglishTextOfTheLibrary)
         {"error of the program",
          [] { throw sheet::SheetError(QStringLiteral("El libro de Excel está dañado: a.xlsx")); },
          QStringLiteral("El libro de Excel está dañado: a.xlsx")},
+        {"missing file, as the library reports it", [] { (void)fs::file_size("qinv-no-existe/qOne.ini"); },
+         QStringLiteral("No se pudo usar qinv-no-existe/qOne.ini: no existe el archivo o la carpeta.")},
+        {"file error naming two files",
+         [] {
+             throw fs::filesystem_error("x", "/datos/uno.ini", "/datos/dos.ini",
+                                        std::make_error_code(std::errc::file_exists));
+         },
+         QStringLiteral("No se pudo usar /datos/uno.ini ni /datos/dos.ini: ya existe un archivo o una carpeta con "
+                        "ese nombre.")},
+        {"file error of an unlisted code",
+         [] { throw fs::filesystem_error("x", "/datos/uno.ini", std::error_code(EPROTO, std::system_category())); },
+         QStringLiteral("No se pudo usar /datos/uno.ini: el sistema no pudo completar la operación (error %1).")
+             .arg(EPROTO)},
+        {"permission denied", [&] { throw systemError(EACCES); }, QStringLiteral("No hay permiso de acceso.")},
+        {"operation not permitted", [&] { throw systemError(EPERM); }, QStringLiteral("No hay permiso de acceso.")},
+        {"full disk", [&] { throw systemError(ENOSPC); }, QStringLiteral("No queda espacio en el disco.")},
+        {"quota", [&] { throw systemError(EDQUOT); },
+         QStringLiteral("Se agotó el espacio en disco asignado al usuario.")},
+        {"read-only disk", [&] { throw systemError(EROFS); }, QStringLiteral("El disco es de solo lectura.")},
+        {"too many open files", [&] { throw systemError(EMFILE); },
+         QStringLiteral("Hay demasiados archivos abiertos.")},
+        {"disk fault", [&] { throw systemError(EIO); },
+         QStringLiteral("Ocurrió un error de lectura o escritura en el disco.")},
+        {"no memory for the system", [&] { throw systemError(ENOMEM); },
+         QStringLiteral("No hay memoria suficiente para completar esta operación.")},
+        {"unlisted code", [&] { throw systemError(EPROTO); },
+         QStringLiteral("El sistema no pudo completar la operación (error %1).").arg(EPROTO)},
+        {"code of no system", [] { throw std::system_error(std::make_error_code(std::io_errc::stream), "x"); },
+         QStringLiteral("El sistema no pudo completar la operación.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -142,7 +142,7 @@ TEST_F(LoginTest, SwitchWithoutValueEndsTheProgramWithError9)
 {
     Main({QStringLiteral("-u"), QStringLiteral("ana"), QStringLiteral("-c")});
     const Box box = dialogs.takeOne();
-    EXPECT_EQ(box.text, QStringLiteral("error: 9\r\ndetalle: Subscript out of range"));
+    EXPECT_EQ(box.text, QStringLiteral("error: 9\r\ndetalle: El subíndice está fuera del intervalo"));
     EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_TRUE(dialogs.programEnded());
     EXPECT_EQ(login(), nullptr) << "the login window never opened";

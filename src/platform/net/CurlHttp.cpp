@@ -17,8 +17,10 @@ size_t collect(char *data, size_t size, size_t count, void *target)
 // Whether bytes of the request went on the wire after a failed exchange: the
 // service may then have it. The count libcurl keeps includes the CONNECT that
 // asks a proxy for a tunnel, which the service never sees: when the proxy
-// refuses the tunnel, or the TLS handshake through it never completes, nothing
-// of the request itself left the machine.
+// refuses the tunnel, leaves it unanswered, or the TLS handshake through it
+// never completes, nothing of the request itself left the machine. An https
+// request goes only through a TLS session with the service, so without a
+// completed handshake it never left, whatever the proxy answered or not.
 bool requestLeft(CURL *h, const QByteArray &url)
 {
     long sent = 0;
@@ -27,13 +29,13 @@ bool requestLeft(CURL *h, const QByteArray &url)
         return false;
     long tunnel = 0;
     curl::api().easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &tunnel);
-    if (tunnel == 0)
-        return true;
-    if (tunnel / 100 != 2)
+    if (tunnel != 0 && tunnel / 100 != 2)
         return false;
+    if (!url.toLower().startsWith("https:"))
+        return true;
     curl_off_t handshake = 0;
     curl::api().easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &handshake);
-    return handshake > 0 || !url.toLower().startsWith("https:");
+    return handshake > 0;
 }
 
 class CurlHttpTransport final : public HttpTransport {
@@ -53,7 +55,7 @@ private:
     {
         curl::Easy easy = curl::makeEasy();
         if (!easy)
-            throw std::runtime_error("libcurl could not start a request");
+            throw std::runtime_error("No se pudo iniciar la biblioteca libcurl.");
         CURL *h = easy.get();
         char errorBuffer[CURL_ERROR_SIZE] = {};
         QByteArray received;

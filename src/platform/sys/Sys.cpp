@@ -1,8 +1,12 @@
 #include "platform/sys/Sys.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <initializer_list>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -62,6 +66,91 @@ QString matchingEntry(const QString &folder, const QString &name, bool foldersOn
             return entry;
     }
     return {};
+}
+
+const QString kNoMemory = QStringLiteral("No hay memoria suficiente para completar esta operación.");
+
+// What went wrong, as the end of a sentence; empty for a code of no known meaning.
+QString systemReason(std::errc code)
+{
+    switch (code) {
+    case std::errc::no_such_file_or_directory:
+        return QStringLiteral("no existe el archivo o la carpeta");
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted:
+        return QStringLiteral("no hay permiso de acceso");
+    case std::errc::no_space_on_device:
+        return QStringLiteral("no queda espacio en el disco");
+    case std::errc::read_only_file_system:
+        return QStringLiteral("el disco es de solo lectura");
+    case std::errc::file_exists:
+        return QStringLiteral("ya existe un archivo o una carpeta con ese nombre");
+    case std::errc::not_a_directory:
+        return QStringLiteral("una parte de la ruta no es una carpeta");
+    case std::errc::is_a_directory:
+        return QStringLiteral("la ruta es una carpeta, no un archivo");
+    case std::errc::directory_not_empty:
+        return QStringLiteral("la carpeta no está vacía");
+    case std::errc::too_many_files_open:
+    case std::errc::too_many_files_open_in_system:
+        return QStringLiteral("hay demasiados archivos abiertos");
+    case std::errc::io_error:
+        return QStringLiteral("ocurrió un error de lectura o escritura en el disco");
+    case std::errc::device_or_resource_busy:
+    case std::errc::text_file_busy:
+        return QStringLiteral("el archivo o la carpeta está en uso");
+    case std::errc::filename_too_long:
+        return QStringLiteral("el nombre o la ruta es demasiado largo");
+    case std::errc::resource_unavailable_try_again:
+        return QStringLiteral("el sistema no tiene recursos libres en este momento");
+    default:
+        break;
+    }
+#ifdef EDQUOT
+    if (int(code) == EDQUOT)
+        return QStringLiteral("se agotó el espacio en disco asignado al usuario");
+#endif
+    return {};
+}
+
+QString shownPath(const std::filesystem::path &path)
+{
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(QString::fromStdWString(path.native()));
+#else
+    return QFile::decodeName(path.c_str());
+#endif
+}
+
+// A failure the system reported by its code, naming the files it was about.
+QString systemErrorText(const std::error_code &code, std::initializer_list<std::filesystem::path> paths)
+{
+    // The system's own codes are matched to the portable ones (on Windows too); the library leaves in the
+    // system's kind the errno values that have no portable name (EDQUOT). Other kinds stay unnamed.
+    const std::error_condition condition = code.default_error_condition();
+    std::optional<int> number;
+    if (condition.category() == std::generic_category())
+        number = condition.value();
+#ifndef Q_OS_WIN
+    else if (code.category() == std::system_category())
+        number = code.value();
+#endif
+    if (number && std::errc(*number) == std::errc::not_enough_memory)
+        return kNoMemory;
+    QString reason = number ? systemReason(std::errc(*number)) : QString();
+    if (reason.isEmpty()) {
+        reason = QStringLiteral("el sistema no pudo completar la operación");
+        if (number)
+            reason += QStringLiteral(" (error %1)").arg(*number);
+    }
+    QStringList files;
+    for (const std::filesystem::path &path : paths) {
+        if (!path.empty())
+            files << shownPath(path);
+    }
+    if (files.isEmpty())
+        return reason.left(1).toUpper() + reason.mid(1) + u'.';
+    return QStringLiteral("No se pudo usar %1: %2.").arg(files.join(QStringLiteral(" ni ")), reason);
 }
 
 QString currentUser()
@@ -174,7 +263,12 @@ QString errorText(const std::exception &error)
 {
     // A vector or a text asked to grow past what can be had ends as length_error rather than bad_alloc.
     if (dynamic_cast<const std::bad_alloc *>(&error) || dynamic_cast<const std::length_error *>(&error))
-        return QStringLiteral("No hay memoria suficiente para completar esta operación.");
+        return kNoMemory;
+    // The library words these in English, and so does strerror: they are worded here by their code.
+    if (const auto *fileError = dynamic_cast<const std::filesystem::filesystem_error *>(&error))
+        return systemErrorText(fileError->code(), {fileError->path1(), fileError->path2()});
+    if (const auto *systemError = dynamic_cast<const std::system_error *>(&error))
+        return systemErrorText(systemError->code(), {});
     if (dynamic_cast<const std::logic_error *>(&error) || !dynamic_cast<const std::runtime_error *>(&error))
         return QStringLiteral("Ocurrió un error inesperado.");
     return QString::fromUtf8(error.what());

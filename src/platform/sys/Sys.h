@@ -69,7 +69,8 @@ QString netbiosName(const QString &hostName);
 
 // The text a user is shown for an error caught as a std::exception. The program's own errors carry a text
 // written for the user; a failed allocation, whose own text is the library's English, reads as a Spanish
-// sentence, and so does a fault of the program's logic.
+// sentence, and so does a fault of the program's logic. A failure the system reported (std::system_error,
+// std::filesystem::filesystem_error) is worded in Spanish by its code, naming the files it carries.
 QString errorText(const std::exception &error);
 
 // Whether a file that cannot be replaced whole may be written over in place.
