@@ -475,8 +475,8 @@ TEST_F(FelCertificationTest, SigningServiceThatDoesNotAnswerIsToldApartFromARefu
         bool listening; // takes the request and keeps silent; else refuses the connection
         const char *cause;
     } cases[] = {
-        {"silent", true, "timed out"},
-        {"refused", false, "onnect"},
+        {"silent", true, ": se agotó el tiempo de espera."},
+        {"refused", false, ": no se pudo conectar con el servidor."},
     };
     ShortServiceWaits shortWaits;
     ServiceLog log;
@@ -503,12 +503,12 @@ TEST_F(FelCertificationTest, SigningServiceThatDoesNotAnswerIsToldApartFromARefu
                                             "respuesta de ") +
                              signer.url() + FelSigningPath + QStringLiteral(": ");
         EXPECT_TRUE(boxes[0].startsWith(lead)) << boxes[0].toStdString();
-        EXPECT_TRUE(boxes[0].contains(QLatin1String(c.cause))) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(c.cause))) << boxes[0].toStdString();
         const QStringList logged = log.take();
         ASSERT_EQ(logged.size(), 1);
         EXPECT_TRUE(logged[0].startsWith(QStringLiteral("El servicio de firma no respondió: No hubo respuesta de ")))
             << logged[0].toStdString();
-        EXPECT_TRUE(logged[0].contains(QLatin1String(c.cause))) << logged[0].toStdString();
+        EXPECT_TRUE(logged[0].contains(QString::fromUtf8(c.cause))) << logged[0].toStdString();
     }
 }
 

@@ -291,7 +291,7 @@ TEST_P(HttpTest, ServerSeesTheRequestOnceAndTheCallerItsAnswer)
         EXPECT_TRUE(answer.error.isEmpty());
     } else {
         EXPECT_TRUE(answer.body.isEmpty());
-        // The address without its query, and libcurl's own words.
+        // The address without its query, and what the failure means.
         EXPECT_TRUE(answer.error.contains(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(c.path))))
             << answer.error.toStdString();
         EXPECT_GT(answer.error.size(), url.size() + 20) << answer.error.toStdString();
@@ -361,11 +361,14 @@ TEST(HttpClientTest, ErrorTextsShowNoCredentialsOfTheAddress)
     EXPECT_TRUE(answer.error.contains(QStringLiteral("127.0.0.1:%1/token").arg(closed.port)))
         << answer.error.toStdString();
     EXPECT_FALSE(answer.error.contains(QLatin1String("secret"))) << answer.error.toStdString();
+    EXPECT_EQ(answer.error, QStringLiteral("No hubo respuesta de http://127.0.0.1:%1/token: no se pudo conectar con el "
+                                           "servidor.")
+                                .arg(closed.port));
 
     // An empty address (a setting left blank) fails at once, as no answer.
     const HttpAnswer empty = client.post(QString(), {});
     EXPECT_FALSE(empty.answered);
-    EXPECT_FALSE(empty.error.isEmpty());
+    EXPECT_TRUE(empty.error.endsWith(QStringLiteral(": la dirección no es válida."))) << empty.error.toStdString();
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(FtpServerTest, WrongPasswordIsRefusedAndWritesNothing)
     FtpSession ftp(account(QStringLiteral("otra")), shortTimeouts());
     const FtpResult result = ftp.upload(file, QStringLiteral("P9"), QStringLiteral("1.pdf"));
     EXPECT_EQ(result.status, FtpStatus::LoginRefused);
-    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.error, QStringLiteral("El servidor rechazó el usuario o la contraseña."));
     EXPECT_FALSE(result.error.contains(QLatin1String("otra"))) << result.error.toStdString();
     EXPECT_TRUE(QDir(root()).entryList({QStringLiteral("P9")}, QDir::AllEntries).isEmpty());
 }

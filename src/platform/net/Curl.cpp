@@ -4,11 +4,16 @@
 #include <new>
 #include <type_traits>
 
+#include <QLoggingCategory>
 #include <QUrl>
 
 #include "platform/sys/LazyLibrary.h"
 
 namespace qinv::net::curl {
+
+namespace {
+Q_LOGGING_CATEGORY(lcCurl, "qinv.net")
+} // namespace
 
 const Api &api()
 {
@@ -61,11 +66,67 @@ void append(List &list, const QByteArray &line)
 
 QString describe(CURLcode code, const char *errorBuffer)
 {
-    QString text = QString::fromUtf8(errorBuffer).trimmed();
-    if (text.isEmpty())
-        text = api().easy_strerror ? QString::fromUtf8(api().easy_strerror(code))
-                                   : QStringLiteral("No se pudo cargar la biblioteca libcurl.");
-    return text;
+    // libcurl words its errors in English: the user reads what the code means, the developer finds
+    // libcurl's own detail (host, address, certificate) in the log.
+    const QByteArray detail = QByteArray(errorBuffer).trimmed();
+    qCInfo(lcCurl, "libcurl %d: %s", int(code),
+           detail.isEmpty() && api().easy_strerror ? api().easy_strerror(code) : detail.constData());
+    switch (code) {
+    case CURLE_FAILED_INIT:
+        return QStringLiteral("No se pudo iniciar la biblioteca libcurl.");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("La dirección usa un protocolo que no se puede usar.");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("La dirección no es válida.");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("No se encontró el servidor proxy.");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("No se encontró el servidor.");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("No se pudo conectar con el servidor.");
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("El servidor dio una respuesta que no se entiende.");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("El servidor negó el acceso.");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("La respuesta llegó incompleta.");
+    case CURLE_WRITE_ERROR:
+        return QStringLiteral("No se pudo guardar la respuesta.");
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("El servidor no aceptó el archivo.");
+    case CURLE_READ_ERROR:
+        return QStringLiteral("No se pudo leer lo que se enviaba.");
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("No hay memoria suficiente.");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("Se agotó el tiempo de espera.");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("No se pudo establecer la conexión segura.");
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("La operación se canceló.");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("El servidor redirigió demasiadas veces.");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("El servidor cerró la conexión sin responder.");
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("No se pudieron enviar los datos.");
+    case CURLE_RECV_ERROR:
+        return QStringLiteral("No se pudieron recibir los datos.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("El certificado del servidor no es válido.");
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("No se pudieron leer los certificados de la conexión segura.");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("El servidor rechazó el usuario o la contraseña.");
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return QStringLiteral("No existe el archivo o la carpeta en el servidor.");
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return QStringLiteral("Falló la comunicación HTTP/2 con el servidor.");
+    default:
+        return QStringLiteral("La comunicación falló (error %1 de libcurl).").arg(int(code));
+    }
 }
 
 } // namespace qinv::net::curl

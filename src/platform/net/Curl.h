@@ -50,8 +50,7 @@ using List = std::unique_ptr<curl_slist, ListDeleter>;
 // Appends one line; raises std::bad_alloc when libcurl cannot.
 void append(List &list, const QByteArray &line);
 
-// libcurl's own description of a failure: its error buffer, or the code's text
-// when the buffer stayed empty.
+// What a failure means, in a sentence of its own; libcurl's detail goes to the log.
 QString describe(CURLcode code, const char *errorBuffer);
 
 } // namespace qinv::net::curl

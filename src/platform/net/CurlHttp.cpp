@@ -102,8 +102,9 @@ private:
 
         const CURLcode code = curl::api().easy_perform(h);
         if (code != CURLE_OK) {
-            const QString error = QStringLiteral("No hubo respuesta de %1: %2")
-                                      .arg(shownAddress(request.url), curl::describe(code, errorBuffer));
+            QString why = curl::describe(code, errorBuffer);
+            why[0] = why[0].toLower();
+            const QString error = QStringLiteral("No hubo respuesta de %1: %2").arg(shownAddress(request.url), why);
             return requestLeft(h, url) ? HttpAnswer::lost(error) : HttpAnswer::none(error);
         }
         long status = 0;
