@@ -225,27 +225,28 @@ TEST(SheetLargeTest, SharedStringsNoCellUsesCostLittle)
 // characters are read whole, and one character more is refused.
 TEST(SheetLargeTest, TextsOfExactlyTheLimitAreReadWhole)
 {
-    const QByteArray escaped = repeated("_x0041_", 100000);
-    const QString letters = QString(100000, u'A');
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("limite.xlsx"));
     for (const int over : {0, 1}) {
         SCOPED_TRACE(over);
-        // 31,000,000 and 100,000 characters shared; 450,000 inline, in runs; 450,000 (and one) of a formula.
-        const QByteArray inlineRuns = repeated("<r><t>" + QByteArray(90000, 'y') + "</t></r>", 5);
-        const QByteArray formula(450000 + over, 'z');
+        // Shared: 31,800,000 characters, and 100,000 more written as escapes, seven times as long, where
+        // only 200,000 are left. In the sheet: 50,000 inline, in runs, and a formula's 50,000 (and one more)
+        // written as escapes where only 50,000 are left.
+        const QByteArray shared = repeated("<si><t>" + HundredThousandX + "</t></si>", 318) + "<si><t>" +
+                                  repeated("_x0041_", 100000) + "</t></si>";
+        const QByteArray inlineRuns = repeated("<r><t>" + QByteArray(10000, 'y') + "</t></r>", 5);
+        const QByteArray formula = repeated("_x005A_", 50000 + over);
         putBytes(path,
-                 workbookOfSheets({sheetWithRows(R"(<row r="1"><c r="A1" t="s"><v>310</v></c></row>)"
+                 workbookOfSheets({sheetWithRows(R"(<row r="1"><c r="A1" t="s"><v>318</v></c></row>)"
                                                  R"(<row r="2"><c r="A2" t="inlineStr"><is>)" +
                                                  inlineRuns + R"(</is></c></row><row r="3"><c r="A3" t="str"><v>)" +
                                                  formula + "</v></c></row>")},
-                                  repeated("<si><t>" + HundredThousandX + "</t></si>", 310) + "<si><t>" + escaped +
-                                      "</t></si>"));
+                                  shared));
         try {
             sheet::Workbook wb = sheet::Workbook::open(path);
-            EXPECT_EQ(wb.sheet(1).text(1, 1), letters);
-            EXPECT_EQ(wb.sheet(1).text(2, 1), QString(450000, u'y'));
-            EXPECT_EQ(wb.sheet(1).text(3, 1), QString::fromLatin1(formula));
+            EXPECT_EQ(wb.sheet(1).text(1, 1), QString(100000, u'A'));
+            EXPECT_EQ(wb.sheet(1).text(2, 1), QString(50000, u'y'));
+            EXPECT_EQ(wb.sheet(1).text(3, 1), QString(50000, u'Z'));
             EXPECT_EQ(over, 0) << "read whole";
         } catch (const sheet::SheetError &e) {
             EXPECT_EQ(over, 1) << e.text().toStdString();
