@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QFile>
@@ -125,6 +126,17 @@ QByteArray workbookOfSixMillionCells()
 
 const QByteArray HundredThousandX(100000, 'x');
 
+// Where two long texts first differ, -1 where they are the same: a failure shows the place, not the texts.
+qsizetype firstDifference(const QString &a, const QString &b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return i;
+    }
+    return a.size() == b.size() ? -1 : common;
+}
+
 } // namespace
 
 // A package of a few hundred kilobytes can hold XML that claims millions of cells or texts. The reading
@@ -176,9 +188,9 @@ TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
                                      repeated("<si><t>" + HundredThousandX + "</t></si>", 120));
          },
          [](sheet::Workbook &wb) {
-             EXPECT_EQ(wb.sheet(1).text(120, 1), QString::fromLatin1(HundredThousandX));
+             EXPECT_EQ(firstDifference(wb.sheet(1).text(120, 1), QString::fromLatin1(HundredThousandX)), -1);
              EXPECT_THROW(wb.sheet(2).text(1, 1), sheet::SheetError);
-             EXPECT_EQ(wb.sheet(1).text(1, 1), QString::fromLatin1(HundredThousandX));
+             EXPECT_EQ(firstDifference(wb.sheet(1).text(1, 1), QString::fromLatin1(HundredThousandX)), -1);
              wb.sheet(2).text(1, 1);
          },
          "sus textos pasan de 32,000,000 caracteres"},
@@ -244,9 +256,9 @@ TEST(SheetLargeTest, TextsOfExactlyTheLimitAreReadWhole)
                                   shared));
         try {
             sheet::Workbook wb = sheet::Workbook::open(path);
-            EXPECT_EQ(wb.sheet(1).text(1, 1), QString(100000, u'A'));
-            EXPECT_EQ(wb.sheet(1).text(2, 1), QString(50000, u'y'));
-            EXPECT_EQ(wb.sheet(1).text(3, 1), QString(50000, u'Z'));
+            EXPECT_EQ(firstDifference(wb.sheet(1).text(1, 1), QString(100000, u'A')), -1);
+            EXPECT_EQ(firstDifference(wb.sheet(1).text(2, 1), QString(50000, u'y')), -1);
+            EXPECT_EQ(firstDifference(wb.sheet(1).text(3, 1), QString(50000, u'Z')), -1);
             EXPECT_EQ(over, 0) << "read whole";
         } catch (const sheet::SheetError &e) {
             EXPECT_EQ(over, 1) << e.text().toStdString();
@@ -284,9 +296,9 @@ TEST(SheetLargeTest, LongTextsReadWholeWhereverTheirPiecesEnd)
         SCOPED_TRACE(r);
         const QString prefix(r - 1, u'-');
         const QString expected = prefix + shown.repeated(Units);
-        EXPECT_EQ(wb.sheet(1).text(r, 1), expected);
-        EXPECT_EQ(wb.sheet(1).text(r, 2), expected);
-        EXPECT_EQ(wb.sheet(1).text(r, 3), expected);
-        EXPECT_EQ(wb.sheet(1).text(r, 4), prefix + shownInCdata.repeated(Units));
+        EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 1), expected), -1);
+        EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 2), expected), -1);
+        EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 3), expected), -1);
+        EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 4), prefix + shownInCdata.repeated(Units)), -1);
     }
 }
