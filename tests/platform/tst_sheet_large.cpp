@@ -10,18 +10,11 @@
 
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sys/Sanitizer.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
 using namespace sheettest;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QINV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QINV_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
