@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/sheet/SheetError.h"
 
@@ -10,8 +11,8 @@ namespace qinv::sheet::detail {
 namespace {
 
 constexpr qsizetype ChunkSize = 256 * 1024;
-// No tag, comment or run of text of a workbook comes near this; a longer one is a damaged or hostile
-// part, refused before it can take the memory.
+// No tag, comment or value of a workbook comes near this (its texts come a piece at a time); a longer
+// one is a damaged or hostile part, refused before it can take the memory.
 constexpr qsizetype MaxToken = 64 * 1024 * 1024;
 // Character data is reported in pieces of at most this many bytes: well within the first chunk, so
 // that no text, however long, makes the buffer grow.
@@ -122,23 +123,7 @@ bool XmlReader::ensureMore(qsizetype count)
 // Positions are relative to m_pos, which stays valid while the buffer moves.
 qsizetype XmlReader::findFrom(qsizetype from, std::string_view what)
 {
-    for (;;) {
-        const char *begin = m_buf.data() + m_pos + from;
-        const char *end = m_buf.data() + m_len;
-        const char *hit = end;
-        if (what.size() == 1) {
-            if (begin < end)
-                if (const void *found = std::memchr(begin, what.front(), size_t(end - begin)))
-                    hit = static_cast<const char *>(found);
-        } else {
-            hit = std::search(begin, end, what.begin(), what.end());
-        }
-        if (hit != end)
-            return hit - (m_buf.data() + m_pos);
-        from = std::max<qsizetype>(from, m_len - m_pos - qsizetype(what.size()) + 1);
-        if (!fill())
-            return -1;
-    }
+    return findWithin(from, what, std::numeric_limits<qsizetype>::max());
 }
 
 qsizetype XmlReader::findWithin(qsizetype from, std::string_view what, qsizetype most)

@@ -95,8 +95,8 @@ private:
     bool ensure(qsizetype count) { return m_len - m_pos >= count || ensureMore(count); }
     bool ensureMore(qsizetype count);
     qsizetype findFrom(qsizetype from, std::string_view what);
-    // As findFrom, but only among the first `most` bytes from m_pos, which the buffer holds without
-    // growing; -1 when `what` does not end within them or the part ends first.
+    // As findFrom, but only among the first `most` bytes from m_pos; -1 when `what` does not end
+    // within them or the part ends first. Fewer bytes than a chunk never make the buffer grow.
     qsizetype findWithin(qsizetype from, std::string_view what, qsizetype most);
     // Where a piece of text that can take up to `length` bytes from m_pos (the byte after them held)
     // ends so as to split no character, nor a reference when `references` are resolved in it.
