@@ -120,6 +120,10 @@ TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
         {"shared text that is not there", [] { return cellsRow(R"(<c r="A1" t="s"><v>7</v></c>)"); },
          "no se puede leer"},
         {"number that is not one", [] { return cellsRow(R"(<c r="A1"><v>doce</v></c>)"); }, "no se puede leer"},
+        // Longer than any tag or value of a workbook, however its text comes in.
+        {"number of seventy million digits",
+         [] { return cellsRow(R"(<c r="A1"><v>)" + QByteArray(70000000, '1') + "</v></c>"); },
+         "un elemento demasiado grande"},
         {"workbook naming a sheet part that is not there",
          [] {
              std::vector<ZipEntry> parts = workbookParts({});

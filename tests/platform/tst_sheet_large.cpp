@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QFile>
@@ -9,12 +10,22 @@
 
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sys/Sanitizer.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
 using namespace sheettest;
 
 namespace {
+
+// How much more memory this build takes than the ordinary one for the same reading. AddressSanitizer
+// keeps a shadow of the memory, guard zones around every block and freed blocks held back from reuse,
+// about three times what the program itself holds; a bound on memory is measured in the build it holds for.
+#ifdef QINV_ADDRESS_SANITIZER
+constexpr qint64 MemoryOverhead = 3;
+#else
+constexpr qint64 MemoryOverhead = 1;
+#endif
 
 // `count` copies of `piece`: a few hundred kilobytes of package for a hundred megabytes of XML.
 QByteArray repeated(const QByteArray &piece, qsizetype count)
@@ -26,11 +37,44 @@ QByteArray repeated(const QByteArray &piece, qsizetype count)
     return out;
 }
 
+QByteArray sharedStringsOf(const QByteArray &items)
+{
+    return "<?xml version=\"1.0\"?><sst xmlns=\"" + QByteArray(MainNs) + "\">" + items + "</sst>";
+}
+
 QByteArray workbookWithStrings(const QByteArray &items)
 {
     return zipOf(workbookParts(sheetWithRows(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"),
-                               {{"xl/sharedStrings.xml", "<?xml version=\"1.0\"?><sst xmlns=\"" + QByteArray(MainNs) +
-                                                             "\">" + items + "</sst>"}}));
+                               {{"xl/sharedStrings.xml", sharedStringsOf(items)}}));
+}
+
+// A workbook of the sheets "Hoja1", "Hoja2", ... and the shared strings `items`.
+QByteArray workbookOfSheets(const std::vector<QByteArray> &sheets, const QByteArray &items = "<si><t>uno</t></si>")
+{
+    std::vector<ZipEntry> parts = workbookParts(sheets.front(), {{"xl/sharedStrings.xml", sharedStringsOf(items)}});
+    for (size_t i = 1; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(qulonglong(i + 1));
+        const QByteArray id = "rIdHoja" + n;
+        const QByteArray sheet = R"(<sheet name="Hoja)" + n + R"(" sheetId=")" + n + R"(" r:id=")" + id + R"("/>)";
+        const QByteArray relation =
+            R"(<Relationship Id=")" + id +
+            R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
+            n + R"(.xml"/>)";
+        for (ZipEntry &p : parts) {
+            if (p.name == "xl/workbook.xml")
+                p.data.replace("</sheets>", QByteArray(sheet + "</sheets>"));
+            if (p.name == "xl/_rels/workbook.xml.rels")
+                p.data.replace("</Relationships>", QByteArray(relation + "</Relationships>"));
+        }
+        parts.push_back({"xl/worksheets/sheet" + n + ".xml", sheets[i]});
+    }
+    return zipOf(parts);
+}
+
+// `count` rows of one cell each, `cell` written in column A.
+QByteArray sheetOfCells(const QByteArray &cell, qsizetype count)
+{
+    return sheetWithRows(repeated("<row><c" + cell + "</c></row>", count));
 }
 
 // Bytes the process has resident, and the most it has had since the mark was last reset.
@@ -70,17 +114,20 @@ QByteArray workbookOfSixMillionCells()
         return R"(<?xml version="1.0"?><worksheet xmlns=")" + QByteArray(MainNs) +
                R"("><dimension ref="A1:XFD1048576"/><sheetData>)" + repeated(row, rows) + "</sheetData></worksheet>";
     };
-    std::vector<ZipEntry> parts = workbookParts(sheetOf(25000));
-    for (ZipEntry &p : parts) {
-        if (p.name == "xl/workbook.xml")
-            p.data.replace("</sheets>", R"(<sheet name="Hoja2" sheetId="2" r:id="rId3"/></sheets>)");
-        if (p.name == "xl/_rels/workbook.xml.rels")
-            p.data.replace(
-                "</Relationships>",
-                R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/></Relationships>)");
+    return workbookOfSheets({sheetOf(25000), sheetOf(35000)});
+}
+
+const QByteArray HundredThousandX(100000, 'x');
+
+// Where two long texts first differ, -1 where they are the same: a failure shows the place, not the texts.
+qsizetype firstDifference(const QString &a, const QString &b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return i;
     }
-    parts.push_back({"xl/worksheets/sheet2.xml", sheetOf(35000)});
-    return zipOf(parts);
+    return a.size() == b.size() ? -1 : common;
 }
 
 } // namespace
@@ -105,12 +152,41 @@ TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
              EXPECT_EQ(wb.sheet(1).number(1, 1), 1.0);
              wb.sheet(2).number(1, 1); // asked again, read again and refused again
          },
-         "tiene más de 4000000 celdas con datos"},
+         "tiene más de 4,000,000 celdas con datos"},
         {"three million shared strings", [] { return workbookWithStrings(repeated("<si><t>a</t></si>", 3000000)); },
-         readFirstCell, "tiene más de 2000000 textos"},
+         readFirstCell, "tiene más de 2,000,000 textos"},
         {"forty million characters of shared strings",
-         [] { return workbookWithStrings(repeated("<si><t>" + QByteArray(100000, 'x') + "</t></si>", 400)); },
-         readFirstCell, "sus textos pasan de 32000000 caracteres"},
+         [] { return workbookWithStrings(repeated("<si><t>" + HundredThousandX + "</t></si>", 400)); }, readFirstCell,
+         "sus textos pasan de 32,000,000 caracteres"},
+        {"one shared string of a hundred million characters, in runs",
+         [] {
+             return workbookWithStrings("<si>" + repeated("<r><t>" + HundredThousandX + "</t></r>", 1000) + "</si>");
+         },
+         readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
+        {"forty million characters of inline strings",
+         [] {
+             return workbookOfSheets({sheetOfCells(R"( t="inlineStr"><is><t>)" + HundredThousandX + "</t></is>", 400)});
+         },
+         readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
+        {"forty million characters of formula texts",
+         [] {
+             return workbookOfSheets(
+                 {sheetOfCells(R"( t="str"><f>REPT("x",100000)</f><v>)" + HundredThousandX + "</v>", 400)});
+         },
+         readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
+        {"shared, inline and formula texts of two sheets, twelve million characters each",
+         [] {
+             return workbookOfSheets({sheetOfCells(R"( t="inlineStr"><is><t>)" + HundredThousandX + "</t></is>", 120),
+                                      sheetOfCells(R"( t="str"><v>)" + HundredThousandX + "</v>", 120)},
+                                     repeated("<si><t>" + HundredThousandX + "</t></si>", 120));
+         },
+         [](sheet::Workbook &wb) {
+             EXPECT_EQ(firstDifference(wb.sheet(1).text(120, 1), QString::fromLatin1(HundredThousandX)), -1);
+             EXPECT_THROW(wb.sheet(2).text(1, 1), sheet::SheetError);
+             EXPECT_EQ(firstDifference(wb.sheet(1).text(1, 1), QString::fromLatin1(HundredThousandX)), -1);
+             wb.sheet(2).text(1, 1);
+         },
+         "sus textos pasan de 32,000,000 caracteres"},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -131,7 +207,7 @@ TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
                                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
         }
         // The cells stop at 4,000,000 of 24 bytes (96 MB); the texts take less.
-        EXPECT_LT(statusKilobytes("VmHWM:") - before, 128 * 1024);
+        EXPECT_LT(statusKilobytes("VmHWM:") - before, 128 * 1024 * MemoryOverhead);
     }
 }
 
@@ -147,4 +223,75 @@ TEST(SheetLargeTest, SharedStringsNoCellUsesCostLittle)
     sheet::Workbook wb = sheet::Workbook::open(path);
     EXPECT_EQ(wb.sheet(1).text(1, 1), QStringLiteral("IdPresentacion"));
     EXPECT_LT(heapInUse() - before, 12 * 1024 * 1024);
+}
+
+// The limit of the texts counts them as the cells hold them, an escape such as "_x0041_" as the one
+// character it stands for: texts of shared strings, inline strings and formulas of exactly 32,000,000
+// characters are read whole, and one character more is refused.
+TEST(SheetLargeTest, TextsOfExactlyTheLimitAreReadWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("limite.xlsx"));
+    for (const int over : {0, 1}) {
+        SCOPED_TRACE(over);
+        // Shared: 31,800,000 characters, and 100,000 more written as escapes, seven times as long, where
+        // only 200,000 are left. In the sheet: 50,000 inline, in runs, and a formula's 50,000 (and one more)
+        // written as escapes where only 50,000 are left.
+        const QByteArray shared = repeated("<si><t>" + HundredThousandX + "</t></si>", 318) + "<si><t>" +
+                                  repeated("_x0041_", 100000) + "</t></si>";
+        const QByteArray inlineRuns = repeated("<r><t>" + QByteArray(10000, 'y') + "</t></r>", 5);
+        const QByteArray formula = repeated("_x005A_", 50000 + over);
+        putBytes(path,
+                 workbookOfSheets({sheetWithRows(R"(<row r="1"><c r="A1" t="s"><v>318</v></c></row>)"
+                                                 R"(<row r="2"><c r="A2" t="inlineStr"><is>)" +
+                                                 inlineRuns + R"(</is></c></row><row r="3"><c r="A3" t="str"><v>)" +
+                                                 formula + "</v></c></row>")},
+                                  shared));
+        try {
+            sheet::Workbook wb = sheet::Workbook::open(path);
+            EXPECT_EQ(firstDifference(wb.sheet(1).text(1, 1), QString(100000, u'A')), -1);
+            EXPECT_EQ(firstDifference(wb.sheet(1).text(2, 1), QString(50000, u'y')), -1);
+            EXPECT_EQ(firstDifference(wb.sheet(1).text(3, 1), QString(50000, u'Z')), -1);
+            EXPECT_EQ(over, 0) << "read whole";
+        } catch (const sheet::SheetError &e) {
+            EXPECT_EQ(over, 1) << e.text().toStdString();
+            EXPECT_EQ(e.text(), QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: sus textos "
+                                               "pasan de 32,000,000 caracteres")
+                                    .arg(QDir::toNativeSeparators(path)));
+        }
+    }
+}
+
+// A long text is read a piece at a time; wherever a piece ends (within a character of two, three or four
+// bytes, a reference, an escape or the end of a CDATA section), the text is the one written. Each row
+// starts its texts one byte further, so that the pieces end at every place of the repeated unit.
+TEST(SheetLargeTest, LongTextsReadWholeWhereverTheirPiecesEnd)
+{
+    const QByteArray unit = "añ€𝄞&amp;&#x41;_x0042_"; // 29 bytes
+    const QString shown = QStringLiteral("añ€𝄞&AB");
+    const QString shownInCdata = QStringLiteral("añ€𝄞&amp;&#x41;B");
+    constexpr int Units = 5000; // some 145 KB: more than two pieces
+    QByteArray rows;
+    QByteArray shared;
+    for (int r = 1; r <= 29; ++r) {
+        const QByteArray text = QByteArray(r - 1, '-') + repeated(unit, Units);
+        const QByteArray n = QByteArray::number(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c><c r=\"B" +
+                n + "\" t=\"str\"><v>" + text + "</v></c><c r=\"C" + n + "\" t=\"s\"><v>" + QByteArray::number(r - 1) +
+                "</v></c><c r=\"D" + n + "\" t=\"inlineStr\"><is><t><![CDATA[" + text + "]]></t></is></c></row>";
+        shared += "<si><t>" + text + "</t></si>";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largos.xlsx"));
+    putBytes(path, workbookOfSheets({sheetWithRows(rows)}, shared));
+    sheet::Workbook wb = sheet::Workbook::open(path);
+    for (int r = 1; r <= 29; ++r) {
+        SCOPED_TRACE(r);
+        const QString prefix(r - 1, u'-');
+        const QString expected = prefix + shown.repeated(Units);
+        EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 1), expected), -1);
+        EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 2), expected), -1);
+        EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 3), expected), -1);
+        EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 4), prefix + shownInCdata.repeated(Units)), -1);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include <QByteArray>
@@ -94,14 +95,22 @@ struct ZipEntry {
     bool badCrc = false;
 };
 
+// A byte at a time through a table: the hostile packages hold hundreds of megabytes.
 inline quint32 crc32Of(const QByteArray &data)
 {
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 crc = i;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            t[i] = crc;
+        }
+        return t;
+    }();
     quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : data) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
+    for (const char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xFFu] ^ (crc >> 8);
     return ~crc;
 }
 

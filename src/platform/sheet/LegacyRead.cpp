@@ -24,14 +24,7 @@
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QINV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QINV_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "platform/sys/Sanitizer.h"
 
 namespace qinv::sheet {
 

@@ -190,24 +190,6 @@ bool escapeAt(QStringView text, qsizetype at, char16_t *code)
     return true;
 }
 
-QString unescapeText(const QString &text)
-{
-    if (!text.contains(QLatin1String("_x")))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t code = 0;
-        if (escapeAt(text, i, &code)) {
-            out += QChar(code);
-            i += 6;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 } // namespace qinv::sheet::detail
 
 namespace qinv::sheet {

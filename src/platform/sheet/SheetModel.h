@@ -162,6 +162,5 @@ bool parseCellName(std::string_view name, quint32 &row, quint32 &column);
 void appendColumnName(QByteArray &out, quint32 column);
 // "_x000D_" and its kin: characters the format writes escaped inside texts.
 bool escapeAt(QStringView text, qsizetype at, char16_t *code = nullptr);
-QString unescapeText(const QString &text);
 
 } // namespace qinv::sheet::detail

@@ -3,6 +3,7 @@
 
 #include <QDir>
 
+#include "platform/format/VbFormat.h"
 #include "platform/sheet/PartXml.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SheetModel.h"
@@ -26,17 +27,100 @@ namespace {
 }
 
 // A workbook that holds more than this program reads: a few megabytes of file can claim millions of
-// cells or texts, which would take more memory than the workstation has.
-[[noreturn]] void tooLarge(const QString &path, const QString &what)
+// cells or texts, which would take more memory than the workstation has. The limit is shown as the
+// program shows its numbers.
+[[noreturn]] void tooLarge(const QString &path, const QString &what, quint64 limit)
 {
-    throw SheetError(QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
-                         .arg(QDir::toNativeSeparators(path), what));
+    throw SheetError(
+        QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
+            .arg(QDir::toNativeSeparators(path), what.arg(format::VbFormat(double(limit), QStringLiteral("##,##0")))));
+}
+
+[[noreturn]] void textsTooLarge(const QString &path)
+{
+    tooLarge(path, QStringLiteral("sus textos pasan de %1 caracteres"), MaxSharedCharacters);
 }
 
 QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+// One text of the workbook (a shared string, an inline string, a formula's text) as it is read, a
+// piece at a time: decoded, its escapes resolved, and refused the moment it holds more characters
+// than the workbook's texts have room for, so that a text of a hostile file is refused before it
+// takes the memory, not after.
+class TextGatherer {
+public:
+    // `room`: the characters the texts of the workbook may still take. An error value's text has no
+    // escapes.
+    TextGatherer(const QString &path, qsizetype room, bool escaped = true)
+        : m_path(path), m_room(room), m_escaped(escaped)
+    {
+    }
+
+    void add(std::string_view piece)
+    {
+        m_pending += toQString(piece);
+        if (m_pending.size() >= kResolveEvery) {
+            resolve(false);
+            check();
+        }
+    }
+
+    QString take()
+    {
+        resolve(true);
+        check();
+        return std::move(m_text);
+    }
+
+private:
+    static constexpr qsizetype kResolveEvery = 4096;
+
+    void check() const
+    {
+        if (m_text.size() > m_room)
+            textsTooLarge(m_path);
+    }
+
+    // Moves what is pending into the text, escapes resolved. While more may come, its last six
+    // characters stay pending: they may begin an escape that the next piece completes.
+    void resolve(bool whole)
+    {
+        const qsizetype last = whole ? m_pending.size() : m_pending.size() - 6;
+        if (last <= 0)
+            return;
+        if (whole && m_text.isEmpty() && (!m_escaped || !m_pending.contains(QLatin1String("_x")))) {
+            m_text = std::exchange(m_pending, QString());
+            return;
+        }
+        qsizetype i = 0;
+        while (i < last) {
+            const qsizetype underscore = m_escaped ? m_pending.indexOf(u'_', i) : -1;
+            const qsizetype runEnd = underscore < 0 || underscore > last ? last : underscore;
+            m_text.append(QStringView(m_pending).sliced(i, runEnd - i));
+            i = runEnd;
+            if (i == last)
+                break;
+            char16_t code = 0;
+            if (escapeAt(m_pending, i, &code)) {
+                m_text += QChar(code);
+                i += 7;
+            } else {
+                m_text += u'_';
+                ++i;
+            }
+        }
+        m_pending.remove(0, i);
+    }
+
+    const QString &m_path;
+    qsizetype m_room;
+    bool m_escaped;
+    QString m_text;
+    QString m_pending;
+};
 
 // The last piece of a relationship type names what it points at: "worksheet", "styles", ...
 QString relationKind(const QString &type)
@@ -68,14 +152,13 @@ std::map<QString, Relation> readRelations(const ZipReader &zip, const QString &p
 
 // The text of a shared string or an inline string: its own text, or the text of its runs; the
 // phonetic guide some workbooks carry is not part of it.
-QString readRichText(XmlReader &x)
+void readRichText(XmlReader &x, TextGatherer &text)
 {
-    std::string text;
     int openRuns = 0;
     for (;;) {
         if (x.nextChild()) {
             if (x.name() == "t")
-                text += x.readElementText();
+                x.readElementText([&](std::string_view piece) { text.add(piece); });
             else if (x.name() == "r")
                 ++openRuns;
             else
@@ -86,7 +169,27 @@ QString readRichText(XmlReader &x)
             break;
         }
     }
-    return unescapeText(toQString(text));
+}
+
+// The text of an element, read as a text of the workbook.
+QString gatherText(XmlReader &x, TextGatherer &&text)
+{
+    x.readElementText([&](std::string_view piece) { text.add(piece); });
+    return text.take();
+}
+
+// The characters of the own texts of the sheets read, `sheet` left out: they count with the shared
+// strings in the limit of the workbook's texts.
+qsizetype sheetTextCharacters(const BookData &book, const SheetData *sheet)
+{
+    qsizetype characters = 0;
+    for (const SheetData *other : book.sheetData) {
+        if (other != sheet && other->loaded) {
+            for (const QString &text : other->texts)
+                characters += text.size();
+        }
+    }
+    return characters;
 }
 
 void readSharedStrings(BookData &book, const ZipReader &zip)
@@ -97,17 +200,17 @@ void readSharedStrings(BookData &book, const ZipReader &zip)
     XmlReader x(*source, book.path, book.sharedStringsPart);
     if (x.next() != XmlReader::Token::StartElement || x.name() != "sst")
         x.fail(QStringLiteral("no es una lista de textos"));
+    const qsizetype sheetTexts = sheetTextCharacters(book, nullptr);
     while (x.nextChild()) {
         if (x.name() != "si") {
             x.skipElement();
             continue;
         }
         if (book.sharedStrings.size() >= MaxSharedTexts)
-            tooLarge(book.path, QStringLiteral("tiene más de %1 textos").arg(MaxSharedTexts));
-        const QString text = readRichText(x);
-        if (book.sharedStrings.characters() + text.size() > MaxSharedCharacters)
-            tooLarge(book.path, QStringLiteral("sus textos pasan de %1 caracteres").arg(MaxSharedCharacters));
-        book.sharedStrings.append(text);
+            tooLarge(book.path, QStringLiteral("tiene más de %1 textos"), MaxSharedTexts);
+        TextGatherer text(book.path, MaxSharedCharacters - sheetTexts - book.sharedStrings.characters());
+        readRichText(x, text);
+        book.sharedStrings.append(text.take());
     }
     x.expectEnd();
     book.sharedStrings.squeeze();
@@ -129,9 +232,11 @@ void loadSharedStrings(BookData &book, const ZipReader &zip)
 class WorksheetParser {
 public:
     // `partBytes`: the size the package states for the sheet's XML, or -1.
-    // `mostCells`: how many cells the sheet may hold, those of the workbook's other sheets counted.
-    WorksheetParser(BookData &book, SheetData &sheet, XmlReader &x, qint64 partBytes, quint64 mostCells)
-        : m_book(book), m_sheet(sheet), m_x(x), m_partBytes(partBytes), m_mostCells(mostCells)
+    // `mostCells`: how many cells the sheet may hold, those of the workbook's other sheets counted;
+    // `textRoom`: how many characters its own texts may take, likewise.
+    WorksheetParser(BookData &book, SheetData &sheet, XmlReader &x, qint64 partBytes, quint64 mostCells,
+                    qsizetype textRoom)
+        : m_book(book), m_sheet(sheet), m_x(x), m_partBytes(partBytes), m_mostCells(mostCells), m_textRoom(textRoom)
     {
     }
 
@@ -254,27 +359,45 @@ private:
         cell.column = quint16(cellColumn);
         parseIndex(m_x.attribute("s"), cell.style); // a format that cannot be named is the default one
         const std::string type(m_x.attribute("t"));
+        // The value of a cell of text is one of the sheet's own texts, read as such; the value of any
+        // other cell is short.
+        const bool textValue = type == "inlineStr" || type == "str" || type == "e";
+        const bool escaped = type != "e";
         std::string value;
-        bool hasValue = false;
+        QString valueText; // of a cell of text
         QString inlineText;
         bool hasInline = false;
-        hasValue = m_x.readPlainChild("v", value);
+        bool hasValue = m_x.readPlainChild("v", value);
+        if (hasValue && textValue)
+            valueText = textOf(value, escaped);
         while (m_x.nextChild()) {
             if (m_x.name() == "v") {
-                value = m_x.readElementText();
+                if (textValue)
+                    valueText = gatherText(m_x, TextGatherer(m_book.path, m_textRoom, escaped));
+                else
+                    value = m_x.readElementText();
                 hasValue = true;
             } else if (m_x.name() == "is") {
-                inlineText = readRichText(m_x);
+                TextGatherer text(m_book.path, m_textRoom);
+                readRichText(m_x, text);
+                inlineText = text.take();
                 hasInline = true;
             } else {
                 m_x.skipElement();
             }
         }
-        store(cell, type, hasValue, value, hasInline, inlineText);
+        store(cell, type, hasValue, value, valueText, hasInline, inlineText);
     }
 
-    void store(CellRec &cell, const std::string &type, bool hasValue, const std::string &value, bool hasInline,
-               const QString &inlineText)
+    QString textOf(std::string_view value, bool escaped) const
+    {
+        TextGatherer text(m_book.path, m_textRoom, escaped);
+        text.add(value);
+        return text.take();
+    }
+
+    void store(CellRec &cell, const std::string &type, bool hasValue, const std::string &value,
+               const QString &valueText, bool hasInline, const QString &inlineText)
     {
         // Most cells are numbers, which carry no type.
         if (type.empty()) {
@@ -285,8 +408,8 @@ private:
         if (type == "inlineStr") {
             if (hasInline && !inlineText.isEmpty())
                 addOwnText(cell, CellType::OwnText, inlineText);
-            else if (hasValue && !value.empty())
-                addOwnText(cell, CellType::OwnText, unescapeText(toQString(value)));
+            else if (hasValue && !valueText.isEmpty())
+                addOwnText(cell, CellType::OwnText, valueText);
             return;
         }
         if (!hasValue)
@@ -300,15 +423,15 @@ private:
             cell.type = CellType::SharedText;
             cell.text = index;
         } else if (type == "str") {
-            if (value.empty())
+            if (valueText.isEmpty())
                 return;
-            addOwnText(cell, CellType::OwnText, unescapeText(toQString(value)));
+            addOwnText(cell, CellType::OwnText, valueText);
             return;
         } else if (type == "b") {
             cell.type = CellType::Bool;
             cell.number = (value == "1" || value == "true") ? 1 : 0;
         } else if (type == "e") {
-            addOwnText(cell, CellType::Error, toQString(value));
+            addOwnText(cell, CellType::Error, valueText);
             return;
         } else if (type == "d") {
             const QDateTime when = QDateTime::fromString(toQString(value), Qt::ISODateWithMs);
@@ -340,8 +463,10 @@ private:
                                       toQString(std::string_view(value).substr(0, 40))));
     }
 
+    // The text was read within the room left; it takes its share of it.
     void addOwnText(CellRec &cell, CellType type, const QString &text)
     {
+        m_textRoom -= text.size();
         cell.type = type;
         cell.text = quint32(m_sheet.texts.size());
         m_sheet.texts.push_back(text);
@@ -352,7 +477,7 @@ private:
     {
         const quint64 key = cellKey(cell.row, cell.column);
         if (m_sheet.cells.size() >= m_mostCells)
-            tooLarge(m_book.path, QStringLiteral("tiene más de %1 celdas con datos").arg(MaxReadCells));
+            tooLarge(m_book.path, QStringLiteral("tiene más de %1 celdas con datos"), MaxReadCells);
         if (key <= m_lastKey && !m_sheet.cells.empty())
             m_sorted = false;
         m_lastKey = key;
@@ -364,6 +489,7 @@ private:
     XmlReader &m_x;
     qint64 m_partBytes = -1;
     quint64 m_mostCells = 0;
+    qsizetype m_textRoom = 0;
     quint64 m_lastKey = 0;
     bool m_sorted = true;
 };
@@ -441,7 +567,8 @@ void loadWorksheet(BookData &book, SheetData &sheet)
     sheet.cells = {};
     sheet.texts = {};
     try {
-        WorksheetParser(book, sheet, x, zip.statedSize(sheet.part), MaxReadCells - std::min(otherCells, MaxReadCells))
+        WorksheetParser(book, sheet, x, zip.statedSize(sheet.part), MaxReadCells - std::min(otherCells, MaxReadCells),
+                        MaxSharedCharacters - book.sharedStrings.characters() - sheetTextCharacters(book, &sheet))
             .run();
     } catch (...) {
         // What was read of a sheet that could not be read whole is not kept.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/sheet/SheetError.h"
 
@@ -10,9 +11,14 @@ namespace qinv::sheet::detail {
 namespace {
 
 constexpr qsizetype ChunkSize = 256 * 1024;
-// No tag, comment or run of text of a workbook comes near this; a longer one is a damaged or hostile
-// part, refused before it can take the memory.
+// No tag, comment or value of a workbook comes near this (its texts come a piece at a time); a longer
+// one is a damaged or hostile part, refused before it can take the memory.
 constexpr qsizetype MaxToken = 64 * 1024 * 1024;
+// Character data is reported in pieces of at most this many bytes: well within the first chunk, so
+// that no text, however long, makes the buffer grow.
+constexpr qsizetype TextPiece = 64 * 1024;
+// The longest reference the reader resolves: "&" and at most twelve more bytes up to its ";".
+constexpr qsizetype LongestReference = 13;
 
 bool isSpace(char c)
 {
@@ -117,23 +123,47 @@ bool XmlReader::ensureMore(qsizetype count)
 // Positions are relative to m_pos, which stays valid while the buffer moves.
 qsizetype XmlReader::findFrom(qsizetype from, std::string_view what)
 {
+    return findWithin(from, what, std::numeric_limits<qsizetype>::max());
+}
+
+qsizetype XmlReader::findWithin(qsizetype from, std::string_view what, qsizetype most)
+{
     for (;;) {
-        const char *begin = m_buf.data() + m_pos + from;
-        const char *end = m_buf.data() + m_len;
+        const qsizetype held = std::min(m_len - m_pos, most);
+        const char *begin = m_buf.data() + m_pos;
+        const char *end = begin + held;
         const char *hit = end;
         if (what.size() == 1) {
-            if (begin < end)
-                if (const void *found = std::memchr(begin, what.front(), size_t(end - begin)))
+            if (from < held)
+                if (const void *found = std::memchr(begin + from, what.front(), size_t(held - from)))
                     hit = static_cast<const char *>(found);
-        } else {
-            hit = std::search(begin, end, what.begin(), what.end());
+        } else if (from < held) {
+            hit = std::search(begin + from, end, what.begin(), what.end());
         }
         if (hit != end)
-            return hit - (m_buf.data() + m_pos);
-        from = std::max<qsizetype>(from, m_len - m_pos - qsizetype(what.size()) + 1);
-        if (!fill())
+            return hit - begin;
+        if (held >= most || !fill())
             return -1;
+        from = std::max<qsizetype>(from, held - qsizetype(what.size()) + 1);
     }
+}
+
+qsizetype XmlReader::pieceEnd(qsizetype length, bool references) const
+{
+    const char *piece = m_buf.data() + m_pos;
+    // Not before a continuation byte of a character, of which there are at most three.
+    for (int back = 0; back < 3 && (static_cast<unsigned char>(piece[length]) & 0xC0) == 0x80; ++back)
+        --length;
+    if (!references)
+        return length;
+    // Not after the "&" of a reference whose ";" is not in the piece.
+    for (qsizetype i = length - 1; i >= 0 && i >= length - LongestReference; --i) {
+        if (piece[i] == ';')
+            break;
+        if (piece[i] == '&')
+            return i;
+    }
+    return length;
 }
 
 void XmlReader::skipPast(std::string_view terminator, const char *what)
@@ -155,6 +185,12 @@ XmlReader::Token XmlReader::next()
         if (m_open.empty())
             m_rootSeen = true;
         return Token::EndElement;
+    }
+    if (m_inCdata) {
+        m_tokenBegin = m_base + m_pos;
+        readCdata();
+        m_tokenEnd = m_base + m_pos;
+        return Token::Text;
     }
     if (m_base == 0 && m_pos == 0 && ensure(3) && view(0, 3) == "\xEF\xBB\xBF")
         m_pos = 3; // a byte-order mark some producers put before the declaration
@@ -196,12 +232,9 @@ XmlReader::Token XmlReader::next()
         } else if (head.starts_with("<![CDATA[")) {
             if (m_open.empty())
                 fail(QStringLiteral("texto fuera del elemento raíz"));
-            const qsizetype at = findFrom(9, "]]>");
-            if (at < 0)
-                fail(QStringLiteral("una sección CDATA sin cerrar"));
-            m_textStore.assign(m_buf.data() + m_pos + 9, size_t(at - 9));
-            m_text = m_textStore;
-            m_pos += at + 3;
+            m_pos += 9;
+            m_inCdata = true;
+            readCdata();
             m_tokenEnd = m_base + m_pos;
             return Token::Text;
         } else if (head.starts_with("<!")) {
@@ -218,8 +251,11 @@ XmlReader::Token XmlReader::next()
 
 void XmlReader::readText()
 {
-    const qsizetype at = findFrom(0, "<");
-    const qsizetype length = at < 0 ? m_len - m_pos : at;
+    // A byte more than a piece, to see whether the piece would end within a character.
+    const qsizetype at = findWithin(0, "<", TextPiece + 1);
+    qsizetype length = at;
+    if (at < 0)
+        length = m_len - m_pos <= TextPiece ? m_len - m_pos : pieceEnd(TextPiece, true); // the part ends first
     const std::string_view raw = view(m_pos, m_pos + length);
     if (raw.find('&') == std::string_view::npos) {
         m_text = raw;
@@ -229,6 +265,27 @@ void XmlReader::readText()
         m_text = m_textStore;
     }
     m_pos += length;
+}
+
+// The next piece of a CDATA section whose start is behind: up to its "]]>", which is passed over, or
+// a piece's length.
+void XmlReader::readCdata()
+{
+    // Two bytes more, so that a "]]>" beginning within the piece is seen whole.
+    const qsizetype window = TextPiece + 2;
+    const qsizetype at = findWithin(0, "]]>", window);
+    qsizetype length = at;
+    if (at < 0) {
+        if (m_len - m_pos < window)
+            fail(QStringLiteral("una sección CDATA sin cerrar"));
+        length = pieceEnd(TextPiece, false);
+    }
+    m_text = view(m_pos, m_pos + length);
+    m_pos += length;
+    if (at >= 0) {
+        m_pos += 3;
+        m_inCdata = false;
+    }
 }
 
 // The start tag at m_pos, read whole into the buffer first: a quoted value may hold a '>'.
@@ -462,7 +519,8 @@ bool XmlReader::readPlainChild(std::string_view name, std::string &text)
     const char *p = m_buf.data() + m_pos;
     if (p[0] != '<' || std::memcmp(p + 1, name.data(), name.size()) != 0 || p[open - 1] != '>')
         return false;
-    const qsizetype at = findFrom(open, "<"); // the buffer may move: positions are from m_pos
+    // A value too long for a piece of text is left to the reading of the element, a piece at a time.
+    const qsizetype at = findWithin(open, "<", TextPiece); // the buffer may move: positions are from m_pos
     if (at < 0 || !ensure(at + open + 1))
         return false;
     p = m_buf.data() + m_pos;
@@ -482,15 +540,25 @@ bool XmlReader::readPlainChild(std::string_view name, std::string &text)
 std::string XmlReader::readElementText()
 {
     std::string result;
+    readElementText([&](std::string_view piece) {
+        if (qsizetype(result.size() + piece.size()) > MaxToken)
+            fail(QStringLiteral("un elemento demasiado grande"));
+        result.append(piece);
+    });
+    return result;
+}
+
+void XmlReader::readElementText(const std::function<void(std::string_view)> &take)
+{
     const size_t target = m_open.size() - (m_pendingEnd ? 0 : 1);
     for (;;) {
         const Token t = next();
         if (t == Token::End)
             fail(QStringLiteral("el contenido termina antes de tiempo"));
         if (t == Token::Text)
-            result.append(m_text);
+            take(m_text);
         else if (t == Token::EndElement && m_open.size() == target)
-            return result;
+            return;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ private:
 // comments and processing instructions. A document type declaration is refused outright (the
 // format has none, and refusing it shuts out entity expansion); so is anything not well formed.
 // Every failure is a SheetError naming the file and the part.
+// Character data, CDATA included, comes in pieces of at most 64 KB that never split a character
+// or a reference: a long text is several Text tokens in a row, read through the same window as the
+// rest, so that whoever keeps it can refuse it before it takes the memory.
 class XmlReader {
 public:
     enum class Token { StartElement, EndElement, Text, End };
@@ -73,7 +77,10 @@ public:
     // After a start element: every token up to and including its end element is passed over.
     void skipElement();
     // After a start element: its character data, all descendants' text joined; ends on its end element.
+    // Meant for short values: text longer than a tag may be is refused as damaged.
     std::string readElementText();
+    // The same handed to `take` a piece at a time as it is read, for texts of any length.
+    void readElementText(const std::function<void(std::string_view)> &take);
     // After a start element: when its next child is written exactly <name>text</name> with plain
     // text (no markup, no entity), reads that child whole into `text` and returns true; otherwise
     // reads nothing and returns false. A sheet's cells are nearly all <c ...><v>42</v></c>: this
@@ -88,9 +95,16 @@ private:
     bool ensure(qsizetype count) { return m_len - m_pos >= count || ensureMore(count); }
     bool ensureMore(qsizetype count);
     qsizetype findFrom(qsizetype from, std::string_view what);
+    // As findFrom, but only among the first `most` bytes from m_pos; -1 when `what` does not end
+    // within them or the part ends first. Fewer bytes than a chunk never make the buffer grow.
+    qsizetype findWithin(qsizetype from, std::string_view what, qsizetype most);
+    // Where a piece of text that can take up to `length` bytes from m_pos (the byte after them held)
+    // ends so as to split no character, nor a reference when `references` are resolved in it.
+    qsizetype pieceEnd(qsizetype length, bool references) const;
     void readTag();
     void readEndTag();
     void readText();
+    void readCdata();
     void skipPast(std::string_view terminator, const char *what);
     void resolveInto(std::string &out, std::string_view raw) const;
     std::string_view view(qsizetype begin, qsizetype end) const { return {m_buf.data() + begin, size_t(end - begin)}; }
@@ -105,6 +119,7 @@ private:
     bool m_eof = false;
     bool m_rootSeen = false;
     bool m_pendingEnd = false; // an empty element's end is still to be reported
+    bool m_inCdata = false;    // within a CDATA section, of which a piece was reported
 
     std::vector<std::string> m_open;
     std::string_view m_localName;
