@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include "ColumnSizing.h"
 #include "Goals.h"
 #include "SameAnswer.h"
 #include "WorkstationIni.h"
@@ -160,7 +161,7 @@ void BM_AnalysisLoad(benchmark::State &state)
 constexpr int kAnalysisRows = 5000;
 constexpr int kAnalysisLastText = 7;
 
-enum class Sizing { EveryRow, Toolkit };
+using qinv::bench::Sizing;
 
 qinv::frmCon_AnalisisResurtido02 &openAnalysis()
 {
@@ -191,15 +192,7 @@ Fill fillAnalysis(qinv::ui::Grid &grid, Sizing sizing)
                 cells << (c < kAnalysisLastText ? QVariant(row[c].toString()) : row[c]);
             grid.addRow(cells);
         }
-        fill.sizing = qinv::bench::cpuMillis([&] {
-            if (sizing == Sizing::EveryRow) {
-                grid.autoSizeCols(1);
-            } else {
-                for (int c = 1; c < grid.cols(); ++c)
-                    if (!grid.isColumnHidden(c))
-                        grid.resizeColumnToContents(c);
-            }
-        });
+        fill.sizing = qinv::bench::cpuMillis([&] { qinv::bench::sizeColumns(grid, 1, sizing); });
     });
     return fill;
 }

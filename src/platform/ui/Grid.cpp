@@ -80,23 +80,6 @@ bool digitsPattern(const QString &pattern)
     return place;
 }
 
-bool integral(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Sizes a column as the view sizes one to its contents, over every row rather
 // than the first thousand: the widest cell, one pixel more for the grid line,
 // and never narrower than its heading. The cells are read from the model as
@@ -126,7 +109,10 @@ void fitColumn(Grid &grid, const QStyleOptionViewItem &option, int col)
                 cell.text = value.toString();
                 return cell;
             }
-            if (integral(value) || (!pattern.isEmpty() && format::HoldsNumber(value))) {
+            // Without a pattern a fraction shows as many digits as it needs (up
+            // to fifteen): only an integer's text grows with its digits alone.
+            const bool fraction = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+            if (format::HoldsNumber(value) && (!pattern.isEmpty() || !fraction)) {
                 const double number = value.toDouble();
                 if (std::isfinite(number)) {
                     cell.number = number;
