@@ -139,10 +139,9 @@ private:
         return true;
     }
     // The delegate lays lines out apart and takes the widest. The blanks that
-    // end a line followed by another take no room in its layout, while those
-    // that end the text do: a line padded with blanks and broken after them
-    // is as wide as its last character, and a padded text is drawn whole only
-    // where its blanks fit as well (short of them, it ends in "...").
+    // end a line are not drawn and need no room: a text padded with blanks to
+    // its column's length is drawn whole as wide as its last character (though
+    // the delegate's size hint counts the blanks that end the text).
     qreal textWidth(const QString &text)
     {
         const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
@@ -166,9 +165,10 @@ private:
                 kept = width;
             before = c;
         }
-        return std::max(widestLine, width);
+        return std::max(widestLine, kept);
     }
-    // As the delegate lays a text out, its lines apart.
+    // As the delegate lays a text out, its lines apart. Broken after its last
+    // line as well, every line leaves out the blanks that end it.
     qreal laidOutWidth(const QString &text)
     {
         const auto known = m_laidOut.constFind(text);
@@ -176,6 +176,7 @@ private:
             return *known;
         QString shown = text;
         shown.replace(u'\n', QChar::LineSeparator);
+        shown += QChar::LineSeparator;
         QTextLayout layout(shown, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);

@@ -17,8 +17,9 @@ namespace qinv::ui {
 // this one measures every row's display text with the font's metrics (each
 // character's advance and each pair's kerning read once per look; a text
 // beyond Latin-1 laid out once) and asks the delegate only for the widest.
-// Each line is measured as the delegate lays it out: the blanks that end a
-// line followed by another take no room, those that end the text do.
+// Each line is measured without the blanks that end it, which the delegate
+// does not draw: a text padded to its column's length is as wide as its last
+// character.
 // `option` is the view's item option, as the view measures its cells with it.
 // `cellText`, where given, tells a row's cell without the model's roles: a
 // model that holds its cells' looks can spare the measure most of its time.
