@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 
+#include "ColumnSizing.h"
 #include "Goals.h"
 #include "counts/frmMov_InventarioFisicoGrid.h"
 #include "platform/db/Backend.h"
@@ -25,6 +26,7 @@ namespace {
 
 using qinv::frmMov_InventarioFisicoGrid;
 using qinv::bench::cpuMillis;
+using qinv::bench::Sizing;
 
 constexpr int kLines = 10000;
 constexpr int kReloads = 5;
@@ -65,8 +67,6 @@ private:
     };
 };
 
-enum class Sizing { EveryLine, Toolkit };
-
 // The window, shown, its lines not read yet.
 frmMov_InventarioFisicoGrid &openWindow()
 {
@@ -102,13 +102,7 @@ double openLines(qinv::ui::Grid &grid, Sizing sizing)
             if (grid.value(row, 7).toDouble() > 0)
                 for (int c = 1; c <= 7; ++c)
                     grid.setCellBold(row, c, true);
-        if (sizing == Sizing::EveryLine) {
-            grid.autoSizeCols(1);
-        } else {
-            for (int c = 1; c < grid.cols(); ++c)
-                if (!grid.isColumnHidden(c))
-                    grid.resizeColumnToContents(c);
-        }
+        qinv::bench::sizeColumns(grid, 1, sizing);
     });
 }
 
@@ -119,7 +113,7 @@ std::string firstOpen(Sizing sizing)
 }
 const qinv::bench::ChildStepRegistration everyLineFirst("counts-every-line-first",
                                                         [](const std::vector<std::string> &) {
-                                                            return firstOpen(Sizing::EveryLine);
+                                                            return firstOpen(Sizing::EveryRow);
                                                         });
 const qinv::bench::ChildStepRegistration toolkitFirst("counts-toolkit-first", [](const std::vector<std::string> &) {
     return firstOpen(Sizing::Toolkit);
@@ -149,10 +143,10 @@ void BM_CountGridReload(benchmark::State &state)
 {
     auto &w = openWindow();
     qinv::ui::Grid &grid = gridOf(w);
-    openLines(grid, Sizing::EveryLine);
+    openLines(grid, Sizing::EveryRow);
     std::vector<double> everyLine, toolkit, window;
     for (auto _ : state) {
-        everyLine.push_back(openLines(grid, Sizing::EveryLine));
+        everyLine.push_back(openLines(grid, Sizing::EveryRow));
         toolkit.push_back(openLines(grid, Sizing::Toolkit));
         window.push_back(cpuMillis([&] { w.GetConteos(); }));
     }

@@ -1,12 +1,18 @@
 // The replenishment console's load: one record per presentation and agency
 // laid into rows and agency groups, summed and coloured, as the filter's timer
-// starts it; and the analysis result filling its monthly columns.
+// starts it; and the analysis result filling its monthly columns, its columns
+// sized to every row against the toolkit's own sizing to contents.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
 
 #include <QLabel>
 #include <QMetaObject>
 #include <QTimer>
 
+#include "ColumnSizing.h"
+#include "Goals.h"
 #include "SameAnswer.h"
 #include "WorkstationIni.h"
 #include "platform/db/Backend.h"
@@ -147,7 +153,139 @@ void BM_AnalysisLoad(benchmark::State &state)
     w.unload();
 }
 
+// The analysis of 5,000 rows laid into the window's own grid as the window
+// lays them (texts as texts, numbers kept for their format), then its columns
+// sized: to every row, as the window sizes them, or by the toolkit's sizing to
+// contents, which measures a thousand rows. Both sides do the same work on the
+// same grid, shown; only the sizing differs.
+constexpr int kAnalysisRows = 5000;
+constexpr int kAnalysisLastText = 7;
+
+using qinv::bench::Sizing;
+
+qinv::frmCon_AnalisisResurtido02 &openAnalysis()
+{
+    qinv::db::setBackend(std::make_shared<SameAnswer>(analysis(kAnalysisRows)));
+    qinv::gLogin.gConnectionString = QStringLiteral("Data Source=bench");
+    auto &w = qinv::ui::form<qinv::frmCon_AnalisisResurtido02>();
+    w.AddColumnasMeses(1, 2024, 12, 2024);
+    w.show();
+    return w;
+}
+
+struct Fill {
+    double whole = 0;  // processor milliseconds, the rows laid in and the columns sized
+    double sizing = 0; // of which the sizing
+};
+
+Fill fillAnalysis(qinv::ui::Grid &grid, Sizing sizing)
+{
+    const qinv::db::Recordset answer = analysis(kAnalysisRows);
+    Fill fill;
+    fill.whole = qinv::bench::cpuMillis([&] {
+        grid.clearRows();
+        for (const QVariantList &row : answer.rows()) {
+            QVariantList cells;
+            cells.reserve(row.size() + 1);
+            cells << QVariant();
+            for (qsizetype c = 0; c < row.size(); ++c)
+                cells << (c < kAnalysisLastText ? QVariant(row[c].toString()) : row[c]);
+            grid.addRow(cells);
+        }
+        fill.sizing = qinv::bench::cpuMillis([&] { qinv::bench::sizeColumns(grid, 1, sizing); });
+    });
+    return fill;
+}
+
+// The first fill in a process of its own: "whole sizing" in milliseconds.
+std::string firstFill(Sizing sizing)
+{
+    const WorkstationIni ini;
+    const Fill fill = fillAnalysis(*openAnalysis().vsData(), sizing);
+    return std::to_string(fill.whole) + ' ' + std::to_string(fill.sizing);
+}
+const qinv::bench::ChildStepRegistration analysisEveryRowFirst("analysis-every-row-first",
+                                                               [](const std::vector<std::string> &) {
+                                                                   return firstFill(Sizing::EveryRow);
+                                                               });
+const qinv::bench::ChildStepRegistration analysisToolkitFirst("analysis-toolkit-first",
+                                                              [](const std::vector<std::string> &) {
+                                                                  return firstFill(Sizing::Toolkit);
+                                                              });
+
+Fill parseFill(const std::string &out)
+{
+    Fill fill;
+    char *end = nullptr;
+    fill.whole = std::strtod(out.c_str(), &end);
+    fill.sizing = std::strtod(end, nullptr);
+    return fill;
+}
+
+void reportSizing(benchmark::State &state, const std::string &what, const std::vector<Fill> &everyRow,
+                  const std::vector<Fill> &toolkit)
+{
+    using qinv::bench::median;
+    std::vector<double> everyWhole, everySizing, toolkitWhole, toolkitSizing;
+    for (const Fill &f : everyRow) {
+        everyWhole.push_back(f.whole);
+        everySizing.push_back(f.sizing);
+    }
+    for (const Fill &f : toolkit) {
+        toolkitWhole.push_back(f.whole);
+        toolkitSizing.push_back(f.sizing);
+    }
+    state.counters["every_row_cpu_ms"] = median(everyWhole);
+    state.counters["toolkit_cpu_ms"] = median(toolkitWhole);
+    state.counters["every_row_sizing_cpu_ms"] = median(everySizing);
+    state.counters["toolkit_sizing_cpu_ms"] = median(toolkitSizing);
+    qinv::bench::reportRatio(state, what + ": every row / toolkit's", median(everyWhole) / median(toolkitWhole),
+                             qinv::bench::Goal::AtMost, 1.1);
+    qinv::bench::reportFigure(state, what + ", the sizing alone: every row / toolkit's",
+                              median(everySizing) / median(toolkitSizing));
+}
+
+void BM_AnalysisSizingFirstFillFreshProcess(benchmark::State &state)
+{
+    std::vector<Fill> everyRow, toolkit;
+    for (auto _ : state) {
+        everyRow.push_back(parseFill(qinv::bench::runChild("analysis-every-row-first")));
+        toolkit.push_back(parseFill(qinv::bench::runChild("analysis-toolkit-first")));
+        if (everyRow.back().whole <= 0 || toolkit.back().whole <= 0) {
+            state.SkipWithError("a child process did not report");
+            return;
+        }
+    }
+    reportSizing(state, "analysis 5,000 rows, first fill", everyRow, toolkit);
+}
+
+// Fills in one process, the sides taking turns; medians. The window's own load
+// (statement, rows and sizing) is printed beside them.
+void BM_AnalysisSizingRefill(benchmark::State &state)
+{
+    const WorkstationIni ini;
+    auto &w = openAnalysis();
+    qinv::ui::Grid &grid = *w.vsData();
+    w.rQuery()->setText(QStringLiteral("Exec vekRepProyeccion @Opcion='C'"));
+    fillAnalysis(grid, Sizing::EveryRow);
+    std::vector<Fill> everyRow, toolkit;
+    std::vector<double> window;
+    for (auto _ : state) {
+        everyRow.push_back(fillAnalysis(grid, Sizing::EveryRow));
+        toolkit.push_back(fillAnalysis(grid, Sizing::Toolkit));
+        window.push_back(qinv::bench::cpuMillis([&] { w.LoadAnalisisResurtido(); }));
+    }
+    if (grid.dataRows() != kAnalysisRows)
+        state.SkipWithError("the grid does not hold every row");
+    reportSizing(state, "analysis 5,000 rows, refill", everyRow, toolkit);
+    qinv::bench::reportFigure(state, "analysis 5,000 rows, the window's own load (cpu ms)",
+                              qinv::bench::median(window));
+    w.unload();
+}
+
 } // namespace
 
 BENCHMARK(BM_ConsoleLoad)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalysisLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisSizingFirstFillFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_AnalysisSizingRefill)->Unit(benchmark::kMillisecond)->Iterations(5);

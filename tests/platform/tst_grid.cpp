@@ -293,8 +293,8 @@ TEST_F(GridTest, ColumnsFitARowThatChangedAsSizingThemWholeWould)
 
 // Columns sized to their contents measure every row, as the view's own measure
 // does when it is told to read them all (it reads a thousand by default): the
-// widest texts far down, bold ones, lines ending in blanks, several lines in a
-// cell, formatted numbers, check boxes, pairs the font kerns, Spanish letters
+// widest texts far down, bold ones, several lines in a cell, formatted numbers (the widest a negative one, a total
+// row's own pattern, a text read as a number, integers shown plain), check boxes, pairs the font kerns, Spanish letters
 // and texts beyond Latin-1; a hidden row does not count.
 TEST(GridColumnFitTest, ColumnsFitEveryRowAsTheViewsMeasureOfEveryRowDoes)
 {
@@ -303,9 +303,9 @@ TEST(GridColumnFitTest, ColumnsFitEveryRowAsTheViewsMeasureOfEveryRowDoes)
     for (int r = 0; r < kRows; ++r)
         rows.push_back({QStringLiteral("A-%1").arg(r % 40), QStringLiteral("LINEA %1").arg(r % 7), double(r % 13),
                         r % 2 == 0, QStringLiteral("X"), QStringLiteral("AVE %1").arg(r % 9),
-                        QStringLiteral("ÑU %1").arg(r % 9)});
+                        QStringLiteral("ÑU %1").arg(r % 9), double(r % 13) * 1000 - 6500.5, r, double(r % 97),
+                        double(r % 5) + 0.25});
     rows[kRows - 1][0] = QStringLiteral("ART-1000000000-ULTIMA");
-    rows[kRows - 2][1] = QStringLiteral("UNA DESCRIPCION LARGA CON BLANCOS AL FINAL            ");
     rows[kRows - 3][1] = QStringLiteral("DOS\nLINEAS, LA SEGUNDA ES MAS LARGA QUE LA PRIMERA");
     rows[kRows - 4][2] = 123456789.125;
     rows[kRows - 5][4] = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
@@ -314,11 +314,25 @@ TEST(GridColumnFitTest, ColumnsFitEveryRowAsTheViewsMeasureOfEveryRowDoes)
     rows[kRows - 7][5] = QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVA");
     rows[kRows - 9][5] = QStringLiteral("AAAAAAAAAAAAVVVVVVVVVVVV");
     rows[kRows - 8][6] = QStringLiteral("PRECIO € 1.000 — ŒUVRE ΔΕΛΤΑ ЖУК ﬁn");
+    // The sign makes the widest, not the greatest magnitude.
+    rows[3][7] = -100000.0;
+    rows[kRows - 15][7] = 999999.99;
+    rows[kRows - 12][8] = -2000000;
+    rows[2][9] = 12.0;                                  // shown under the row's own pattern below
+    rows[kRows - 13][10] = QStringLiteral("123456789"); // wider than the number below once formatted
+    rows[kRows - 16][10] = 9999999.25;
+    rows[kRows - 14][10] = std::numeric_limits<double>::infinity();
     Grid grid;
     grid.resize(640, 300);
-    grid.bind(db::Recordset({"Codigo", "Descripcion", "Cantidad", "Sel", "Nota", "Pares", "Otros"}, std::move(rows)));
+    grid.bind(db::Recordset(
+        {"Codigo", "Descripcion", "Cantidad", "Sel", "Nota", "Pares", "Otros", "Saldo", "Id", "Total", "Leido"},
+        std::move(rows)));
     grid.setColFormat(3, QStringLiteral("##,##0.00"));
     grid.setColCheckBox(4, true);
+    grid.setColFormat(8, QStringLiteral("##,##0.00"));
+    grid.setColFormat(10, QStringLiteral("0"));
+    grid.gridModel()->styleRef(2, 10).format = QStringLiteral("##,##0.0000");
+    grid.setColFormat(11, QStringLiteral("#,##0.00"));
     for (int c = 1; c < grid.cols(); ++c)
         grid.setCellBold(kRows - 10, c, true);
     grid.setRowHidden(kRows - 5, true); // (a model row) holds the widest text of the last column
@@ -336,6 +350,99 @@ TEST(GridColumnFitTest, ColumnsFitEveryRowAsTheViewsMeasureOfEveryRowDoes)
         measured.push_back(grid.columnWidth(c));
     }
     EXPECT_EQ(fitted, measured);
+}
+
+namespace {
+
+// The width of a column holding `texts`, in the grid and in the list: sized to
+// every row, or by the toolkit's own measure of every row (what the delegate
+// asks for each text, the blanks that end it counted).
+int gridColumn(const QStringList &texts, bool toolkit)
+{
+    std::vector<QVariantList> rows;
+    for (const QString &t : texts)
+        rows.push_back({t});
+    Grid grid;
+    grid.resize(640, 300);
+    grid.bind(db::Recordset({"Nombre"}, std::move(rows)));
+    grid.show();
+    if (!toolkit) {
+        grid.autoSizeCols(1);
+    } else {
+        grid.verticalHeader()->setResizeContentsPrecision(-1);
+        grid.resizeColumnToContents(1);
+    }
+    return grid.columnWidth(1);
+}
+
+int listColumn(const QStringList &texts, bool toolkit)
+{
+    ListView list;
+    list.resize(640, 300);
+    list.addColumn("Nombre");
+    std::vector<QStringList> items;
+    for (const QString &t : texts)
+        items.push_back({t});
+    list.addItems(items);
+    list.show();
+    if (!toolkit) {
+        list.autoSize();
+        return list.columnWidth(0);
+    }
+    list.header()->setResizeContentsPrecision(-1);
+    return std::max(static_cast<QAbstractItemView &>(list).sizeHintForColumn(0), list.header()->sectionSizeHint(0));
+}
+
+} // namespace
+
+// Texts padded with blanks, as a fixed-length column comes back from the
+// server: the delegate draws no blank that ends a line, and a padded text is
+// drawn whole in a column as wide as its last character. Wherever the widest
+// text stands, with fewer blanks than narrower ones, the column is as wide as
+// the delegate asks for that text, every text shown whole; in the grid and in
+// the list, in Latin-1 and beyond, on one line or several.
+TEST(GridColumnFitTest, TextsPaddedWithBlanksFitTheWidestAsShown)
+{
+    const QString blanks(40, u' ');
+    const struct {
+        const char *name;
+        QStringList texts; // the widest first
+    } cases[] = {
+        {"texts ending in blanks",
+         {QStringLiteral("WWWWWWWWWWWW  "), QStringLiteral("iiii") + blanks, QStringLiteral("A\nB") + blanks}},
+        {"lines broken after their blanks",
+         {QStringLiteral("WWWWWWWWWWWW  "), QStringLiteral("ii") + blanks + QStringLiteral("\nx")}},
+        {"beyond Latin-1",
+         {QStringLiteral("ŴŴŴŴŴŴŴŴŴŴŴŴ  "), QStringLiteral("ĳ") + blanks + QStringLiteral("\nΔ"),
+          QStringLiteral("Δ") + blanks}},
+    };
+    const auto shown = [](const QString &text) {
+        QStringList lines = text.split(u'\n');
+        for (QString &line : lines)
+            while (line.endsWith(u' '))
+                line.chop(1);
+        return lines.join(u'\n');
+    };
+    for (const auto &c : cases) {
+        QStringList visible;
+        for (const QString &t : c.texts)
+            visible << shown(t);
+        for (const bool reversed : {false, true}) {
+            QStringList texts = c.texts;
+            if (reversed)
+                std::reverse(texts.begin(), texts.end());
+            const struct {
+                const char *name;
+                int (*column)(const QStringList &, bool);
+            } views[] = {{"the grid", gridColumn}, {"the list", listColumn}};
+            for (const auto &[view, column] : views) {
+                SCOPED_TRACE(std::string(c.name) + (reversed ? ", the widest last, " : ", the widest first, ") + view);
+                const int fitted = column(texts, false);
+                EXPECT_EQ(fitted, column({c.texts.first()}, true)) << "as wide as the widest text asks";
+                EXPECT_GE(fitted, column(visible, true)) << "every text whole";
+            }
+        }
+    }
 }
 
 // The list sizes its columns to every row as well.

@@ -1,6 +1,7 @@
 #include "platform/ui/Grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/db/Recordset.h"
+#include "platform/format/VbFormat.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/GridModel.h"
@@ -59,22 +61,73 @@ double numberOf(const QString &text)
     return ok ? d : 0.0;
 }
 
+// Whether a number shows under `pattern` as its digits and characters at fixed
+// places only: digit places and grouping commas, then a point and a fixed
+// count of decimals, or no point ("##,##0.00", "0"); a number's text under it
+// grows with its digits alone.
+bool digitsPattern(const QString &pattern)
+{
+    bool place = false;
+    bool point = false;
+    for (const QChar c : pattern) {
+        if (c == u'0' || (!point && c == u'#'))
+            place = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else if (point || c != u',')
+            return false;
+    }
+    return place;
+}
+
 // Sizes a column as the view sizes one to its contents, over every row rather
 // than the first thousand: the widest cell, one pixel more for the grid line,
 // and never narrower than its heading. The cells are read from the model as
-// the delegate shows them: the text, bold or not, a check box or not.
+// the delegate shows them: the text, bold or not, a check box or not. A number
+// whose text grows with its digits alone (an integer shown plain, or a number
+// under a pattern of digits) is handed over as a number, not formatted.
 void fitColumn(Grid &grid, const QStyleOptionViewItem &option, int col)
 {
     const GridModel &model = *grid.gridModel();
-    const bool check = model.column(col).checkBox;
+    const GridModel::Column &column = model.column(col);
+    const bool check = column.checkBox;
+    const bool columnDigits = digitsPattern(column.format);
     const auto cellText = [&](int r) -> std::optional<CellText> {
         const GridModel::Row &row = model.row(r);
-        const bool bold = row.styles && size_t(col) < row.styles->size() && (*row.styles)[size_t(col)].bold;
-        return CellText{model.displayText(r, col), bold, check};
+        const GridModel::CellStyle *style =
+            row.styles && size_t(col) < row.styles->size() ? &(*row.styles)[size_t(col)] : nullptr;
+        CellText cell;
+        cell.bold = style && style->bold;
+        cell.check = check;
+        if (check)
+            return cell;
+        const bool own = style && !style->format.isEmpty();
+        const QString &pattern = own ? style->format : column.format;
+        if (pattern.isEmpty() || (own ? digitsPattern(pattern) : columnDigits)) {
+            const QVariant value = model.value(r, col);
+            if (pattern.isEmpty() && value.typeId() == QMetaType::QString) {
+                cell.text = value.toString();
+                return cell;
+            }
+            // Without a pattern a fraction shows as many digits as it needs (up
+            // to fifteen): only an integer's text grows with its digits alone.
+            const bool fraction = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+            if (format::HoldsNumber(value) && (!pattern.isEmpty() || !fraction)) {
+                const double number = value.toDouble();
+                if (std::isfinite(number)) {
+                    cell.number = number;
+                    cell.pattern = pattern;
+                    return cell;
+                }
+            }
+        }
+        cell.text = model.displayText(r, col);
+        return cell;
     };
+    const auto numberText = [&](int r) { return model.displayText(r, col); };
     const QHeaderView *rows = grid.verticalHeader();
     int content = widestCellWidth(
-        grid, option, col, [rows](int r) { return rows->isSectionHidden(r); }, cellText);
+        grid, option, col, [rows](int r) { return rows->isSectionHidden(r); }, cellText, numberText);
     if (grid.showGrid())
         content += 1;
     QHeaderView *columns = grid.horizontalHeader();
