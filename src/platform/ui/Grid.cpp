@@ -135,6 +135,10 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
     m_model->setFixedCols(m_fixedCols);
     setModel(m_model);
+    // The fixed selector column is never current: the keys act on the row
+    // from its first column the user works in.
+    keepCurrentShown(this,
+                     [this](int col) { return col >= m_fixedCols && !isColumnHidden(col) && columnWidth(col) > 0; });
     setItemDelegate(new GridDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -792,6 +796,11 @@ bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
             return false;
     }
     return QTableView::edit(index, trigger, event);
+}
+
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    return moveCursorShown(this, action, [&] { return QTableView::moveCursor(action, modifiers); });
 }
 
 void Grid::keyPressEvent(QKeyEvent *event)
