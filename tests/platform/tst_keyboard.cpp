@@ -332,6 +332,26 @@ TEST_F(KeyboardTest, TheRowHighlightedIsTheRowTheKeysActOnWhateverColumnIsHidden
     }
 }
 
+// The mouse on the grid's fixed selector column chooses that row as a click on
+// its cells does: highlighted, current where the user works, and the keys go
+// on from it.
+TEST_F(KeyboardTest, AClickOnTheFixedColumnChoosesItsRow)
+{
+    auto *w = new frmFilas;
+    w->read(kRows);
+    w->showForm();
+    ui::Grid *grid = w->grid;
+    grid->setRow(1);
+    const QRect selector = grid->visualRect(grid->model()->index(3, 0));
+    ASSERT_FALSE(selector.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, selector.center());
+    processEvents();
+    EXPECT_TRUE(highlightsRow(grid, 3));
+    EXPECT_EQ(grid->col(), 2);
+    pressKey(Qt::Key_Down);
+    EXPECT_TRUE(highlightsRow(grid, 4));
+}
+
 // A view without a current row takes the keys choosing none (see above); the
 // first key then makes a row current where the user works, highlighted, and
 // acts as it would from the first row: Ctrl+End reaches the last one.
