@@ -422,6 +422,49 @@ TEST_F(InventarioFisicoGridTest, QuantitiesOfConsecutiveLinesAreTypedWithTheKeyb
     EXPECT_EQ(grid->row(), 3);
 }
 
+// The grid opens with no line chosen; the first key makes a line current in
+// the first column the user reads, highlighted as the line Enter acts on, and
+// Ctrl+End as the first key reaches the last line.
+TEST_F(InventarioFisicoGridTest, TheFirstKeyHighlightsTheLineEnterActsOn)
+{
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "02"}})
+        .row({"IdArticulo", "Articulo", "IdPresentacion", "Presentacion", "IdLote", "Lote", "Proveedor", "IdBodega"},
+             {QStringLiteral("A-100"), QStringLiteral("TORNILLO"), 345, QStringLiteral("CAJA X 12"), 67,
+              QStringLiteral("L-1"), QStringLiteral("ACME"), QStringLiteral("03")});
+    server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "S"}}).rows({"Ubicacion"}, {{QStringLiteral("R-01")}});
+    struct Case {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        int col;
+    };
+    // Down lands on the code, the first column shown after the selector;
+    // Ctrl+End on the last cell.
+    const Case cases[] = {{"Down", Qt::Key_Down, Qt::NoModifier, 1, 2},
+                          {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 3, 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openGrid();
+        ASSERT_EQ(keyboard(), grid);
+        EXPECT_TRUE(highlightsRow(grid, -1)) << "no line is chosen before the user's key";
+        pressKey(c.key, c.modifiers);
+        EXPECT_EQ(grid->row(), c.row);
+        EXPECT_TRUE(highlightsRow(grid, c.row - grid->fixedRows()));
+        EXPECT_EQ(grid->col(), c.col);
+        markSent();
+        pressKey(Qt::Key_Return);
+        auto *add = ui::FormRegistry::find<frmMov_InventarioFisicoAData>();
+        ASSERT_NE(add, nullptr);
+        const QString line = QString::number(800 + c.row);
+        EXPECT_EQ(add->tag(), line);
+        EXPECT_EQ(sentSinceMark().value(0),
+                  QStringLiteral("Exec vekGetInventarioFisico @Opcion='02', @IdTabla=") + line);
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
 // A line read again sizes the columns to their contents: narrower when its
 // cells were the widest and shrink, wider when they grow.
 TEST_F(InventarioFisicoGridTest, ALineReadAgainSizesTheColumnsToTheirContentsBothWays)

@@ -302,6 +302,54 @@ TEST_F(MovDataTest, AHeldDeleteDeletesOneLine)
     }
 }
 
+// The lines read again, the arrows move the highlighted line, and Delete acts
+// on that line: the first one as the read leaves it, the third after Down Down.
+TEST_F(MovDataTest, DeleteActsOnTheLineHighlightedAfterTheLinesAreReadAgain)
+{
+    const std::vector<QVariantList> lines{
+        twoLines()[0], twoLines()[1], {33, "C-300", "SAL", "BOLSA 1 LB", QVariant(), 8, 0, 0, 7003, 90}};
+    server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "G"}}).rows({});
+    struct Case {
+        int downs;
+        const char *deleted;
+    };
+    for (const Case &c : {Case{0, "31"}, Case{2, "33"}}) {
+        SCOPED_TRACE(c.downs);
+        auto &w = openDocument(QStringLiteral("P"), lines);
+        reactivate(w);
+        ASSERT_EQ(list(w)->count(), 3);
+        ASSERT_EQ(keyboard(), list(w));
+        for (int i = 0; i < c.downs; ++i)
+            pressKey(Qt::Key_Down);
+        EXPECT_TRUE(highlightsRow(list(w), c.downs));
+        const size_t before = server.statements().size();
+        pressKey(Qt::Key_Delete);
+        EXPECT_EQ(server.textsSince(before).value(0),
+                  QStringLiteral("Exec vekSetMovInv @OPCION = 'G', @IDTABLA = ") + QLatin1String(c.deleted));
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
+// Many lines: Ctrl+End highlights the last line, and Enter opens that one.
+TEST_F(MovDataTest, CtrlEndThenEnterOpensTheLastLineHighlighted)
+{
+    constexpr int count = 5000;
+    std::vector<QVariantList> lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines.push_back({1000 + i, QStringLiteral("A-%1").arg(i), QStringLiteral("ARTICULO %1").arg(i),
+                         QStringLiteral("UNIDAD"), QVariant(), i + 1, 0, 0, 7000 + i, 88});
+    auto &w = openDocument(QStringLiteral("P"), lines);
+    ASSERT_EQ(keyboard(), list(w));
+    pressKey(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(highlightsRow(list(w), count - 1));
+    pressKey(Qt::Key_Return);
+    auto *quantity = ui::FormRegistry::find<frmMov_ArtData>();
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(child<QLabel>(*quantity, "IdArticulo")->text(), QStringLiteral("A-4999"));
+}
+
 TEST_F(MovDataTest, EnterCopiesTheLineIntoTheQuantityWindow)
 {
     auto &w = openDocument(QStringLiteral("P"), twoLines());

@@ -232,6 +232,177 @@ TEST_F(KeyboardTest, AListOrGridTakingTheKeysChoosesNoRow)
     }
 }
 
+// A window of a list and a grid whose first columns the user does not see: the
+// list keeps its rows' key in a hidden first column, as the lines of a document
+// do; the grid has its fixed selector column and a hidden key column after it.
+class frmFilas final : public ui::Form {
+public:
+    frmFilas()
+    {
+        setObjectName(QStringLiteral("frmFilas"));
+        auto *layout = new QVBoxLayout(this);
+        list = ui::addNamed<ui::ListView>(layout, "lvData");
+        list->addColumn(QStringLiteral("IDTABLA"), 0);
+        list->addColumn(QStringLiteral("CODIGO"), 1000);
+        list->addColumn(QStringLiteral("ARTICULO"), 3000);
+        list->setColumnHidden(0, true);
+        grid = ui::addNamed<ui::Grid>(layout, "vsData");
+        grid->setCols(4);
+        for (int c = 1; c < 4; ++c)
+            grid->setText(0, c, QStringList{"IdTabla", "Codigo", "Articulo"}[c - 1]);
+        grid->setColHidden(1, true);
+        resize(600, 500);
+    }
+    // The rows read again, as a window reads its lines after every change.
+    void read(int count)
+    {
+        std::vector<QStringList> rows;
+        for (int r = 0; r < count; ++r)
+            rows.push_back({QString::number(900 + r), QStringLiteral("A-%1").arg(r), QStringLiteral("ARTICULO")});
+        list->clear();
+        list->addItemsSelectingFirst(rows);
+        grid->setDataRows(rows, 1);
+    }
+    ui::ListView *list;
+    ui::Grid *grid;
+};
+
+constexpr int kRows = 200;
+
+// The views of frmFilas, each with what makes its first row current as the
+// windows do after a read.
+struct View {
+    const char *what;
+    QAbstractItemView *(*of)(frmFilas &);
+    void (*selectFirst)(frmFilas &);
+};
+const View kViews[] = {
+    {"list with a hidden first column", [](frmFilas &w) -> QAbstractItemView * { return w.list; },
+     [](frmFilas &w) { w.list->setSelectedRow(0); }},
+    {"grid with a fixed and a hidden column", [](frmFilas &w) -> QAbstractItemView * { return w.grid; },
+     [](frmFilas &w) { w.grid->setRow(1); }},
+};
+
+TEST_F(KeyboardTest, TheRowHighlightedIsTheRowTheKeysActOnWhateverColumnIsHiddenOrFixed)
+{
+    for (const View &v : kViews) {
+        SCOPED_TRACE(v.what);
+        auto *w = new frmFilas;
+        w->showForm();
+        QAbstractItemView *view = v.of(*w);
+        for (int reading = 0; reading < 2; ++reading) {
+            SCOPED_TRACE(reading == 0 ? "first read" : "read again");
+            w->read(kRows);
+            v.selectFirst(*w);
+            view->setFocus();
+            ASSERT_EQ(keyboard(), view);
+            ASSERT_TRUE(highlightsRow(view, 0));
+            pressKey(Qt::Key_Down);
+            EXPECT_TRUE(highlightsRow(view, 1));
+            pressKey(Qt::Key_Down);
+            EXPECT_TRUE(highlightsRow(view, 2));
+            pressKey(Qt::Key_Up);
+            EXPECT_TRUE(highlightsRow(view, 1));
+            pressKey(Qt::Key_End, Qt::ControlModifier);
+            EXPECT_TRUE(highlightsRow(view, kRows - 1));
+            pressKey(Qt::Key_PageUp);
+            const int pageUp = view->currentIndex().row();
+            EXPECT_LT(pageUp, kRows - 2);
+            EXPECT_TRUE(highlightsRow(view, pageUp));
+            pressKey(Qt::Key_Home, Qt::ControlModifier);
+            EXPECT_TRUE(highlightsRow(view, 0));
+            pressKey(Qt::Key_PageDown);
+            const int pageDown = view->currentIndex().row();
+            EXPECT_GT(pageDown, 2);
+            EXPECT_TRUE(highlightsRow(view, pageDown));
+            // Along the row: the keys never take the cursor into a column the user does not see.
+            pressKey(Qt::Key_Left);
+            pressKey(Qt::Key_Left);
+            EXPECT_TRUE(highlightsRow(view, pageDown));
+            if (view == w->grid) {
+                EXPECT_EQ(w->grid->col(), 2) << "not the fixed column";
+                pressKey(Qt::Key_End);
+                pressKey(Qt::Key_Home);
+                EXPECT_TRUE(highlightsRow(view, pageDown));
+                EXPECT_EQ(w->grid->col(), 2);
+            }
+        }
+        w->unload();
+        processEvents();
+    }
+}
+
+// The mouse on the grid's fixed selector column chooses that row as a click on
+// its cells does: highlighted, current where the user works, and the keys go
+// on from it.
+TEST_F(KeyboardTest, AClickOnTheFixedColumnChoosesItsRow)
+{
+    auto *w = new frmFilas;
+    w->read(kRows);
+    w->showForm();
+    ui::Grid *grid = w->grid;
+    grid->setRow(1);
+    const QRect selector = grid->visualRect(grid->model()->index(3, 0));
+    ASSERT_FALSE(selector.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, selector.center());
+    processEvents();
+    EXPECT_TRUE(highlightsRow(grid, 3));
+    EXPECT_EQ(grid->col(), 2);
+    pressKey(Qt::Key_Down);
+    EXPECT_TRUE(highlightsRow(grid, 4));
+}
+
+// A view without a current row takes the keys choosing none (see above); the
+// first key then makes a row current where the user works, highlighted, and
+// acts as it would from the first row: Ctrl+End reaches the last one.
+TEST_F(KeyboardTest, TheFirstKeyInAViewWithNoRowMakesARowCurrentAndActsFromThere)
+{
+    struct Key {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row; // -1: as the key goes from the first row
+        int gridCol;
+    };
+    // A grid's Ctrl+End goes to its last cell, as it does from any row.
+    const Key keys[] = {
+        {"Down", Qt::Key_Down, Qt::NoModifier, 0, 2},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 0, 2},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 0, 2},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, kRows - 1, 3},
+        {"PageDown", Qt::Key_PageDown, Qt::NoModifier, -1, 2},
+    };
+    for (const View &v : kViews) {
+        SCOPED_TRACE(v.what);
+        auto *w = new frmFilas;
+        w->read(kRows);
+        w->showForm();
+        QAbstractItemView *view = v.of(*w);
+        view->setFocus();
+        for (const Key &k : keys) {
+            SCOPED_TRACE(k.what);
+            int expected = k.row;
+            if (expected < 0) {
+                v.selectFirst(*w);
+                pressKey(k.key, k.modifiers);
+                expected = view->currentIndex().row();
+                ASSERT_GT(expected, 1);
+            }
+            view->setCurrentIndex(QModelIndex());
+            ASSERT_TRUE(highlightsRow(view, -1));
+            QSignalSpy changed(view->selectionModel(), &QItemSelectionModel::currentChanged);
+            pressKey(k.key, k.modifiers);
+            EXPECT_TRUE(highlightsRow(view, expected));
+            EXPECT_EQ(changed.count(), 1) << "one move, told once";
+            if (view == w->grid) {
+                EXPECT_EQ(w->grid->col(), k.gridCol) << "never the fixed column";
+            }
+        }
+        w->unload();
+        processEvents();
+    }
+}
+
 } // namespace
 
 #include "tst_keyboard.moc"

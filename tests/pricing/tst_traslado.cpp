@@ -204,6 +204,34 @@ TEST_F(TrasladoTest, TheDestinationChosenInTheLookupIsTransferredAndTheOriginLea
     EXPECT_EQ(m_grid->lvPresentaciones()->text(1), QStringLiteral("207"));
 }
 
+// The keyboard alone: the presentation highlighted is the one Enter chooses,
+// though the list keeps the presentation's id in a hidden first column.
+TEST_F(TrasladoTest, EnterChoosesThePresentationHighlighted)
+{
+    server.onText(readOf(207))
+        .row(kReadColumns, {"", "B'20", "ARROZ BLANCO", "QUINTAL", 100, 112, 13, 14.56, 150, 7.6543});
+    auto &w = openTransfer();
+    struct Case {
+        int downs;
+        const char *chosen;
+    };
+    for (const Case &c : {Case{0, "205"}, Case{2, "207"}}) {
+        SCOPED_TRACE(c.downs);
+        auto &lookup = openLookup(w);
+        searchFor(lookup, QStringLiteral("ARROZ"));
+        pressKey(Qt::Key_Down);
+        ASSERT_EQ(keyboard(), lookup.lvArticulos());
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(keyboard(), lookup.lvPresentaciones());
+        for (int i = 0; i < c.downs; ++i)
+            pressKey(Qt::Key_Down);
+        EXPECT_TRUE(highlightsRow(lookup.lvPresentaciones(), c.downs));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(ui::FormRegistry::find<frmCat_ArticulosGridTrasladoConsulta>(), nullptr);
+        EXPECT_EQ(ControlTag(w.IdPresentacionDestino()), QLatin1String(c.chosen));
+    }
+}
+
 TEST_F(TrasladoTest, AClickOnAnItemReadsItsPresentationsOnce)
 {
     auto &w = openTransfer();

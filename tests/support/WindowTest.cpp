@@ -1,5 +1,6 @@
 #include "support/WindowTest.h"
 
+#include <set>
 #include <stdexcept>
 
 #include <QApplication>
@@ -125,6 +126,28 @@ void type(QWidget *box, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     }
+}
+
+::testing::AssertionResult highlightsRow(QAbstractItemView *view, int row)
+{
+    const QModelIndex current = view->currentIndex();
+    const int acted = current.isValid() ? current.row() : -1;
+    std::set<int> selected;
+    const QModelIndexList indexes = view->selectionModel()->selectedIndexes();
+    for (const QModelIndex &i : indexes)
+        selected.insert(i.row());
+    const std::set<int> expected = row < 0 ? std::set<int>{} : std::set<int>{row};
+    auto failure = [&] {
+        auto result = ::testing::AssertionFailure() << "the keys act on row " << acted << ", highlighted:";
+        for (const int r : selected)
+            result << ' ' << r;
+        return result;
+    };
+    if (acted != row || selected != expected)
+        return failure() << " (expected row " << row << ")";
+    if (current.isValid() && view->visualRect(current).isEmpty())
+        return failure() << ", its current cell in column " << current.column() << ", which is not shown";
+    return ::testing::AssertionSuccess();
 }
 
 QWidget *keyboard()

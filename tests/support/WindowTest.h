@@ -70,6 +70,12 @@ template <class T> T *child(QWidget &parent, const char *name)
 // The text of a cell of a view, as displayed.
 QString cell(QAbstractItemView *view, int row, int column);
 
+// True when `row` (a row of the view's model) is the row the view's keys act
+// on and the one row the user sees highlighted: the current row, the only row
+// selected, and its current cell in a column the view shows, where its focus
+// is drawn. -1: no row current and none highlighted.
+::testing::AssertionResult highlightsRow(QAbstractItemView *view, int row);
+
 // True when the combo looks exactly as it does with a row reading `text`
 // chosen: the text in its ordinary colour, not the grey of "nothing chosen".
 // It compares with such a row added and chosen, which stays so.

@@ -188,6 +188,10 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
     m_model->setFixedCols(m_fixedCols);
     setModel(m_model);
+    // The fixed selector column is never current: the keys act on the row
+    // from its first column the user works in.
+    m_selection = keepCurrentShown(
+        this, [this](int col) { return col >= m_fixedCols && !isColumnHidden(col) && columnWidth(col) > 0; });
     setItemDelegate(new GridDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -845,6 +849,29 @@ bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
             return false;
     }
     return QTableView::edit(index, trigger, event);
+}
+
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    return moveCursorShown(this, action, [&] { return QTableView::moveCursor(action, modifiers); });
+}
+
+void Grid::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    // The fixed column's cells cannot be selected, and a selection of them
+    // alone would select nothing: a press there selects its row from the cell
+    // it makes current, as a press on that cell would.
+    const QRect pressed = rect.normalized();
+    const int right = columnAt(pressed.right());
+    if (right >= 0 && right < m_fixedCols) {
+        const QRect cell = visualRect(m_selection->shownIndex(indexAt(pressed.topRight())));
+        if (!cell.isEmpty()) {
+            const int x = cell.center().x();
+            QTableView::setSelection(QRect(QPoint(x, pressed.top()), QPoint(x, pressed.bottom())), command);
+            return;
+        }
+    }
+    QTableView::setSelection(rect, command);
 }
 
 void Grid::keyPressEvent(QKeyEvent *event)

@@ -16,6 +16,7 @@ class Recordset;
 namespace qinv::ui {
 
 class GridModel;
+class ShownCurrentSelection;
 
 // The program's grid. Rows and columns are addressed as the windows have
 // always addressed them: with a fixed heading row, row 0 is the heading and
@@ -161,6 +162,8 @@ signals:
     void keyUp(QKeyEvent *event);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -178,6 +181,7 @@ private:
     void userResized(int logical, int oldSize, int newSize);
 
     GridModel *m_model;
+    ShownCurrentSelection *m_selection = nullptr;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     bool m_editable = false;

@@ -85,6 +85,7 @@ ListView::ListView(QWidget *parent) : QTreeView(parent), m_model(new ListModel(t
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     header()->setHighlightSections(false);
+    keepCurrentShown(this, [this](int column) { return !isColumnHidden(column) && columnWidth(column) > 0; });
     m_model->onUserCheck = [this](int row, bool on) {
         if (m_quiet == 0)
             emit itemCheckedByUser(row, on);
@@ -383,6 +384,11 @@ int ListView::widestCellWidth(int column)
     initViewItemOption(&option);
     // Every row's text, not the first thousand the view would measure.
     return ui::widestCellWidth(*this, option, column, [this](int r) { return isRowHidden(r, rootIndex()); });
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    return moveCursorShown(this, action, [&] { return QTreeView::moveCursor(action, modifiers); });
 }
 
 void ListView::keyPressEvent(QKeyEvent *event)

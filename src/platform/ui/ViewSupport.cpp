@@ -2,6 +2,26 @@
 
 namespace qinv::ui {
 
+QModelIndex ShownCurrentSelection::shownIndex(const QModelIndex &index) const
+{
+    if (!index.isValid() || m_shown(index.column()))
+        return index;
+    const int columns = model()->columnCount(index.parent());
+    for (int c = 0; c < columns; ++c)
+        if (m_shown(c))
+            return index.siblingAtColumn(c);
+    return index;
+}
+
+ShownCurrentSelection *keepCurrentShown(QAbstractItemView *view, std::function<bool(int)> shown)
+{
+    QItemSelectionModel *old = view->selectionModel();
+    auto *selection = new ShownCurrentSelection(view->model(), std::move(shown), view);
+    view->setSelectionModel(selection);
+    delete old;
+    return selection;
+}
+
 void SortableTableModel::placeRows(const std::vector<int> &order, const std::function<void()> &move)
 {
     emit layoutAboutToBeChanged();

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 #include <functional>
 #include <utility>
@@ -48,6 +49,62 @@ template <class Handle> void focusKeepingCurrent(QAbstractItemView *view, int &q
     std::forward<Handle>(handle)();
     if (!hadCurrent && view->currentIndex().isValid())
         view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+// Keeps a view's current cell in a column the user sees: an index made current
+// in a column the view does not show (hidden, of no width, or a grid's fixed
+// selector column) becomes the first shown cell of its row, however it came
+// (a click, a key, a type-ahead, the window's code). Qt would keep moving the
+// cursor within such a column and select the row under the centre of its empty
+// rectangle, so that the row highlighted and the row the keys act on part.
+class ShownCurrentSelection final : public QItemSelectionModel {
+public:
+    ShownCurrentSelection(QAbstractItemModel *model, std::function<bool(int)> shown, QObject *parent)
+        : QItemSelectionModel(model, parent), m_shown(std::move(shown))
+    {
+    }
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        QItemSelectionModel::setCurrentIndex(shownIndex(index), command);
+    }
+
+    // `index`, or the first shown cell of its row; `index` itself when its row
+    // shows no cell.
+    QModelIndex shownIndex(const QModelIndex &index) const;
+
+private:
+    std::function<bool(int)> m_shown;
+};
+
+// Gives `view` a selection model that keeps its current cell shown; `shown`
+// tells whether a column can hold the current cell.
+ShownCurrentSelection *keepCurrentShown(QAbstractItemView *view, std::function<bool(int)> shown);
+
+// The cursor moves a view names to itself alone.
+struct CursorMoves : QAbstractItemView {
+    // End and the page keys go on from the current row; the others step onto a row.
+    static bool goOnFromARow(int action) { return action == MoveEnd || action == MovePageDown || action == MovePageUp; }
+};
+
+// A view's cursor move (`action` its CursorAction, `move` the view's own
+// moveCursor) landing in a shown column. With no row current, any key makes
+// the first row current, as Down from the heading row does, and End and the
+// page keys then go on from there: Ctrl+End as the first key reaches the last
+// row, not the first.
+template <class Move> QModelIndex moveCursorShown(QAbstractItemView *view, int action, Move &&move)
+{
+    auto *selection = static_cast<ShownCurrentSelection *>(view->selectionModel());
+    const QModelIndex first = selection->shownIndex(move());
+    if (view->currentIndex().isValid() || !first.isValid() || !CursorMoves::goOnFromARow(action))
+        return first;
+    // The view moves from its current cell: the first row is made current
+    // for the move alone, unseen by the view and the window.
+    const QSignalBlocker quiet(selection);
+    selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    const QModelIndex to = selection->shownIndex(move());
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    return to;
 }
 
 // A table model that sorts its rows in place: the current cell and the
