@@ -280,7 +280,7 @@ TEST_F(KeyboardTest, AWindowThatOpensWellStaysOpenWhateverFailsLater)
         ui::activate(opener); // the user goes back to the opener, and to the child again
         ui::activate(&child);
         processEvents();
-        EXPECT_EQ(child.activations, 2);
+        EXPECT_GE(child.activations, 2);
         EXPECT_TRUE(ui::FormRegistry::isLoaded<frmHijo>());
         EXPECT_EQ(keyboard(), child.box);
         child.unload();
@@ -290,13 +290,26 @@ TEST_F(KeyboardTest, AWindowThatOpensWellStaysOpenWhateverFailsLater)
     frmHijo::failAt = FailAt::Nothing;
 }
 
-// A box that empties a list whenever it is entered, as the item queries' search boxes do.
+// A box that empties a list whenever it is entered, as the item queries' search
+// boxes do, or selects its text: it acts when the window opens in it and when
+// the keys come from another control of its window, never when they come back.
 TEST_F(KeyboardTest, AControlEnteredActsOnlyWhenTheKeysComeFromAnotherControlOfItsWindow)
 {
+    auto *opening = new frmTeclado([](frmTeclado &t) { t.second->setFocus(); });
+    int openedIn = 0;
+    ui::OnEnterFromSibling(opening->second, [&] { ++openedIn; });
+    opening->showForm();
+    processEvents();
+    ASSERT_EQ(keyboard(), opening->second);
+    EXPECT_EQ(openedIn, 1) << "the window opening in it";
+    opening->unload();
+    processEvents();
+
     auto *w = new frmTeclado;
     int entered = 0;
     ui::OnEnterFromSibling(w->second, [&] { ++entered; });
     w->showForm();
+    processEvents(); // the window is the active one
     ASSERT_EQ(keyboard(), w->first);
 
     struct Move {

@@ -310,6 +310,7 @@ TEST_F(CosNewTest, TheSupplierListOpenedFromItsBoxLooksNothingUpUntilTheBoxIsLef
 TEST_F(CosNewTest, TheHeaderOpensWithTheKeysInTheSupplierAndTheNumberTakesNone)
 {
     auto &w = openHeader();
+    processEvents();
     ASSERT_EQ(keyboard(), w.IdProveedor());
     typeOnKeyboard(QStringLiteral("p'01"));
     EXPECT_EQ(w.IdProveedor()->text(), QStringLiteral("P'01"));
@@ -328,6 +329,7 @@ TEST_F(CosNewTest, TheHeaderOpensWithTheKeysInTheSupplierAndTheNumberTakesNone)
 TEST_F(CosNewTest, ASupplierListWhoseReadFailsClosesAndGivesTheKeysBackToTheHeader)
 {
     auto &w = openHeader();
+    processEvents();
     server.on(QStringLiteral("vekGetProveedores"), {{"OPCION", "B"}}).fails(QStringLiteral("Timeout expired"));
     ASSERT_EQ(keyboard(), w.IdProveedor());
     typeOnKeyboard(QStringLiteral("P"));

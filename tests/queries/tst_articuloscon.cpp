@@ -166,8 +166,11 @@ TEST_F(ArticulosConTest, TheSearchBoxEmptiesTheAvailabilityWhenTheUserGoesThereN
     ASSERT_EQ(keyboard(), w.Consulta());
     EXPECT_EQ(w.vsData()->dataRows(), 0) << "going to the search box empties it";
 
-    // A row made current while the keys stay in the search box shows its availability.
+    // The mouse makes a row current while the keys stay in the search box:
+    // its availability shows.
     w.vsArticulos()->setCurrentCell(2, 2);
+    emit w.vsArticulos()->rowColChanged(2, 2);
+    ASSERT_EQ(keyboard(), w.Consulta());
     ASSERT_EQ(w.vsData()->dataRows(), 2);
     QTest::mouseClick(child<QLabel>(w, "Label8"), Qt::LeftButton);
     auto *transito = ui::FormRegistry::find<frmCon_ArtTransito>();

@@ -15,7 +15,8 @@ namespace {
 // Qt tells the control that loses the focus before the one that gets it, and
 // names neither to the other: the program notes each one that loses it, and
 // hands it to the control entered next. A control entered from none (its
-// window activated while no control had the keys) is handed none.
+// window activated while no control had the keys) is handed none. It notes
+// too whether the control entered is the first its window gives the keys to.
 class FocusMoves final : public QObject {
 public:
     static FocusMoves &instance()
@@ -30,6 +31,8 @@ public:
 
     // The control that lost the focus to the one now being entered.
     QWidget *enteredFrom() const { return m_from.data(); }
+    // The control now being entered is the first of its window to have the keys.
+    bool firstInItsWindow() const { return m_first; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -39,14 +42,19 @@ protected:
         } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             m_from = m_left;
             m_left = nullptr;
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            m_first = !window->property(kEntered).toBool();
+            window->setProperty(kEntered, true);
         }
         return false;
     }
 
 private:
     using QObject::QObject;
+    static constexpr const char *kEntered = "qinv_keys_given";
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_from;
+    bool m_first = false;
 };
 
 class EnterFromSibling final : public QObject {
@@ -63,6 +71,11 @@ protected:
     {
         if (event->type() != QEvent::FocusIn)
             return false;
+        // The window opening with its keys here enters the control too.
+        if (FocusMoves::instance().firstInItsWindow()) {
+            m_act();
+            return false;
+        }
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
