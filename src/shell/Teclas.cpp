@@ -24,10 +24,10 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "platform/ui/LeaveCheck.h"
 #include "platform/db/Recordset.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/KeyCombo.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/ListView.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"

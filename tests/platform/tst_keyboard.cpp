@@ -327,7 +327,8 @@ TEST_F(KeyboardTest, AControlEnteredActsOnlyWhenTheKeysComeFromAnotherControlOfI
              other->unload();
          },
          0},
-        {"a child window closed", [&] {
+        {"a child window closed",
+         [&] {
              auto *child = new frmTeclado;
              child->showFrom(w, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
              child->unload();
@@ -339,7 +340,8 @@ TEST_F(KeyboardTest, AControlEnteredActsOnlyWhenTheKeysComeFromAnotherControlOfI
              w->setEnabled(true);
          },
          0},
-        {"Shift+Tab from the button", [&] {
+        {"Shift+Tab from the button",
+         [&] {
              pressKey(Qt::Key_Tab);
              pressKey(Qt::Key_Tab, Qt::ShiftModifier);
          },

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "reports/Register.h"
-#include "shell/frmMenu.h"
 #include "shell/Windows.h"
+#include "shell/frmMenu.h"
 #include "support/MainMenu.h"
 
 #include "ReportFixture.h"
