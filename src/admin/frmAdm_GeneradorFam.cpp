@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/LeaveCheck.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
 #include "shell/Funciones.h"
@@ -85,6 +86,12 @@ frmAdm_GeneradorFam::frmAdm_GeneradorFam() : m_generator(ui::FormRegistry::find<
     connect(m_vsSubFamilias, &ui::Grid::keyDown, this, &frmAdm_GeneradorFam::subfamilyKey);
     for (ui::Grid *grid : {m_vsFamilias, m_vsSubFamilias})
         grid->installEventFilter(this);
+    // Going to the subfamilies starts at the first; the window getting its
+    // keys back there keeps the row the user was on.
+    ui::OnEnterFromSibling(m_vsSubFamilias, [this] {
+        if (m_vsSubFamilias->dataRows() > 0)
+            m_vsSubFamilias->setRow(1);
+    });
 }
 
 void frmAdm_GeneradorFam::onLoad()
@@ -100,8 +107,6 @@ bool frmAdm_GeneradorFam::eventFilter(QObject *watched, QEvent *event)
         QPalette palette = grid->palette();
         palette.setColor(QPalette::Base, report::vbColor(focused ? 0xC0FFFF : 0xFFFFFF));
         grid->setPalette(palette);
-        if (focused && grid == m_vsSubFamilias && grid->dataRows() > 0)
-            grid->setRow(1);
     }
     return ui::Form::eventFilter(watched, event);
 }

@@ -1,6 +1,5 @@
 #include "counts/frmMov_InventariosActu.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/KeyCombo.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "shell/Funciones.h"
 #include "shell/Session.h"
@@ -34,7 +34,8 @@ frmMov_InventariosActu::frmMov_InventariosActu()
         layout, "oAju2", QStringLiteral("Efectuar los Ajustes de Entrada y Trasladar los de salida a:"));
     m_idBodega = ui::addNamed<ui::KeyCombo>(layout, "IdBodega");
     m_oAju1->setChecked(true);
-    m_idBodega->installEventFilter(this);
+    // Going to the destination chooses the transfer, even when no row is then chosen.
+    ui::OnEnterFromSibling(m_idBodega, [this] { m_oAju2->setChecked(true); });
     connect(m_idBodega, &QComboBox::activated, this,
             [this](int row) { SetControlTag(m_idBodega, m_idBodega->keyAt(row)); });
     layout->addStretch();
@@ -72,14 +73,6 @@ void frmMov_InventariosActu::onLoad()
         FillDbCombo(m_idBodega, QStringLiteral("Nombre"), QStringLiteral("IdBodega"),
                     inventario::transferWarehousesSql(gLogin.gIdUsuario));
     });
-}
-
-bool frmMov_InventariosActu::eventFilter(QObject *watched, QEvent *event)
-{
-    // Going to the destination chooses the transfer, even when no row is then chosen.
-    if (watched == m_idBodega && event->type() == QEvent::FocusIn)
-        m_oAju2->setChecked(true);
-    return false;
 }
 
 void frmMov_InventariosActu::operar()

@@ -26,7 +26,6 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     qint64 numero() const;

@@ -13,6 +13,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
@@ -62,6 +63,12 @@ frmCat_ArticulosSFam::frmCat_ArticulosSFam()
         grid->horizontalHeader()->setStretchLastSection(true);
         grid->installEventFilter(this);
     }
+    // Going to the subfamilies starts at the first; the window getting its
+    // keys back there keeps the row the user was on.
+    ui::OnEnterFromSibling(m_vsSubFamilias, [this] {
+        if (m_vsSubFamilias->dataRows() >= 1)
+            SelectGridRow(m_vsSubFamilias, 1);
+    });
     connect(m_vsFamilias, &ui::Grid::keyDown, this, &frmCat_ArticulosSFam::onFamilyKey);
     connect(m_vsSubFamilias, &ui::Grid::keyDown, this, &frmCat_ArticulosSFam::onSubFamilyKey);
     connect(m_vsFamilias, &ui::Grid::rowColChanged, this, [this](int row, int) {
@@ -103,8 +110,6 @@ bool frmCat_ArticulosSFam::eventFilter(QObject *watched, QEvent *event)
     auto *grid = qobject_cast<ui::Grid *>(watched);
     if (grid && event->type() == QEvent::FocusIn) {
         paintGrid(grid, QColor(255, 255, 192));
-        if (grid == m_vsSubFamilias && grid->dataRows() >= 1)
-            SelectGridRow(grid, 1);
     } else if (grid && event->type() == QEvent::FocusOut) {
         paintGrid(grid, Qt::white);
     }

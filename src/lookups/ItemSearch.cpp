@@ -10,6 +10,7 @@
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
@@ -121,6 +122,7 @@ ItemSearchForm::ItemSearchForm(const Design &design) : m_design(design)
 
     InstallSelectOnFocus(m_Consulta);
     m_Consulta->installEventFilter(this);
+    ui::OnEnterFromSibling(m_Consulta, [this] { onSearchFocus(); });
     connect(m_vsArticulos, &ui::Grid::keyDown, this, &ItemSearchForm::onItemKeyDown);
     connect(m_vsArticulos, &ui::Grid::rowColChanged, this, &ItemSearchForm::onItemRowCol);
     connect(qApp, &QApplication::focusChanged, this, &ItemSearchForm::onFocusChanged);
@@ -168,12 +170,8 @@ bool ItemSearchForm::onItemKey(QKeyEvent *)
 
 bool ItemSearchForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_Consulta) {
-        if (event->type() == QEvent::KeyPress && onSearchKey(static_cast<QKeyEvent *>(event)))
-            return true;
-        if (event->type() == QEvent::FocusIn)
-            onSearchFocus();
-    }
+    if (watched == m_Consulta && event->type() == QEvent::KeyPress && onSearchKey(static_cast<QKeyEvent *>(event)))
+        return true;
     return ui::Form::eventFilter(watched, event);
 }
 

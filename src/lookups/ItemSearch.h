@@ -89,7 +89,8 @@ protected:
     QString itemCell(const QString &heading) const;
     bool hasItemRow() const;
 
-    // The search box got the focus.
+    // The user went to the search box from another control of the window (not
+    // the window getting its keys back there).
     virtual void onSearchFocus() {}
     // The item grid was filled by a search.
     virtual void onItemsFilled() {}

@@ -10,6 +10,7 @@
 #include "lookups/PickList.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
@@ -66,7 +67,7 @@ frmCon_Articulos::frmCon_Articulos()
     resize(ui::twips(8400), ui::twips(7200));
 
     m_cConsulta->installEventFilter(this);
-    m_lvCab->installEventFilter(this);
+    ui::OnEnterFromSibling(m_lvCab, [this] { onItemSelected(); });
     connect(m_lvCab, &ui::ListView::selectionChangedByUser, this, &frmCon_Articulos::onItemSelected);
     connect(m_lvCab, &ui::ListView::keyDown, this, &frmCon_Articulos::onItemKeyDown);
     connect(m_lvCab, &ui::ListView::headerClicked, this, &frmCon_Articulos::onHeaderClicked);
@@ -201,8 +202,6 @@ bool frmCon_Articulos::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (watched == m_lvCab && event->type() == QEvent::FocusIn) {
-        onItemSelected();
     }
     return ui::Form::eventFilter(watched, event);
 }

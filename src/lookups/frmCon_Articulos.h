@@ -21,8 +21,9 @@ class ListView;
 //
 // Keys: in cConsulta (typed letters in capitals) Enter searches, Esc closes,
 // Down (on release) moves into the item list when it holds items; the item
-// list lists the presentations of its selected item whenever it gets the focus
-// or its selection changes; Enter there moves into the presentation list when
+// list lists the presentations of its selected item whenever the user enters
+// it from another control of the window or its selection changes (the window
+// getting its keys back reads nothing); Enter there moves into the presentation list when
 // it holds any, Esc back to the search box; Enter in the presentation list
 // returns the choice, Esc goes back to the item list.
 class frmCon_Articulos final : public ui::Form {

@@ -1,7 +1,6 @@
 #include "pricing/frmCat_ArticulosGrid.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/KeyStrokes.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "pricing/PriceText.h"
@@ -212,6 +212,10 @@ void frmCat_ArticulosGrid::buildLayout()
     setTabOrder(m_lvArticulos, m_lvPresentaciones);
 
     connect(m_lvArticulos, &ui::ListView::selectionChangedByUser, this, [this] { GetPresentaciones(); });
+    // The focus the window gets back from its own boxes, or with its activation
+    // (which reloads by itself), reads nothing: an error shown by the load
+    // would otherwise bring the load back at once.
+    ui::OnEnterFromSibling(m_lvArticulos, [this] { GetPresentaciones(); });
     connect(m_lvArticulos, &ui::ListView::headerClicked, this, [this](int, const QString &title) { sortItems(title); });
     connect(m_lvArticulos, &ui::ListView::keyDown, this, &frmCat_ArticulosGrid::itemKeyDown);
     m_itemStrokes = new ui::KeyStrokes(m_lvArticulos);
@@ -480,18 +484,13 @@ void frmCat_ArticulosGrid::presentationKeyDown(QKeyEvent *event)
     event->accept();
 }
 
-void frmCat_ArticulosGrid::focusEntered(QWidget *control, Qt::FocusReason reason)
+void frmCat_ArticulosGrid::focusEntered(QWidget *control)
 {
     m_lastFocus = control;
     if (control == m_lvArticulos || control == m_lvPresentaciones) {
         paintBackground(control, kFocusColour);
         paintBackground(control == m_lvArticulos ? m_lvPresentaciones : m_lvArticulos, Qt::white);
     }
-    // The focus the window gets back from its own boxes, or with its activation
-    // (which reloads by itself), reads nothing: an error shown by the load
-    // would otherwise bring the load back at once.
-    if (control == m_lvArticulos && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        GetPresentaciones();
 }
 
 bool frmCat_ArticulosGrid::eventFilter(QObject *watched, QEvent *event)
@@ -499,7 +498,7 @@ bool frmCat_ArticulosGrid::eventFilter(QObject *watched, QEvent *event)
     auto *control = qobject_cast<QWidget *>(watched);
     switch (event->type()) {
     case QEvent::FocusIn:
-        focusEntered(control, static_cast<QFocusEvent *>(event)->reason());
+        focusEntered(control);
         break;
     case QEvent::FocusOut:
         if (watched == m_lvArticulos || watched == m_lvPresentaciones)

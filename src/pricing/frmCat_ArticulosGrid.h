@@ -139,7 +139,7 @@ private:
     void presentationKeyDown(QKeyEvent *event);
     void sortItems(const QString &title);
     void openFamilyLookup();
-    void focusEntered(QWidget *control, Qt::FocusReason reason);
+    void focusEntered(QWidget *control);
 
     QLineEdit *m_criterio;
     QLineEdit *m_idFamilia;

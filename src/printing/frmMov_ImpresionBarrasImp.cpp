@@ -11,6 +11,7 @@
 #include "lookups/zConsultas.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/FormHelpers.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "printing/frmMov_ImpresionBarras.h"
 #include "shell/Formato.h"
@@ -53,6 +54,8 @@ frmMov_ImpresionBarrasImp::frmMov_ImpresionBarrasImp()
         m_keys[size_t(i)] = ui::named<QLineEdit>(s.box);
         grid->addWidget(m_keys[size_t(i)], i, 2);
         m_keys[size_t(i)]->installEventFilter(this);
+        // A key box the user goes to selects its own option.
+        ui::OnEnterFromSibling(m_keys[size_t(i)], [this, i] { m_opImport[size_t(i)]->setChecked(true); });
     }
     m_keys[OrdenCompra]->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFC080; }"));
     m_keys[OrdenCompra]->setToolTip(QStringLiteral("Doble clic para buscar la orden"));
@@ -80,14 +83,8 @@ void frmMov_ImpresionBarrasImp::onActivate()
 
 bool frmMov_ImpresionBarrasImp::eventFilter(QObject *watched, QEvent *event)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (watched != m_keys[size_t(i)])
-            continue;
-        if (event->type() == QEvent::FocusIn)
-            m_opImport[size_t(i)]->setChecked(true);
-        else if (event->type() == QEvent::MouseButtonDblClick && i == OrdenCompra)
-            openOrderLookup();
-    }
+    if (watched == m_keys[OrdenCompra] && event->type() == QEvent::MouseButtonDblClick)
+        openOrderLookup();
     return ui::Form::eventFilter(watched, event);
 }
 

@@ -77,6 +77,10 @@ frmMov_CosNew::frmMov_CosNew()
     m_idMovimiento->setReadOnly(true);
     m_idMovimiento->setFocusPolicy(Qt::NoFocus);
     m_numero = narrow(ui::addNamedRow<QLineEdit>(fields, QStringLiteral("NUMERO:"), "Numero"), 1200);
+    // The number is always the server's: it shows "Auto..." until the header
+    // is written, and the window closes then. Nothing typed here would count.
+    m_numero->setReadOnly(true);
+    m_numero->setFocusPolicy(Qt::NoFocus);
     m_fecha = narrow(ui::addNamedRow<QLineEdit>(fields, QStringLiteral("FECHA:"), "Fecha"), 1500);
     auto *supplier = new QHBoxLayout;
     m_idProveedor = narrow(ui::addNamed<QLineEdit>(supplier, "IdProveedor"), 1500);
@@ -99,7 +103,6 @@ frmMov_CosNew::frmMov_CosNew()
     m_btActualizar = ui::addNamed<QPushButton>(buttons, "btActualizar", QStringLiteral("Grabar"));
     m_btRegresar = ui::addNamed<QPushButton>(buttons, "btRegresar", QStringLiteral("Salir"));
 
-    InstallDigitFilter(m_numero);
     ui::SetupDateBox(m_fecha);
     ui::SetDateDisplayFormat(m_fecha, format::patterns::ShownDate);
     for (QLineEdit *box : {m_idProveedor, m_refSerie, m_notas})
@@ -144,6 +147,8 @@ void frmMov_CosNew::onLoad()
     m_cbTipoPrecio->addItems({QStringLiteral("I - INCLUYE IMPUESTO"), QStringLiteral("N - NO INCLUYE IMPUESTO")});
     m_cbTipoPrecio->setCurrentIndex(0);
     Guarded([this] { FillMonedaCombo(m_cbMoneda); });
+    // The date comes filled in: the supplier is the first box to fill.
+    m_idProveedor->setFocus();
 }
 
 void frmMov_CosNew::onUnload()

@@ -1,6 +1,5 @@
 #include "queries/frmCon_ArticulosCon.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "platform/format/VbFormat.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/Twips.h"
 #include "queries/ItemChildren.h"
 #include "queries/ItemDetailWindow.h"
@@ -70,6 +70,9 @@ frmCon_ArticulosCon::frmCon_ArticulosCon()
     connect(items, &ui::Grid::keyDown, this, &frmCon_ArticulosCon::onItemKeyDown);
     connect(items, &ui::Grid::cellDoubleClicked, this, &frmCon_ArticulosCon::showItemDocuments);
     connect(stock, &ui::Grid::keyDown, this, &frmCon_ArticulosCon::onStockKeyDown);
+    // The search box empties the availability each time the user goes to it;
+    // the window getting its keys back there keeps it.
+    ui::OnEnterFromSibling(consulta, [stock] { stock->clearRows(); });
 
     resize(ui::twips(11000), ui::twips(8000));
 }
@@ -244,14 +247,6 @@ void frmCon_ArticulosCon::onStockKeyDown(QKeyEvent *event)
     else
         return;
     event->accept();
-}
-
-bool frmCon_ArticulosCon::eventFilter(QObject *watched, QEvent *event)
-{
-    // The search box empties the availability each time it gets the focus.
-    if (watched == Consulta() && event->type() == QEvent::FocusIn)
-        vsData()->clearRows();
-    return ItemQueryForm::eventFilter(watched, event);
 }
 
 } // namespace qinv

@@ -21,7 +21,6 @@ protected:
     void onLoad() override;
     bool onSearchKey(QKeyEvent *event) override;
     void showTransit() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FindArticulos();

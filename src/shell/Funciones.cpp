@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "shell/Session.h"
 
 namespace qinv {
@@ -47,6 +48,7 @@ bool Guarded(const std::function<void()> &step)
     } catch (const std::exception &e) {
         ShowError(sys::errorText(e));
     }
+    ui::noteFailedStep();
     return false;
 }
 

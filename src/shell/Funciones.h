@@ -18,7 +18,8 @@ void ShowSqlForDebug(const QString &sql);
 
 // Runs one step of an event handler. A failure (a DbError, any other error) is
 // shown with ShowError, unless the user has already seen it, and the step is
-// abandoned. Returns true when the step ran to its end.
+// abandoned; a step of a window's opening that fails ends the window's
+// opening (ui::noteFailedStep). Returns true when the step ran to its end.
 bool Guarded(const std::function<void()> &step);
 
 } // namespace qinv

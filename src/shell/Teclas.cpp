@@ -27,6 +27,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/KeyCombo.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/ListView.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
@@ -239,19 +240,6 @@ private:
     bool m_resending = false;
 };
 
-class SelectOnFocus final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            SelectFieldText();
-        return false;
-    }
-};
-
 void selectWholeLine(QWidget *w)
 {
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
@@ -372,7 +360,8 @@ void SelectFieldText()
 
 void InstallSelectOnFocus(QWidget *box)
 {
-    box->installEventFilter(new SelectOnFocus(box));
+    // The keys given back with the window find the text as the user left it.
+    ui::OnEnterFromSibling(box, [] { SelectFieldText(); });
 }
 
 qint16 GetCheckValue(qint16 flag)

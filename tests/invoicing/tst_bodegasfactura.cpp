@@ -242,19 +242,19 @@ TEST_F(BodegasFacturaTest, SalidaDiscardsAndARefusedSaveKeepsTheWindow)
     }
 }
 
-TEST_F(BodegasFacturaTest, NothingIsStoredOverSettingsThatWereNotRead)
+// Settings that cannot be read when the window opens are told, and the window
+// closes: nothing can be stored over them, and the warehouse list is given back.
+TEST_F(BodegasFacturaTest, SettingsThatCannotBeReadCloseTheWindowAndNothingIsStored)
 {
     server.onText(readSql).fails(QStringLiteral("Timeout expired"));
-    auto &w = open();
+    caller->show();
+    caller->openDatosFactura(QStringLiteral("B'2"), QStringLiteral("BODEGA SUR"));
     EXPECT_TRUE(dialogs.takeOne().text.contains(QStringLiteral("Timeout expired")));
-    EXPECT_FALSE(child<QPushButton>(w, "cGrabar")->isEnabled());
-
-    server.onText(readSql).row(settingsColumns, {"C0042", "COMERCIAL LA ESQUINA", "FD", "FACTURAS DIFERENCIAS", 2,
-                                                 "OCCIDENTE", "LUIS", QVariant()});
-    ui::activate(caller.data());
-    ui::activate(&w);
-    EXPECT_EQ(text(w, "IdCliente"), QStringLiteral("C0042"));
-    EXPECT_TRUE(child<QPushButton>(w, "cGrabar")->isEnabled());
+    processEvents();
+    EXPECT_EQ(ui::FormRegistry::find<frmCat_BodegasFactura>(), nullptr);
+    EXPECT_TRUE(caller->isEnabled());
+    EXPECT_EQ(ui::lastActiveForm(), caller.data());
+    EXPECT_TRUE(server.calls(QStringLiteral("vekSetBodegas")).empty());
 }
 
 } // namespace

@@ -936,6 +936,36 @@ TEST_F(TwoLevelTest, SearchUpperCasesAndEachItemReachedListsItsPresentations)
     EXPECT_EQ(QApplication::focusWidget(), w->searchBox());
 }
 
+// The presentations are read when the user goes to the item list, not again
+// when the window gets its keys back there from a box or another window: a
+// read that failed would otherwise fail again at once, box after box.
+TEST_F(TwoLevelTest, TheItemListReadsThePresentationsWhenTheUserGoesThereNotWhenTheKeysComeBack)
+{
+    const auto presentationReads = [this] { return server.calls(QStringLiteral("vekGetArticulos")).size(); };
+    findItems(QStringLiteral("a"));
+    QTest::keyRelease(w->searchBox(), Qt::Key_Down);
+    ASSERT_EQ(keyboard(), w->itemList());
+    size_t reads = presentationReads();
+
+    QWidget box(nullptr, Qt::Window); // what takes the keys for a while: a box, another window
+    box.show();
+    ui::activate(&box);
+    processEvents();
+    box.hide();
+    ui::activate(w);
+    processEvents();
+    EXPECT_EQ(keyboard(), w->itemList());
+    EXPECT_EQ(presentationReads(), reads) << "the keys given back read nothing";
+
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(keyboard(), w->searchBox());
+    QTest::keyRelease(keyboard(), Qt::Key_Down);
+    processEvents();
+    EXPECT_EQ(keyboard(), w->itemList());
+    EXPECT_EQ(presentationReads(), reads + 1) << "going to the list from the search box reads them";
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 struct ComboCase {
     const char *name;
     int itemDown;         // Down presses in the item list

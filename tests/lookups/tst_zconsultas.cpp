@@ -512,7 +512,8 @@ TEST_F(ConsultasTest, AKindWithoutAStatementKeepsTheDesignAndSaysSoOnASearch)
         int kind;
         const char *shownAtOpen; // an error box at opening, or none
     };
-    // Kind 26 searches at once and the caller left no statement for it.
+    // Kind 26 searches at once and the caller left no statement for it: the
+    // opening fails, and the lookup says so and closes.
     const std::vector<Case> cases{
         {23, nullptr}, {0, nullptr}, {40, nullptr}, {21, nullptr}, {26, "No hay una consulta para el tipo 26."}};
     for (const Case &c : cases) {
@@ -522,6 +523,9 @@ TEST_F(ConsultasTest, AKindWithoutAStatementKeepsTheDesignAndSaysSoOnASearch)
         zConsultas &w = openLookup(c.kind, QStringLiteral("NOR"));
         if (c.shownAtOpen) {
             EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.shownAtOpen));
+            processEvents();
+            EXPECT_FALSE(isOpen());
+            continue;
         }
         if (c.kind != 21 && c.kind != 26) {
             EXPECT_EQ(w.caption(), QStringLiteral("Consulta"));

@@ -112,6 +112,23 @@ TEST_F(TransferLotsTest, EnterOnALineListsTheLotsOfItsItemWithTheLinesOwnQuantit
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// The lot choice whose lots cannot be read shows why and closes: the lines are
+// enabled again, with the keys in them.
+TEST_F(TransferLotsTest, ALotChoiceWhoseLotsCannotBeReadClosesAndGivesTheLinesBack)
+{
+    auto &lines = openLines();
+    auto *list = child<ui::ListView>(lines, "lvData");
+    ui::activate(list);
+    list->setSelectedRow(1);
+    server.on(QStringLiteral("vekGetLotes"), {{"OPCION", "K"}}).fails(QStringLiteral("Timeout expired"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Timeout expired"));
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmMov_TrasladosLotData>());
+    EXPECT_TRUE(lines.isEnabled());
+    EXPECT_EQ(ui::lastActiveForm(), &lines);
+    EXPECT_EQ(keyboard(), list);
+}
+
 TEST_F(TransferLotsTest, GrabarChecksTheQuantityAgainstTheLinesOwnQuantity)
 {
     struct Case {

@@ -1,6 +1,7 @@
 // The keyboard alone: every window the form base opens or gives back hands the
 // keys to one of its controls, and Tab leaves a grid for the next control.
 #include <functional>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/ListView.h"
 #include "support/WindowTest.h"
 
@@ -130,6 +132,235 @@ TEST_F(KeyboardTest, AWindowEnabledAgainAfterABusySpellGetsTheKeysWhereTheyWere)
     w->setEnabled(false);
     w->setEnabled(true);
     EXPECT_EQ(keyboard(), w->second);
+}
+
+// A window built as the report filters are: its closing button first in the
+// tab order, then a box that only shows, then the boxes the user fills;
+// or one with nothing but buttons.
+class frmBotonPrimero final : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmBotonPrimero(bool onlyButtons)
+    {
+        setObjectName(QStringLiteral("frmBotonPrimero"));
+        auto *layout = new QVBoxLayout(this);
+        salida = ui::addNamed<QPushButton>(layout, "cSalida", QStringLiteral("Salida"));
+        connect(salida, &QPushButton::clicked, this, &ui::Form::unload);
+        if (onlyButtons) {
+            ui::addNamed<QPushButton>(layout, "cImprimir", QStringLiteral("Imprimir"));
+            return;
+        }
+        ui::addNamed<QLineEdit>(layout, "txtMuestra")->setReadOnly(true);
+        codigo = ui::addNamed<QLineEdit>(layout, "cInicial");
+        ui::addNamed<QLineEdit>(layout, "cFinal");
+    }
+    QPushButton *salida;
+    QLineEdit *codigo = nullptr;
+};
+
+TEST_F(KeyboardTest, AWindowThatNamesNoControlOpensInTheFirstBoxToFillNeverOnAButton)
+{
+    auto *buttons = new frmBotonPrimero(true);
+    buttons->showForm();
+    EXPECT_EQ(keyboard(), buttons->salida) << "a window of buttons only opens on the first";
+    buttons->unload();
+    processEvents();
+
+    auto *w = new frmBotonPrimero(false);
+    w->showForm();
+    ASSERT_EQ(keyboard(), w->codigo);
+    typeOnKeyboard(QStringLiteral("A-10"));
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(w->codigo->text(), QStringLiteral("A-10 "));
+    EXPECT_TRUE(w->isVisible()) << "no key reached the closing button";
+}
+
+// A child window whose opening fails at the step named: its load, the
+// activation that first shows it (a failure shown by the step's guard, or an
+// error escaping it), or only a later activation.
+enum class FailAt { Nothing, Load, FirstActivation, EscapingFirstActivation, LaterActivation };
+
+class frmHijo final : public ui::Form {
+    Q_OBJECT
+public:
+    frmHijo()
+    {
+        setObjectName(QStringLiteral("frmHijo"));
+        auto *layout = new QVBoxLayout(this);
+        box = ui::addNamed<QLineEdit>(layout, "txtConsulta");
+    }
+    static inline FailAt failAt = FailAt::Nothing;
+    QLineEdit *box;
+    int activations = 0;
+
+protected:
+    void onLoad() override
+    {
+        if (failAt == FailAt::Load)
+            ui::noteFailedStep();
+    }
+    void onActivate() override
+    {
+        ++activations;
+        if (activations == 1 && failAt == FailAt::FirstActivation)
+            ui::noteFailedStep();
+        if (activations == 1 && failAt == FailAt::EscapingFirstActivation)
+            throw std::runtime_error("sin conexion");
+        if (activations == 2 && failAt == FailAt::LaterActivation)
+            ui::noteFailedStep();
+    }
+};
+
+TEST_F(KeyboardTest, AWindowWhoseOpeningFailsClosesAndGivesTheKeysBackToItsOpener)
+{
+    enum class Way { OpenerDisablesItself, DisabledByTheBase, DisabledByTheBaseGivenBackByTheChild };
+    struct Case {
+        const char *what;
+        FailAt failAt;
+        Way way;
+    };
+    const Case cases[] = {
+        {"a load that fails, the opener disabled by itself", FailAt::Load, Way::OpenerDisablesItself},
+        {"a load that fails, the opener disabled by the base", FailAt::Load, Way::DisabledByTheBase},
+        {"a first activation that fails, the opener disabled by itself", FailAt::FirstActivation,
+         Way::OpenerDisablesItself},
+        {"a first activation that fails, the opener disabled by the base", FailAt::FirstActivation,
+         Way::DisabledByTheBase},
+        {"a first activation that fails, the opener left to the child's own code", FailAt::FirstActivation,
+         Way::DisabledByTheBaseGivenBackByTheChild},
+        {"an error escaping the first activation", FailAt::EscapingFirstActivation, Way::OpenerDisablesItself},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *opener = new frmTeclado;
+        opener->showForm();
+        pressKey(Qt::Key_Tab); // the user is in the second box when the child is asked for
+        ASSERT_EQ(keyboard(), opener->second);
+        frmHijo::failAt = c.failAt;
+        auto &child = ui::form<frmHijo>();
+        auto open = [&] {
+            switch (c.way) {
+            case Way::OpenerDisablesItself:
+                opener->setEnabled(false);
+                child.showForm();
+                break;
+            case Way::DisabledByTheBase:
+                child.showFrom(opener, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
+                break;
+            case Way::DisabledByTheBaseGivenBackByTheChild:
+                child.showFrom(opener, ui::CallerOnOpen::Disable, ui::CallerOnClose::Nothing);
+                break;
+            }
+        };
+        if (c.failAt == FailAt::EscapingFirstActivation)
+            EXPECT_THROW(open(), std::runtime_error) << "the error goes on to be shown";
+        else
+            open();
+        processEvents();
+        EXPECT_FALSE(ui::FormRegistry::isLoaded<frmHijo>()) << "the child is closed";
+        EXPECT_TRUE(opener->isEnabled());
+        EXPECT_EQ(ui::lastActiveForm(), opener);
+        EXPECT_EQ(keyboard(), opener->second) << "the keys are back where they were";
+        opener->unload();
+        processEvents();
+    }
+    frmHijo::failAt = FailAt::Nothing;
+}
+
+TEST_F(KeyboardTest, AWindowThatOpensWellStaysOpenWhateverFailsLater)
+{
+    for (const FailAt failAt : {FailAt::Nothing, FailAt::LaterActivation}) {
+        SCOPED_TRACE(failAt == FailAt::Nothing ? "nothing fails" : "an activation after the first fails");
+        auto *opener = new frmTeclado;
+        opener->showForm();
+        frmHijo::failAt = failAt;
+        auto &child = ui::form<frmHijo>();
+        child.showFrom(opener, ui::CallerOnOpen::Keep, ui::CallerOnClose::Nothing);
+        ASSERT_EQ(keyboard(), child.box);
+        ui::activate(opener); // the user goes back to the opener, and to the child again
+        ui::activate(&child);
+        processEvents();
+        EXPECT_GE(child.activations, 2);
+        EXPECT_TRUE(ui::FormRegistry::isLoaded<frmHijo>());
+        EXPECT_EQ(keyboard(), child.box);
+        child.unload();
+        opener->unload();
+        processEvents();
+    }
+    frmHijo::failAt = FailAt::Nothing;
+}
+
+// A box that empties a list whenever it is entered, as the item queries' search
+// boxes do, or selects its text: it acts when the window opens in it and when
+// the keys come from another control of its window, never when they come back.
+TEST_F(KeyboardTest, AControlEnteredActsOnlyWhenTheKeysComeFromAnotherControlOfItsWindow)
+{
+    auto *opening = new frmTeclado([](frmTeclado &t) { t.second->setFocus(); });
+    int openedIn = 0;
+    ui::OnEnterFromSibling(opening->second, [&] { ++openedIn; });
+    opening->showForm();
+    processEvents();
+    ASSERT_EQ(keyboard(), opening->second);
+    EXPECT_EQ(openedIn, 1) << "the window opening in it";
+    opening->unload();
+    processEvents();
+
+    auto *w = new frmTeclado;
+    int entered = 0;
+    ui::OnEnterFromSibling(w->second, [&] { ++entered; });
+    w->showForm();
+    processEvents(); // the window is the active one
+    ASSERT_EQ(keyboard(), w->first);
+
+    struct Move {
+        const char *what;
+        std::function<void()> move;
+        int acts;
+    };
+    const Move moves[] = {
+        {"Tab from the first box", [] { pressKey(Qt::Key_Tab); }, 1},
+        {"the window activated again after another one",
+         [&] {
+             auto *other = new frmTeclado;
+             other->showForm();
+             ui::activate(w);
+             other->unload();
+         },
+         0},
+        {"a child window closed",
+         [&] {
+             auto *child = new frmTeclado;
+             child->showFrom(w, ui::CallerOnOpen::Disable, ui::CallerOnClose::EnableAndFocus);
+             child->unload();
+         },
+         0},
+        {"the window enabled again after a busy spell",
+         [&] {
+             w->setEnabled(false);
+             w->setEnabled(true);
+         },
+         0},
+        {"Shift+Tab from the button",
+         [&] {
+             pressKey(Qt::Key_Tab);
+             pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+         },
+         1},
+        {"a click from the first box",
+         [&] {
+             w->first->setFocus(Qt::MouseFocusReason);
+             w->second->setFocus(Qt::MouseFocusReason);
+         },
+         1},
+    };
+    for (const Move &m : moves) {
+        SCOPED_TRACE(m.what);
+        entered = 0;
+        m.move();
+        processEvents();
+        EXPECT_EQ(keyboard(), w->second);
+        EXPECT_EQ(entered, m.acts);
+    }
 }
 
 // A list window: a grid, then its buttons.

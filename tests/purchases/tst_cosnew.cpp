@@ -304,6 +304,45 @@ TEST_F(CosNewTest, TheSupplierListOpenedFromItsBoxLooksNothingUpUntilTheBoxIsLef
     EXPECT_EQ(child<QLineEdit>(w, "Proveedor")->text(), QStringLiteral("LABORATORIOS O'NEIL"));
 }
 
+// The header opens where the user types: the date comes filled in, so the
+// supplier is the first box to fill; the number is the server's and takes no
+// keys, nor does Tab or Esc ever reach it.
+TEST_F(CosNewTest, TheHeaderOpensWithTheKeysInTheSupplierAndTheNumberTakesNone)
+{
+    auto &w = openHeader();
+    processEvents();
+    ASSERT_EQ(keyboard(), w.IdProveedor());
+    typeOnKeyboard(QStringLiteral("p'01"));
+    EXPECT_EQ(w.IdProveedor()->text(), QStringLiteral("P'01"));
+
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(keyboard(), w.Fecha());
+    pressKey(Qt::Key_Escape);
+    EXPECT_NE(keyboard(), w.Numero()) << "going back from the date skips the number";
+    type(w.Numero(), QStringLiteral("7"));
+    EXPECT_EQ(w.Numero()->text(), QStringLiteral("Auto..."));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The supplier list whose read fails at its opening shows why and closes: the
+// header is enabled again with the keys in the supplier box, as the user left it.
+TEST_F(CosNewTest, ASupplierListWhoseReadFailsClosesAndGivesTheKeysBackToTheHeader)
+{
+    auto &w = openHeader();
+    processEvents();
+    server.on(QStringLiteral("vekGetProveedores"), {{"OPCION", "B"}}).fails(QStringLiteral("Timeout expired"));
+    ASSERT_EQ(keyboard(), w.IdProveedor());
+    typeOnKeyboard(QStringLiteral("P"));
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Timeout expired"));
+    EXPECT_EQ(FindOpenWindow(QStringLiteral("frmCon_Proveedores")), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(ui::lastActiveForm(), &w);
+    EXPECT_EQ(keyboard(), w.IdProveedor());
+    typeOnKeyboard(QStringLiteral("01"));
+    EXPECT_EQ(w.IdProveedor()->text(), QStringLiteral("P01"));
+}
+
 TEST_F(CosNewTest, TheDocumentOpensWideEnoughForEveryColumn)
 {
     auto &list = openList();

@@ -151,6 +151,44 @@ TEST_F(ArticulosConTest, TheRowOpensItsWindowsWithTheirHandOvers)
     EXPECT_TRUE(w.isEnabled());
 }
 
+// The availability is emptied when the user goes to the search box, and only
+// then: the window getting its keys back there, when the transit window it
+// opened closes, keeps what it shows.
+TEST_F(ArticulosConTest, TheSearchBoxEmptiesTheAvailabilityWhenTheUserGoesThereNotWhenTheKeysComeBack)
+{
+    server.on(QStringLiteral("vekGetArt")).rows({"OC"});
+    auto &w = openQuery();
+    search(w);
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(keyboard(), w.vsArticulos());
+    ASSERT_EQ(w.vsData()->dataRows(), 2);
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(keyboard(), w.Consulta());
+    EXPECT_EQ(w.vsData()->dataRows(), 0) << "going to the search box empties it";
+
+    // The mouse makes a row current while the keys stay in the search box:
+    // its availability shows.
+    w.vsArticulos()->setCurrentCell(2, 2);
+    emit w.vsArticulos()->rowColChanged(2, 2);
+    ASSERT_EQ(keyboard(), w.Consulta());
+    ASSERT_EQ(w.vsData()->dataRows(), 2);
+    QTest::mouseClick(child<QLabel>(w, "Label8"), Qt::LeftButton);
+    auto *transito = ui::FormRegistry::find<frmCon_ArtTransito>();
+    ASSERT_NE(transito, nullptr);
+    ASSERT_FALSE(w.isEnabled());
+    transito->unload();
+    processEvents();
+    ASSERT_TRUE(w.isEnabled());
+    EXPECT_EQ(keyboard(), w.Consulta());
+    EXPECT_EQ(w.vsData()->dataRows(), 2) << "the keys given back keep the availability";
+
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(keyboard(), w.Consulta());
+    EXPECT_EQ(w.vsData()->dataRows(), 0) << "Shift+Tab back to the search box empties it";
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(ArticulosConTest, CostAndSalePriceHistoryNeedsPermissionX12)
 {
     server.on(QStringLiteral("vekGetArticulos"), {{"Opcion", "44"}, {"Consulta", "nada"}}).rows(kItemColumns);

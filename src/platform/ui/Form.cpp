@@ -5,12 +5,19 @@
 #include <string>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qinv::ui {
@@ -28,6 +35,24 @@ QPointer<Form> &lastActive()
     static QPointer<Form> form;
     return form;
 }
+
+// The window whose opening step (its load, its first activation) is running.
+QPointer<Form> &openingForm()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
+class OpeningStep {
+public:
+    explicit OpeningStep(Form *form) : m_outer(openingForm()) { openingForm() = form; }
+    ~OpeningStep() { openingForm() = m_outer; }
+    OpeningStep(const OpeningStep &) = delete;
+    OpeningStep &operator=(const OpeningStep &) = delete;
+
+private:
+    QPointer<Form> m_outer;
+};
 
 QMargins windowFrameOf(const QWidget *window)
 {
@@ -56,8 +81,38 @@ bool takesKeyboard(const QWidget *control, const QWidget *window)
            control->isVisibleTo(window);
 }
 
+// A control the user fills in or chooses from: not a button, which closes or
+// acts on a key, nor a box that only shows.
+bool fillsIn(const QWidget *control)
+{
+    if (qobject_cast<const QPushButton *>(control) || qobject_cast<const QToolButton *>(control) ||
+        qobject_cast<const QTabBar *>(control))
+        return false;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return !edit->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(control))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(control))
+        return !plain->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
+        return !spin->isReadOnly();
+    return true;
+}
+
+QWidget *firstInTabOrder(QWidget *window, bool fillsInOnly)
+{
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && takesKeyboard(w, window) &&
+            (!fillsInOnly || fillsIn(w)))
+            return w;
+    return nullptr;
+}
+
 // Where the keyboard goes when `window` itself is given the focus: a window
-// never keeps it, since no key typed to it would reach a control.
+// never keeps it, since no key typed to it would reach a control. A window
+// that names no control opens in the first one the user fills in, so that
+// neither a typed code goes nowhere nor Space or Enter presses a button that
+// happens to come first in the tab order.
 QWidget *keyboardTarget(QWidget *window, QWidget *remembered)
 {
     if (takesKeyboard(window->focusWidget(), window))
@@ -66,9 +121,10 @@ QWidget *keyboardTarget(QWidget *window, QWidget *remembered)
         return remembered;
     if (window->focusProxy())
         return window;
-    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && takesKeyboard(w, window))
-            return w;
+    if (QWidget *first = firstInTabOrder(window, true))
+        return first;
+    if (QWidget *first = firstInTabOrder(window, false))
+        return first;
     return window;
 }
 
@@ -81,13 +137,66 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 
 Form::~Form() { FormRegistry::remove(this); }
 
-void Form::runLoad() { onLoad(); }
+void Form::runLoad()
+{
+    OpeningStep step(this);
+    try {
+        onLoad();
+    } catch (...) {
+        // A load that broke off leaves no half-loaded window behind: the next
+        // touch loads it anew.
+        m_unloading = true;
+        FormRegistry::remove(this);
+        deleteLater();
+        throw;
+    }
+}
 
 void Form::showForm()
 {
-    show();
-    raise();
-    activate(this);
+    if (m_opened) {
+        show();
+        raise();
+        activate(this);
+        return;
+    }
+    m_opened = true;
+    // The window the user was in when this one was asked for.
+    QPointer<QWidget> opener = m_caller ? m_caller->window() : static_cast<QWidget *>(lastActiveForm());
+    // A window whose load failed is not shown at all.
+    if (!m_openingFailed) {
+        show();
+        raise();
+        try {
+            OpeningStep step(this);
+            activate(this);
+        } catch (...) {
+            abandonOpening(opener);
+            throw;
+        }
+    }
+    if (m_openingFailed)
+        abandonOpening(opener);
+}
+
+void Form::abandonOpening(QWidget *opener)
+{
+    m_openingFailed = true;
+    QPointer<QWidget> back = opener;
+    // A window that the failed opening opened in turn keeps the keys.
+    Form *active = lastActiveForm();
+    const bool keysHere = !active || active == this || active == back;
+    if (!m_unloading && !close())
+        return;
+    if (!back || back == this || !keysHere)
+        return;
+    if (auto *form = qobject_cast<Form *>(back.data()); form && form->isUnloading())
+        return;
+    // Enabled first: the window manager gives a disabled window the keys too,
+    // and none of them would reach a control.
+    back->setEnabled(true);
+    if (back && back->isVisible())
+        activate(back);
 }
 
 void Form::showFrom(QWidget *caller, CallerOnOpen onOpen, CallerOnClose onClose)
@@ -199,16 +308,27 @@ bool Form::moveFocusOnEnterEsc(QKeyEvent *event)
 
 bool Form::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
+        // The platform would hand a window whose keys are with no control to
+        // the first of its tab order, a button as often as not: the program's
+        // own choice comes first.
+        giveKeysToAControl();
         notifyActivated(this);
+    }
     // Disabling took the focus from the control that had it (while the window
     // was busy, or waited for a child): enabled again, it is given back there.
-    if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible() && !takesKeyboard(focusWidget(), this)) {
-        QWidget *target = keyboardTarget(this, m_lastFocus);
-        if (target != this || focusProxy())
-            target->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible())
+        giveKeysToAControl();
     return QWidget::event(event);
+}
+
+void Form::giveKeysToAControl()
+{
+    if (takesKeyboard(focusWidget(), this))
+        return;
+    QWidget *target = keyboardTarget(this, m_lastFocus);
+    if (target != this || focusProxy())
+        target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -261,9 +381,11 @@ void activate(QWidget *widget)
     if (!widget)
         return;
     QWidget *window = widget->window();
-    window->activateWindow();
     auto *form = qobject_cast<Form *>(window);
+    // Chosen before the activation: the platform's own activation may already
+    // hand the keys to the first control of the tab order.
     QWidget *target = widget == window ? keyboardTarget(window, form ? form->m_lastFocus.data() : nullptr) : widget;
+    window->activateWindow();
     target->setFocus(Qt::ActiveWindowFocusReason);
     if (form) {
         rememberFocus(window->focusWidget());
@@ -289,6 +411,12 @@ void rememberFocus(QWidget *widget)
 }
 
 Form *lastActiveForm() { return lastActive().data(); }
+
+void noteFailedStep()
+{
+    if (Form *form = openingForm().data())
+        form->m_openingFailed = true;
+}
 
 void FormRegistry::add(const char *key, Form *form) { instances()[key] = form; }
 

@@ -34,7 +34,11 @@ public:
     bool keyPreview() const { return m_keyPreview; }
 
     // Shows the window modeless. Its activate step runs before this returns
-    // when it becomes the program's active window.
+    // when it becomes the program's active window. A window whose opening
+    // failed (a step of its load, or of the activation that first shows it,
+    // failed and was shown: see noteFailedStep) does not stay open: it closes
+    // and the window it was opened from gets the keys back, enabled, where
+    // they were.
     void showForm();
     // Shows the window as a child of `caller`, applying the two rules to it.
     void showFrom(QWidget *caller, CallerOnOpen onOpen, CallerOnClose onClose);
@@ -72,15 +76,24 @@ private:
     friend void notifyActivated(Form *form);
     friend void activate(QWidget *widget);
     friend void rememberFocus(QWidget *widget);
+    friend void noteFailedStep();
     void runLoad();
     void runActivate() { onActivate(); }
     void fitToScreen();
     void scrollContents();
+    void abandonOpening(QWidget *opener);
+    // A window whose keys are with none of its controls gives them to the
+    // one activate() names.
+    void giveKeysToAControl();
 
     QString m_tag;
     bool m_keyPreview = false;
     bool m_unloading = false;
     bool m_scrolls = false;
+    // The opening ends with the first showing; a step that failed before then
+    // ends the window with it.
+    bool m_opened = false;
+    bool m_openingFailed = false;
     QPointer<QWidget> m_caller;
     CallerOnClose m_callerOnClose = CallerOnClose::Nothing;
     // The control that last had the keyboard: a window disabled while a child
@@ -98,13 +111,19 @@ void notifyActivated(Form *form);
 // runs its activate step at once by the rule above. A window given the focus
 // passes it on to one of its controls: the one that has it, else the one that
 // had it when the window was left, else its focus proxy, else the first in its
-// tab order.
+// tab order that the user fills in (a box that can be typed into, a list, a
+// choice), never a button while there is such a control.
 void activate(QWidget *widget);
 // Notes that `widget` has the keyboard (it got the focus, a key or a click),
 // so that its window can give it back there.
 void rememberFocus(QWidget *widget);
 // The window that was last activated, if still open.
 Form *lastActiveForm();
+// Notes that a step failed and its failure was shown to the user. A step of a
+// window's opening (its load, or the activation that first shows it) that
+// fails is the failure of the opening: the window closes once the opening is
+// over (see Form::showForm). Outside an opening it changes nothing.
+void noteFailedStep();
 
 // The single instances.
 class FormRegistry {

@@ -1,6 +1,7 @@
 #include "platform/ui/LeaveCheck.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -10,6 +11,86 @@
 namespace qinv::ui {
 
 namespace {
+
+// Qt tells the control that loses the focus before the one that gets it, and
+// names neither to the other: the program notes each one that loses it, and
+// hands it to the control entered next. A control entered from none (its
+// window activated while no control had the keys) is handed none. It notes
+// too whether the control entered is the first its window gives the keys to.
+class FocusMoves final : public QObject {
+public:
+    static FocusMoves &instance()
+    {
+        static FocusMoves *moves = [] {
+            auto *m = new FocusMoves(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(m);
+            return m;
+        }();
+        return *moves;
+    }
+
+    // The control that lost the focus to the one now being entered.
+    QWidget *enteredFrom() const { return m_from.data(); }
+    // The control now being entered is the first of its window to have the keys.
+    bool firstInItsWindow() const { return m_first; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+            m_left = static_cast<QWidget *>(watched);
+        } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            m_from = m_left;
+            m_left = nullptr;
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            m_first = !window->property(kEntered).toBool();
+            window->setProperty(kEntered, true);
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    static constexpr const char *kEntered = "qinv_keys_given";
+    QPointer<QWidget> m_left;
+    QPointer<QWidget> m_from;
+    bool m_first = false;
+};
+
+class EnterFromSibling final : public QObject {
+public:
+    EnterFromSibling(QWidget *control, std::function<void()> act) : QObject(control), m_act(std::move(act))
+    {
+        setObjectName(QStringLiteral("qinv_enter_from_sibling"));
+        FocusMoves::instance();
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        // The window opening with its keys here enters the control too.
+        if (FocusMoves::instance().firstInItsWindow()) {
+            m_act();
+            return false;
+        }
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        auto *control = static_cast<QWidget *>(watched);
+        QWidget *from = FocusMoves::instance().enteredFrom();
+        // A cell editor of a view handing the keys back to it is no entering.
+        if (!from || from == control || control->isAncestorOf(from) || from->window() != control->window())
+            return false;
+        m_act();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
 
 class LeaveCheck final : public QObject {
 public:
@@ -67,6 +148,11 @@ private:
 void CheckOnLeave(QWidget *box, std::function<bool()> check, QList<QWidget *> exempt)
 {
     new LeaveCheck(box, std::move(check), std::move(exempt));
+}
+
+void OnEnterFromSibling(QWidget *control, std::function<void()> act)
+{
+    new EnterFromSibling(control, std::move(act));
 }
 
 bool CheckFocusedBox(QWidget *window)

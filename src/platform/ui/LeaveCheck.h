@@ -22,4 +22,14 @@ void CheckOnLeave(QWidget *box, std::function<bool()> check, QList<QWidget *> ex
 // or it passes.
 bool CheckFocusedBox(QWidget *window);
 
+// Runs `act` when `control` gets the focus from another control of the same
+// window (Tab, a click, a key or a step of the window that moves it), or as
+// the first control its window gives the keys to when it opens: the rule of
+// the leave check, seen from the control entered. The focus coming back with
+// the window (activated again, a box or a child window closed, the window
+// enabled again) or from a pop-up closing acts on nothing, so a control that
+// reads, empties or selects something on being entered never does it again
+// when the user gets back to where they were.
+void OnEnterFromSibling(QWidget *control, std::function<void()> act);
+
 } // namespace qinv::ui

@@ -1,0 +1,89 @@
+// Every report filter opens where the user types: a code typed at once lands
+// in its first box, and Tab walks the boxes before the buttons, "Salida" last.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "reports/Register.h"
+#include "shell/Windows.h"
+#include "shell/frmMenu.h"
+#include "support/MainMenu.h"
+
+#include "ReportFixture.h"
+
+using namespace qinv;
+using namespace qinv::test;
+
+namespace {
+
+class FilterKeysTest : public ReportFilterTest {
+protected:
+    void SetUp() override
+    {
+        ReportFilterTest::SetUp();
+        RegisterReportWindows();
+        // What the kardex boxes look up on being left.
+        server.on(QStringLiteral("vekGetArticulos"), {{"OPCION", "C2"}}).rows({"DESCRIPCION"});
+        server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "C"}}).rows({"NOMBRE"});
+        server.on(QStringLiteral("vekGetLotes"), {{"OPCION", "L"}}).rows({"IDLOTE"});
+    }
+};
+
+// The named control that has the keys: the box itself, or the date box whose
+// inner text box has them.
+QString keysIn()
+{
+    QWidget *w = keyboard();
+    while (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+        w = w->parentWidget();
+    return w->objectName();
+}
+
+TEST_F(FilterKeysTest, AFilterOpensInItsFirstBoxAndTabReachesTheButtonsLast)
+{
+    struct Case {
+        const char *option;
+        const char *window;
+        const char *first;
+    };
+    const Case cases[] = {
+        {"IR0", "frmRep_Existencias", "IDArticulo"},
+        {"IR2", "frmRep_Kardex", "IDArticulo"},
+        {"IR13", "frmRep_KardexR", "IDArticulo"},
+    };
+    MainMenu menu(server);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.option);
+        menu.choose(QLatin1String(c.option));
+        ui::Form *w = FindOpenWindow(QLatin1String(c.window));
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(keysIn(), QLatin1String(c.first));
+        typeOnKeyboard(QStringLiteral("A-10"));
+        EXPECT_EQ(child<QLineEdit>(*w, c.first)->text(), QStringLiteral("A-10"));
+
+        // Once round the tab order, from the first box back to it.
+        QStringList walked;
+        do {
+            walked << keysIn();
+            pressKey(Qt::Key_Tab);
+        } while (keysIn() != QLatin1String(c.first) && walked.size() < 30);
+        EXPECT_EQ(walked.last(), QStringLiteral("cSalida")) << walked.join(QLatin1Char(' ')).toStdString();
+        qsizetype firstButton = walked.size();
+        for (qsizetype i = 0; i < walked.size(); ++i)
+            if (qobject_cast<QPushButton *>(w->findChild<QWidget *>(walked[i]))) {
+                firstButton = i;
+                break;
+            }
+        for (qsizetype i = firstButton; i < walked.size(); ++i)
+            EXPECT_TRUE(qobject_cast<QPushButton *>(w->findChild<QWidget *>(walked[i])))
+                << walked[i].toStdString() << " after the buttons";
+        EXPECT_TRUE(w->isVisible());
+
+        child<QPushButton>(*w, "cSalida")->click();
+        processEvents();
+        ASSERT_TRUE(menu.window().isVisible());
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+} // namespace
