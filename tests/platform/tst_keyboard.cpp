@@ -178,7 +178,7 @@ TEST_F(KeyboardTest, AWindowThatNamesNoControlOpensInTheFirstBoxToFillNeverOnABu
 // A child window whose opening fails at the step named: its load, the
 // activation that first shows it (a failure shown by the step's guard, or an
 // error escaping it), or only a later activation.
-enum class FailAt { Nothing, Load, FirstActivation, EscapingFirstActivation, LaterActivation };
+enum class FailAt { Nothing, Load, EscapingLoad, FirstActivation, EscapingFirstActivation, LaterActivation };
 
 class frmHijo final : public ui::Form {
     Q_OBJECT
@@ -191,13 +191,17 @@ public:
     }
     static inline FailAt failAt = FailAt::Nothing;
     QLineEdit *box;
+    int loads = 0;
     int activations = 0;
 
 protected:
     void onLoad() override
     {
+        ++loads;
         if (failAt == FailAt::Load)
             ui::noteFailedStep();
+        if (failAt == FailAt::EscapingLoad)
+            throw std::runtime_error("sin conexion");
     }
     void onActivate() override
     {
@@ -265,6 +269,16 @@ TEST_F(KeyboardTest, AWindowWhoseOpeningFailsClosesAndGivesTheKeysBackToItsOpene
         processEvents();
     }
     frmHijo::failAt = FailAt::Nothing;
+}
+
+TEST_F(KeyboardTest, ALoadThatBreaksOffLeavesNoHalfLoadedWindowBehind)
+{
+    frmHijo::failAt = FailAt::EscapingLoad;
+    EXPECT_THROW(ui::form<frmHijo>(), std::runtime_error);
+    processEvents();
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmHijo>());
+    frmHijo::failAt = FailAt::Nothing;
+    EXPECT_EQ(ui::form<frmHijo>().loads, 1) << "the next touch loads it anew";
 }
 
 TEST_F(KeyboardTest, AWindowThatOpensWellStaysOpenWhateverFailsLater)
