@@ -53,7 +53,8 @@ void InstallLowerCase(QLineEdit *edit);          // ConvertKeyToLower
 // start, then a selection to the end of the line). It runs once the current
 // event is over, so the click that gave the focus does not undo it.
 void SelectFieldText();
-// Calls SelectFieldText whenever `box` gets the focus.
+// Calls SelectFieldText whenever the user goes to `box`, or its window opens
+// in it; the keys given back with the window find the text as it was left.
 void InstallSelectOnFocus(QWidget *box);
 
 // The state of a check box from a flag read from the database: 1 when the
