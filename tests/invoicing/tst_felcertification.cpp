@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -13,11 +14,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "FelRows.h"
 #include "ServiceTest.h"
@@ -775,7 +779,15 @@ TEST_F(FelCertificationTest, AJournalThatCannotBeWrittenWholeStaysAsItWas)
     {
         const test::FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.isSet());
-        written = fel::journal({"FAC", "A", 15, "FEL-15", "Documento certificado", "1", "S", "U-15", "PGR0ZT4=",
+        written = fel::journal({"FAC",
+                                "A",
+                                15,
+                                "FEL-15",
+                                "Documento certificado",
+                                "1",
+                                "S",
+                                "U-15",
+                                "PGR0ZT4=",
                                 QDateTime::currentDateTime(),
                                 {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}});
     }
@@ -783,6 +795,137 @@ TEST_F(FelCertificationTest, AJournalThatCannotBeWrittenWholeStaysAsItWas)
     EXPECT_FALSE(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// A journal that is there but cannot be read may hold certifications the certifier granted: it is never
+// taken as empty. A change of it writes nothing and says it failed, and "Autorizar" stops with a box
+// naming the file before the certifier is asked for the document again.
+TEST_F(FelCertificationTest, AJournalThatCannotBeReadIsNeitherReplacedNorTakenAsEmpty)
+{
+    constexpr uid_t owner = 1234, member = 4321;
+    constexpr gid_t group = 2345;
+    const QString path = fel::journalFile();
+    const QByteArray name = QFile::encodeName(path);
+    // A folder the group's members may write in: the lock is made there.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    // Another member's pending certifications, this invoice's among them.
+    QByteArray pending;
+    for (int n : {14, 15, 16})
+        pending += R"({"servidor":"SRVTEST","base_datos":"QuorvantelaOne","tipo":"FAC","serie":"A","numero":)" +
+                   QByteArray::number(n) + R"(,"identificador":"FEL-77","uuid":"U-)" + QByteArray::number(n) + "\"}\n";
+    const fel::Certification fifteen{"FAC",
+                                     "A",
+                                     15,
+                                     "FEL-77",
+                                     {},
+                                     {},
+                                     {},
+                                     "U-15",
+                                     {},
+                                     QDateTime::currentDateTime(),
+                                     {QStringLiteral("SRVTEST"), QStringLiteral("QuorvantelaOne")}};
+    const QString box =
+        QStringLiteral("No se pudo leer %1, donde se guardan las certificaciones que el servidor aún no tiene. El "
+                       "documento no se envió al certificador, para no certificarlo dos veces; inténtelo de nuevo "
+                       "cuando el archivo se pueda leer.")
+            .arg(path);
+    const struct {
+        const char *what;
+        bool folder; // in the journal's place; else the journal, mode 0620
+        uid_t user;  // root, or a member of the journal's group
+    } cases[] = {
+        {"a folder in its place", true, 0},
+        {"a journal its group may write but not read", false, member},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("FELPendientes.jsonl")));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(pending);
+            file.close();
+            ASSERT_EQ(::chown(name.constData(), owner, group), 0);
+            ASSERT_EQ(::chmod(name.constData(), 0620), 0);
+        }
+        struct stat old = {};
+        ASSERT_EQ(::stat(name.constData(), &old), 0);
+        status(fac, 0);
+        document(fac);
+        const size_t sent = http.requests().size();
+
+        {
+            const FileAccessAs user(c.user, c.user == 0 ? 0 : group);
+            ASSERT_TRUE(user.isSet());
+            fel::Certification other = fifteen;
+            other.numero = 17;
+            EXPECT_FALSE(fel::journal(other));
+            EXPECT_FALSE(fel::forget(fifteen));
+            bool result = true;
+            EXPECT_EQ(certify(fac, result), settingReads() << fac.status);
+            EXPECT_FALSE(result);
+        }
+
+        EXPECT_EQ(http.requests().size(), sent) << "the certifier is not asked again";
+        EXPECT_EQ(errorBoxes(), QStringList{box});
+        struct stat now = {};
+        ASSERT_EQ(::stat(name.constData(), &now), 0);
+        EXPECT_EQ(now.st_ino, old.st_ino);
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_gid, old.st_gid);
+        EXPECT_EQ(now.st_mode, old.st_mode);
+        if (c.folder) {
+            EXPECT_TRUE(QDir(path).isEmpty());
+            ASSERT_TRUE(QDir(path).removeRecursively());
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), pending);
+            file.close();
+            ASSERT_TRUE(QFile::remove(path));
+        }
+    }
+}
+
+// Every whole entry a line holds is read: after the NUL bytes a power cut may leave, two on one line
+// whose line end was lost, after the start of one cut short, with the line ends of Windows, after a
+// byte-order mark. The document's certification is stored from the journal without asking the
+// certifier, and only it is taken out: the rest of its line stays as it was.
+TEST_F(FelCertificationTest, EveryWholeEntryALineHoldsIsRead)
+{
+    const QByteArray ours = R"({"servidor":"SRVTEST","base_datos":"QuorvantelaOne","tipo":"FAC","serie":"A",)"
+                            R"("numero":15,"identificador":"FEL-77","uuid":"U-15"})";
+    const QByteArray theirs = R"({"servidor":"SRVTEST","base_datos":"QuorvantelaOne","tipo":"NCDA","serie":"",)"
+                              R"("numero":311,"identificador":"FEL-5","uuid":"U-311"})";
+    const QByteArray cutShort = QByteArray(R"({"servidor":"SRVTEST","base_datos":"Quorv)") + QByteArray(3, '\0');
+    const struct {
+        const char *what;
+        QByteArray before, after;
+    } cases[] = {
+        {"after NUL bytes", QByteArray(4, '\0') + ours + '\n' + theirs + '\n', theirs + '\n'},
+        {"after another on its line", theirs + ours + '\n', theirs + '\n'},
+        {"before another on its line", ours + theirs + '\n', theirs + '\n'},
+        {"after the start of one cut short", cutShort + ours + '\n' + theirs + '\n', cutShort + '\n' + theirs + '\n'},
+        {"with the line ends of Windows", theirs + "\r\n" + ours + "\r\n", theirs + "\r\n"},
+        {"after a byte-order mark", "\xEF\xBB\xBF" + ours + '\n' + theirs + '\n', theirs + '\n'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(fel::journalFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.before);
+        file.close();
+        status(fac, 0);
+        const size_t sent = http.requests().size();
+        bool result = false;
+        EXPECT_EQ(certify(fac, result), settingReads() << fac.status << stored(fac, "true", "", "", "", "U-15"));
+        EXPECT_TRUE(result);
+        EXPECT_EQ(http.requests().size(), sent);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.after);
+        file.close();
+    }
 }
 
 // Two connections of qOne.ini (two companies, or two databases of one server)
@@ -917,7 +1060,7 @@ TEST_F(FelCertificationTest, TwoWritersAtOnceKeepEveryEntry)
     QStringList lost;
     for (const char *serie : {"A", "B"})
         for (int n = 1; n <= perWriter; ++n)
-            if (!fel::journaled(origin, "FAC", serie, n, QStringLiteral("FEL-%1").arg(n)))
+            if (!fel::journaled(origin, "FAC", serie, n, QStringLiteral("FEL-%1").arg(n)).certification)
                 lost << QStringLiteral("%1-%2").arg(QLatin1String(serie)).arg(n);
     EXPECT_EQ(lost, QStringList());
     EXPECT_FALSE(QFile::exists(fel::journalFile() + QStringLiteral(".lock")));
@@ -1085,62 +1228,134 @@ TEST_F(FelCertificationTest, JournalLockThatChangesDuringTheWaitIsNotTaken)
     QFile::remove(lockPath);
 }
 
-// The journal keeps its owner, group and mode where the writer may give them. Where not, it is still
-// replaced whole, never written in place: other copies read it without the lock, and one cut short
-// would lose the certifications it keeps.
+namespace {
+
+// The files made in the folder watched by `watch` under `name`, as inotify reported them.
+int filesMade(int watch, const char *name)
+{
+    int made = 0;
+    alignas(inotify_event) char events[65536];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            if (event->len > 0 && std::strcmp(event->name, name) == 0)
+                ++made;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return made;
+}
+
+} // namespace
+
+// A lock held by a live program of this computer is never taken away, however long it stays as it is:
+// nothing is logged as taken away, and the program tries again once every stale time of watching, not at
+// every look at the lock (each try makes the removal's own lock beside it).
+TEST_F(FelCertificationTest, JournalLockOfALiveProgramHereIsNotTakenNorLoggedAsTaken)
+{
+    const QString lockPath = fel::journalFile() + QStringLiteral(".lock");
+    QLockFile held(lockPath);
+    ASSERT_TRUE(held.tryLock(0));
+    RecordedWaits waits;
+    const auto restore = waitingOnTheLock(waits);
+    constexpr int staleMs = 50, waitMs = 600;
+    fel::setJournalLockTimes(staleMs, waitMs);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
+
+    loggedMessages = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countMessage);
+    const bool journaled = fel::journal(lockedOut);
+    qInstallMessageHandler(previous);
+    const int tries = filesMade(watch, "FELPendientes.jsonl.lock.rmlock");
+
+    EXPECT_FALSE(journaled);
+    EXPECT_TRUE(journalEntries().empty());
+    EXPECT_TRUE(held.isLocked());
+    EXPECT_EQ(loggedMessages, 0);
+    EXPECT_GE(tries, 1);
+    EXPECT_LE(tries, waitMs / staleMs + 1);
+    EXPECT_EQ(waits.begun, 1);
+}
+
+// The journal keeps its owner, group and mode where the writer may give them. Where only the owner cannot
+// be kept, it is still replaced whole, never written in place (other copies read it without the lock, and
+// one cut short would lose the certifications it keeps), and stays its group's for the other members.
+// Where its group cannot be kept either, it is not replaced at all: the members could no longer read it.
 TEST_F(FelCertificationTest, JournalIsReplacedWholeKeepingItsOwnerWhereItCan)
 {
-    constexpr uid_t owner = 1234, member = 4321;
-    constexpr gid_t group = 2345;
+    constexpr uid_t owner = 1234, member = 4321, outsider = 5678;
+    constexpr gid_t group = 2345, membersOwn = 5432, outsidersOwn = 8765;
     const QByteArray name = QFile::encodeName(fel::journalFile());
     // A folder the group's members may write in: the lock is made there.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const struct {
         const char *what;
         uid_t writer;
-        bool ownerKept;
+        gid_t writersGroup;
+        gid_t alsoIn; // another group of the writer's; 0: none
+        mode_t mode;
+        bool replaced, ownerKept;
     } cases[] = {
-        {"root", 0, true},
-        {"a member of its group, who may not give it to its owner", member, false},
+        {"root", 0, 0, 0, 0660, true, true},
+        {"a member of its group, who may not give it to its owner", member, group, 0, 0660, true, false},
+        {"a member whose own group is another", member, membersOwn, group, 0660, true, false},
+        {"a user outside its group, who may not give it its group", outsider, outsidersOwn, 0, 0666, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(fel::journalFile());
         ASSERT_TRUE(fel::journal(lockedOut));
         ASSERT_EQ(::chown(name.constData(), owner, group), 0);
-        ASSERT_EQ(::chmod(name.constData(), 0660), 0);
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
         struct stat old = {};
         ASSERT_EQ(::stat(name.constData(), &old), 0);
+        const std::vector<json::Json> before = journalEntries();
 
         fel::Certification other = lockedOut;
         other.numero = 8;
         {
-            const FileAccessAs writer(c.writer, c.writer == 0 ? 0 : group);
-            ASSERT_TRUE(writer.isSet());
-            EXPECT_TRUE(fel::journal(other));
+            std::optional<FileAccessAs> writer;
+            if (c.alsoIn != 0)
+                writer.emplace(c.writer, c.writersGroup, std::initializer_list<gid_t>{c.writersGroup, c.alsoIn});
+            else
+                writer.emplace(c.writer, c.writersGroup);
+            ASSERT_TRUE(writer->isSet());
+            EXPECT_EQ(fel::journal(other), c.replaced);
         }
 
-        EXPECT_EQ(journalEntries().size(), 2U);
         struct stat now = {};
         ASSERT_EQ(::stat(name.constData(), &now), 0);
-        EXPECT_NE(now.st_ino, old.st_ino) << "replaced whole, not written in place";
-        EXPECT_EQ(now.st_mode & 07777, 0660U);
-        if (c.ownerKept) {
+        EXPECT_EQ(now.st_mode & 07777, c.mode);
+        EXPECT_EQ(now.st_gid, group);
+        if (!c.replaced) {
+            EXPECT_EQ(now.st_ino, old.st_ino);
             EXPECT_EQ(now.st_uid, owner);
-            EXPECT_EQ(now.st_gid, group);
+            EXPECT_EQ(journalEntries(), before);
+            continue;
         }
+        EXPECT_EQ(journalEntries().size(), 2U);
+        EXPECT_NE(now.st_ino, old.st_ino) << "replaced whole, not written in place";
+        EXPECT_EQ(now.st_uid, c.ownerKept ? owner : c.writer);
     }
 }
 
 TEST_F(FelCertificationTest, CertificationKeptNowhereNamesItsUuidToTheUser)
 {
-    // The journal's place is taken by a folder: the file cannot be written.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("FELPendientes.jsonl")));
+    // The program's folder refuses this user a new file: neither the journal nor its lock can be made.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     status(fac, 0);
     document(fac);
     server.on(QStringLiteral("vekSetFEL")).row({"Error"}, {"LA SERIE NO EXISTE"});
     http.answer(signedOk).answer(certifiedOk);
-    EXPECT_FALSE(CertifyFelDocument("FAC", "A", 15, false));
+    {
+        const FileAccessAs user(4321, 2345);
+        ASSERT_TRUE(user.isSet());
+        EXPECT_FALSE(CertifyFelDocument("FAC", "A", 15, false));
+    }
+    EXPECT_FALSE(QFile::exists(fel::journalFile()));
     const QStringList boxes = errorBoxes();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[0], QLatin1String("LA SERIE NO EXISTE"));

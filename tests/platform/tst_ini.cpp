@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 #include "platform/ini/Ini.h"
@@ -312,6 +314,65 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
         EXPECT_EQ(now.st_gid, group);
         EXPECT_EQ(now.st_mode & 07777, c.fileMode);
         EXPECT_EQ(now.st_ino != old.st_ino, c.replaced) << "replaced whole, not written in place";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
+    }
+}
+
+// Written in place (a folder the user may not write in), the new text has its room before any of the
+// old is overwritten: a write that cannot complete (a full disk; here a limit on the size of the files
+// this process writes) leaves every setting that was there, and one that completes leaves the file
+// exactly its new text, longer or shorter.
+TEST_F(IniTest, AnInPlaceWriteLeavesEitherEverySettingOrTheNewText)
+{
+    constexpr uid_t member = 4321;
+    constexpr gid_t group = 2345;
+    QByteArray before = "[Conexion]\r\nServidor=CENTRAL\r\n";
+    for (int n = 1; before.size() < 8150; ++n)
+        before += "[Seccion" + QByteArray::number(n) + "]\r\nClave=valor " + QByteArray::number(n) + "\r\n";
+    before += "[Final]\r\nClave=";
+    before += QByteArray(8201 - 2 - before.size(), 'x') + "\r\n";
+    ASSERT_EQ(before.size(), 8201);
+    const struct {
+        const char *what;
+        int sizeLimit; // 0: none
+        const char *value;
+        bool saved;
+    } cases[] = {
+        {"a longer value, with no room for it", 1024, "AGENCIA NORTE 2", false},
+        {"a longer value", 0, "AGENCIA NORTE 2", true},
+        {"a shorter value", 0, "C1", true},
+    };
+    // Only root may make a file in the program's folder; the group's members may write qOne.ini.
+    const QString folder = dir.filePath(QStringLiteral("programa"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString file = folder + QStringLiteral("/qOne.ini");
+    const QByteArray name = QFile::encodeName(file);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        putBytes(file, before);
+        ASSERT_EQ(::chown(name.constData(), 0, group), 0);
+        ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+        struct stat old = {};
+        ASSERT_EQ(::stat(name.constData(), &old), 0);
+
+        bool saved = !c.saved;
+        {
+            const qinv::test::FileAccessAs writer(member, group);
+            ASSERT_TRUE(writer.isSet());
+            std::optional<qinv::test::FileSizeLimit> limit;
+            if (c.sizeLimit > 0) {
+                ASSERT_TRUE(limit.emplace(rlim_t(c.sizeLimit)).isSet());
+            }
+            saved = WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QLatin1String(c.value));
+        }
+
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(bytesOf(file), c.saved ? QByteArray(before).replace("CENTRAL", c.value) : before);
+        struct stat now = {};
+        ASSERT_EQ(::stat(name.constData(), &now), 0);
+        EXPECT_EQ(now.st_ino, old.st_ino) << "written in place";
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
     }
 }

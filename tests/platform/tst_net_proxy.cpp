@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/net/Curl.h"
 #include "platform/net/Http.h"
 #include "support/Loopback.h"
 
@@ -179,6 +181,64 @@ TEST_P(ProxyTest, ARequestCountsAsSentOnlyWhenItLeftForTheService)
 }
 
 INSTANTIATE_TEST_SUITE_P(Proxies, ProxyTest, ::testing::ValuesIn(kProxyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// What libcurl tells of a failed exchange, one value for each piece asked for; none where the library
+// cannot tell it (older than the information asked for).
+struct FailedExchange {
+    const char *name;
+    const char *url;
+    std::optional<long> requestSize;
+    std::optional<long> tunnelCode; // 0: no proxy
+    std::optional<curl_off_t> handshakeMicroseconds;
+    bool sent;
+};
+
+void PrintTo(const FailedExchange &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+constexpr FailedExchange kFailedExchanges[] = {
+    // What cannot be told may have gone: a request counted as not sent would be sent again.
+    {"SizeUnknown", "https://certifica.test/fel", std::nullopt, 0, 0, true},
+    {"HandshakeUnknown", "https://certifica.test/fel", 612, 0, std::nullopt, true},
+    {"HandshakeUnknownThroughAGrantedTunnel", "https://certifica.test/fel", 612, 200, std::nullopt, true},
+    {"TunnelUnknownForAPlainRequest", "http://certifica.test/fel", 612, std::nullopt, 0, true},
+    // What is told still counts: nothing went, the tunnel was refused, no TLS session was made.
+    {"NothingSent", "https://certifica.test/fel", 0, std::nullopt, std::nullopt, false},
+    {"TunnelRefusedHandshakeUnknown", "https://certifica.test/fel", 612, 407, std::nullopt, false},
+    {"TunnelUnknownNoHandshake", "https://certifica.test/fel", 612, std::nullopt, 0, false},
+};
+
+class FailedExchangeTest : public ::testing::TestWithParam<FailedExchange> {};
+
+TEST_P(FailedExchangeTest, ARequestCountsAsSentWhereLibcurlCannotTellItDidNot)
+{
+    const FailedExchange &c = GetParam();
+    const qinv::net::curl::Info info = [&c](CURLINFO what, void *value) {
+        auto give = [value](const auto &known) {
+            if (!known)
+                return CURLE_UNKNOWN_OPTION;
+            *static_cast<std::remove_cvref_t<decltype(*known)> *>(value) = *known;
+            return CURLE_OK;
+        };
+        switch (what) {
+        case CURLINFO_REQUEST_SIZE:
+            return give(c.requestSize);
+        case CURLINFO_HTTP_CONNECTCODE:
+            return give(c.tunnelCode);
+        case CURLINFO_APPCONNECT_TIME_T:
+            return give(c.handshakeMicroseconds);
+        default:
+            ADD_FAILURE() << "asked for " << what;
+            return CURLE_UNKNOWN_OPTION;
+        }
+    };
+    EXPECT_EQ(qinv::net::curl::requestLeft(info, c.url), c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibcurlAnswers, FailedExchangeTest, ::testing::ValuesIn(kFailedExchanges),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,7 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <optional>
+
+#include <sys/stat.h>
+
 #include "platform/sys/Sys.h"
+#include "support/FileAccessAs.h"
 
 namespace sys = qinv::sys;
 
@@ -160,6 +166,78 @@ TEST_F(RunningCopyTest, OwnLockIsReleasedWhenTheFolderChanges)
     ASSERT_TRUE(QFileInfo::exists(own));
     sys::setLockFolder({});
     EXPECT_FALSE(QFileInfo::exists(own));
+}
+
+// A network share may end a read early, as if the file ended there, or fail it with an I/O error, after
+// part of the file came: here a file whose reads stop after `cut` bytes.
+class BrokenOffFile final : public QFile {
+public:
+    BrokenOffFile(const QString &name, qint64 cut, bool fails) : QFile(name), m_left(cut), m_fails(fails) {}
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_left == 0)
+            return m_fails ? -1 : 0;
+        const qint64 got = QFile::readData(data, std::min(maxSize, m_left));
+        if (got > 0)
+            m_left -= got;
+        return got;
+    }
+
+private:
+    qint64 m_left;
+    bool m_fails;
+};
+
+// Only a file that is not there reads as empty: one that is there and cannot be read whole gives nothing,
+// never the part that came.
+TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
+{
+    constexpr uid_t owner = 1234, member = 4321;
+    constexpr gid_t group = 2345;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QByteArray text;
+    for (int n = 1; text.size() < 5000; ++n)
+        text += R"({"tipo":"FAC","numero":)" + QByteArray::number(n) + R"(,"uuid":"5F1A2B3C-1D2E-4F5A"})" + '\n';
+    touch(dir.filePath(QStringLiteral("entero")), text);
+    touch(dir.filePath(QStringLiteral("vacio")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("carpeta")));
+    const QByteArray writeOnly = QFile::encodeName(dir.filePath(QStringLiteral("solo-escritura")));
+    touch(QFile::decodeName(writeOnly), text);
+    ASSERT_EQ(::chown(writeOnly.constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(writeOnly.constData(), 0620), 0);
+
+    const struct {
+        const char *what;
+        const char *name;
+        uid_t reader; // root, or a member of the file's group
+        qint64 cut;   // the reads stop after these bytes; -1: they do not
+        bool fails;   // and then fail rather than end
+        std::optional<QByteArray> read;
+    } cases[] = {
+        {"a file", "entero", 0, -1, false, text},
+        {"an empty file", "vacio", 0, -1, false, QByteArray()},
+        {"a file that is not there", "no-existe", 0, -1, false, QByteArray()},
+        {"a folder in its place", "carpeta", 0, -1, false, std::nullopt},
+        {"a file the group may write but not read", "solo-escritura", member, -1, false, std::nullopt},
+        {"a read that ends after 1,000 bytes", "entero", 0, 1000, false, std::nullopt},
+        {"a read that fails after 1,000 bytes", "entero", 0, 1000, true, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        const qinv::test::FileAccessAs reader(c.reader, c.reader == 0 ? 0 : group);
+        ASSERT_TRUE(reader.isSet());
+        if (c.cut < 0) {
+            EXPECT_EQ(sys::readFile(path), c.read);
+        } else {
+            BrokenOffFile file(path, c.cut, c.fails);
+            EXPECT_EQ(sys::readFile(file), c.read);
+        }
+    }
 }
 
 } // namespace

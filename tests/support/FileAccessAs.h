@@ -1,27 +1,45 @@
 #pragma once
 
+#include <initializer_list>
+#include <vector>
+
 #include <sys/fsuid.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace qinv::test {
 
 // While it lives, the files this thread opens, makes and gives away are those of another user and
 // group: tests run as root, whom no permission stops, and a user who may write a file but not the
 // folder it is in, or may not give a file to another owner, is met only so. Other threads, and root's
-// own rights, are left as they are.
+// own rights, are left as they are. `otherGroups`, when given, are the user's other groups (a member of
+// a file's group whose own group is another); the thread's own are then set aside meanwhile.
 class FileAccessAs {
 public:
-    FileAccessAs(uid_t user, gid_t group)
+    FileAccessAs(uid_t user, gid_t group, std::initializer_list<gid_t> otherGroups = {})
     {
+        bool groupsSet = true;
+        if (otherGroups.size() > 0) {
+            m_savedGroups.resize(size_t(::getgroups(0, nullptr)));
+            m_savedGroups.resize(size_t(::getgroups(int(m_savedGroups.size()), m_savedGroups.data())));
+            // The system call itself, which changes this thread's groups only; the C library's would
+            // change every thread's.
+            const std::vector<gid_t> groups(otherGroups);
+            groupsSet = ::syscall(SYS_setgroups, groups.size(), groups.data()) == 0;
+            m_groupsChanged = groupsSet;
+        }
         m_group = gid_t(setfsgid(group));
         m_user = uid_t(setfsuid(user));
         // Asked again, each answers what it now is: the change took only for root.
-        m_set = uid_t(setfsuid(user)) == user && gid_t(setfsgid(group)) == group;
+        m_set = groupsSet && uid_t(setfsuid(user)) == user && gid_t(setfsgid(group)) == group;
     }
     ~FileAccessAs()
     {
         setfsuid(m_user);
         setfsgid(m_group);
+        if (m_groupsChanged)
+            ::syscall(SYS_setgroups, m_savedGroups.size(), m_savedGroups.data());
     }
     FileAccessAs(const FileAccessAs &) = delete;
     FileAccessAs &operator=(const FileAccessAs &) = delete;
@@ -32,6 +50,8 @@ private:
     uid_t m_user = 0;
     gid_t m_group = 0;
     bool m_set = false;
+    std::vector<gid_t> m_savedGroups;
+    bool m_groupsChanged = false;
 };
 
 } // namespace qinv::test

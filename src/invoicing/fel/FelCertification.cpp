@@ -139,6 +139,15 @@ QString unreadableCertificationText(const net::HttpAnswer &answer)
     return what.arg(answer.status) + QStringLiteral("; el documento no se dio por certificado.") + again;
 }
 
+// What the user is told when the journal of granted certifications is there but cannot be read.
+QString unreadableJournalText()
+{
+    return QStringLiteral("No se pudo leer %1, donde se guardan las certificaciones que el servidor aún no tiene. "
+                          "El documento no se envió al certificador, para no certificarlo dos veces; inténtelo de "
+                          "nuevo cuando el archivo se pueda leer.")
+        .arg(fel::journalFile());
+}
+
 // The signing request as the viewer shows and saves it: the signing key hidden.
 QString shownRequest(const Json &request)
 {
@@ -163,6 +172,8 @@ bool store(const fel::Certification &c)
 {
     const bool stored = SaveFelResult(Certified, c.docType, c.serie, c.numero, QStringLiteral("true"), c.descripcion,
                                       c.numeroSat, c.serieSat, c.uuid, c.xmlCertificado);
+    // An entry the journal keeps after all is never used again: the server now gives the document as
+    // certified, and the next call ends before the journal is read.
     if (stored)
         fel::forget(c);
     return stored;
@@ -235,10 +246,17 @@ bool CertifyFelDocument(const QString &docType, const QString &serie, int numero
     // Only this database's answer for the identifier the document has now is
     // its certification; another entry of the same series and number is another
     // document's, and stays in the journal for it.
-    if (!preview)
-        if (const std::optional<fel::Certification> kept =
-                fel::journaled(fel::sessionOrigin(), docType, serie, numero, gIdFel))
-            return store(*kept);
+    if (!preview) {
+        const fel::JournalLookup kept = fel::journaled(fel::sessionOrigin(), docType, serie, numero, gIdFel);
+        // The journal may hold the document's certification: asked again, the
+        // certifier would certify it a second time.
+        if (!kept.readable) {
+            ShowError(unreadableJournalText());
+            return false;
+        }
+        if (kept.certification)
+            return store(*kept.certification);
+    }
 
     const QString xml = buildDocument(k, st);
     Json signing = Json::object();

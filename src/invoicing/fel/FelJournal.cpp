@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -56,14 +57,15 @@ std::optional<LockSeen> lockSeen(const QString &path)
 }
 
 // Takes away a lock judged left behind, unless another program took it away first and holds its own.
+// Qt does not take away the lock of a live program of this computer, however long it has been held.
 bool removeLeftLock(QLockFile &lock, const QString &path, const LockSeen &seen, qint64 watchedMs)
 {
     QLockFile removing(path + QStringLiteral(".rmlock"));
-    if (!removing.tryLock(0) || lockSeen(path) != seen)
+    if (!removing.tryLock(0) || lockSeen(path) != seen || !lock.removeStaleLockFile())
         return false;
     qWarning("FEL journal: lock %s dated %s, unchanged for %lld ms, taken away as left behind", qUtf8Printable(path),
              qUtf8Printable(seen.date.toUTC().toString(Qt::ISODate)), static_cast<long long>(watchedMs));
-    return lock.removeStaleLockFile();
+    return true;
 }
 
 bool takeJournalLock(QLockFile &lock, const QString &path)
@@ -85,8 +87,11 @@ bool takeJournalLock(QLockFile &lock, const QString &path)
         if (seen && seen != watching) {
             watching = seen;
             watched.start();
-        } else if (seen && watched.elapsed() > staleLockMs && removeLeftLock(lock, path, *seen, watched.elapsed())) {
-            continue;
+        } else if (seen && watched.elapsed() > staleLockMs) {
+            if (removeLeftLock(lock, path, *seen, watched.elapsed()))
+                continue;
+            // Still there: it is watched for the stale time again before the next try to take it away.
+            watched.restart();
         }
         if (deadline.hasExpired())
             return false;
@@ -99,14 +104,77 @@ bool takeJournalLock(QLockFile &lock, const QString &path)
     return true;
 }
 
-QList<QByteArray> readJournalLines()
+// The journal's lines; none when the file is there but could not be read whole. A file that is not there
+// is an empty journal.
+std::optional<QList<QByteArray>> readJournalLines()
 {
-    QFile file(journalFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> lines = file.readAll().split('\n');
+    const std::optional<QByteArray> text = sys::readFile(journalFile());
+    if (!text)
+        return std::nullopt;
+    QList<QByteArray> lines = text->split('\n');
     lines.removeAll(QByteArray());
     return lines;
+}
+
+// One whole entry of a line, and where it lies in it.
+struct LineEntry {
+    qsizetype from = 0;
+    qsizetype length = 0;
+    Json entry;
+};
+
+// Where the object that opens at `from` closes (just past its "}"); -1 when the line ends first.
+qsizetype objectEnd(const QByteArray &line, qsizetype from)
+{
+    int depth = 0;
+    bool inText = false;
+    for (qsizetype i = from; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+// Every whole entry a line holds, in order. A power cut may leave NUL bytes before an entry, and a lost
+// line end two entries on one line; what lies between them (a byte-order mark, a carriage return, the
+// start of an entry cut short) is read past.
+QList<LineEntry> entriesOf(const QByteArray &line)
+{
+    QList<LineEntry> entries;
+    qsizetype from = line.indexOf('{');
+    while (from >= 0) {
+        const qsizetype end = objectEnd(line, from);
+        if (end > 0) {
+            std::optional<Json> entry = json::tryParse(line.mid(from, end - from));
+            if (entry && entry->is_object()) {
+                entries.push_back({from, end - from, std::move(*entry)});
+                from = line.indexOf('{', end);
+                continue;
+            }
+        }
+        from = line.indexOf('{', from + 1);
+    }
+    return entries;
+}
+
+// What is left of a line once entries are taken out of it, when it is nothing anyone could read: blanks,
+// NUL bytes, a byte-order mark.
+bool isFiller(QByteArray rest)
+{
+    rest.replace("\xEF\xBB\xBF", "");
+    return std::all_of(rest.cbegin(), rest.cend(),
+                       [](char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r'; });
 }
 
 bool sameDatabaseName(const QString &a, const QString &b)
@@ -162,16 +230,36 @@ bool changeJournal(const std::function<bool(QList<QByteArray> &lines)> &edit)
     QLockFile lock(lockPath);
     if (!takeJournalLock(lock, lockPath))
         return false;
-    QList<QByteArray> lines = readJournalLines();
-    if (!edit(lines))
+    // Replaced by what could be read of it, the journal would lose the entries that could not.
+    std::optional<QList<QByteArray>> lines = readJournalLines();
+    if (!lines)
+        return false;
+    if (!edit(*lines))
         return true;
-    return writeJournalLines(lines);
+    return writeJournalLines(*lines);
 }
 
-// Takes the certification's entries out; true when there were any.
+// Takes the certification's entries out; true when there were any. The rest of a line is kept as it is,
+// other entries and what cannot be read alike; a line left with nothing to read goes.
 bool removeJournalEntries(QList<QByteArray> &lines, const Certification &c)
 {
-    return lines.removeIf([&](const QByteArray &line) { return isJournalEntryOf(json::parse(line), c); }) > 0;
+    bool removed = false;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QList<LineEntry> entries = entriesOf(lines[i]);
+        bool changed = false;
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+            if (isJournalEntryOf(entry->entry, c)) {
+                lines[i].remove(entry->from, entry->length);
+                changed = true;
+            }
+        }
+        if (!changed)
+            continue;
+        removed = true;
+        if (isFiller(lines[i]))
+            lines.removeAt(i);
+    }
+    return removed;
 }
 
 } // namespace
@@ -210,27 +298,32 @@ bool journal(const Certification &c)
     });
 }
 
-std::optional<Certification> journaled(const Origin &origin, const QString &docType, const QString &serie, int numero,
-                                       const QString &identificador)
+JournalLookup journaled(const Origin &origin, const QString &docType, const QString &serie, int numero,
+                        const QString &identificador)
 {
+    const std::optional<QList<QByteArray>> lines = readJournalLines();
+    if (!lines)
+        return {false, std::nullopt};
     std::optional<Certification> found;
-    for (const QByteArray &line : readJournalLines()) {
-        const Json entry = json::parse(line);
-        if (!isJournalEntryOf(entry, origin, docType, serie, numero, identificador))
-            continue;
-        found = Certification{docType,
-                              serie,
-                              numero,
-                              identificador,
-                              json::text(entry, "descripcion"),
-                              json::text(entry, "numero_sat"),
-                              json::text(entry, "serie_sat"),
-                              json::text(entry, "uuid"),
-                              json::text(entry, "xml_certificado"),
-                              QDateTime::fromString(json::text(entry, "recibida"), Qt::ISODateWithMs),
-                              origin};
+    for (const QByteArray &line : *lines) {
+        for (const LineEntry &kept : entriesOf(line)) {
+            const Json &entry = kept.entry;
+            if (!isJournalEntryOf(entry, origin, docType, serie, numero, identificador))
+                continue;
+            found = Certification{docType,
+                                  serie,
+                                  numero,
+                                  identificador,
+                                  json::text(entry, "descripcion"),
+                                  json::text(entry, "numero_sat"),
+                                  json::text(entry, "serie_sat"),
+                                  json::text(entry, "uuid"),
+                                  json::text(entry, "xml_certificado"),
+                                  QDateTime::fromString(json::text(entry, "recibida"), Qt::ISODateWithMs),
+                                  origin};
+        }
     }
-    return found;
+    return {true, found};
 }
 
 void setJournalLockTimes(int staleMs, int waitMs)
@@ -239,9 +332,9 @@ void setJournalLockTimes(int staleMs, int waitMs)
     lockWaitMs = waitMs > 0 ? waitMs : JournalLockWaitMs;
 }
 
-void forget(const Certification &c)
+bool forget(const Certification &c)
 {
-    changeJournal([&](QList<QByteArray> &lines) { return removeJournalEntries(lines, c); });
+    return changeJournal([&](QList<QByteArray> &lines) { return removeJournalEntries(lines, c); });
 }
 
 } // namespace qinv::fel

@@ -47,21 +47,31 @@ QString journalFile();
 
 // Adds the certification, replacing an older one of the same document of the
 // same database with the same identifier. False when the file could not be
-// locked or written; it is then as it was.
+// locked, read whole or written; it is then as it was.
 bool journal(const Certification &certification);
+
+// What the journal holds for one document.
+struct JournalLookup {
+    // False when the file is there but could not be read whole: whether it
+    // holds the document's certification is not known.
+    bool readable = true;
+    std::optional<Certification> certification;
+};
+
 // The certification kept for the document of that database that was requested
 // with `identificador` (the idFel the server gives the document now), if any.
 // An entry of another database, or requested with another identifier, belongs
 // to another document: it is not this one's and stays as it is. An entry
 // written before entries named their database is this document's when its
 // identifier is the same.
-std::optional<Certification> journaled(const Origin &origin, const QString &docType, const QString &serie, int numero,
-                                       const QString &identificador);
+JournalLookup journaled(const Origin &origin, const QString &docType, const QString &serie, int numero,
+                        const QString &identificador);
 // For tests: how long the journal's lock of another program must stay unchanged to count as left
 // behind, and the longest wait for it (0 goes back to the program's own).
 void setJournalLockTimes(int staleMs, int waitMs);
 
-// Takes the certification out, once the server holds it.
-void forget(const Certification &certification);
+// Takes the certification out, once the server holds it. False when the file
+// could not be locked, read whole or written; it is then as it was.
+bool forget(const Certification &certification);
 
 } // namespace qinv::fel

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include <curl/curl.h>
@@ -52,6 +53,12 @@ void append(List &list, const QByteArray &line);
 
 // What a failure means, in a sentence of its own; libcurl's detail goes to the log.
 QString describe(CURLcode code, const char *errorBuffer);
+
+// One piece of what libcurl knows of a finished exchange: curl_easy_getinfo on its handle.
+using Info = std::function<CURLcode(CURLINFO info, void *value)>;
+// Whether bytes of a request to `url` went on the wire after the exchange failed: the service may then
+// have it.
+bool requestLeft(const Info &info, const QByteArray &url);
 
 } // namespace qinv::net::curl
 

@@ -6,36 +6,42 @@
 
 namespace qinv::net {
 
+namespace curl {
+
+// The count libcurl keeps includes the CONNECT that asks a proxy for a tunnel,
+// which the service never sees: when the proxy refuses the tunnel, leaves it
+// unanswered, or the TLS handshake through it never completes, nothing of the
+// request itself left the machine. An https request goes only through a TLS
+// session with the service, so without a completed handshake it never left,
+// whatever the proxy answered or not. What libcurl cannot tell (a library
+// older than the information asked for) counts as sent: a request counted
+// as not sent may be sent again, and a certifier would certify twice.
+bool requestLeft(const Info &info, const QByteArray &url)
+{
+    long sent = 0;
+    if (info(CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK)
+        return true;
+    if (sent <= 0)
+        return false;
+    long tunnel = 0;
+    if (info(CURLINFO_HTTP_CONNECTCODE, &tunnel) == CURLE_OK && tunnel != 0 && tunnel / 100 != 2)
+        return false;
+    if (!url.toLower().startsWith("https:"))
+        return true;
+    curl_off_t handshake = 0;
+    if (info(CURLINFO_APPCONNECT_TIME_T, &handshake) != CURLE_OK)
+        return true;
+    return handshake > 0;
+}
+
+} // namespace curl
+
 namespace {
 
 size_t collect(char *data, size_t size, size_t count, void *target)
 {
     static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
     return size * count;
-}
-
-// Whether bytes of the request went on the wire after a failed exchange: the
-// service may then have it. The count libcurl keeps includes the CONNECT that
-// asks a proxy for a tunnel, which the service never sees: when the proxy
-// refuses the tunnel, leaves it unanswered, or the TLS handshake through it
-// never completes, nothing of the request itself left the machine. An https
-// request goes only through a TLS session with the service, so without a
-// completed handshake it never left, whatever the proxy answered or not.
-bool requestLeft(CURL *h, const QByteArray &url)
-{
-    long sent = 0;
-    curl::api().easy_getinfo(h, CURLINFO_REQUEST_SIZE, &sent);
-    if (sent <= 0)
-        return false;
-    long tunnel = 0;
-    curl::api().easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &tunnel);
-    if (tunnel != 0 && tunnel / 100 != 2)
-        return false;
-    if (!url.toLower().startsWith("https:"))
-        return true;
-    curl_off_t handshake = 0;
-    curl::api().easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &handshake);
-    return handshake > 0;
 }
 
 class CurlHttpTransport final : public HttpTransport {
@@ -105,7 +111,10 @@ private:
             QString why = curl::describe(code, errorBuffer);
             why[0] = why[0].toLower();
             const QString error = QStringLiteral("No hubo respuesta de %1: %2").arg(shownAddress(request.url), why);
-            return requestLeft(h, url) ? HttpAnswer::lost(error) : HttpAnswer::none(error);
+            const curl::Info info = [h](CURLINFO what, void *value) {
+                return curl::api().easy_getinfo(h, what, value);
+            };
+            return curl::requestLeft(info, url) ? HttpAnswer::lost(error) : HttpAnswer::none(error);
         }
         long status = 0;
         curl::api().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

@@ -1,5 +1,6 @@
 #include "platform/sys/Sys.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <initializer_list>
@@ -20,6 +21,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -301,16 +303,61 @@ QString netbiosName(const QString &hostName)
     return hostName.section(u'.', 0, 0).toUpper().left(15);
 }
 
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    return readFile(file);
+}
+
+std::optional<QByteArray> readFile(QFile &file)
+{
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Only a file that is not there is known to hold nothing; one that would not open may hold anything.
+        std::error_code code;
+        if (std::filesystem::status(file.filesystemFileName(), code).type() == std::filesystem::file_type::not_found)
+            return QByteArray();
+        return std::nullopt;
+    }
+    // The size of the file this read opened: a replace by rename after the open does not change it.
+    const qint64 size = file.size();
+    QByteArray bytes;
+    char chunk[16384];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    // A network share that breaks off may end the read early as if the file ended there.
+    if (bytes.size() < size)
+        return std::nullopt;
+    return bytes;
+}
+
 namespace {
 
-// The file's own text overwritten, where no file may be made beside it (a folder the user may not
-// write in, holding a file the user may). A failed write, or a power cut, may leave it cut short.
+// The file's own text overwritten, where it cannot be replaced keeping its owner and group. The room for
+// the new text is had before any of the old is overwritten: the part of the new text past the old end is
+// written first, so that a full disk fails while every byte of the old text is still there; then the rest
+// is written over, and the file cut to the new length. A power cut in between may still leave it mixed.
 bool writeInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return false;
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    const qint64 oldSize = file.size();
+    const qint64 newSize = bytes.size();
+    if (newSize > oldSize) {
+        const qint64 grown = newSize - oldSize;
+        if (!file.seek(oldSize) || file.write(bytes.constData() + oldSize, grown) != grown) {
+            file.resize(oldSize);
+            return false;
+        }
+    }
+    const qint64 over = std::min(oldSize, newSize);
+    if (!file.seek(0) || file.write(bytes.constData(), over) != over || !file.resize(newSize))
         return false;
 #ifdef Q_OS_UNIX
     return ::fsync(file.handle()) == 0;
@@ -319,24 +366,65 @@ bool writeInPlace(const QString &path, const QByteArray &bytes)
 #endif
 }
 
-// Gives the new text, not yet in place, the owner, group and mode of the file it replaces: a file
-// shared by a group stays the group's after one of its members writes it. False when they cannot be
-// given (only its owner, or root, may give a file to another owner).
-bool keepOwnerAndMode(QSaveFile &replacement, const QString &path)
+// Whether the file cannot be made beside the old one because its folder refuses this user a new file
+// (a folder only an administrator may write in): the one failure to make it that writing in place gets
+// round. A full disk, a quota or a read-only disk leave nothing to write in place.
+bool folderRefusesNewFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    QByteArray probe = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.qinv-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return false;
+#else
+    // NTFS refuses a new file by the folder's permissions alone.
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+// What of the old file's owner, group and mode the new text, not yet in place, could be given.
+enum class Kept {
+    All,         // all three, or there was no old file
+    AllButOwner, // only the owner, or root, may give a file to another owner
+    NotGroup,    // nor could the writer give it the old one's group, not being one of its members
+    Failed,      // the files could not be looked at, or the mode not given
+};
+
+// Gives the new text the owner, group and mode of the file it replaces: a file shared by a group stays the
+// group's after one of its members writes it, also where it cannot stay its owner's.
+Kept keepOwnerAndMode(QSaveFile &replacement, const QString &path)
 {
 #ifdef Q_OS_UNIX
     struct stat old = {};
     if (::stat(QFile::encodeName(path).constData(), &old) != 0)
-        return errno == ENOENT; // a new file has nothing to keep
-    const bool owned = ::fchown(replacement.handle(), old.st_uid, old.st_gid) == 0;
-    // The mode after the owner, whose change clears the set-user and set-group bits; also for a file
-    // that takes the writer's owner.
-    return ::fchmod(replacement.handle(), old.st_mode & 07777) == 0 && owned;
+        return errno == ENOENT ? Kept::All : Kept::Failed; // a new file has nothing to keep
+    const int fd = replacement.handle();
+    struct stat made = {};
+    if (::fstat(fd, &made) != 0)
+        return Kept::Failed;
+    // Refused owners and groups answer EPERM; one that has no number where the folder is served, EINVAL.
+    auto refused = [] { return errno == EPERM || errno == EINVAL; };
+    Kept kept = Kept::All;
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (!refused())
+            return Kept::Failed;
+        if (made.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+            return refused() ? Kept::NotGroup : Kept::Failed;
+        kept = Kept::AllButOwner;
+    }
+    // The mode after the owner, whose change clears the set-user and set-group bits.
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return Kept::Failed;
+    return kept;
 #else
     // The new file takes the folder's permissions, as any file made there.
     Q_UNUSED(replacement);
     Q_UNUSED(path);
-    return true;
+    return Kept::All;
 #endif
 }
 
@@ -347,11 +435,23 @@ bool replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
     const bool mayWriteInPlace = inPlace == InPlace::WhenNeeded && QFileInfo(path).isFile();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return mayWriteInPlace && writeInPlace(path, bytes);
-    // Where the file may not be written in place, it is replaced all the same, under the writer's owner.
-    if (!keepOwnerAndMode(file, path) && mayWriteInPlace) {
+        return mayWriteInPlace && folderRefusesNewFile(path) && writeInPlace(path, bytes);
+    switch (keepOwnerAndMode(file, path)) {
+    case Kept::All:
+        break;
+    case Kept::AllButOwner:
+        // A file read without a lock is replaced all the same, under the writer's owner: its group's
+        // members still read and write it.
+        if (!mayWriteInPlace)
+            break;
         file.cancelWriting();
         return writeInPlace(path, bytes);
+    case Kept::NotGroup:
+        file.cancelWriting();
+        return mayWriteInPlace && writeInPlace(path, bytes);
+    case Kept::Failed:
+        file.cancelWriting();
+        return false;
     }
     // A write that failed (a full disk) is caught before the rename is asked for.
     if (file.write(bytes) != bytes.size() || !file.flush()) {

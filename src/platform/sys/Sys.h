@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <exception>
 #include <memory>
+#include <optional>
 
+class QFile;
 class QLockFile;
 
 namespace qinv::sys {
@@ -73,6 +76,13 @@ QString netbiosName(const QString &hostName);
 // std::filesystem::filesystem_error) is worded in Spanish by its code, naming the files it carries.
 QString errorText(const std::exception &error);
 
+// The bytes of the file at `path`, read whole; a file that is not there reads as empty. None for a file
+// that is there but cannot be read whole: it does not open (no permission, a folder in its place, an I/O
+// error of a network share), or its read fails or ends before the size the file had when it was opened.
+std::optional<QByteArray> readFile(const QString &path);
+// The same through `file`, not yet open, which names the file to read.
+std::optional<QByteArray> readFile(QFile &file);
+
 // Whether a file that cannot be replaced whole may be written over in place.
 enum class InPlace {
     WhenNeeded, // a folder where no file may be made, a file whose owner the writer cannot give
@@ -82,9 +92,11 @@ enum class InPlace {
 // Replaces the file at `path` by `bytes` whole: they are written beside it and renamed over it, so that a
 // reader sees the old file or the new one, never one cut short, and a write that fails (a full disk)
 // leaves the old file as it was. The new file keeps the owner, group and mode of the old one. Where it
-// cannot be made beside it, or cannot be given the old one's owner and group, the file is written over
-// in place (InPlace::WhenNeeded), as a file the user may write but not replace is meant to be; with
-// InPlace::Never it is then not written, or takes the writer's owner. False when the file was not written.
+// cannot be made beside it because the folder refuses a new file, or cannot be given the old one's owner
+// and group, the file is written over in place (InPlace::WhenNeeded), as a file the user may write but not
+// replace is meant to be; a failure of any other kind leaves it as it was. With InPlace::Never it is
+// replaced under the writer's owner where only the owner cannot be kept, and not written where the
+// folder refuses a new file or the group cannot be kept. False when the file was not written.
 bool replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::WhenNeeded);
 
 // Writes the folder's entries to the disk, so that a file just replaced in it
