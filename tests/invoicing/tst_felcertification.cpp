@@ -917,6 +917,7 @@ TEST_F(FelCertificationTest, EveryWholeEntryALineHoldsIsRead)
         file.write(c.before);
         file.close();
         status(fac, 0);
+        document(fac);
         const size_t sent = http.requests().size();
         bool result = false;
         EXPECT_EQ(certify(fac, result), settingReads() << fac.status << stored(fac, "true", "", "", "", "U-15"));
