@@ -1231,7 +1231,8 @@ TEST_F(FelCertificationTest, JournalLockThatChangesDuringTheWaitIsNotTaken)
 
 namespace {
 
-// The files made in the folder watched by `watch` under `name`, as inotify reported them.
+// The files made under `name` in the folder `watch` watches for files made and taken away (inotify reports
+// a file made again only after it was taken away in between: the same event twice in a row counts once).
 int filesMade(int watch, const char *name)
 {
     int made = 0;
@@ -1239,7 +1240,7 @@ int filesMade(int watch, const char *name)
     for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
         for (ssize_t at = 0; at < got;) {
             const auto *event = reinterpret_cast<const inotify_event *>(events + at);
-            if (event->len > 0 && std::strcmp(event->name, name) == 0)
+            if ((event->mask & IN_CREATE) && event->len > 0 && std::strcmp(event->name, name) == 0)
                 ++made;
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
@@ -1264,7 +1265,7 @@ TEST_F(FelCertificationTest, JournalLockOfALiveProgramHereIsNotTakenNorLoggedAsT
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE | IN_DELETE), 0);
 
     loggedMessages = 0;
     const QtMessageHandler previous = qInstallMessageHandler(countMessage);
