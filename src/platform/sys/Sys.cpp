@@ -345,6 +345,7 @@ namespace {
 bool writeInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
+    // Opened for writing alone, the file would be cut at once.
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return false;
     const qint64 oldSize = file.size();
@@ -406,7 +407,7 @@ Kept keepOwnerAndMode(QSaveFile &replacement, const QString &path)
     struct stat made = {};
     if (::fstat(fd, &made) != 0)
         return Kept::Failed;
-    // Refused owners and groups answer EPERM; one that has no number where the folder is served, EINVAL.
+    // A refused owner or group answers EPERM; one the disk cannot hold (a container's unmapped user), EINVAL.
     auto refused = [] { return errno == EPERM || errno == EINVAL; };
     Kept kept = Kept::All;
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
