@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,7 @@
 #include <memory>
 
 class QLockFile;
+class QProcess;
 
 namespace qinv::sys {
 
@@ -72,6 +74,23 @@ QString netbiosName(const QString &hostName);
 // sentence, and so does a fault of the program's logic. A failure the system reported (std::system_error,
 // std::filesystem::filesystem_error) is worded in Spanish by its code, naming the files it carries.
 QString errorText(const std::exception &error);
+
+// What the system's error number (errno) means, as the end of a Spanish sentence ("no hay permiso de
+// acceso"); a number of no known meaning is given by its value.
+QString errnoText(int number);
+
+// Why a file could not be opened, read or written, as the end of a Spanish sentence. Qt words the failure
+// in the C library's English wherever no Spanish locale is installed; `number` is errno as it stood right
+// after the call that failed, and where it is the error the file's text was made from, the reason is worded
+// by it, else by the file's kind of error. The file's own text goes to the log (qinv.sys).
+QString fileErrorText(const QFileDevice &file, int number);
+
+// The same for a failure Qt gives as a text alone (a temporary folder that could not be made).
+QString failureText(const QString &libraryText, int number);
+
+// Why a program could not be started or did not end well, as the end of a Spanish sentence; the
+// process's own text goes to the log.
+QString processErrorText(const QProcess &process);
 
 // Whether a file that cannot be replaced whole may be written over in place.
 enum class InPlace {
