@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -281,21 +282,28 @@ QString errnoText(int number)
     return reason.isEmpty() ? kSystemFailed + QStringLiteral(" (error %1)").arg(number) : reason;
 }
 
+namespace {
+
+// Qt makes its text from errno, so errno read after the call is the failure's own only when it gives that
+// text back.
+bool madeFromErrno(const QString &libraryText, int number)
+{
+    return number > 0 && libraryText == qt_error_string(number);
+}
+
+} // namespace
+
 QString failureText(const QString &libraryText, int number)
 {
     qCInfo(lcSys).noquote() << libraryText;
-    // Qt makes the text from errno, so errno read after the call is the failure's own only when it gives
-    // that text back.
-    if (number > 0 && libraryText == qt_error_string(number))
-        return errnoText(number);
-    return kSystemFailed;
+    return madeFromErrno(libraryText, number) ? errnoText(number) : kSystemFailed;
 }
 
 QString fileErrorText(const QFileDevice &file, int number)
 {
     const QString libraryText = file.errorString();
     qCInfo(lcSys).noquote() << file.fileName() << libraryText;
-    if (number > 0 && libraryText == qt_error_string(number))
+    if (madeFromErrno(libraryText, number))
         return errnoText(number);
     switch (file.error()) {
     case QFileDevice::OpenError:

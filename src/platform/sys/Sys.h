@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDate>
-#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
 #include <exception>
 #include <memory>
 
+class QFileDevice;
 class QLockFile;
 class QProcess;
 
