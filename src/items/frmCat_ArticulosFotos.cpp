@@ -1,5 +1,8 @@
 #include "items/frmCat_ArticulosFotos.h"
 
+#include <cerrno>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -182,8 +185,11 @@ void frmCat_ArticulosFotos::addPicture()
             return;
         }
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw PictureFailure(file.errorString());
+        if (!file.open(QIODevice::ReadOnly)) {
+            const int number = errno;
+            throw PictureFailure(QStringLiteral("No se puede abrir el archivo %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), sys::fileErrorText(file, number)));
+        }
         const QByteArray bytes = file.readAll();
         const qint64 presentation = qint64(ParseAmount(QVariant(ControlTag(m_presentacion))));
         const db::Recordset added = m_connection->execute(

@@ -5,10 +5,13 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
 #include "ItemTest.h"
 #include "items/frmCat_ArticulosFotos.h"
 #include "shell/Teclas.h"
 #include "shell/Windows.h"
+#include "support/FileAccessAs.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -272,6 +275,32 @@ TEST_F(FotosTest, ACancelledDialogSaysNothingAndAFailedSaveIsShownUntitled)
     EXPECT_EQ(boxes.back().title, QString());
     EXPECT_EQ(w.pictures().size(), 1u);
     EXPECT_EQ(w.current(), 0);
+}
+
+// Qt words it in the C library's English; the user reads why in Spanish, with the file's name, and nothing
+// is stored.
+TEST_F(FotosTest, AFileThatCannotBeReadSaysWhyInSpanish)
+{
+    server.onText(kSelect).rows(kColumnsFotos, {pictureRow(3, jpeg(Qt::red))});
+    permission(true);
+    frmCat_ArticulosFotos &w = openFor();
+    // Every user reaches the folder; the picture is root's alone.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = file("ajena.jpg", jpeg(Qt::green));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    const size_t before = server.statements().size();
+    dialogs.answerFile(path);
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        toolbar(w, "N");
+    }
+    const Box box = dialogs.shown().back();
+    EXPECT_EQ(box.text, QStringLiteral("No se puede abrir el archivo %1: no hay permiso de acceso").arg(path));
+    EXPECT_EQ(box.title, QString());
+    for (const QString &text : server.textsSince(before))
+        EXPECT_NE(text, kInsert);
+    EXPECT_EQ(w.pictures().size(), 1u);
 }
 
 } // namespace

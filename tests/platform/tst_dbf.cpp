@@ -8,8 +8,11 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "platform/dbf/Dbf.h"
 #include "platform/tst_dbf_fixture.h"
+#include "support/FileAccessAs.h"
 
 using namespace qinv::dbf;
 using namespace qinv::test::dbf;
@@ -177,6 +180,36 @@ TEST_F(DbfTest, DamagedFilesRaiseAClearError)
         } catch (const DbfError &e) {
             EXPECT_TRUE(e.text().contains(c.says)) << e.text().toStdString();
             EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(path)));
+        }
+    }
+}
+
+// Qt words these in the C library's English; the user reads why in Spanish, with the table's name.
+TEST_F(DbfTest, ATableThatCannotBeOpenedSaysWhyInSpanish)
+{
+    // Every user reaches the folder; the table is root's alone.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString own = write(dbase3());
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0600), 0);
+    const struct {
+        const char *what;
+        QString path;
+        bool asAnotherUser;
+        const char *says;
+    } cases[] = {
+        {"another user's table", own, true, "no hay permiso de acceso"},
+        {"a folder", dir.path(), false, "la ruta es una carpeta, no un archivo"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qinv::test::FileAccessAs user(c.asAnotherUser ? 1234 : 0, c.asAnotherUser ? 2345 : 0);
+        ASSERT_TRUE(user.isSet());
+        try {
+            Table table(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const DbfError &e) {
+            EXPECT_EQ(e.text(),
+                      QStringLiteral("No se puede abrir la tabla %1: %2").arg(c.path, QString::fromUtf8(c.says)));
         }
     }
 }

@@ -909,6 +909,28 @@ TEST_F(ReportTest, PdfHoldsThePagesOfTheRun)
     EXPECT_THROW(r.exportPdf(folder.filePath(QStringLiteral("no/existe/x.pdf"))), ReportError);
 }
 
+// Qt words it in the C library's English; the user reads why in Spanish, with the file's name.
+TEST_F(ReportTest, APdfThatCannotBeWrittenSaysWhyInSpanish)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("archivo"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    arDemo &r = prepareDemo(manyRows(3));
+    r.run();
+    const QString path = file + QStringLiteral("/x.pdf");
+    try {
+        r.exportPdf(path);
+        ADD_FAILURE() << "written";
+    } catch (const ReportError &e) {
+        EXPECT_EQ(
+            e.text(),
+            QStringLiteral("No se pudo escribir el archivo %1: una parte de la ruta no es una carpeta").arg(path));
+    }
+}
+
 TEST_F(ReportTest, ExcelButtonExportsOneCaptionBlockThenRowsAndTotals)
 {
     QTemporaryDir folder;

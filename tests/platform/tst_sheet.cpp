@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
+#include <zip.h>
+
 #include <QJsonArray>
 #include <QTemporaryDir>
 
 #include "platform/sheet/Workbook.h"
+#include "platform/sheet/ZipPackage.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/OpenWorkbook.h"
 #include "support/FakeDialogs.h"
+#include "support/FileAccessAs.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
@@ -512,6 +520,90 @@ TEST_F(SheetTest, SavingWhereNoFileCanBeWrittenIsASheetError)
     sheet::Workbook wb;
     EXPECT_THROW(wb.save(), sheet::SheetError); // a new workbook has no file yet
     EXPECT_THROW(wb.saveAs(path("no-existe/libro.xlsx")), sheet::SheetError);
+}
+
+namespace {
+
+struct CaseZipFailure {
+    int code;
+    int systemError;
+    const char *says;
+};
+
+constexpr CaseZipFailure ZipFailures[] = {
+    {ZIP_ER_TMPOPEN, EACCES, "no se pudo crear el archivo temporal: no hay permiso de acceso"},
+    {ZIP_ER_SEEK, ENOSPC, "no se pudo ir a una posición del archivo: no queda espacio en el disco"},
+    {ZIP_ER_WRITE, ENOSPC, "no se pudo escribir: no queda espacio en el disco"},
+    {ZIP_ER_RENAME, EACCES, "no se pudo poner el archivo nuevo en lugar del anterior: no hay permiso de acceso"},
+    {ZIP_ER_COMPRESSED_DATA, 0, "los datos comprimidos no son válidos"},
+    {ZIP_ER_OPEN, EACCES, "no hay permiso de acceso"}, // the system's reason alone says it
+    {ZIP_ER_OPEN, 0, "el sistema no permite abrirlo"},
+    {ZIP_ER_MEMORY, 0, "no hay memoria suficiente"},
+    {99, 0, "error 99 de la biblioteca libzip"},
+};
+
+} // namespace
+
+TEST(ZipFailureTest, LibzipsCodesAreWordedInSpanishWithTheSystemsReason)
+{
+    for (const CaseZipFailure &c : ZipFailures) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(sheet::detail::zipFailureText(c.code, c.systemError), QString::fromUtf8(c.says));
+    }
+}
+
+// libzip writes the package beside the file and renames it over it: in a folder the user may not write in,
+// the user reads why in Spanish, for a new workbook and for one updated in place alike.
+TEST_F(SheetTest, SavingInAFolderTheUserMayNotWriteInSaysWhyInSpanish)
+{
+    // Every user reaches the folder; only root may write in it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString existing = path("existente.xlsx");
+    sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(existing);
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0666), 0);
+    sheet::Workbook updated = sheet::Workbook::open(existing);
+    updated.sheet(1).setNumber(2, 1, 102);
+    sheet::Workbook created = sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}});
+    const QString name = path("nuevo.xlsx");
+    const std::pair<QString, std::function<void()>> saves[] = {
+        {name, [&] { created.saveAs(name); }},
+        {existing, [&] { updated.save(); }},
+    };
+    for (const auto &[target, save] : saves) {
+        SCOPED_TRACE(target.toStdString());
+        const qinv::test::FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        try {
+            save();
+            ADD_FAILURE() << "saved";
+        } catch (const sheet::SheetError &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: no se pudo crear el archivo temporal: "
+                                               "no hay permiso de acceso")
+                                    .arg(target));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_EQ(sheet::Workbook::open(existing).sheet(1).wholeNumber(2, 1), 101);
+}
+
+// The temporary copy a workbook is shown from needs a folder of its own.
+TEST_F(SheetTest, ATemporaryFolderThatCannotBeMadeSaysWhyInSpanish)
+{
+    const QString file = path("archivo");
+    putBytes(file, "x");
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(file));
+    try {
+        sheet::Workbook().saveToTemp(QStringLiteral("Libro"));
+        ADD_FAILURE() << "saved";
+    } catch (const sheet::SheetError &e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("No se puede crear una carpeta temporal: una parte de la ruta no es una carpeta"));
+    }
+    if (before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
 }
 
 TEST(PastedValueTest, TextsBecomeNumbersAsASpreadsheetTakesThemWhenPasted)

@@ -2,9 +2,12 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 
 #include "platform/sheet/Csv.h"
+#include "support/FileAccessAs.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
@@ -52,6 +55,48 @@ TEST(CsvWriterTest, AFileThatCannotBeCreatedIsASheetError)
 {
     QTemporaryDir dir;
     EXPECT_THROW(sheet::CsvWriter(dir.filePath(QStringLiteral("no-existe/archivo.csv"))), sheet::SheetError);
+}
+
+// Qt words these in the C library's English; the user reads why in Spanish, with the file's name.
+TEST(CsvWriterTest, AFileThatCannotBeCreatedOrWrittenSaysWhyInSpanish)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Every user reaches the folder; only root may write in it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString file = dir.filePath(QStringLiteral("archivo"));
+    sheettest::putBytes(file, "x");
+    const struct {
+        const char *what;
+        QString path;
+        bool asAnotherUser;
+        const char *says;
+    } cases[] = {
+        {"a folder the user may not write in", dir.filePath(QStringLiteral("x.csv")), true,
+         "No se puede crear el archivo %1: no hay permiso de acceso"},
+        {"a file taken for a folder", file + QStringLiteral("/x.csv"), false,
+         "No se puede crear el archivo %1: una parte de la ruta no es una carpeta"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qinv::test::FileAccessAs user(c.asAnotherUser ? 1234 : 0, c.asAnotherUser ? 2345 : 0);
+        ASSERT_TRUE(user.isSet());
+        try {
+            sheet::CsvWriter csv(c.path);
+            ADD_FAILURE() << "created";
+        } catch (const sheet::SheetError &e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.says).arg(c.path));
+        }
+    }
+
+    // A disk that fills up once the file is made.
+    try {
+        sheet::CsvWriter csv(QStringLiteral("/dev/full"));
+        csv.line({QStringLiteral("SKU")});
+        ADD_FAILURE() << "written";
+    } catch (const sheet::SheetError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("No se puede escribir el archivo /dev/full: no queda espacio en el disco"));
+    }
 }
 
 TEST(CsvWriterTest, NumbersAreWrittenInTheirShortestPlainForm)

@@ -177,6 +177,47 @@ TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
     }
 }
 
+// libzip and the XML reader word what they find in English: the user reads it in Spanish, whole, with the
+// file and the part it is in.
+TEST(SheetDamagedTest, WhatTheLibrariesFindIsSaidInSpanish)
+{
+    const QByteArray mainNs = QByteArray("<workbook xmlns=\"") + MainNs + "\">";
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *says; // what follows the file's name
+    } cases[] = {
+        {"deflated data that is not deflate's",
+         zipOf(workbookParts({}, {{"xl/worksheets/sheet1.xml", sheetWithRows({}), true, -1, false, true}})),
+         " (xl/worksheets/sheet1.xml: los datos comprimidos no son válidos)"},
+        {"entry with a wrong checksum",
+         zipOf(workbookParts({}, {{"xl/worksheets/sheet1.xml", sheetWithRows({}), true, -1, true}})),
+         " (xl/worksheets/sheet1.xml: una parte no pasa la comprobación CRC)"},
+        {"end tag that does not match, in a part read whole",
+         withPart({"xl/workbook.xml", mainNs + "<sheets></workbook></sheets>"}),
+         " (una etiqueta de cierre que no corresponde, en xl/workbook.xml)"},
+        {"attribute without quotes", withPart({"xl/_rels/workbook.xml.rels", "<Relationships a=b/>"}),
+         " (un atributo mal formado, en xl/_rels/workbook.xml.rels)"},
+        {"comment never closed", withPart({"xl/workbook.xml", mainNs + "<!-- "}),
+         " (un comentario mal formado, en xl/workbook.xml)"},
+        {"part without an element", withPart({"xl/workbook.xml", "<?xml version=\"1.0\"?>"}),
+         " (una parte vacía, en xl/workbook.xml)"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        putBytes(path, c.bytes);
+        try {
+            sheet::Workbook::open(path).sheet(1).text(1, 1);
+            ADD_FAILURE() << "no error";
+        } catch (const sheet::SheetError &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("El libro de Excel está dañado: ") + path + QString::fromUtf8(c.says));
+        }
+    }
+}
+
 // A sound workbook still opens after all of the above, so the table's fixtures fail for the fault
 // each one carries and not for the way they are made.
 TEST(SheetDamagedTest, TheHandMadeWorkbookTheTableSpoilsIsSound)

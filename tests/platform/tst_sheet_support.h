@@ -93,6 +93,7 @@ struct ZipEntry {
     bool deflate = true;
     qint64 declaredSize = -1; // the uncompressed size the headers state; -1 for the true one
     bool badCrc = false;
+    bool badDeflate = false; // the deflated bytes start with a block type deflate does not have
 };
 
 // A byte at a time through a table: the hostile packages hold hundreds of megabytes.
@@ -132,6 +133,8 @@ inline QByteArray zipOf(const std::vector<ZipEntry> &entries)
             // qCompress gives a length, a zlib header, the raw deflate data and a checksum.
             const QByteArray z = qCompress(e.data, 9);
             stored = z.mid(6, z.size() - 10);
+            if (e.badDeflate)
+                stored[0] = char(0xFF);
         }
         const quint32 crc = crc32Of(e.data) ^ (e.badCrc ? 0x5A5A5A5Au : 0u);
         const auto size = quint32(e.declaredSize >= 0 ? e.declaredSize : e.data.size());

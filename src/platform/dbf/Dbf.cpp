@@ -1,6 +1,7 @@
 #include "platform/dbf/Dbf.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include <QtEndian>
 
 #include "platform/format/Cp1252.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::dbf {
 
@@ -89,9 +91,11 @@ bool bitSet(const QByteArray &bits, int bit)
 Table::Table(const QString &path) : m_path(path), m_file(path)
 {
     // Unbuffered: every read must see the file as the owning program left it.
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const int number = errno;
         throw DbfError(QStringLiteral("No se puede abrir la tabla %1: %2")
-                           .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
+                           .arg(QDir::toNativeSeparators(m_path), sys::fileErrorText(m_file, number)));
+    }
     try {
         readHeader();
     } catch (...) {

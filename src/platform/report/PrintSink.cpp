@@ -1,5 +1,7 @@
 #include "platform/report/PrintSink.h"
 
+#include <cerrno>
+
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -7,6 +9,7 @@
 
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::report {
 
@@ -93,8 +96,11 @@ void writePdf(const Document &doc, const QString &path, const QString &title)
     {
         // A PDF writer on a path it cannot open paints into nothing: find out first.
         QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw ReportError(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(path, probe.errorString()));
+        if (!probe.open(QIODevice::WriteOnly)) {
+            const int number = errno;
+            throw ReportError(
+                QStringLiteral("No se pudo escribir el archivo %1: %2").arg(path, sys::fileErrorText(probe, number)));
+        }
     }
     QPdfWriter writer(path);
     writer.setTitle(title);

@@ -1,16 +1,20 @@
 #include "platform/sheet/Csv.h"
 
+#include <cerrno>
+
 #include <QDir>
 
 #include "platform/format/Cp1252.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::sheet {
 
 CsvWriter::CsvWriter(const QString &path) : m_file(path)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int number = errno;
         throw SheetError(QStringLiteral("No se puede crear el archivo %1: %2")
-                             .arg(QDir::toNativeSeparators(path), m_file.errorString()));
+                             .arg(QDir::toNativeSeparators(path), sys::fileErrorText(m_file, number)));
     }
 }
 
@@ -57,8 +61,9 @@ void CsvWriter::flushLine()
     m_line.clear();
     m_first = true;
     if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
+        const int number = errno;
         throw SheetError(QStringLiteral("No se puede escribir el archivo %1: %2")
-                             .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+                             .arg(QDir::toNativeSeparators(m_file.fileName()), sys::fileErrorText(m_file, number)));
     }
 }
 
@@ -80,8 +85,9 @@ void CsvWriter::close()
         flushLine();
     m_file.close();
     if (m_file.error() != QFileDevice::NoError) {
+        const int number = errno;
         throw SheetError(QStringLiteral("No se puede escribir el archivo %1: %2")
-                             .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+                             .arg(QDir::toNativeSeparators(m_file.fileName()), sys::fileErrorText(m_file, number)));
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sys/Sanitizer.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::sheet {
 
@@ -285,7 +286,7 @@ QByteArray runReader(const QString &path)
     reader.start(QIODevice::ReadOnly);
     if (!reader.waitForStarted(-1))
         throw SheetError(QStringLiteral("No se puede leer el libro de Excel %1: no se pudo iniciar su lector (%2)")
-                             .arg(QDir::toNativeSeparators(path), reader.errorString()));
+                             .arg(QDir::toNativeSeparators(path), sys::processErrorText(reader)));
     if (!reader.waitForFinished(ReaderSeconds * 1000)) {
         reader.kill();
         reader.waitForFinished(-1);

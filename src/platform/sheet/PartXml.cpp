@@ -1,6 +1,7 @@
 #include "platform/sheet/PartXml.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include "platform/sheet/SheetError.h"
@@ -26,6 +27,43 @@ bool hasDoctype(const pugi::xml_node &node)
     return false;
 }
 
+Q_LOGGING_CATEGORY(lcPartXml, "qinv.sheet")
+
+// What went wrong, as pugixml's status says it, for the end of a sentence; pugixml's English goes to the log.
+QString parseErrorText(const pugi::xml_parse_result &result, const QString &part)
+{
+    qCInfo(lcPartXml, "%s: %s at byte %lld", qUtf8Printable(part), result.description(),
+           static_cast<long long>(result.offset));
+    switch (result.status) {
+    case pugi::status_out_of_memory:
+        return QStringLiteral("no hay memoria suficiente para leerla");
+    case pugi::status_unrecognized_tag:
+        return QStringLiteral("una etiqueta mal formada");
+    case pugi::status_bad_pi:
+        return QStringLiteral("una declaración o instrucción de proceso mal formada");
+    case pugi::status_bad_comment:
+        return QStringLiteral("un comentario mal formado");
+    case pugi::status_bad_cdata:
+        return QStringLiteral("una sección CDATA mal formada");
+    case pugi::status_bad_doctype:
+        return QStringLiteral("una declaración de tipo de documento mal formada");
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("un texto mal formado");
+    case pugi::status_bad_start_element:
+        return QStringLiteral("una etiqueta de apertura mal formada");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("un atributo mal formado");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("una etiqueta de cierre mal formada");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("una etiqueta de cierre que no corresponde");
+    case pugi::status_no_document_element:
+        return QStringLiteral("una parte vacía");
+    default:
+        return QStringLiteral("un contenido que no se puede leer (error %1 del lector de XML)").arg(int(result.status));
+    }
+}
+
 } // namespace
 
 void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &fileName, const QString &part)
@@ -34,7 +72,7 @@ void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &
         bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration);
     QString why;
     if (!result)
-        why = QString::fromUtf8(result.description());
+        why = parseErrorText(result, part);
     else if (hasDoctype(doc))
         why = QStringLiteral("una declaración de tipo de documento, que un libro no lleva");
     else if (!doc.document_element())

@@ -1,6 +1,7 @@
 #include "platform/sheet/Workbook.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,7 @@
 #include "platform/sheet/Csv.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/ZipPackage.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::sheet {
 
@@ -703,8 +705,11 @@ void Workbook::saveAs(const QString &path)
 QString Workbook::saveToTemp(const QString &fileName)
 {
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("qinv-XXXXXX")));
-    if (!dir.isValid())
-        throw SheetError(QStringLiteral("No se puede crear una carpeta temporal: %1").arg(dir.errorString()));
+    if (!dir.isValid()) {
+        const int number = errno;
+        throw SheetError(QStringLiteral("No se puede crear una carpeta temporal: %1")
+                             .arg(sys::failureText(dir.errorString(), number)));
+    }
     dir.setAutoRemove(false);
     QString name;
     for (const QChar c : fileName) {

@@ -7,13 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include "platform/sheet/SheetError.h"
 #include "platform/sys/LazyLibrary.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::sheet::detail {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcZip, "qinv.sheet")
 
 // libzip's calls. The library is opened the first time a workbook is read or written: it and the
 // compression and cryptography libraries it brings are not needed to start the program.
@@ -21,10 +25,12 @@ namespace {
     X(zip_close)                                                                                                       \
     X(zip_delete)                                                                                                      \
     X(zip_discard)                                                                                                     \
-    X(zip_error_fini) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_fclose) X(zip_file_add)                  \
-        X(zip_file_replace) X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_name_locate) X(zip_open)        \
-            X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_free) X(zip_stat) X(zip_stat_index)          \
-                X(zip_stat_init) X(zip_strerror)
+    X(zip_error_code_system)                                                                                           \
+    X(zip_error_code_zip)                                                                                              \
+    X(zip_error_fini) X(zip_error_init) X(zip_error_strerror) X(zip_error_system_type) X(zip_fclose) X(zip_file_add)   \
+        X(zip_file_get_error) X(zip_file_replace) X(zip_fopen_index) X(zip_fread) X(zip_get_error) X(zip_name_locate)  \
+            X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_file_create)         \
+                X(zip_source_free) X(zip_stat) X(zip_stat_index) X(zip_stat_init)
 struct ZipLibrary {
 #define QINV_ZIP_MEMBER(f) decltype(&::f) f = nullptr;
     QINV_ZIP_CALLS(QINV_ZIP_MEMBER)
@@ -45,7 +51,7 @@ const ZipLibrary &zipLibrary()
         // All or nothing: a library lacking one call is not used at all.
         return whole ? z : ZipLibrary{};
     }();
-    if (!loaded.zip_open)
+    if (!loaded.zip_open_from_source)
         throw SheetError(
             QStringLiteral("No se pudo cargar la biblioteca libzip, que lee y escribe los libros de Excel."));
     return loaded;
@@ -64,32 +70,46 @@ QString shownName(const QString &path)
     throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2)").arg(shownName(path), what));
 }
 
-QString zipErrorText(int code)
+// What libzip's error says, for the end of a sentence; libzip's own English goes to the log.
+QString zipErrorText(zip_error_t *error)
 {
-    switch (code) {
-    case ZIP_ER_NOZIP:
-        return QStringLiteral("no es un archivo zip completo");
-    case ZIP_ER_INCONS:
-        return QStringLiteral("el archivo zip no es coherente");
-    case ZIP_ER_CRC:
-        return QStringLiteral("una parte no pasa la comprobación CRC");
-    case ZIP_ER_NOENT:
-        return QStringLiteral("no existe");
-    case ZIP_ER_OPEN:
-        return QStringLiteral("el sistema no permite abrirlo");
-    case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-        return QStringLiteral("no se puede leer");
-    case ZIP_ER_MEMORY:
-        return QStringLiteral("no hay memoria suficiente para abrirlo");
-    default:
-        break;
-    }
-    zip_error_t error;
-    zipLibrary().zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zipLibrary().zip_error_strerror(&error));
-    zipLibrary().zip_error_fini(&error);
-    return text;
+    const int code = zipLibrary().zip_error_code_zip(error);
+    const int type = zipLibrary().zip_error_system_type(error);
+    const int system = zipLibrary().zip_error_code_system(error);
+    qCInfo(lcZip, "libzip %d/%d: %s", code, system, zipLibrary().zip_error_strerror(error));
+    // zlib's own codes: Z_DATA_ERROR, the deflated bytes are not a deflate stream; Z_MEM_ERROR, the
+    // inflater could not have its memory.
+    if (type == ZIP_ET_ZLIB && system == -3)
+        return zipFailureText(ZIP_ER_COMPRESSED_DATA, 0);
+    if (type == ZIP_ET_ZLIB && system == -4)
+        return zipFailureText(ZIP_ER_MEMORY, 0);
+    return zipFailureText(code, type == ZIP_ET_SYS ? system : 0);
+}
+
+// A libzip error of its holder's own, finished when it goes.
+class ZipErrorHolder {
+public:
+    ZipErrorHolder() { zipLibrary().zip_error_init(&m_error); }
+    ~ZipErrorHolder() { zipLibrary().zip_error_fini(&m_error); }
+    ZipErrorHolder(const ZipErrorHolder &) = delete;
+    ZipErrorHolder &operator=(const ZipErrorHolder &) = delete;
+    zip_error_t *get() { return &m_error; }
+
+private:
+    zip_error_t m_error;
+};
+
+// The archive at `path`, or null with `error` filled in. What zip_open does, but keeping the system's
+// error a failure carries: zip_open gives back libzip's code alone.
+zip_t *openArchive(const QString &path, int flags, zip_error_t *error)
+{
+    zip_source_t *source = zipLibrary().zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, error);
+    if (!source)
+        return nullptr;
+    zip_t *archive = zipLibrary().zip_open_from_source(source, flags, error);
+    if (!archive)
+        zipLibrary().zip_source_free(source);
+    return archive;
 }
 
 QByteArray entryName(const QString &part)
@@ -109,8 +129,8 @@ public:
     {
         const zip_int64_t got = zipLibrary().zip_fread(m_file, data, zip_uint64_t(max));
         if (got < 0)
-            damagedZipPackage(m_path,
-                    QStringLiteral("%1: %2").arg(m_part, QString::fromUtf8(zipLibrary().zip_file_strerror(m_file))));
+            damagedZipPackage(
+                m_path, QStringLiteral("%1: %2").arg(m_part, zipErrorText(zipLibrary().zip_file_get_error(m_file))));
         m_total += got;
         // The entry may say one size and inflate to another; what it inflates to is what counts.
         if (m_total > m_declared || m_total > m_limit)
@@ -129,20 +149,22 @@ private:
 
 void commit(zip_t *archive, const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
 {
-    auto fail = [&](const QString &why) {
+    // The reason is read before the archive, which holds it, is discarded.
+    auto fail = [&] {
+        const QString why = zipErrorText(zipLibrary().zip_get_error(archive));
         zipLibrary().zip_discard(archive);
         throw SheetError(QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), why));
     };
     for (const QString &part : removed) {
         const zip_int64_t index = zipLibrary().zip_name_locate(archive, entryName(part).constData(), ZIP_FL_NOCASE);
         if (index >= 0 && zipLibrary().zip_delete(archive, zip_uint64_t(index)) < 0)
-            fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
+            fail();
     }
     for (const PartData &part : parts) {
         zip_source_t *source =
             zipLibrary().zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
         if (!source)
-            fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
+            fail();
         const QByteArray name = entryName(part.name);
         const bool large = part.data.size() > LargePart;
         zip_int64_t index = zipLibrary().zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
@@ -151,7 +173,7 @@ void commit(zip_t *archive, const QString &path, const std::vector<PartData> &pa
         if (index >= 0 && large) {
             if (zipLibrary().zip_delete(archive, zip_uint64_t(index)) < 0) {
                 zipLibrary().zip_source_free(source);
-                fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
+                fail();
             }
             index = -1;
         }
@@ -163,7 +185,7 @@ void commit(zip_t *archive, const QString &path, const std::vector<PartData> &pa
         }
         if (index < 0) {
             zipLibrary().zip_source_free(source);
-            fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
+            fail();
         }
         // A sheet of many rows is most of the time spent saving; the fastest compression costs it
         // about a third more room and takes a tenth of the time.
@@ -173,10 +195,120 @@ void commit(zip_t *archive, const QString &path, const std::vector<PartData> &pa
     // The archive is written to a temporary file beside the target and renamed over it at the end,
     // so a failure leaves the old file as it was.
     if (zipLibrary().zip_close(archive) < 0)
-        fail(QString::fromUtf8(zipLibrary().zip_strerror(archive)));
+        fail();
 }
 
 } // namespace
+
+QString zipFailureText(int code, int systemError)
+{
+    // A file the system would not open says only why.
+    if (code == ZIP_ER_OPEN && systemError != 0)
+        return sys::errnoText(systemError);
+    QString what;
+    switch (code) {
+    case ZIP_ER_MULTIDISK:
+        what = QStringLiteral("es un archivo zip de varios discos");
+        break;
+    case ZIP_ER_RENAME:
+        what = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior");
+        break;
+    case ZIP_ER_CLOSE:
+        what = QStringLiteral("no se pudo cerrar el archivo");
+        break;
+    case ZIP_ER_SEEK:
+        what = QStringLiteral("no se pudo ir a una posición del archivo");
+        break;
+    case ZIP_ER_READ:
+        what = QStringLiteral("no se puede leer");
+        break;
+    case ZIP_ER_WRITE:
+        what = QStringLiteral("no se pudo escribir");
+        break;
+    case ZIP_ER_CRC:
+        what = QStringLiteral("una parte no pasa la comprobación CRC");
+        break;
+    case ZIP_ER_ZIPCLOSED:
+        what = QStringLiteral("el archivo zip ya estaba cerrado");
+        break;
+    case ZIP_ER_NOENT:
+        what = QStringLiteral("no existe");
+        break;
+    case ZIP_ER_EXISTS:
+        what = QStringLiteral("ya existe");
+        break;
+    case ZIP_ER_OPEN:
+        what = QStringLiteral("el sistema no permite abrirlo");
+        break;
+    case ZIP_ER_TMPOPEN:
+        what = QStringLiteral("no se pudo crear el archivo temporal");
+        break;
+    case ZIP_ER_ZLIB:
+        what = QStringLiteral("los datos comprimidos no se pueden descomprimir");
+        break;
+    case ZIP_ER_MEMORY:
+        what = QStringLiteral("no hay memoria suficiente");
+        break;
+    case ZIP_ER_CHANGED:
+        what = QStringLiteral("una parte cambió mientras se usaba");
+        break;
+    case ZIP_ER_COMPNOTSUPP:
+        what = QStringLiteral("una parte está comprimida con un método que no se puede leer");
+        break;
+    case ZIP_ER_EOF:
+        what = QStringLiteral("el archivo termina antes de tiempo");
+        break;
+    case ZIP_ER_INVAL:
+        what = QStringLiteral("se pidió una operación que no es válida");
+        break;
+    case ZIP_ER_NOZIP:
+        what = QStringLiteral("no es un archivo zip completo");
+        break;
+    case ZIP_ER_INTERNAL:
+        what = QStringLiteral("ocurrió un error interno de la biblioteca libzip");
+        break;
+    case ZIP_ER_INCONS:
+        what = QStringLiteral("el archivo zip no es coherente");
+        break;
+    case ZIP_ER_REMOVE:
+        what = QStringLiteral("no se pudo borrar el archivo");
+        break;
+    case ZIP_ER_DELETED:
+        what = QStringLiteral("la parte ya se había quitado");
+        break;
+    case ZIP_ER_ENCRNOTSUPP:
+        what = QStringLiteral("una parte está cifrada con un método que no se puede leer");
+        break;
+    case ZIP_ER_RDONLY:
+        what = QStringLiteral("el archivo zip se abrió solo para leer");
+        break;
+    case ZIP_ER_NOPASSWD:
+        what = QStringLiteral("falta la contraseña");
+        break;
+    case ZIP_ER_WRONGPASSWD:
+        what = QStringLiteral("la contraseña no es correcta");
+        break;
+    case ZIP_ER_OPNOTSUPP:
+        what = QStringLiteral("la operación no se puede hacer con este archivo");
+        break;
+    case ZIP_ER_INUSE:
+        what = QStringLiteral("el archivo está en uso");
+        break;
+    case ZIP_ER_TELL:
+        what = QStringLiteral("no se pudo saber la posición en el archivo");
+        break;
+    case ZIP_ER_COMPRESSED_DATA:
+        what = QStringLiteral("los datos comprimidos no son válidos");
+        break;
+    case ZIP_ER_CANCELLED:
+        what = QStringLiteral("la operación se canceló");
+        break;
+    default:
+        what = QStringLiteral("error %1 de la biblioteca libzip").arg(code);
+        break;
+    }
+    return systemError != 0 ? what + QStringLiteral(": ") + sys::errnoText(systemError) : what;
+}
 
 FileKind sniffFile(const QString &path)
 {
@@ -195,17 +327,18 @@ FileKind sniffFile(const QString &path)
 
 ZipReader::ZipReader(const QString &path) : m_path(path)
 {
-    int error = 0;
-    m_zip = zipLibrary().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    ZipErrorHolder error;
+    m_zip = openArchive(path, ZIP_RDONLY, error.get());
     if (!m_zip) {
+        const int code = zipLibrary().zip_error_code_zip(error.get());
         // libzip also answers "no such file" for a directory entry whose size says "see the zip64 field"
         // (0xFFFFFFFF) where there is none: the file is there and it is the package that is damaged.
-        if (error == ZIP_ER_NOENT && QFileInfo::exists(path))
+        if (code == ZIP_ER_NOENT && QFileInfo::exists(path))
             damagedZipPackage(path, QStringLiteral("el índice del archivo zip no es coherente"));
-        if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT)
+        if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_NOENT)
             throw SheetError(
-                QStringLiteral("No se puede abrir el archivo %1: %2").arg(shownName(path), zipErrorText(error)));
-        damagedZipPackage(path, zipErrorText(error));
+                QStringLiteral("No se puede abrir el archivo %1: %2").arg(shownName(path), zipErrorText(error.get())));
+        damagedZipPackage(path, zipErrorText(error.get()));
     }
 }
 
@@ -243,7 +376,7 @@ std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit)
     zip_stat_t stat;
     zipLibrary().zip_stat_init(&stat);
     if (zipLibrary().zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0)
-        damagedZipPackage(m_path, QString::fromUtf8(zipLibrary().zip_strerror(m_zip)));
+        damagedZipPackage(m_path, zipErrorText(zipLibrary().zip_get_error(m_zip)));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw SheetError(QStringLiteral("El libro de Excel está protegido con contraseña: %1").arg(shownName(m_path)));
     const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : limit;
@@ -251,7 +384,7 @@ std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit)
         damagedZipPackage(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));
     zip_file_t *file = zipLibrary().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
-        damagedZipPackage(m_path, QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zipLibrary().zip_strerror(m_zip))));
+        damagedZipPackage(m_path, QStringLiteral("%1: %2").arg(part, zipErrorText(zipLibrary().zip_get_error(m_zip))));
     return std::make_unique<ZipEntrySource>(file, m_path, part, declared, limit);
 }
 
@@ -273,21 +406,21 @@ QByteArray ZipReader::read(const QString &part, qint64 limit) const
 
 void writePackage(const QString &path, const std::vector<PartData> &parts)
 {
-    int error = 0;
-    zip_t *archive = zipLibrary().zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ZipErrorHolder error;
+    zip_t *archive = openArchive(path, ZIP_CREATE | ZIP_TRUNCATE, error.get());
     if (!archive)
         throw SheetError(
-            QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error)));
+            QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error.get())));
     commit(archive, path, parts, {});
 }
 
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
 {
-    int error = 0;
-    zip_t *archive = zipLibrary().zip_open(QFile::encodeName(path).constData(), 0, &error);
+    ZipErrorHolder error;
+    zip_t *archive = openArchive(path, 0, error.get());
     if (!archive)
         throw SheetError(
-            QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error)));
+            QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error.get())));
     commit(archive, path, parts, removed);
 }
 

@@ -19,6 +19,10 @@ namespace qinv::sheet::detail {
 constexpr qint64 MaxStreamedPart = 512LL * 1024 * 1024;
 constexpr qint64 MaxWholePart = 32LL * 1024 * 1024;
 
+// What libzip's error `code` (ZIP_ER_*) means, as the end of a Spanish sentence, with the system's error
+// (errno) it carries, 0 for none.
+QString zipFailureText(int code, int systemError);
+
 enum class FileKind { Missing, Unreadable, Package, Legacy, Other };
 // What a file holds, from its first bytes; the name's extension is not trusted.
 FileKind sniffFile(const QString &path);

@@ -13,8 +13,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSysInfo>
@@ -28,6 +30,8 @@
 
 namespace qinv::sys {
 namespace {
+
+Q_LOGGING_CATEGORY(lcSys, "qinv.sys")
 
 struct State {
     QString programFolder;
@@ -71,6 +75,7 @@ QString matchingEntry(const QString &folder, const QString &name, bool foldersOn
 }
 
 const QString kNoMemory = QStringLiteral("No hay memoria suficiente para completar esta operación.");
+const QString kSystemFailed = QStringLiteral("el sistema no pudo completar la operación");
 
 // What went wrong, as the end of a sentence; empty for a code of no known meaning.
 QString systemReason(std::errc code)
@@ -139,12 +144,7 @@ QString systemErrorText(const std::error_code &code, std::initializer_list<std::
 #endif
     if (number && std::errc(*number) == std::errc::not_enough_memory)
         return kNoMemory;
-    QString reason = number ? systemReason(std::errc(*number)) : QString();
-    if (reason.isEmpty()) {
-        reason = QStringLiteral("el sistema no pudo completar la operación");
-        if (number)
-            reason += QStringLiteral(" (error %1)").arg(*number);
-    }
+    const QString reason = number ? errnoText(*number) : kSystemFailed;
     QStringList files;
     for (const std::filesystem::path &path : paths) {
         if (!path.empty())
@@ -274,6 +274,78 @@ QString errorText(const std::exception &error)
     if (dynamic_cast<const std::logic_error *>(&error) || !dynamic_cast<const std::runtime_error *>(&error))
         return QStringLiteral("Ocurrió un error inesperado.");
     return QString::fromUtf8(error.what());
+}
+
+QString errnoText(int number)
+{
+    if (std::errc(number) == std::errc::not_enough_memory)
+        return QStringLiteral("no hay memoria suficiente");
+    const QString reason = systemReason(std::errc(number));
+    return reason.isEmpty() ? kSystemFailed + QStringLiteral(" (error %1)").arg(number) : reason;
+}
+
+namespace {
+
+// Qt makes its text from errno, so errno read after the call is the failure's own only when it gives that
+// text back.
+bool madeFromErrno(const QString &libraryText, int number)
+{
+    return number > 0 && libraryText == qt_error_string(number);
+}
+
+} // namespace
+
+QString failureText(const QString &libraryText, int number)
+{
+    qCInfo(lcSys).noquote() << libraryText;
+    return madeFromErrno(libraryText, number) ? errnoText(number) : kSystemFailed;
+}
+
+QString fileErrorText(const QFileDevice &file, int number)
+{
+    const QString libraryText = file.errorString();
+    qCInfo(lcSys).noquote() << file.fileName() << libraryText;
+    if (madeFromErrno(libraryText, number))
+        return errnoText(number);
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+        // Qt opens a folder asked for reading and refuses it with a text of its own, errno untouched.
+        if (QFileInfo(file.fileName()).isDir())
+            return systemReason(std::errc::is_a_directory);
+        return QStringLiteral("el sistema no permite abrirlo");
+    case QFileDevice::ReadError:
+        return QStringLiteral("ocurrió un error al leerlo");
+    case QFileDevice::WriteError:
+        return QStringLiteral("ocurrió un error al escribirlo");
+    case QFileDevice::ResourceError:
+        return systemReason(std::errc::resource_unavailable_try_again);
+    case QFileDevice::AbortError:
+        return QStringLiteral("la operación se canceló");
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("se agotó el tiempo de espera");
+    default:
+        return kSystemFailed;
+    }
+}
+
+QString processErrorText(const QProcess &process)
+{
+    // The reason the system gave stays inside Qt's English text; the kind of failure is what can be said.
+    qCInfo(lcSys).noquote() << process.program() << process.errorString();
+    switch (process.error()) {
+    case QProcess::FailedToStart:
+        return QStringLiteral("el sistema no permitió iniciarlo");
+    case QProcess::Crashed:
+        return QStringLiteral("terminó de forma anormal");
+    case QProcess::Timedout:
+        return QStringLiteral("no respondió a tiempo");
+    case QProcess::WriteError:
+        return QStringLiteral("no se le pudieron enviar los datos");
+    case QProcess::ReadError:
+        return QStringLiteral("no se pudo leer lo que devolvió");
+    default:
+        return kSystemFailed;
+    }
 }
 
 QString RunningCopy::defaultLockFolder()

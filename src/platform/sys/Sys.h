@@ -10,7 +10,9 @@
 #include <optional>
 
 class QFile;
+class QFileDevice;
 class QLockFile;
+class QProcess;
 
 namespace qinv::sys {
 
@@ -82,6 +84,23 @@ QString errorText(const std::exception &error);
 std::optional<QByteArray> readFile(const QString &path);
 // The same through `file`, not yet open, which names the file to read.
 std::optional<QByteArray> readFile(QFile &file);
+
+// What the system's error number (errno) means, as the end of a Spanish sentence ("no hay permiso de
+// acceso"); a number of no known meaning is given by its value.
+QString errnoText(int number);
+
+// Why a file could not be opened, read or written, as the end of a Spanish sentence. Qt words the failure
+// in the C library's English wherever no Spanish locale is installed; `number` is errno as it stood right
+// after the call that failed, and where it is the error the file's text was made from, the reason is worded
+// by it, else by the file's kind of error. The file's own text goes to the log (qinv.sys).
+QString fileErrorText(const QFileDevice &file, int number);
+
+// The same for a failure Qt gives as a text alone (a temporary folder that could not be made).
+QString failureText(const QString &libraryText, int number);
+
+// Why a program could not be started or did not end well, as the end of a Spanish sentence; the
+// process's own text goes to the log.
+QString processErrorText(const QProcess &process);
 
 // Whether a file that cannot be replaced whole may be written over in place.
 enum class InPlace {
