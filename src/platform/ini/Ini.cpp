@@ -1,5 +1,6 @@
 #include "platform/ini/Ini.h"
 
+#include <optional>
 #include <vector>
 
 #include <QByteArray>
@@ -195,14 +196,11 @@ bool WriteIniValue(const QString &iniFile, const QString &section, const QString
     const QString sectionName = trimmedSpaces(section);
     const QString keyName = trimmedSpaces(key);
 
-    QByteArray data;
-    QFile file(iniFile);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        data = file.readAll();
-        file.close();
-    }
+    // Written back from a read cut short, the file would lose every setting past the cut.
+    const std::optional<QByteArray> read = sys::readFile(iniFile);
+    if (!read)
+        return false;
+    const QByteArray &data = *read;
     std::vector<Line> lines = splitLines(data);
     const QByteArray lineEnd = lineEndOf(lines);
     const Location where = locate(lines, sectionName, keyName);
