@@ -175,6 +175,38 @@ TEST_F(KeyboardTest, AWindowThatNamesNoControlOpensInTheFirstBoxToFillNeverOnABu
     EXPECT_TRUE(w->isVisible()) << "no key reached the closing button";
 }
 
+// A window whose first field takes no typed text and is filled by its pick
+// list, as a warehouse box is; before it, a box that only shows.
+class frmListaPrimero final : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmListaPrimero(bool pickList)
+    {
+        setObjectName(QStringLiteral("frmListaPrimero"));
+        auto *layout = new QVBoxLayout(this);
+        ui::addNamed<QLineEdit>(layout, "txtNumero")->setReadOnly(true);
+        bodega = ui::addNamed<QLineEdit>(layout, "IdBodega");
+        bodega->setReadOnly(true);
+        if (pickList)
+            ui::markFilledByPickList(bodega);
+        notas = ui::addNamed<QLineEdit>(layout, "txtNotas");
+        ui::addNamed<QPushButton>(layout, "cSalida", QStringLiteral("Salida"));
+    }
+    QLineEdit *bodega, *notas;
+};
+
+TEST_F(KeyboardTest, AWindowOpensInABoxItsPickListFillsButNotInOneThatOnlyShows)
+{
+    for (const bool pickList : {true, false}) {
+        SCOPED_TRACE(pickList ? "a box its pick list fills" : "a box that only shows");
+        auto *w = new frmListaPrimero(pickList);
+        w->showForm();
+        EXPECT_EQ(keyboard(), pickList ? w->bodega : w->notas);
+        w->unload();
+        processEvents();
+    }
+}
+
 // A child window whose opening fails at the step named: its load, the
 // activation that first shows it (a failure shown by the step's guard, or an
 // error escaping it), or only a later activation.
