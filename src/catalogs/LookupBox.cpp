@@ -3,12 +3,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/ui/Form.h"
+
 namespace qinv {
 
 LookupBox::LookupBox(QLineEdit *box, std::function<void()> lookUp)
     : QObject(box), m_box(box), m_lookUp(std::move(lookUp))
 {
     box->installEventFilter(this);
+    ui::markFilledByPickList(box);
 }
 
 bool LookupBox::eventFilter(QObject *watched, QEvent *event)

@@ -8,6 +8,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
@@ -285,6 +286,8 @@ void showPickList(ui::Form &list, QWidget *caller)
 void onPickRequest(QLineEdit *codeBox, PickKeys keys, std::function<void()> open)
 {
     new PickRequestFilter(codeBox, keys, std::move(open));
+    if (keys == PickKeys::DoubleClickOrF1)
+        ui::markFilledByPickList(codeBox);
 }
 
 } // namespace qinv

@@ -169,7 +169,9 @@ T &openPickList(QWidget *caller, QLineEdit *codeBox, QWidget *textBox = nullptr,
 }
 
 // The code boxes open their pick list from a double-click and, in most
-// windows, from F1 as well.
+// windows, from F1 as well. A box whose list F1 opens is one the user fills
+// in, even one that takes no typed text: a window opens in it when it comes
+// first (see ui::markFilledByPickList).
 enum class PickKeys { DoubleClick, DoubleClickOrF1 };
 void onPickRequest(QLineEdit *codeBox, PickKeys keys, std::function<void()> open);
 

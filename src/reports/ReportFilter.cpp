@@ -15,6 +15,7 @@
 #include "lookups/frmSys_Bodegas.h"
 #include "platform/report/ReportExport.h"
 #include "platform/sys/Sys.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridBlock.h"
@@ -37,6 +38,7 @@ public:
     F1ReleaseKey(QLineEdit *box, std::function<void()> open) : QObject(box), m_open(std::move(open))
     {
         box->installEventFilter(this);
+        ui::markFilledByPickList(box);
     }
 
 protected:

@@ -465,6 +465,52 @@ TEST_F(InventarioFisicoGridTest, TheFirstKeyHighlightsTheLineEnterActsOn)
     }
 }
 
+// A code typed in the grid finds its line by the code the user reads, with no
+// line chosen or from the line after the one chosen; Enter then acts on it.
+TEST_F(InventarioFisicoGridTest, ATypedCodeFindsItsLineForEnter)
+{
+    server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "02"}})
+        .row({"IdArticulo", "Articulo", "IdPresentacion", "Presentacion", "IdLote", "Lote", "Proveedor", "IdBodega"},
+             {QStringLiteral("C-200"), QStringLiteral("TUERCA"), 345, QStringLiteral("BOLSA"), 67,
+              QStringLiteral("L-2"), QStringLiteral("ACME"), QStringLiteral("03")});
+    server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "S"}}).rows({"Ubicacion"}, {{QStringLiteral("R-01")}});
+    std::vector<QVariantList> rows = threeLines();
+    rows[0][1] = QStringLiteral("B-100");
+    rows[1][1] = QStringLiteral("C-200");
+    struct Case {
+        const char *what;
+        int chosen; // the grid row chosen before, or -1
+        const char *typed;
+        int row;
+    };
+    const Case cases[] = {
+        {"no line chosen", -1, "c", 2},
+        {"no line chosen, the last line", -1, "a", 3},
+        {"a line chosen, round to the first", 3, "b", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openGrid(rows);
+        ASSERT_EQ(keyboard(), grid);
+        if (c.chosen > 0)
+            grid->setRow(c.chosen);
+        typeOnKeyboard(QLatin1String(c.typed));
+        EXPECT_EQ(grid->row(), c.row);
+        EXPECT_TRUE(highlightsRow(grid, c.row - grid->fixedRows()));
+        EXPECT_EQ(grid->col(), 2);
+        markSent();
+        pressKey(Qt::Key_Return);
+        auto *add = ui::FormRegistry::find<frmMov_InventarioFisicoAData>();
+        ASSERT_NE(add, nullptr);
+        const QString line = QString::number(800 + c.row);
+        EXPECT_EQ(add->tag(), line);
+        EXPECT_EQ(sentSinceMark().value(0),
+                  QStringLiteral("Exec vekGetInventarioFisico @Opcion='02', @IdTabla=") + line);
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
 // A line read again sizes the columns to their contents: narrower when its
 // cells were the widest and shrink, wider when they grow.
 TEST_F(InventarioFisicoGridTest, ALineReadAgainSizesTheColumnsToTheirContentsBothWays)

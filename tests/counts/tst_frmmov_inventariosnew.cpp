@@ -268,6 +268,28 @@ TEST_F(InventariosNewTest, TheWarehouseComesFromTheUsersWarehousesWithItsName)
     EXPECT_TRUE(w.isEnabled());
 }
 
+// The warehouse is the first field to fill, and required: the window opens in
+// its box, past the date that only shows, though the box takes no typed text,
+// and F1 there opens the user's warehouses.
+TEST_F(InventariosNewTest, TheWindowOpensInTheWarehouseWhoseListF1Opens)
+{
+    auto &w = openCreation({});
+    processEvents();
+    auto *bodega = child<QLineEdit>(w, "IdBodega");
+    ASSERT_EQ(keyboard(), bodega);
+    bodega->clear();
+    server.on(QStringLiteral("vekGetBodegas"), {{"OPCION", "30"}})
+        .rows({"IDBODEGA", "NOMBRE"}, {{QStringLiteral("02"), QStringLiteral("SUR")}});
+    pressKey(Qt::Key_F1);
+    auto *pick = ui::FormRegistry::find<frmConsultasCortas>();
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(sentSinceMark(), QStringList{"EXEC vekGetBodegas @OPCION = '30', @IDUSUARIO='ana'"});
+    QTest::keyClick(pick->list(), Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(bodega->text(), QStringLiteral("02"));
+    EXPECT_EQ(child<QLineEdit>(w, "Bodega")->text(), QStringLiteral("SUR"));
+}
+
 TEST_F(InventariosNewTest, TheRangesShowTheirDescriptionsWhenTheFocusLeavesThem)
 {
     auto &w = openCreation({});
@@ -282,14 +304,14 @@ TEST_F(InventariosNewTest, TheRangesShowTheirDescriptionsWhenTheFocusLeavesThem)
     child<QLineEdit>(w, "FamFinalD")->setText(QStringLiteral("VIEJA"));
     child<QLineEdit>(w, "FamInicialD")->setText(QStringLiteral("VIEJA"));
 
-    famFinal->setFocus(Qt::OtherFocusReason);
+    famFinal->setFocus(Qt::OtherFocusReason); // the warehouse, where the window opens, is checked on leaving
     artInicial->setFocus(Qt::TabFocusReason); // an empty family box: no statement
     type(artInicial, QStringLiteral("t'1"));
     famInicial->setFocus(Qt::TabFocusReason);
     type(famInicial, QStringLiteral("1x2"));
     artInicial->setFocus(Qt::TabFocusReason);
 
-    EXPECT_EQ(sentSinceMark(), (QStringList{"Exec vekGetArticulos @OPCION='C2', @IDARTICULO='T''1'",
+    EXPECT_EQ(sentSinceMark(), (QStringList{check, "Exec vekGetArticulos @OPCION='C2', @IDARTICULO='T''1'",
                                             "Exec vekGetFamilias @OPCION='D', @IDFAMILIA=12"}));
     EXPECT_EQ(child<QLineEdit>(w, "ArtInicialD")->text(), QStringLiteral("CAJA DE TORNILLOS"));
     EXPECT_EQ(child<QLineEdit>(w, "FamFinalD")->text(), QString());

@@ -175,6 +175,38 @@ TEST_F(KeyboardTest, AWindowThatNamesNoControlOpensInTheFirstBoxToFillNeverOnABu
     EXPECT_TRUE(w->isVisible()) << "no key reached the closing button";
 }
 
+// A window whose first field takes no typed text and is filled by its pick
+// list, as a warehouse box is; before it, a box that only shows.
+class frmListaPrimero final : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmListaPrimero(bool pickList)
+    {
+        setObjectName(QStringLiteral("frmListaPrimero"));
+        auto *layout = new QVBoxLayout(this);
+        ui::addNamed<QLineEdit>(layout, "txtNumero")->setReadOnly(true);
+        bodega = ui::addNamed<QLineEdit>(layout, "IdBodega");
+        bodega->setReadOnly(true);
+        if (pickList)
+            ui::markFilledByPickList(bodega);
+        notas = ui::addNamed<QLineEdit>(layout, "txtNotas");
+        ui::addNamed<QPushButton>(layout, "cSalida", QStringLiteral("Salida"));
+    }
+    QLineEdit *bodega, *notas;
+};
+
+TEST_F(KeyboardTest, AWindowOpensInABoxItsPickListFillsButNotInOneThatOnlyShows)
+{
+    for (const bool pickList : {true, false}) {
+        SCOPED_TRACE(pickList ? "a box its pick list fills" : "a box that only shows");
+        auto *w = new frmListaPrimero(pickList);
+        w->showForm();
+        EXPECT_EQ(keyboard(), pickList ? w->bodega : w->notas);
+        w->unload();
+        processEvents();
+    }
+}
+
 // A child window whose opening fails at the step named: its load, the
 // activation that first shows it (a failure shown by the step's guard, or an
 // error escaping it), or only a later activation.
@@ -504,6 +536,10 @@ public:
         std::vector<QStringList> rows;
         for (int r = 0; r < count; ++r)
             rows.push_back({QString::number(900 + r), QStringLiteral("A-%1").arg(r), QStringLiteral("ARTICULO")});
+        read(rows);
+    }
+    void read(const std::vector<QStringList> &rows)
+    {
         list->clear();
         list->addItemsSelectingFirst(rows);
         grid->setDataRows(rows, 1);
@@ -520,12 +556,13 @@ struct View {
     const char *what;
     QAbstractItemView *(*of)(frmFilas &);
     void (*selectFirst)(frmFilas &);
+    void (*selectRow)(frmFilas &, int row); // a row of the view's model
 };
 const View kViews[] = {
     {"list with a hidden first column", [](frmFilas &w) -> QAbstractItemView * { return w.list; },
-     [](frmFilas &w) { w.list->setSelectedRow(0); }},
+     [](frmFilas &w) { w.list->setSelectedRow(0); }, [](frmFilas &w, int row) { w.list->setSelectedRow(row); }},
     {"grid with a fixed and a hidden column", [](frmFilas &w) -> QAbstractItemView * { return w.grid; },
-     [](frmFilas &w) { w.grid->setRow(1); }},
+     [](frmFilas &w) { w.grid->setRow(1); }, [](frmFilas &w, int row) { w.grid->setRow(row + 1); }},
 };
 
 TEST_F(KeyboardTest, TheRowHighlightedIsTheRowTheKeysActOnWhateverColumnIsHiddenOrFixed)
@@ -645,6 +682,55 @@ TEST_F(KeyboardTest, TheFirstKeyInAViewWithNoRowMakesARowCurrentAndActsFromThere
         }
         w->unload();
         processEvents();
+    }
+}
+
+// A typed key finds the row whose first shown cell begins with it, as the user
+// reads the rows, whether a row is current or not: never by a hidden key.
+// With a row current the search goes on from the row after it.
+TEST_F(KeyboardTest, ATypedKeyFindsTheRowByTheFirstColumnTheUserSees)
+{
+    // Hidden keys and shown codes that begin differently; the last row's code
+    // is found only when the search starts on the first row.
+    const std::vector<QStringList> rows = {
+        {"2", "CAJA", "TORNILLOS"}, {"1", "BOLSA", "TUERCAS"}, {"3", "ARANDELA", "CLAVOS"}};
+    struct Case {
+        const char *what;
+        const char *typed;
+        int current; // -1: no row current
+        int found;   // -1: none
+    };
+    const Case cases[] = {
+        {"a code, no row current", "b", -1, 1},
+        {"the last row's code, no row current", "a", -1, 2},
+        {"a hidden key, no row current", "1", -1, -1},
+        {"a code from the row current, round to the first row", "c", 2, 0},
+        {"a hidden key, a row current", "1", 0, 0},
+    };
+    for (const View &v : kViews) {
+        SCOPED_TRACE(v.what);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            auto *w = new frmFilas;
+            w->read(rows);
+            w->showForm();
+            QAbstractItemView *view = v.of(*w);
+            view->setCurrentIndex(QModelIndex());
+            if (c.current >= 0)
+                v.selectRow(*w, c.current);
+            view->setFocus();
+            ASSERT_EQ(keyboard(), view);
+            ASSERT_TRUE(highlightsRow(view, c.current));
+            QSignalSpy changed(view->selectionModel(), &QItemSelectionModel::currentChanged);
+            typeOnKeyboard(QLatin1String(c.typed));
+            EXPECT_TRUE(highlightsRow(view, c.found));
+            EXPECT_EQ(changed.count(), c.found == c.current ? 0 : 1) << "a row found is told once";
+            if (view == w->grid && c.found >= 0) {
+                EXPECT_EQ(w->grid->col(), 2) << "never the fixed column";
+            }
+            w->unload();
+            processEvents();
+        }
     }
 }
 

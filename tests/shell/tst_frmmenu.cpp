@@ -582,6 +582,73 @@ TEST_F(MenuTest, KeyboardAndDoubleClickOpenNoMoreThanOneClick)
     EXPECT_EQ(opened->objectName(), QStringLiteral("frmCat_FamiliasCon"));
 }
 
+// A key typed in a list finds the row by what the user reads there: a menu by
+// its name, an option by its code, never by the hidden code or id; with a row
+// chosen, from the row after it.
+TEST_F(MenuTest, ATypedKeyFindsTheMenuByItsNameAndTheOptionByItsCode)
+{
+    server.on(QStringLiteral("vekGetMenu"), {{"Opcion", "B"}, {"IdPadre", "IM"}})
+        .rows({"IdTabla", "IdMenu", "Nombre"}, {{110, "IM0", "Ingreso de Movimientos"}});
+    struct Case {
+        const char *what;
+        const char *chosen; // the menu chosen before, or none
+        const char *typed;
+        const char *menu; // the menu chosen after, or none
+        QStringList options;
+    };
+    const Case cases[] = {
+        {"no menu chosen, a name", nullptr, "m", "IM", {"IM0"}},
+        {"no menu chosen, the last name", nullptr, "f", "FV", {"IR2", "IC1"}},
+        {"no menu chosen, a hidden code", nullptr, "i", nullptr, {}},
+        {"a menu chosen, a name", "IC", "a", "IA", {"IA0", "ZZZ"}},
+        {"a menu chosen, a hidden code", "IC", "i", "IC", {"IC0", "IC1", "IC4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &w = openMenu();
+        ui::ListView *list = menus(w);
+        if (c.chosen)
+            chooseMenu(w, QLatin1String(c.chosen));
+        list->setFocus();
+        ASSERT_EQ(keyboard(), list);
+        const size_t sent = server.statements().size();
+        typeOnKeyboard(QLatin1String(c.typed));
+        const int row = list->selectedRow();
+        EXPECT_EQ(row < 0 ? QString() : list->text(row), QLatin1String(c.menu));
+        EXPECT_TRUE(highlightsRow(list, row));
+        EXPECT_EQ(optionCodes(w), c.options);
+        EXPECT_EQ(server.statements().size(), sent + (c.menu && c.menu != QLatin1String(c.chosen) ? 1 : 0));
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+
+    // The options: the code is the first column shown, the row id is hidden.
+    struct OptionCase {
+        const char *what;
+        int current;
+        const char *typed;
+        int found;
+    };
+    const OptionCase optionCases[] = {
+        {"no option chosen, a code", -1, "v", 2},
+        {"no option chosen, a hidden id", -1, "5", -1},
+        {"an option chosen, a hidden id", 0, "5", 0},
+    };
+    for (const OptionCase &c : optionCases) {
+        SCOPED_TRACE(c.what);
+        auto &w = openMenu();
+        listCodes(w, {"IC0", "IM2", "VO0"});
+        ui::ListView *list = options(w);
+        list->setSelectedRow(c.current);
+        list->setFocus();
+        ASSERT_EQ(keyboard(), list);
+        typeOnKeyboard(QLatin1String(c.typed));
+        EXPECT_TRUE(highlightsRow(list, c.found));
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
 TEST_F(MenuTest, LogoDoubleClickOpensTheBarcodeCheckerForOneUserOnly)
 {
     registerStubs(std::make_index_sequence<stubNames.size()>());

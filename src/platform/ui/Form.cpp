@@ -81,13 +81,18 @@ bool takesKeyboard(const QWidget *control, const QWidget *window)
            control->isVisibleTo(window);
 }
 
+constexpr char filledByPickList[] = "qinvFilledByPickList";
+
 // A control the user fills in or chooses from: not a button, which closes or
-// acts on a key, nor a box that only shows.
+// acts on a key, nor a box that only shows. A box that takes no typed text but
+// is filled by its pick list, which F1 opens there, is filled in all the same.
 bool fillsIn(const QWidget *control)
 {
     if (qobject_cast<const QPushButton *>(control) || qobject_cast<const QToolButton *>(control) ||
         qobject_cast<const QTabBar *>(control))
         return false;
+    if (control->property(filledByPickList).toBool())
+        return true;
     if (const auto *edit = qobject_cast<const QLineEdit *>(control))
         return !edit->isReadOnly();
     if (const auto *text = qobject_cast<const QTextEdit *>(control))
@@ -391,6 +396,11 @@ void activate(QWidget *widget)
         rememberFocus(window->focusWidget());
         notifyActivated(form);
     }
+}
+
+void markFilledByPickList(QWidget *box)
+{
+    box->setProperty(filledByPickList, true);
 }
 
 void rememberFocus(QWidget *widget)

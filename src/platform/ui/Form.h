@@ -111,9 +111,14 @@ void notifyActivated(Form *form);
 // runs its activate step at once by the rule above. A window given the focus
 // passes it on to one of its controls: the one that has it, else the one that
 // had it when the window was left, else its focus proxy, else the first in its
-// tab order that the user fills in (a box that can be typed into, a list, a
-// choice), never a button while there is such a control.
+// tab order that the user fills in (a box that can be typed into or that its
+// pick list fills, a list, a choice), never a button while there is such a
+// control.
 void activate(QWidget *widget);
+// Marks `box` as one whose pick list F1 opens from it: the user fills it in
+// through the list even when it takes no typed text, so a window whose first
+// field it is opens in it.
+void markFilledByPickList(QWidget *box);
 // Notes that `widget` has the keyboard (it got the focus, a key or a click),
 // so that its window can give it back there.
 void rememberFocus(QWidget *widget);

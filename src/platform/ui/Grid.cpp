@@ -851,6 +851,11 @@ bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
     return QTableView::edit(index, trigger, event);
 }
 
+void Grid::keyboardSearch(const QString &search)
+{
+    keyboardSearchShown(this, [&] { QTableView::keyboardSearch(search); });
+}
+
 QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     return moveCursorShown(this, action, [&] { return QTableView::moveCursor(action, modifiers); });

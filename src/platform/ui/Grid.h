@@ -149,6 +149,10 @@ public:
 
     GridModel *gridModel() const { return m_model; }
 
+    // A typed key finds a row by the first column the user sees (never the
+    // fixed selector column), whether a row is current or not.
+    void keyboardSearch(const QString &search) override;
+
 signals:
     // User actions only.
     void beforeEdit(int row, int col, bool *cancel);

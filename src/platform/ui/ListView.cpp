@@ -386,6 +386,11 @@ int ListView::widestCellWidth(int column)
     return ui::widestCellWidth(*this, option, column, [this](int r) { return isRowHidden(r, rootIndex()); });
 }
 
+void ListView::keyboardSearch(const QString &search)
+{
+    keyboardSearchShown(this, [&] { QTreeView::keyboardSearch(search); });
+}
+
 QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     return moveCursorShown(this, action, [&] { return QTreeView::moveCursor(action, modifiers); });

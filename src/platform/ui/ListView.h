@@ -123,6 +123,10 @@ public:
 
     ListModel *listModel() const { return m_model; }
 
+    // A typed key finds a row by the first column the user sees, whether a
+    // row is current or not.
+    void keyboardSearch(const QString &search) override;
+
 signals:
     // User actions only.
     void itemActivated(int row); // Enter or double-click on a row

@@ -13,6 +13,26 @@ QModelIndex ShownCurrentSelection::shownIndex(const QModelIndex &index) const
     return index;
 }
 
+void ShownCurrentSelection::withStandIn(const QModelIndex &standIn, const std::function<void()> &step)
+{
+    {
+        const QSignalBlocker quiet(this);
+        QItemSelectionModel::setCurrentIndex(standIn, QItemSelectionModel::NoUpdate);
+    }
+    m_standingIn = true;
+    step();
+    dropStandIn();
+}
+
+void ShownCurrentSelection::dropStandIn()
+{
+    if (!m_standingIn)
+        return;
+    m_standingIn = false;
+    const QSignalBlocker quiet(this);
+    QItemSelectionModel::setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 ShownCurrentSelection *keepCurrentShown(QAbstractItemView *view, std::function<bool(int)> shown)
 {
     QItemSelectionModel *old = view->selectionModel();

@@ -66,6 +66,7 @@ public:
 
     void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
     {
+        dropStandIn();
         QItemSelectionModel::setCurrentIndex(shownIndex(index), command);
     }
 
@@ -73,8 +74,18 @@ public:
     // shows no cell.
     QModelIndex shownIndex(const QModelIndex &index) const;
 
+    // Runs `step`, a move or a search of the view's own that goes from the
+    // current cell, with `standIn` current for the step alone, unseen by the
+    // view and the window. A cell the step makes current takes the stand-in's
+    // place as if no cell had been current, and is told once, even when it is
+    // the stand-in itself; otherwise no cell is current again.
+    void withStandIn(const QModelIndex &standIn, const std::function<void()> &step);
+
 private:
+    void dropStandIn();
+
     std::function<bool(int)> m_shown;
+    bool m_standingIn = false;
 };
 
 // Gives `view` a selection model that keeps its current cell shown; `shown`
@@ -98,13 +109,32 @@ template <class Move> QModelIndex moveCursorShown(QAbstractItemView *view, int a
     const QModelIndex first = selection->shownIndex(move());
     if (view->currentIndex().isValid() || !first.isValid() || !CursorMoves::goOnFromARow(action))
         return first;
-    // The view moves from its current cell: the first row is made current
-    // for the move alone, unseen by the view and the window.
-    const QSignalBlocker quiet(selection);
-    selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-    const QModelIndex to = selection->shownIndex(move());
-    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    // The view moves from its current cell: the first row stands in for one.
+    QModelIndex to;
+    selection->withStandIn(first, [&] { to = selection->shownIndex(move()); });
     return to;
+}
+
+// A view's type-ahead (`search`, the view's own) finding rows by the first
+// column the user sees, with a row current or not. The view searches the
+// column of its current cell, which is shown; with none current it would
+// search its first column, which may be a hidden key or a grid's selector. A
+// new search starts on the row after the current one: the last row's first
+// shown cell stands in for a current cell, and the search goes round to the
+// first row in the column the user reads. A key typed right after one that
+// found nothing goes on with that search from the stand-in, and finds nothing
+// either: no row begins with a longer text when none begins with its start.
+template <class Search> void keyboardSearchShown(QAbstractItemView *view, Search &&search)
+{
+    auto *selection = static_cast<ShownCurrentSelection *>(view->selectionModel());
+    const QAbstractItemModel *model = view->model();
+    const int rows = model->rowCount(view->rootIndex());
+    const QModelIndex last =
+        rows > 0 ? selection->shownIndex(model->index(rows - 1, 0, view->rootIndex())) : QModelIndex();
+    if (view->currentIndex().isValid() || !last.isValid() || last.column() == 0)
+        std::forward<Search>(search)();
+    else
+        selection->withStandIn(last, std::forward<Search>(search));
 }
 
 // A table model that sorts its rows in place: the current cell and the
