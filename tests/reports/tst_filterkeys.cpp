@@ -88,8 +88,9 @@ TEST_F(FilterKeysTest, AFilterOpensInItsFirstBoxAndTabReachesTheButtonsLast)
 }
 
 // A date the filter refuses on being left keeps the keys with its text
-// selected, so that the next keys replace it, even when the desktop gives the
-// window back only after the refusal's box closed and the keys were put back.
+// selected, so that the next keys replace it: with the window active all
+// along, and when the desktop gives the window back only after the refusal's
+// box closed and the keys were put back.
 TEST_F(FilterKeysTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
 {
     struct Case {
@@ -105,26 +106,31 @@ TEST_F(FilterKeysTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
         {"IR10", "frmRep_Amigo", "FechaFinal", "Fecha Invalida"},
     };
     MainMenu menu(server);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.box);
-        menu.choose(QLatin1String(c.option));
-        ui::Form *w = FindOpenWindow(QLatin1String(c.window));
-        ASSERT_NE(w, nullptr);
-        auto *box = child<QLineEdit>(*w, c.box);
-        ui::activate(box);
-        processEvents();
-        box->setText(QStringLiteral("1"));
+    for (const bool boxTakesTheWindow : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(boxTakesTheWindow ? "the box takes the window" : "the window stays active");
+            SCOPED_TRACE(c.box);
+            menu.choose(QLatin1String(c.option));
+            ui::Form *w = FindOpenWindow(QLatin1String(c.window));
+            ASSERT_NE(w, nullptr);
+            auto *box = child<QLineEdit>(*w, c.box);
+            ui::activate(box);
+            processEvents();
+            box->setText(QStringLiteral("1"));
 
-        pressKeyOpeningABox(dialogs, Qt::Key_Tab);
-        EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
-        ASSERT_EQ(keyboard(), box);
-        typeOnKeyboard(QStringLiteral("05"));
-        EXPECT_EQ(box->displayText(), QStringLiteral("05-__-____"));
+            if (boxTakesTheWindow)
+                pressKeyOpeningABox(dialogs, Qt::Key_Tab);
+            else
+                pressKey(Qt::Key_Tab);
+            EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
+            ASSERT_EQ(keyboard(), box);
+            typeOnKeyboard(QStringLiteral("05"));
+            EXPECT_EQ(box->displayText(), QStringLiteral("05-__-____"));
 
-        child<QPushButton>(*w, "cSalida")->click();
-        processEvents();
-        ASSERT_TRUE(menu.window().isVisible());
-    }
+            child<QPushButton>(*w, "cSalida")->click();
+            processEvents();
+            ASSERT_TRUE(menu.window().isVisible());
+        }
 }
 
 } // namespace
