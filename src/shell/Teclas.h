@@ -53,8 +53,10 @@ void InstallLowerCase(QLineEdit *edit);          // ConvertKeyToLower
 // start, then a selection to the end of the line). It runs once the current
 // event is over, so the click that gave the focus does not undo it.
 void SelectFieldText();
-// Calls SelectFieldText whenever the user goes to `box`, or its window opens
-// in it; the keys given back with the window find the text as it was left.
+// Calls SelectFieldText whenever the user goes to `box`, its window opens in
+// it or a step of its window moves the keys to it (see ui::OnEnterFromSibling);
+// the keys given back with the window where they were find the text as it was
+// left.
 void InstallSelectOnFocus(QWidget *box);
 
 // The state of a check box from a flag read from the database: 1 when the

@@ -393,21 +393,29 @@ TEST_F(MovArtConTest, EachWayOutGivesTheCallerBack)
 }
 
 // Two lines added to an open document through the item search, by the
-// keyboard alone: the search, its lists, the quantity, and back each time.
+// keyboard alone: the search, its lists, the quantity, and back each time to
+// the search box, whose code the next one typed replaces. A code half typed
+// when another window takes the keys and gives them back stays as typed.
 TEST_F(MovArtConTest, TwoLinesAreAddedThroughTheSearchWithTheKeyboardAlone)
 {
     server.on(QStringLiteral("vekSetMovInv"), {{"OPCION", "E"}}).rows({});
+    server.on(QStringLiteral("vekPermisos"), {{"IDMENU", "IC0"}}).row({"ERROR"}, {1});
     auto &document = showDocument();
     ASSERT_EQ(keyboard(), child<ui::ListView>(document, "lvData"));
     pressKey(Qt::Key_Insert);
     auto *search = ui::FormRegistry::find<frmMov_ArtCon>();
     ASSERT_NE(search, nullptr);
     ASSERT_EQ(keyboard(), box(*search));
-    typeOnKeyboard(QStringLiteral("aceite"));
-    pressKey(Qt::Key_Return);
 
-    for (const char *lot : {"88", "90"}) {
-        SCOPED_TRACE(lot);
+    const auto searchFor = [](const QString &code) {
+        return QStringLiteral("Exec vekGetArticulos @OPCION='B', @CONSULTA='%1'").arg(code);
+    };
+    const std::pair<const char *, const char *> lines[] = {{"ace", "88"}, {"azu", "90"}};
+    for (const auto &[code, lot] : lines) {
+        SCOPED_TRACE(code);
+        typeOnKeyboard(QLatin1String(code));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(server.last().text, searchFor(QString::fromLatin1(code).toUpper()));
         pressKey(Qt::Key_Down); // from the box to the first item
         EXPECT_EQ(keyboard(), items(*search));
         pressKey(Qt::Key_Return);
@@ -424,11 +432,26 @@ TEST_F(MovArtConTest, TwoLinesAreAddedThroughTheSearchWithTheKeyboardAlone)
         pressKey(Qt::Key_Return);
         EXPECT_EQ(ui::FormRegistry::find<frmMov_ArtData>(), nullptr);
         ASSERT_EQ(keyboard(), box(*search)) << "the search gets the keys back in its box";
+        processEvents(); // the user types on once the search is back
         const std::vector<Statement> stored = server.calls(QStringLiteral("vekSetMovInv"));
         ASSERT_FALSE(stored.empty());
         EXPECT_EQ(stored.back().param(QStringLiteral("IDLOTE")), QLatin1String(lot));
     }
     EXPECT_EQ(server.calls(QStringLiteral("vekSetMovInv")).size(), 2u);
+
+    // F10's item window closed without an item gives the keys back where they were.
+    typeOnKeyboard(QStringLiteral("ca"));
+    pressKey(Qt::Key_F10);
+    ui::Form *item = FindOpenWindow(QStringLiteral("frmCat_ArticulosData"));
+    ASSERT_NE(item, nullptr);
+    item->unload();
+    processEvents();
+    ASSERT_EQ(keyboard(), box(*search));
+    processEvents(); // the user types on once the search is back
+    typeOnKeyboard(QStringLiteral("s"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(server.last().text, searchFor(QStringLiteral("CAS")));
+
     pressKey(Qt::Key_Escape);
     EXPECT_EQ(ui::FormRegistry::find<frmMov_ArtCon>(), nullptr);
     EXPECT_EQ(keyboard(), child<ui::ListView>(document, "lvData"));

@@ -293,6 +293,53 @@ TEST_F(MovNewTest, LeavingTheDateOrTheWarehouseChecksThem)
     EXPECT_EQ(dialogs.shown().size(), 2U);
 }
 
+// A refused date keeps the keys with its text selected, so that the next
+// keys replace it: with the window active all along, and when the desktop
+// gives the window back only after the box that said so closed and the keys
+// were put back into the date.
+TEST_F(MovNewTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
+{
+    struct Case {
+        bool header; // "Nuevo", opening in its date selected; else the list's dates
+        const char *box;
+        const char *message;
+    };
+    const Case cases[] = {
+        {true, "Fecha", "INGRESE UNA FECHA VALIDA"},
+        {false, "FechaDel", "Debe ingresar una fecha valida"},
+        {false, "FechaAl", "Debe ingresar una fecha Valida"},
+    };
+    for (const bool boxTakesTheWindow : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(boxTakesTheWindow ? "the box takes the window" : "the window stays active");
+            SCOPED_TRACE(c.box);
+            ui::Form &w = c.header ? static_cast<ui::Form &>(openHeader(QStringLiteral("A"))) : openList();
+            processEvents();
+            auto *box = child<QLineEdit>(w, c.box);
+            if (c.header) {
+                ASSERT_EQ(keyboard(), box);
+                typeOnKeyboard(QStringLiteral("1"));
+            } else {
+                ui::activate(box);
+                processEvents();
+                box->setText(QStringLiteral("1"));
+            }
+            ASSERT_EQ(box->displayText(), QStringLiteral("1_-__-____"));
+
+            if (boxTakesTheWindow)
+                pressKeyOpeningABox(dialogs, Qt::Key_Tab);
+            else
+                pressKey(Qt::Key_Tab);
+            EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
+            ASSERT_EQ(keyboard(), box);
+            typeOnKeyboard(QStringLiteral("05"));
+            EXPECT_EQ(box->displayText(), QStringLiteral("05-__-____"));
+
+            ui::FormRegistry::destroyAll();
+            processEvents();
+        }
+}
+
 TEST_F(MovNewTest, WarehousePickListWritesCodeAndName)
 {
     auto &w = openHeader(QStringLiteral("M"));

@@ -338,7 +338,8 @@ TEST_F(KeyboardTest, AWindowThatOpensWellStaysOpenWhateverFailsLater)
 
 // A box that empties a list whenever it is entered, as the item queries' search
 // boxes do, or selects its text: it acts when the window opens in it and when
-// the keys come from another control of its window, never when they come back.
+// the keys come from another control of its window, even by a step of the
+// window while it was not the active one, never when they come back.
 TEST_F(KeyboardTest, AControlEnteredActsOnlyWhenTheKeysComeFromAnotherControlOfItsWindow)
 {
     auto *opening = new frmTeclado([](frmTeclado &t) { t.second->setFocus(); });
@@ -373,6 +374,17 @@ TEST_F(KeyboardTest, AControlEnteredActsOnlyWhenTheKeysComeFromAnotherControlOfI
              other->unload();
          },
          0},
+        {"a step of the window, while another one was active, moving the keys from the first box",
+         [&] {
+             w->first->setFocus(Qt::MouseFocusReason);
+             auto *other = new frmTeclado;
+             other->showForm();
+             processEvents();
+             w->second->setFocus();
+             ui::activate(w);
+             other->unload();
+         },
+         1},
         {"a child window closed",
          [&] {
              auto *child = new frmTeclado;

@@ -324,6 +324,44 @@ TEST_F(CosNewTest, TheHeaderOpensWithTheKeysInTheSupplierAndTheNumberTakesNone)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// The keys given back to a box after a box was shown, as the desktop gives
+// them: a date the box itself refused is selected for the next keys to
+// replace; a code half typed when another box was shown stays as typed.
+TEST_F(CosNewTest, AfterABoxTheNextKeysReplaceOnlyARefusedText)
+{
+    struct Case {
+        const char *box;
+        const char *before;
+        int key;
+        const char *shown;
+        const char *typed;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"Fecha", "1", Qt::Key_Tab, "INGRESE UNA FECHA VALIDA", "05", "05-__-____"},
+        {"IdProveedor", "P", Qt::Key_F1, "Timeout expired", "01", "P01"},
+    };
+    server.on(QStringLiteral("vekGetProveedores"), {{"OPCION", "B"}}).fails(QStringLiteral("Timeout expired"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        auto &w = openHeader();
+        processEvents();
+        auto *box = child<QLineEdit>(w, c.box);
+        ui::activate(box);
+        processEvents();
+        box->setText(QLatin1String(c.before));
+
+        pressKeyOpeningABox(dialogs, c.key);
+        EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.shown));
+        ASSERT_EQ(keyboard(), box);
+        typeOnKeyboard(QLatin1String(c.typed));
+        EXPECT_EQ(box->displayText(), QLatin1String(c.after));
+
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
 // The supplier list whose read fails at its opening shows why and closes: the
 // header is enabled again with the keys in the supplier box, as the user left it.
 TEST_F(CosNewTest, ASupplierListWhoseReadFailsClosesAndGivesTheKeysBackToTheHeader)

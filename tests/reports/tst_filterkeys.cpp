@@ -1,5 +1,6 @@
 // Every report filter opens where the user types: a code typed at once lands
 // in its first box, and Tab walks the boxes before the buttons, "Salida" last.
+// A date refused on being left is typed over.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +85,52 @@ TEST_F(FilterKeysTest, AFilterOpensInItsFirstBoxAndTabReachesTheButtonsLast)
         ASSERT_TRUE(menu.window().isVisible());
     }
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A date the filter refuses on being left keeps the keys with its text
+// selected, so that the next keys replace it: with the window active all
+// along, and when the desktop gives the window back only after the refusal's
+// box closed and the keys were put back.
+TEST_F(FilterKeysTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
+{
+    struct Case {
+        const char *option;
+        const char *window;
+        const char *box;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida"},
+        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida"},
+        {"IR10", "frmRep_Amigo", "FechaInicial", "Fecha Invalida"},
+        {"IR10", "frmRep_Amigo", "FechaFinal", "Fecha Invalida"},
+    };
+    MainMenu menu(server);
+    for (const bool boxTakesTheWindow : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(boxTakesTheWindow ? "the box takes the window" : "the window stays active");
+            SCOPED_TRACE(c.box);
+            menu.choose(QLatin1String(c.option));
+            ui::Form *w = FindOpenWindow(QLatin1String(c.window));
+            ASSERT_NE(w, nullptr);
+            auto *box = child<QLineEdit>(*w, c.box);
+            ui::activate(box);
+            processEvents();
+            box->setText(QStringLiteral("1"));
+
+            if (boxTakesTheWindow)
+                pressKeyOpeningABox(dialogs, Qt::Key_Tab);
+            else
+                pressKey(Qt::Key_Tab);
+            EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
+            ASSERT_EQ(keyboard(), box);
+            typeOnKeyboard(QStringLiteral("05"));
+            EXPECT_EQ(box->displayText(), QStringLiteral("05-__-____"));
+
+            child<QPushButton>(*w, "cSalida")->click();
+            processEvents();
+            ASSERT_TRUE(menu.window().isVisible());
+        }
 }
 
 } // namespace

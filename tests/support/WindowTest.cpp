@@ -202,6 +202,15 @@ void typeOnKeyboard(const QString &text)
     return ::testing::AssertionSuccess();
 }
 
+void pressKeyOpeningABox(FakeDialogs &dialogs, int key)
+{
+    QWidget *window = keyboard()->window();
+    dialogs.whileNextBoxOpen([] { QApplication::setActiveWindow(nullptr); });
+    pressKey(key);
+    QApplication::setActiveWindow(window);
+    processEvents();
+}
+
 void desktopActivates(QWidget &w)
 {
     QEvent event(QEvent::WindowActivate);

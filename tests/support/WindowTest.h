@@ -103,6 +103,12 @@ void typeOnKeyboard(const QString &text);
 ::testing::AssertionResult typeAndCloseList(QWidget &window, QWidget *box, const QString &typed,
                                             const QString &listName);
 
+// Presses `key` as the window manager orders what follows when the key opens
+// a box: the window loses the activation to the box, and the desktop gives it
+// back only after the box closed and the program put the keys where it
+// wanted them (the offscreen platform would leave the window active).
+void pressKeyOpeningABox(FakeDialogs &dialogs, int key);
+
 // What the desktop does when a window gets the focus back.
 void desktopActivates(QWidget &w);
 // The window manager's close box: a close request that reaches the platform

@@ -298,9 +298,11 @@ TEST_F(LineEntryTest, TheQuantityWindowWritesTheLineToTheSearchsTransferThenTheL
     EXPECT_EQ(cantidad(q)->text(), QStringLiteral("2000"));
     EXPECT_FALSE(w.isEnabled());
 
-    // Accepted: the line, then the lots of the same presentation, and the search has the turn.
+    // Accepted: the line, then the lots of the same presentation, and the search has the turn,
+    // the next search typed over the last.
     server.on(QStringLiteral("vekSetTraslados"), {{"OPCION", "B"}}).row({"ERROR", "ERRDESC"}, {0, QString()});
     cantidad(q)->setText(QStringLiteral("12.5"));
+    processEvents(); // the quantity window is the active one
     markSent();
     QTest::keyClick(cantidad(q), Qt::Key_Return);
     processEvents();
@@ -314,6 +316,9 @@ TEST_F(LineEntryTest, TheQuantityWindowWritesTheLineToTheSearchsTransferThenTheL
     EXPECT_EQ(w.itemGrid()->row(), 1);
     EXPECT_EQ(QApplication::focusWidget(), searchBox(w));
     EXPECT_EQ(dialogs.shown().size(), 1u);
+    processEvents();
+    typeOnKeyboard(QStringLiteral("arr"));
+    EXPECT_EQ(searchBox(w)->text(), QStringLiteral("arr")) << "the next search replaces the last";
 
     // No quantity is sent as 0: the server answers.
     auto &again = quantityFor(w);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +17,10 @@ namespace {
 // names neither to the other: the program notes each one that loses it, and
 // hands it to the control entered next. A control entered from none (its
 // window activated while no control had the keys) is handed none. It notes
-// too whether the control entered is the first its window gives the keys to.
+// too whether the control entered is the first its window gives the keys to,
+// and which control of its window had the keys before it: a window that is
+// not the active one moves its keys without a word, and the control a step
+// of the window gave them to is told only when the window is activated again.
 class FocusMoves final : public QObject {
 public:
     static FocusMoves &instance()
@@ -33,6 +37,8 @@ public:
     QWidget *enteredFrom() const { return m_from.data(); }
     // The control now being entered is the first of its window to have the keys.
     bool firstInItsWindow() const { return m_first; }
+    // The control of its window that had the keys before the one now entered.
+    QWidget *keysBefore() const { return m_before.data(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -40,11 +46,17 @@ protected:
         if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
             m_left = static_cast<QWidget *>(watched);
         } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            auto *control = static_cast<QWidget *>(watched);
             m_from = m_left;
             m_left = nullptr;
-            QWidget *window = static_cast<QWidget *>(watched)->window();
+            QWidget *window = control->window();
             m_first = !window->property(kEntered).toBool();
             window->setProperty(kEntered, true);
+            if (m_first)
+                connect(window, &QObject::destroyed, this, [this, window] { m_keysIn.remove(window); });
+            QPointer<QWidget> &keys = m_keysIn[window];
+            m_before = keys;
+            keys = control;
         }
         return false;
     }
@@ -54,7 +66,10 @@ private:
     static constexpr const char *kEntered = "qinv_keys_given";
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_from;
+    QPointer<QWidget> m_before;
     bool m_first = false;
+    // Each window's control that last got the keys.
+    QHash<const QObject *, QPointer<QWidget>> m_keysIn;
 };
 
 class EnterFromSibling final : public QObject {
@@ -77,10 +92,13 @@ protected:
             return false;
         }
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        if (reason == Qt::PopupFocusReason)
             return false;
         auto *control = static_cast<QWidget *>(watched);
-        QWidget *from = FocusMoves::instance().enteredFrom();
+        // The window activated gives the keys back where they were, unless a
+        // step of it moved them meanwhile from another of its controls.
+        QWidget *from = reason == Qt::ActiveWindowFocusReason ? FocusMoves::instance().keysBefore()
+                                                              : FocusMoves::instance().enteredFrom();
         // A cell editor of a view handing the keys back to it is no entering.
         if (!from || from == control || control->isAncestorOf(from) || from->window() != control->window())
             return false;
@@ -132,8 +150,10 @@ protected:
         for (const QPointer<QWidget> &w : m_exempt)
             if (w == next)
                 return false;
-        run();
-        return false;
+        // A refused leave is no leave: the box, given the keys back, does not
+        // go through its own leaving, which would drop the selection and the
+        // caret the refusal left it with.
+        return !run() && m_box && m_box->window()->focusWidget() == m_box;
     }
 
 private:

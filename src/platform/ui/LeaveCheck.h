@@ -11,7 +11,9 @@ namespace qinv::ui {
 // Runs `check` when the focus leaves `box` for another control of the same
 // window, other than those in `exempt` (the buttons that run the same check
 // themselves, or leave without saving). A check that fails puts the focus
-// back into the box and selects its text. Leaving because another window was
+// back into the box and selects its text, and the box is not left at all: the
+// next keys replace the text, however late its window gets them back after
+// the box that told the refusal. Leaving because another window was
 // activated, a box was shown or the window was disabled checks nothing, and
 // only one check runs at a time, so two failing boxes never pass the focus
 // back and forth.
@@ -27,9 +29,12 @@ bool CheckFocusedBox(QWidget *window);
 // the first control its window gives the keys to when it opens: the rule of
 // the leave check, seen from the control entered. The focus coming back with
 // the window (activated again, a box or a child window closed, the window
-// enabled again) or from a pop-up closing acts on nothing, so a control that
-// reads, empties or selects something on being entered never does it again
-// when the user gets back to where they were.
+// enabled again) to the control that had it, or from a pop-up closing, acts
+// on nothing, so a control that reads, empties or selects something on being
+// entered never does it again when the user gets back to where they were. A
+// window given back with its keys moved from another of its controls by a
+// step of its own (one that puts them in its search box on every activation)
+// enters the control it moved them to.
 void OnEnterFromSibling(QWidget *control, std::function<void()> act);
 
 } // namespace qinv::ui
