@@ -4,6 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include <QDir>
+
+#include "platform/format/VbFormat.h"
 #include "platform/sheet/SheetError.h"
 
 namespace qinv::sheet::detail {
@@ -61,6 +64,69 @@ void appendUtf8(std::string &out, char32_t code)
         out += char(0x80 | ((code >> 6) & 0x3F));
         out += char(0x80 | (code & 0x3F));
     }
+}
+
+// A bound as the program shows its numbers: "10,000".
+QString counted(qsizetype bound)
+{
+    return format::VbFormat(double(bound), QStringLiteral("##,##0"));
+}
+
+QString tooDeep()
+{
+    return QStringLiteral("elementos anidados a más de %1 niveles").arg(counted(MaxDepth));
+}
+
+QString tooManyAttributes()
+{
+    return QStringLiteral("un elemento con más de %1 atributos").arg(counted(MaxAttributes));
+}
+
+QString repeatedAttribute()
+{
+    return QStringLiteral("un elemento con dos atributos del mismo nombre");
+}
+
+// Whether two of the `count` names `nameAt` gives are the same. An element carries a few attributes,
+// compared one with another; many are placed in a table by a hash of their names (`table`, kept from one
+// element to the next), and sorted only where their hashes meet far more often than chance has them, so
+// that an element of thousands of attributes costs little more than reading it, whatever their names.
+template <typename NameAt, typename Hash, typename Same, typename Less>
+bool anyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less, std::vector<quint32> &table)
+{
+    constexpr size_t FewNames = 8;
+    if (count <= FewNames) {
+        for (size_t i = 1; i < count; ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (same(nameAt(i), nameAt(j)))
+                    return true;
+            }
+        }
+        return false;
+    }
+    size_t size = 32;
+    while (size < 2 * count)
+        size *= 2;
+    table.assign(size, 0);
+    size_t probes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        size_t at = hash(nameAt(i)) & (size - 1);
+        for (; table[at] != 0; at = (at + 1) & (size - 1)) {
+            if (same(nameAt(table[at] - 1), nameAt(i)))
+                return true;
+            if (++probes > 4 * count) {
+                std::vector<quint32> order(count);
+                for (size_t k = 0; k < count; ++k)
+                    order[k] = quint32(k);
+                std::sort(order.begin(), order.end(), [&](quint32 x, quint32 y) { return less(nameAt(x), nameAt(y)); });
+                return std::adjacent_find(order.begin(), order.end(), [&](quint32 x, quint32 y) {
+                           return same(nameAt(x), nameAt(y));
+                       }) != order.end();
+            }
+        }
+        table[at] = quint32(i + 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -293,6 +359,9 @@ void XmlReader::readTag()
 {
     qsizetype i = 1;
     char quote = 0;
+    // Each attribute has one quoted value: an element of millions is refused here, before its tag is
+    // held whole.
+    qsizetype values = 0;
     for (;;) {
         if (m_pos + i >= m_len) {
             if (!fill())
@@ -316,8 +385,11 @@ void XmlReader::readTag()
             continue;
         const char c = *at;
         if (quote) {
-            if (c == quote)
+            if (c == quote) {
                 quote = 0;
+                if (++values > MaxAttributes)
+                    fail(tooManyAttributes());
+            }
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '>') {
@@ -334,6 +406,10 @@ void XmlReader::readTag()
     const qsizetype nameBegin = p;
     while (p < tagEnd && isNameChar(m_buf[size_t(p)]))
         ++p;
+    if (p - nameBegin > MaxNameLength)
+        fail(QStringLiteral("un nombre de elemento de más de %1 caracteres").arg(counted(MaxNameLength)));
+    if (qsizetype(m_open.size()) >= MaxDepth)
+        fail(tooDeep());
     m_qualifiedName = view(nameBegin, p);
     m_localName = localPart(m_qualifiedName);
     for (;;) {
@@ -370,6 +446,10 @@ void XmlReader::readTag()
         m_attributes.push_back({localPart(attrName), attrName, view(valueBegin, p)});
         ++p;
     }
+    if (m_attributes.size() > 1 && anyRepeated(
+                                       m_attributes.size(), [&](size_t i) { return m_attributes[i].qualified; },
+                                       std::hash<std::string_view>(), std::equal_to<>(), std::less<>(), m_nameTable))
+        fail(repeatedAttribute());
     m_pos = tagEnd + 1;
     if (!m_emptyElement)
         m_open.emplace_back(m_qualifiedName);
@@ -511,8 +591,8 @@ void XmlReader::skipElement()
 
 bool XmlReader::readPlainChild(std::string_view name, std::string &text)
 {
-    if (m_pendingEnd || m_open.empty())
-        return false;                                  // an empty element has no children
+    if (m_pendingEnd || m_open.empty() || qsizetype(m_open.size()) >= MaxDepth)
+        return false;                                  // an empty element has no children; a child too deep is refused
     const qsizetype open = qsizetype(name.size()) + 2; // "<v>"
     if (!ensure(2 * open + 1))
         return false;
@@ -559,6 +639,261 @@ void XmlReader::readElementText(const std::function<void(std::string_view)> &tak
             take(m_text);
         else if (t == Token::EndElement && m_open.size() == target)
             return;
+    }
+}
+
+namespace {
+
+// How the tree's parser reads a part: by its byte-order mark, or by how its first "<" is written; every
+// other part byte by byte (UTF-8, or Latin-1 where its declaration says so: the markup is ASCII in both).
+enum class Units { Bytes, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+
+Units unitsOf(const QByteArray &bytes)
+{
+    if (bytes.size() < 4)
+        return Units::Bytes;
+    const auto b = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
+    if (b(0) == 0 && b(1) == 0 && b(2) == 0xFE && b(3) == 0xFF)
+        return Units::Utf32Be;
+    if (b(0) == 0xFF && b(1) == 0xFE && b(2) == 0 && b(3) == 0)
+        return Units::Utf32Le;
+    if (b(0) == 0xFE && b(1) == 0xFF)
+        return Units::Utf16Be;
+    if (b(0) == 0xFF && b(1) == 0xFE)
+        return Units::Utf16Le;
+    if (b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == '<')
+        return Units::Utf32Be;
+    if (b(0) == '<' && b(1) == 0 && b(2) == 0 && b(3) == 0)
+        return Units::Utf32Le;
+    if (b(0) == 0 && b(1) == '<')
+        return Units::Utf16Be;
+    if (b(0) == '<' && b(1) == 0)
+        return Units::Utf16Le;
+    return Units::Bytes;
+}
+
+// The counting of a part read whole, over its code units.
+template <Units U> class TreeShape {
+public:
+    TreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName)
+        : m_data(reinterpret_cast<const unsigned char *>(bytes.constData())), m_size(bytes.size() / UnitBytes),
+          m_fileName(fileName), m_partName(partName)
+    {
+    }
+
+    void run()
+    {
+        qsizetype i = 0; // past a byte-order mark
+        if constexpr (U == Units::Bytes)
+            i = startsAt(0, "\xEF\xBB\xBF") ? 3 : 0;
+        else
+            i = m_size > 0 && at(0) == 0xFEFF ? 1 : 0;
+        while (i < m_size) {
+            if (at(i) != '<') {
+                // Character data; the parser keeps none that is only blanks.
+                bool blank = true;
+                for (; i < m_size && at(i) != '<'; ++i)
+                    blank = blank && at(i) < 0x80 && isSpace(char(at(i)));
+                if (!blank)
+                    addElement();
+                continue;
+            }
+            const char32_t second = i + 1 < m_size ? at(i + 1) : 0;
+            if (second == '/') {
+                i = find(i, ">", 1);
+                m_depth = std::max<qsizetype>(m_depth - 1, 0);
+            } else if (second == '!' && startsAt(i, "<!--")) {
+                i = find(i + 4, "-->", 3);
+            } else if (second == '!') {
+                // A CDATA section is a node; so is a document type declaration, which is refused once read.
+                addElement();
+                i = startsAt(i, "<![CDATA[") ? find(i + 9, "]]>", 3) : i + 2;
+            } else if (second == '?' && !isDeclaration(i + 2)) {
+                i = find(i + 2, "?>", 2); // an instruction the parser passes over
+            } else {
+                i = readTag(i, second == '?');
+            }
+        }
+    }
+
+private:
+    static constexpr qsizetype UnitBytes = U == Units::Bytes ? 1 : (U == Units::Utf16Le || U == Units::Utf16Be) ? 2 : 4;
+
+    struct Name {
+        qsizetype at;
+        qsizetype size;
+    };
+
+    char32_t at(qsizetype i) const
+    {
+        const unsigned char *u = m_data + i * UnitBytes;
+        if constexpr (U == Units::Bytes)
+            return u[0];
+        else if constexpr (U == Units::Utf16Le)
+            return char32_t(u[0] | u[1] << 8);
+        else if constexpr (U == Units::Utf16Be)
+            return char32_t(u[1] | u[0] << 8);
+        else if constexpr (U == Units::Utf32Le)
+            return char32_t(u[0] | u[1] << 8 | u[2] << 16 | char32_t(u[3]) << 24);
+        else
+            return char32_t(u[3] | u[2] << 8 | u[1] << 16 | char32_t(u[0]) << 24);
+    }
+
+    static bool nameUnit(char32_t u) { return u >= 0x80 || isNameChar(char(u)); }
+
+    bool startsAt(qsizetype i, std::string_view what) const
+    {
+        if (m_size - i < qsizetype(what.size()))
+            return false;
+        for (const char c : what) {
+            if (at(i++) != static_cast<unsigned char>(c))
+                return false;
+        }
+        return true;
+    }
+
+    // Past the first `what` (of `length` units) from i; the end of the part when there is none.
+    qsizetype find(qsizetype i, std::string_view what, qsizetype length) const
+    {
+        for (; i < m_size; ++i) {
+            if (at(i) == static_cast<unsigned char>(what.front()) && startsAt(i, what))
+                return i + length;
+        }
+        return m_size;
+    }
+
+    // "<?xml" followed by a blank or the "?" of "?>": the declaration, whose pseudo-attributes the
+    // parser keeps as attributes. Its name is matched without regard to case, as the parser does.
+    bool isDeclaration(qsizetype i) const
+    {
+        if (m_size - i < 4)
+            return false;
+        for (const char c : std::string_view("xml")) {
+            if ((at(i++) | 0x20) != char32_t(c))
+                return false;
+        }
+        return !nameUnit(at(i));
+    }
+
+    // A start tag or the declaration at i; past its '>'. An attribute is counted at its '=' outside a
+    // quoted value, which the parser asks of every attribute it keeps.
+    qsizetype readTag(qsizetype i, bool declaration)
+    {
+        addElement();
+        qsizetype p = i + (declaration ? 5 : 1);
+        while (p < m_size && nameUnit(at(p)))
+            ++p;
+        m_names.clear();
+        Name last{p, 0}; // the last name written in the tag
+        char32_t quote = 0;
+        for (; p < m_size; ++p) {
+            const char32_t c = at(p);
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            } else if (c == '=') {
+                if (qsizetype(m_names.size()) == MaxAttributes)
+                    damaged(tooManyAttributes());
+                m_names.push_back(last);
+            } else if (nameUnit(c)) {
+                if (last.at + last.size != p)
+                    last = {p, 0};
+                ++last.size;
+            }
+        }
+        m_attributes += qsizetype(m_names.size());
+        if (m_attributes > MaxTreeAttributes)
+            tooLarge(QStringLiteral("atributos"), MaxTreeAttributes);
+        if (anyRepeated(
+                m_names.size(), [&](size_t k) { return m_names[k]; }, [&](Name a) { return hash(a); },
+                [&](Name a, Name b) { return same(a, b); }, [&](Name a, Name b) { return less(a, b); }, m_nameTable))
+            damaged(repeatedAttribute());
+        if (!declaration) {
+            if (m_depth >= MaxDepth)
+                damaged(tooDeep());
+            if (p >= m_size || at(p - 1) != '/')
+                ++m_depth;
+        }
+        return p + 1;
+    }
+
+    size_t hash(Name a) const
+    {
+        size_t h = 14695981039346656037ULL;
+        for (qsizetype k = 0; k < a.size; ++k)
+            h = (h ^ at(a.at + k)) * 1099511628211ULL;
+        return h;
+    }
+
+    bool same(Name a, Name b) const
+    {
+        if (a.size != b.size)
+            return false;
+        for (qsizetype k = 0; k < a.size; ++k) {
+            if (at(a.at + k) != at(b.at + k))
+                return false;
+        }
+        return true;
+    }
+
+    bool less(Name a, Name b) const
+    {
+        for (qsizetype k = 0; k < a.size && k < b.size; ++k) {
+            if (at(a.at + k) != at(b.at + k))
+                return at(a.at + k) < at(b.at + k);
+        }
+        return a.size < b.size;
+    }
+
+    void addElement()
+    {
+        if (++m_elements > MaxTreeElements)
+            tooLarge(QStringLiteral("elementos"), MaxTreeElements);
+    }
+
+    [[noreturn]] void damaged(const QString &what) const
+    {
+        throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)")
+                             .arg(QDir::toNativeSeparators(m_fileName), what, m_partName));
+    }
+
+    [[noreturn]] void tooLarge(const QString &what, qsizetype bound) const
+    {
+        throw SheetError(QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: su parte %2 tiene más "
+                                        "de %3 %4")
+                             .arg(QDir::toNativeSeparators(m_fileName), m_partName, counted(bound), what));
+    }
+
+    const unsigned char *m_data;
+    qsizetype m_size;
+    const QString &m_fileName;
+    const QString &m_partName;
+    qsizetype m_depth = 0;
+    qsizetype m_elements = 0;
+    qsizetype m_attributes = 0;
+    std::vector<Name> m_names;
+    std::vector<quint32> m_nameTable;
+};
+
+} // namespace
+
+void checkTreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName)
+{
+    switch (unitsOf(bytes)) {
+    case Units::Bytes:
+        return TreeShape<Units::Bytes>(bytes, fileName, partName).run();
+    case Units::Utf16Le:
+        return TreeShape<Units::Utf16Le>(bytes, fileName, partName).run();
+    case Units::Utf16Be:
+        return TreeShape<Units::Utf16Be>(bytes, fileName, partName).run();
+    case Units::Utf32Le:
+        return TreeShape<Units::Utf32Le>(bytes, fileName, partName).run();
+    case Units::Utf32Be:
+        return TreeShape<Units::Utf32Be>(bytes, fileName, partName).run();
     }
 }
 
