@@ -97,8 +97,9 @@ private:
         m_unfinished = std::string(bytes.substr(complete));
     }
 
-    // Up to the character `bytes` end within, if they do: its first byte is among the last three, and
-    // says how many it takes. A byte that can begin no character is a character of its own to the decoder.
+    // How many of `bytes` go before the character they end within, if they end within one: its first byte
+    // is among the last three and says how many the character takes. A byte that can begin no character
+    // is one of its own to the decoder (a replacement character).
     static size_t completeBytes(std::string_view bytes)
     {
         const size_t size = bytes.size();

@@ -672,7 +672,10 @@ Units unitsOf(const QByteArray &bytes)
     return Units::Bytes;
 }
 
-// The counting of a part read whole, over its code units.
+// A part to be read whole, gone over once as the tree's parser reads it, in its code units: what the parser
+// would make a node or an attribute of is counted, and the bounds of every part are kept. The markup is
+// followed only as far as counting needs; where it is not well formed the parser refuses it, and what is
+// counted is never less than what the parser builds before it stops.
 template <Units U> class TreeShape {
 public:
     TreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName)

@@ -20,9 +20,10 @@ inline constexpr qsizetype MaxDepth = 256;
 inline constexpr qsizetype MaxNameLength = 50000;
 inline constexpr qsizetype MaxAttributes = 10000;
 // The parts read whole (PartXml) become a tree of some 64 bytes an element and 40 an attribute: a million
-// elements and two million attributes take about 150 MB. A run of text and a CDATA section are nodes of the
-// tree as well, and count as elements. The largest styles a spreadsheet keeps (64,000 cell formats, each
-// an element or two with a dozen attributes) come to a tenth of the elements and under half the attributes.
+// elements and two million attributes take about 150 MB, under 200 MB with the part itself (32 MB at most,
+// held as read and as the parser's copy). A run of text and a CDATA section are nodes of the tree as well,
+// and count as elements. The largest styles a spreadsheet keeps (64,000 cell formats, each an element or two
+// with a dozen attributes) come to a tenth of the elements and under half the attributes.
 inline constexpr qsizetype MaxTreeElements = 1000000;
 inline constexpr qsizetype MaxTreeAttributes = 2000000;
 
