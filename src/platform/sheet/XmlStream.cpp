@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include "platform/format/VbFormat.h"
 #include "platform/sheet/SheetError.h"
@@ -87,23 +89,14 @@ QString repeatedAttribute()
     return QStringLiteral("un elemento con dos atributos del mismo nombre");
 }
 
-// Whether two of the `count` names `nameAt` gives are the same. An element carries a few attributes,
-// compared one with another; many are placed in a table by a hash of their names (`table`, kept from one
-// element to the next), and sorted only where their hashes meet far more often than chance has them, so
-// that an element of thousands of attributes costs little more than reading it, whatever their names.
+// Whether two of the `count` names `nameAt` gives are the same, where they are many: they are placed in a
+// table by a hash of their names (`table`, kept from one element to the next), and sorted only where their
+// hashes meet far more often than chance has them, so that an element of thousands of attributes costs
+// little more than reading it, whatever their names.
 template <typename NameAt, typename Hash, typename Same, typename Less>
-bool anyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less, std::vector<quint32> &table)
+Q_NEVER_INLINE bool manyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less,
+                                 std::vector<quint32> &table)
 {
-    constexpr size_t FewNames = 8;
-    if (count <= FewNames) {
-        for (size_t i = 1; i < count; ++i) {
-            for (size_t j = 0; j < i; ++j) {
-                if (same(nameAt(i), nameAt(j)))
-                    return true;
-            }
-        }
-        return false;
-    }
     size_t size = 32;
     while (size < 2 * count)
         size *= 2;
@@ -125,6 +118,22 @@ bool anyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less, s
             }
         }
         table[at] = quint32(i + 1);
+    }
+    return false;
+}
+
+// The same for any number of names: the few an element carries are compared one with another.
+template <typename NameAt, typename Hash, typename Same, typename Less>
+bool anyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less, std::vector<quint32> &table)
+{
+    constexpr size_t FewNames = 8;
+    if (count > FewNames)
+        return manyRepeated(count, nameAt, hash, same, less, table);
+    for (size_t i = 1; i < count; ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (same(nameAt(i), nameAt(j)))
+                return true;
+        }
     }
     return false;
 }
@@ -446,9 +455,13 @@ void XmlReader::readTag()
         m_attributes.push_back({localPart(attrName), attrName, view(valueBegin, p)});
         ++p;
     }
+    // A cell's attributes ("r", "s", "t") differ in their first letter: most comparisons end there.
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && a.front() == b.front() && a == b;
+    };
     if (m_attributes.size() > 1 && anyRepeated(
                                        m_attributes.size(), [&](size_t i) { return m_attributes[i].qualified; },
-                                       std::hash<std::string_view>(), std::equal_to<>(), std::less<>(), m_nameTable))
+                                       std::hash<std::string_view>(), same, std::less<>(), m_nameTable))
         fail(repeatedAttribute());
     m_pos = tagEnd + 1;
     if (!m_emptyElement)
@@ -644,153 +657,103 @@ void XmlReader::readElementText(const std::function<void(std::string_view)> &tak
 
 namespace {
 
-// How the tree's parser reads a part: by its byte-order mark, or by how its first "<" is written; every
-// other part byte by byte (UTF-8, or Latin-1 where its declaration says so: the markup is ASCII in both).
-enum class Units { Bytes, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
-
-Units unitsOf(const QByteArray &bytes)
+// The encoding the tree's parser reads a part in, told as it tells it: by a byte-order mark, or by how
+// its first "<" is written. Every other part it reads byte by byte (UTF-8, or Latin-1 where the
+// declaration says so: the markup is ASCII in both).
+std::optional<QStringConverter::Encoding> wideEncodingOf(const QByteArray &bytes)
 {
     if (bytes.size() < 4)
-        return Units::Bytes;
+        return std::nullopt;
     const auto b = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
-    if (b(0) == 0 && b(1) == 0 && b(2) == 0xFE && b(3) == 0xFF)
-        return Units::Utf32Be;
-    if (b(0) == 0xFF && b(1) == 0xFE && b(2) == 0 && b(3) == 0)
-        return Units::Utf32Le;
-    if (b(0) == 0xFE && b(1) == 0xFF)
-        return Units::Utf16Be;
-    if (b(0) == 0xFF && b(1) == 0xFE)
-        return Units::Utf16Le;
-    if (b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == '<')
-        return Units::Utf32Be;
-    if (b(0) == '<' && b(1) == 0 && b(2) == 0 && b(3) == 0)
-        return Units::Utf32Le;
-    if (b(0) == 0 && b(1) == '<')
-        return Units::Utf16Be;
-    if (b(0) == '<' && b(1) == 0)
-        return Units::Utf16Le;
-    return Units::Bytes;
+    if ((b(0) == 0 && b(1) == 0 && b(2) == 0xFE && b(3) == 0xFF) ||
+        (b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == '<'))
+        return QStringConverter::Utf32BE;
+    if ((b(0) == 0xFF && b(1) == 0xFE && b(2) == 0 && b(3) == 0) ||
+        (b(0) == '<' && b(1) == 0 && b(2) == 0 && b(3) == 0))
+        return QStringConverter::Utf32LE;
+    if ((b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0 && b(1) == '<'))
+        return QStringConverter::Utf16BE;
+    if ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == '<' && b(1) == 0))
+        return QStringConverter::Utf16LE;
+    return std::nullopt;
 }
 
-// A part to be read whole, gone over once as the tree's parser reads it, in its code units: what the parser
-// would make a node or an attribute of is counted, and the bounds of every part are kept. The markup is
-// followed only as far as counting needs; where it is not well formed the parser refuses it, and what is
-// counted is never less than what the parser builds before it stops.
-template <Units U> class TreeShape {
+// A part to be read whole, gone over once as the tree's parser reads it: what the parser would make a node
+// or an attribute of is counted, and the bounds of every part are kept. The markup is followed only as far
+// as counting needs; where it is not well formed the parser refuses it, and what is counted is never less
+// than what the parser builds before it stops.
+class TreeShape {
 public:
-    TreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName)
-        : m_data(reinterpret_cast<const unsigned char *>(bytes.constData())), m_size(bytes.size() / UnitBytes),
-          m_fileName(fileName), m_partName(partName)
+    TreeShape(std::string_view xml, const QString &fileName, const QString &partName)
+        : m_xml(xml), m_fileName(fileName), m_partName(partName)
     {
     }
 
     void run()
     {
-        qsizetype i = 0; // past a byte-order mark
-        if constexpr (U == Units::Bytes)
-            i = startsAt(0, "\xEF\xBB\xBF") ? 3 : 0;
-        else
-            i = m_size > 0 && at(0) == 0xFEFF ? 1 : 0;
-        while (i < m_size) {
-            if (at(i) != '<') {
+        size_t i = m_xml.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        const size_t size = m_xml.size();
+        while (i < size) {
+            if (m_xml[i] != '<') {
                 // Character data; the parser keeps none that is only blanks.
-                bool blank = true;
-                for (; i < m_size && at(i) != '<'; ++i)
-                    blank = blank && at(i) < 0x80 && isSpace(char(at(i)));
-                if (!blank)
+                size_t end = m_xml.find('<', i);
+                if (end == std::string_view::npos)
+                    end = size;
+                if (std::any_of(m_xml.begin() + qsizetype(i), m_xml.begin() + qsizetype(end),
+                                [](char c) { return !isSpace(c); }))
                     addElement();
+                i = end;
                 continue;
             }
-            const char32_t second = i + 1 < m_size ? at(i + 1) : 0;
-            if (second == '/') {
-                i = find(i, ">", 1);
+            const std::string_view rest = m_xml.substr(i);
+            if (rest.starts_with("</")) {
+                i = past(i, ">");
                 m_depth = std::max<qsizetype>(m_depth - 1, 0);
-            } else if (second == '!' && startsAt(i, "<!--")) {
-                i = find(i + 4, "-->", 3);
-            } else if (second == '!') {
+            } else if (rest.starts_with("<!--")) {
+                i = past(i + 4, "-->");
+            } else if (rest.starts_with("<!")) {
                 // A CDATA section is a node; so is a document type declaration, which is refused once read.
                 addElement();
-                i = startsAt(i, "<![CDATA[") ? find(i + 9, "]]>", 3) : i + 2;
-            } else if (second == '?' && !isDeclaration(i + 2)) {
-                i = find(i + 2, "?>", 2); // an instruction the parser passes over
+                i = rest.starts_with("<![CDATA[") ? past(i + 9, "]]>") : i + 2;
+            } else if (rest.starts_with("<?") && !isDeclaration(rest)) {
+                i = past(i + 2, "?>"); // an instruction the parser passes over
             } else {
-                i = readTag(i, second == '?');
+                i = readTag(i, rest.starts_with("<?"));
             }
         }
     }
 
 private:
-    static constexpr qsizetype UnitBytes = U == Units::Bytes ? 1 : (U == Units::Utf16Le || U == Units::Utf16Be) ? 2 : 4;
-
-    struct Name {
-        qsizetype at;
-        qsizetype size;
-    };
-
-    char32_t at(qsizetype i) const
+    // Past the first `what` at or after i; the end of the part when there is none.
+    size_t past(size_t i, std::string_view what) const
     {
-        const unsigned char *u = m_data + i * UnitBytes;
-        if constexpr (U == Units::Bytes)
-            return u[0];
-        else if constexpr (U == Units::Utf16Le)
-            return char32_t(u[0] | u[1] << 8);
-        else if constexpr (U == Units::Utf16Be)
-            return char32_t(u[1] | u[0] << 8);
-        else if constexpr (U == Units::Utf32Le)
-            return char32_t(u[0] | u[1] << 8 | u[2] << 16 | char32_t(u[3]) << 24);
-        else
-            return char32_t(u[3] | u[2] << 8 | u[1] << 16 | char32_t(u[0]) << 24);
+        const size_t at = m_xml.find(what, i);
+        return at == std::string_view::npos ? m_xml.size() : at + what.size();
     }
 
-    static bool nameUnit(char32_t u) { return u >= 0x80 || isNameChar(char(u)); }
-
-    bool startsAt(qsizetype i, std::string_view what) const
+    // "<?xml" followed by a blank or the "?" of "?>": the declaration, whose pseudo-attributes the parser
+    // keeps as attributes. Its name is matched without regard to case, as the parser does.
+    static bool isDeclaration(std::string_view tag)
     {
-        if (m_size - i < qsizetype(what.size()))
-            return false;
-        for (const char c : what) {
-            if (at(i++) != static_cast<unsigned char>(c))
-                return false;
-        }
-        return true;
-    }
-
-    // Past the first `what` (of `length` units) from i; the end of the part when there is none.
-    qsizetype find(qsizetype i, std::string_view what, qsizetype length) const
-    {
-        for (; i < m_size; ++i) {
-            if (at(i) == static_cast<unsigned char>(what.front()) && startsAt(i, what))
-                return i + length;
-        }
-        return m_size;
-    }
-
-    // "<?xml" followed by a blank or the "?" of "?>": the declaration, whose pseudo-attributes the
-    // parser keeps as attributes. Its name is matched without regard to case, as the parser does.
-    bool isDeclaration(qsizetype i) const
-    {
-        if (m_size - i < 4)
-            return false;
-        for (const char c : std::string_view("xml")) {
-            if ((at(i++) | 0x20) != char32_t(c))
-                return false;
-        }
-        return !nameUnit(at(i));
+        return tag.size() > 5 && (tag[2] | 0x20) == 'x' && (tag[3] | 0x20) == 'm' && (tag[4] | 0x20) == 'l' &&
+               !isNameChar(tag[5]);
     }
 
     // A start tag or the declaration at i; past its '>'. An attribute is counted at its '=' outside a
     // quoted value, which the parser asks of every attribute it keeps.
-    qsizetype readTag(qsizetype i, bool declaration)
+    size_t readTag(size_t i, bool declaration)
     {
         addElement();
-        qsizetype p = i + (declaration ? 5 : 1);
-        while (p < m_size && nameUnit(at(p)))
+        const size_t size = m_xml.size();
+        size_t p = i + (declaration ? 5 : 1);
+        while (p < size && isNameChar(m_xml[p]))
             ++p;
         m_names.clear();
-        Name last{p, 0}; // the last name written in the tag
-        char32_t quote = 0;
-        for (; p < m_size; ++p) {
-            const char32_t c = at(p);
+        size_t nameBegin = p; // of the last name written in the tag
+        size_t nameEnd = p;
+        char quote = 0;
+        for (; p < size; ++p) {
+            const char c = m_xml[p];
             if (quote) {
                 if (c == quote)
                     quote = 0;
@@ -801,55 +764,27 @@ private:
             } else if (c == '=') {
                 if (qsizetype(m_names.size()) == MaxAttributes)
                     damaged(tooManyAttributes());
-                m_names.push_back(last);
-            } else if (nameUnit(c)) {
-                if (last.at + last.size != p)
-                    last = {p, 0};
-                ++last.size;
+                m_names.push_back(m_xml.substr(nameBegin, nameEnd - nameBegin));
+            } else if (isNameChar(c)) {
+                if (nameEnd != p)
+                    nameBegin = p;
+                nameEnd = p + 1;
             }
         }
         m_attributes += qsizetype(m_names.size());
         if (m_attributes > MaxTreeAttributes)
             tooLarge(QStringLiteral("atributos"), MaxTreeAttributes);
         if (anyRepeated(
-                m_names.size(), [&](size_t k) { return m_names[k]; }, [&](Name a) { return hash(a); },
-                [&](Name a, Name b) { return same(a, b); }, [&](Name a, Name b) { return less(a, b); }, m_nameTable))
+                m_names.size(), [&](size_t k) { return m_names[k]; }, std::hash<std::string_view>(), std::equal_to<>(),
+                std::less<>(), m_nameTable))
             damaged(repeatedAttribute());
         if (!declaration) {
             if (m_depth >= MaxDepth)
                 damaged(tooDeep());
-            if (p >= m_size || at(p - 1) != '/')
+            if (p >= size || m_xml[p - 1] != '/')
                 ++m_depth;
         }
         return p + 1;
-    }
-
-    size_t hash(Name a) const
-    {
-        size_t h = 14695981039346656037ULL;
-        for (qsizetype k = 0; k < a.size; ++k)
-            h = (h ^ at(a.at + k)) * 1099511628211ULL;
-        return h;
-    }
-
-    bool same(Name a, Name b) const
-    {
-        if (a.size != b.size)
-            return false;
-        for (qsizetype k = 0; k < a.size; ++k) {
-            if (at(a.at + k) != at(b.at + k))
-                return false;
-        }
-        return true;
-    }
-
-    bool less(Name a, Name b) const
-    {
-        for (qsizetype k = 0; k < a.size && k < b.size; ++k) {
-            if (at(a.at + k) != at(b.at + k))
-                return at(a.at + k) < at(b.at + k);
-        }
-        return a.size < b.size;
     }
 
     void addElement()
@@ -871,14 +806,13 @@ private:
                              .arg(QDir::toNativeSeparators(m_fileName), m_partName, counted(bound), what));
     }
 
-    const unsigned char *m_data;
-    qsizetype m_size;
+    std::string_view m_xml;
     const QString &m_fileName;
     const QString &m_partName;
     qsizetype m_depth = 0;
     qsizetype m_elements = 0;
     qsizetype m_attributes = 0;
-    std::vector<Name> m_names;
+    std::vector<std::string_view> m_names;
     std::vector<quint32> m_nameTable;
 };
 
@@ -886,18 +820,14 @@ private:
 
 void checkTreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName)
 {
-    switch (unitsOf(bytes)) {
-    case Units::Bytes:
-        return TreeShape<Units::Bytes>(bytes, fileName, partName).run();
-    case Units::Utf16Le:
-        return TreeShape<Units::Utf16Le>(bytes, fileName, partName).run();
-    case Units::Utf16Be:
-        return TreeShape<Units::Utf16Be>(bytes, fileName, partName).run();
-    case Units::Utf32Le:
-        return TreeShape<Units::Utf32Le>(bytes, fileName, partName).run();
-    case Units::Utf32Be:
-        return TreeShape<Units::Utf32Be>(bytes, fileName, partName).run();
+    if (const auto wide = wideEncodingOf(bytes)) {
+        // Counted in UTF-8: the markup, all that is counted, is the same in every encoding.
+        QStringDecoder decoder(*wide);
+        const QByteArray utf8 = QString(decoder(bytes)).toUtf8();
+        TreeShape(std::string_view(utf8.constData(), size_t(utf8.size())), fileName, partName).run();
+        return;
     }
+    TreeShape(std::string_view(bytes.constData(), size_t(bytes.size())), fileName, partName).run();
 }
 
 } // namespace qinv::sheet::detail
