@@ -108,6 +108,26 @@ TEST(SheetDamagedTest, BadFilesGiveAReadableSheetError)
          "tipo de documento"},
         {"undefined entity", [] { return cellsRow(R"(<c r="A1" t="inlineStr"><is><t>&lol;</t></is></c>)"); },
          "entidad no definida"},
+        // XML allows an attribute once on an element; which of two would be the cell's is anybody's guess.
+        {"attribute written twice on a cell", [] { return cellsRow(R"(<c r="A1" r="B2"><v>1</v></c>)"); },
+         "dos atributos del mismo nombre"},
+        {"attribute written twice among many on a cell",
+         [] {
+             QByteArray many;
+             for (int i = 1; i <= 20; ++i)
+                 many += " a" + QByteArray::number(i) + "=\"\"";
+             return cellsRow(R"(<c r="A1")" + many + R"( a7="x"><v>1</v></c>)");
+         },
+         "dos atributos del mismo nombre"},
+        {"attribute written twice in a part read whole",
+         [] {
+             return withPart(
+                 {"xl/workbook.xml",
+                  "<workbook xmlns=\"" + QByteArray(MainNs) +
+                      R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                      R"(<sheets><sheet name="Hoja1" name="Otra" sheetId="1" r:id="rId1"/></sheets></workbook>)"});
+         },
+         "dos atributos del mismo nombre"},
         {"cell beyond the last row", [] { return cellsRow(R"(<c r="XFD1048577"><v>1</v></c>)"); }, "XFD1048577"},
         {"cell beyond the last column", [] { return cellsRow(R"(<c r="XFE1"><v>1</v></c>)"); }, "XFE1"},
         {"row beyond the last row",

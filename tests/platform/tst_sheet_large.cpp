@@ -295,3 +295,263 @@ TEST(SheetLargeTest, LongTextsReadWholeWhereverTheirPiecesEnd)
         EXPECT_EQ(firstDifference(wb.sheet(1).text(r, 4), prefix + shownInCdata.repeated(Units)), -1);
     }
 }
+
+namespace {
+
+// A one-sheet workbook whose workbook names `styles` as its styles part.
+QByteArray workbookWithStyles(const QByteArray &styles, const QByteArray &sheet)
+{
+    std::vector<ZipEntry> parts = workbookParts(sheet, {{"xl/styles.xml", styles}});
+    for (ZipEntry &p : parts) {
+        if (p.name == "xl/_rels/workbook.xml.rels")
+            p.data.replace(
+                "</Relationships>",
+                R"(<Relationship Id="rIdEstilos" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+    }
+    return zipOf(parts);
+}
+
+const QByteArray FirstSharedText = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)";
+
+QByteArray stylesOf(const QByteArray &content)
+{
+    return "<styleSheet xmlns=\"" + QByteArray(MainNs) + "\">" + content + "</styleSheet>";
+}
+
+// Attributes a1="" a2="" ... of `count` names, from `first` on.
+QByteArray attributes(int count, int first = 1)
+{
+    QByteArray out;
+    for (int i = first; i < first + count; ++i)
+        out += " a" + QByteArray::number(i) + "=\"\"";
+    return out;
+}
+
+QString damagedText(const QString &path, const char *what, const char *part)
+{
+    return QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)")
+        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(what), QLatin1String(part));
+}
+
+QString tooLargeText(const QString &path, const char *what)
+{
+    return QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
+        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(what));
+}
+
+} // namespace
+
+// The shape of a part's XML is bounded as its texts and cells are: a package of a few hundred kilobytes can
+// nest millions of elements, give one element millions of attributes or make a part read whole a tree of
+// gigabytes. Each is refused as damaged or too large, naming the file and the part, within the memory the
+// other refusals take.
+TEST(SheetLargeTest, DeepWideOrCrowdedXmlIsRefusedWithinBoundedMemory)
+{
+    constexpr int Nested = 20000000;
+    const QByteArray nested = QByteArray("<x>").repeated(Nested) + QByteArray("</x>").repeated(Nested);
+    constexpr qsizetype StylesBytes = 32 * 1024 * 1024 - 100;
+    const struct {
+        const char *what;
+        std::function<QByteArray()> bytes;
+        const char *damaged; // what is damaged, in `part`; or null
+        const char *part;
+        const char *tooLarge; // why the workbook is too large to read
+    } cases[] = {
+        {"twenty million nested elements in a sheet",
+         [&] {
+             return zipOf(workbookParts(sheetWithRows(R"(<row r="1"><c r="A1"><v>1</v>)" + nested + "</c></row>")));
+         },
+         "elementos anidados a más de 256 niveles", "xl/worksheets/sheet1.xml", nullptr},
+        {"twenty million nested elements in a shared string",
+         [&] { return workbookWithStrings("<si><t>uno</t>" + nested + "</si>"); },
+         "elementos anidados a más de 256 niveles", "xl/sharedStrings.xml", nullptr},
+        {"twelve million attributes of one name on a cell",
+         [] {
+             return zipOf(workbookParts(sheetWithRows(
+                 R"(<row r="1"><c r="A1")" + QByteArray(R"( a="")").repeated(12000000) + "><v>1</v></c></row>")));
+         },
+         "un elemento con más de 10,000 atributos", "xl/worksheets/sheet1.xml", nullptr},
+        {"styles of 32 MB of empty elements",
+         [] {
+             return workbookWithStyles(stylesOf(QByteArray("<a/>").repeated(StylesBytes / 4)),
+                                       sheetWithRows(FirstSharedText));
+         },
+         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+        {"styles of 32 MB of elements between texts",
+         [] {
+             return workbookWithStyles(stylesOf(QByteArray("<a/>x").repeated(StylesBytes / 5)),
+                                       sheetWithRows(FirstSharedText));
+         },
+         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+        {"styles of 32 MB of empty elements in UTF-16",
+         [] {
+             const QString styles =
+                 QString::fromLatin1(stylesOf(QByteArray("<a/>").repeated((StylesBytes - 1000) / 8)));
+             return workbookWithStyles(
+                 QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(styles.utf16()), styles.size() * 2),
+                 sheetWithRows(FirstSharedText));
+         },
+         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+        {"styles of 32 MB of attributes",
+         [] {
+             return workbookWithStyles(stylesOf(QByteArray("<a" + attributes(1000) + "/>").repeated(3500)),
+                                       sheetWithRows(FirstSharedText));
+         },
+         nullptr, nullptr, "su parte xl/styles.xml tiene más de 2,000,000 atributos"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("forma.xlsx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        putBytes(path, c.bytes());
+        ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
+        if (!resetResidentPeak())
+            GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+        const qint64 before = statusKilobytes("VmRSS:");
+        try {
+            sheet::Workbook wb = sheet::Workbook::open(path);
+            wb.sheet(1).text(1, 1);
+            ADD_FAILURE() << "read whole";
+        } catch (const sheet::SheetError &e) {
+            EXPECT_EQ(e.text(), c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge));
+        }
+        // A part read whole is held as it is unpacked, 32 MB at most.
+        EXPECT_LT(statusKilobytes("VmHWM:") - before, 128 * 1024 * MemoryOverhead);
+    }
+}
+
+// The bounds are far above what a workbook writes, and a part exactly at each of them is read whole: a depth of
+// 256 levels, an element name of 50,000 characters, 10,000 attributes on one element, and in a part read whole
+// 1,000,000 elements and 2,000,000 attributes. One more is refused.
+TEST(SheetLargeTest, XmlAtItsBoundsIsReadAndOneMoreIsRefused)
+{
+    // A sheet of one cell, A1 = 7, whose cell holds `inside` after its value.
+    const auto sheetWith = [](const QByteArray &cellAttributes, const QByteArray &inside) {
+        return zipOf(workbookParts(
+            sheetWithRows(R"(<row r="1"><c r="A1")" + cellAttributes + "><v>7</v>" + inside + "</c></row>")));
+    };
+    const auto stylesWith = [](const QByteArray &rootAttributes, const QByteArray &content) {
+        return workbookWithStyles("<styleSheet" + rootAttributes + ">" + content + "</styleSheet>",
+                                  sheetWithRows(R"(<row r="1"><c r="A1"><v>7</v></c></row>)"));
+    };
+    const auto nested = [](int levels) -> QByteArray {
+        return QByteArray("<x>").repeated(levels) + QByteArray("</x>").repeated(levels);
+    };
+    const struct {
+        const char *what;
+        std::function<QByteArray(int)> bytes; // with `over` more than the bound
+        const char *damaged;                  // in `part`; or null
+        const char *part;
+        const char *tooLarge;
+    } cases[] = {
+        // worksheet, sheetData, row and c are the first four levels.
+        {"depth of a sheet", [&](int over) { return sheetWith({}, nested(252 + over)); },
+         "elementos anidados a más de 256 niveles", "xl/worksheets/sheet1.xml", nullptr},
+        {"depth of a part read whole", [&](int over) { return stylesWith({}, nested(255 + over)); },
+         "elementos anidados a más de 256 niveles", "xl/styles.xml", nullptr},
+        {"length of an element's name",
+         [&](int over) { return sheetWith({}, "<" + QByteArray(50000 + over, 'x') + "/>"); },
+         "un nombre de elemento de más de 50,000 caracteres", "xl/worksheets/sheet1.xml", nullptr},
+        // "x:r" is not "r" written again: attributes are the same only by the name they are written with.
+        {"attributes of a cell",
+         [&](int over) { return sheetWith(R"( x:r="B2" xmlns:x="urn:x")" + attributes(9997 + over), {}); },
+         "un elemento con más de 10,000 atributos", "xl/worksheets/sheet1.xml", nullptr},
+        {"attributes of an element of a part read whole",
+         [&](int over) { return stylesWith({}, "<a" + attributes(10000 + over) + "/>"); },
+         "un elemento con más de 10,000 atributos", "xl/styles.xml", nullptr},
+        // Both at once: a million elements of two attributes each, and two more on the root.
+        {"elements of a part read whole",
+         [&](int over) {
+             return stylesWith(R"( b="" c="")",
+                               QByteArray(R"(<a b="" c=""/>)").repeated(999999) + QByteArray("<a/>").repeated(over));
+         },
+         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+        {"attributes of a part read whole",
+         [&](int over) {
+             return stylesWith(over ? R"( b="" c="" d="")" : R"( b="" c="")",
+                               QByteArray(R"(<a b="" c=""/>)").repeated(999999));
+         },
+         nullptr, nullptr, "su parte xl/styles.xml tiene más de 2,000,000 atributos"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("limite.xlsx"));
+    for (const auto &c : cases) {
+        for (const int over : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.what << (over ? ", one more" : ", at the bound"));
+            putBytes(path, c.bytes(over));
+            if (!resetResidentPeak())
+                GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+            const qint64 before = statusKilobytes("VmRSS:");
+            try {
+                sheet::Workbook wb = sheet::Workbook::open(path);
+                EXPECT_EQ(wb.sheet(1).number(1, 1), 7.0);
+                EXPECT_EQ(over, 0) << "read whole";
+            } catch (const sheet::SheetError &e) {
+                EXPECT_EQ(over, 1) << e.text().toStdString();
+                EXPECT_EQ(e.text(), c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge));
+            }
+            // The tree of a part at the bounds takes some 150 MB; it is not to be held twice.
+            EXPECT_LT(statusKilobytes("VmHWM:") - before, 256 * 1024 * MemoryOverhead);
+        }
+    }
+}
+
+// A text is read as it is written wherever its pieces of 64 KB end: a byte-order mark is a character of the
+// text, at its start or at the start of a piece, and invalid bytes give the same replacement characters
+// whether a piece ends among them or not. Each text is read as a shared string, an inline string and a
+// formula's text, once written as bytes and once, where it can be, as references.
+TEST(SheetLargeTest, TextsReadAsWrittenWhereverTheirPiecesEnd)
+{
+    const QByteArray Bom = "\xEF\xBB\xBF";
+    const QString bom(QChar(0xFEFF));
+    const QString replacement(QChar::ReplacementCharacter);
+    const auto as = [](int count) { return QByteArray(count, 'a'); };
+    const auto shownAs = [](int count) { return QString(count, u'a'); };
+    const struct {
+        const char *what;
+        QByteArray written;
+        QString shown;
+    } cases[] = {
+        {"a mark that starts the text", Bom + "abc", bom + QStringLiteral("abc")},
+        {"a mark written as a reference", "&#xFEFF;abc", bom + QStringLiteral("abc")},
+        {"a mark that starts the second piece", as(65536) + Bom + "z", shownAs(65536) + bom + u'z'},
+        {"a mark two characters into the second piece", as(65538) + Bom + "z", shownAs(65538) + bom + u'z'},
+        // The piece ends before the character's last byte and two more that can follow none.
+        {"invalid bytes where the first piece ends", as(65531) + "\xF0\x9D\x84\x9E\x80\x80z",
+         shownAs(65531) + QStringLiteral("𝄞") + replacement + replacement + u'z'},
+        {"an unfinished character where the first piece ends", as(65534) + "\xE2\x82z",
+         shownAs(65534) + replacement + replacement + u'z'},
+        {"characters of two, three and four bytes where the first piece ends", as(65535) + "€ñ𝄞z",
+         shownAs(65535) + QStringLiteral("€ñ𝄞z")},
+        {"invalid bytes at the start",
+         "\x80\xC3"
+         "abc",
+         replacement + replacement + QStringLiteral("abc")},
+    };
+    QByteArray rows;
+    QByteArray shared;
+    int row = 0;
+    for (const auto &c : cases) {
+        const QByteArray n = QByteArray::number(++row);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + QByteArray::number(row - 1) +
+                "</v></c><c r=\"B" + n + "\" t=\"inlineStr\"><is><t>" + c.written + "</t></is></c><c r=\"C" + n +
+                "\" t=\"str\"><f>T(\"x\")</f><v>" + c.written + "</v></c></row>";
+        shared += "<si><t>" + c.written + "</t></si>";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("marcas.xlsx"));
+    putBytes(path, workbookOfSheets({sheetWithRows(rows)}, shared));
+    sheet::Workbook wb = sheet::Workbook::open(path);
+    row = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++row;
+        for (int column = 1; column <= 3; ++column) {
+            const QString text = wb.sheet(1).text(row, column);
+            EXPECT_EQ(firstDifference(text, c.shown), -1)
+                << "column " << column << ": " << text.size() << " characters";
+        }
+    }
+}

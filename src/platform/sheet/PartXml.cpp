@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/sheet/SheetError.h"
+#include "platform/sheet/XmlStream.h"
 
 namespace qinv::sheet::detail {
 
@@ -68,6 +69,9 @@ QString parseErrorText(const pugi::xml_parse_result &result, const QString &part
 
 void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &fileName, const QString &part)
 {
+    // Counted before the tree is built: a few megabytes of elements make a tree of gigabytes.
+    checkTreeShape(bytes, fileName, part);
+
     const pugi::xml_parse_result result = doc.load_buffer(
         bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration);
     QString why;

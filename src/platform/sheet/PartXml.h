@@ -13,8 +13,8 @@
 // their local name, and new elements take the prefix of their parent.
 namespace qinv::sheet::detail {
 
-// Parses `bytes` into `doc`; a SheetError naming the file and part when it is not well formed or
-// carries a document type declaration.
+// Parses `bytes` into `doc`; a SheetError naming the file and part when it is not well formed, carries a
+// document type declaration, or is deeper, wider or larger than checkTreeShape (XmlStream.h) lets it be.
 void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &fileName, const QString &part);
 QByteArray serialize(const pugi::xml_document &doc);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <utility>
 
 #include "platform/sheet/PartXml.h"
 
@@ -102,7 +103,7 @@ void StyleBook::load(const QByteArray &xml, const QString &fileName, const QStri
 {
     pugi::xml_document doc;
     parsePart(doc, xml, fileName, part);
-    m_doc.reset(doc);
+    m_doc = std::move(doc); // not copied: the tree of a large part would be held twice
     index();
 }
 

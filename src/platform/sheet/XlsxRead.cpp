@@ -2,6 +2,7 @@
 #include <map>
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include "platform/format/VbFormat.h"
 #include "platform/sheet/PartXml.h"
@@ -61,7 +62,7 @@ public:
 
     void add(std::string_view piece)
     {
-        m_pending += toQString(piece);
+        decode(piece, false);
         if (m_pending.size() >= kResolveEvery) {
             resolve(false);
             check();
@@ -70,6 +71,7 @@ public:
 
     QString take()
     {
+        decode({}, true);
         resolve(true);
         check();
         return std::move(m_text);
@@ -77,6 +79,41 @@ public:
 
 private:
     static constexpr qsizetype kResolveEvery = 4096;
+
+    // Adds a piece of UTF-8 to what is pending, read as written: a byte-order mark that starts the text or
+    // a piece is a character like any other (Qt's own conversion drops it), and the bytes of a character
+    // a piece leaves unfinished wait for the next one, so that a text, its invalid bytes included, reads
+    // the same wherever its pieces end. The decoding keeps no state of its own between calls.
+    void decode(std::string_view piece, bool last)
+    {
+        std::string_view bytes = piece;
+        if (!m_unfinished.empty()) {
+            m_unfinished.append(piece);
+            bytes = m_unfinished;
+        }
+        const size_t complete = last ? bytes.size() : completeBytes(bytes);
+        if (complete > 0)
+            m_pending += m_decoder.decode(QByteArrayView(bytes.data(), qsizetype(complete)));
+        m_unfinished = std::string(bytes.substr(complete));
+    }
+
+    // How many of `bytes` go before the character they end within, if they end within one: its first byte
+    // is among the last three and says how many the character takes. A byte that can begin no character
+    // is one of its own to the decoder (a replacement character).
+    static size_t completeBytes(std::string_view bytes)
+    {
+        const size_t size = bytes.size();
+        for (size_t i = size; i > 0 && i + 3 > size; --i) {
+            const auto byte = static_cast<unsigned char>(bytes[i - 1]);
+            if (byte < 0x80)
+                break;
+            if (byte >= 0xC0) {
+                const size_t needs = byte >= 0xF5 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 1;
+                return size - (i - 1) < needs ? i - 1 : size;
+            }
+        }
+        return size;
+    }
 
     void check() const
     {
@@ -120,6 +157,9 @@ private:
     bool m_escaped;
     QString m_text;
     QString m_pending;
+    QStringDecoder m_decoder{QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    std::string m_unfinished;
 };
 
 // The last piece of a relationship type names what it points at: "worksheet", "styles", ...

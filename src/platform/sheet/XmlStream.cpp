@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
+#include <QDir>
+#include <QStringDecoder>
+
+#include "platform/format/VbFormat.h"
 #include "platform/sheet/SheetError.h"
 
 namespace qinv::sheet::detail {
@@ -61,6 +66,76 @@ void appendUtf8(std::string &out, char32_t code)
         out += char(0x80 | ((code >> 6) & 0x3F));
         out += char(0x80 | (code & 0x3F));
     }
+}
+
+// A bound as the program shows its numbers: "10,000".
+QString counted(qsizetype bound)
+{
+    return format::VbFormat(double(bound), QStringLiteral("##,##0"));
+}
+
+QString tooDeep()
+{
+    return QStringLiteral("elementos anidados a más de %1 niveles").arg(counted(MaxDepth));
+}
+
+QString tooManyAttributes()
+{
+    return QStringLiteral("un elemento con más de %1 atributos").arg(counted(MaxAttributes));
+}
+
+QString repeatedAttribute()
+{
+    return QStringLiteral("un elemento con dos atributos del mismo nombre");
+}
+
+// Whether two of the `count` names `nameAt` gives are the same, where they are many: they are placed in a
+// table by a hash of their names (`table`, kept from one element to the next), and sorted only where their
+// hashes meet far more often than chance has them, so that an element of thousands of attributes costs
+// little more than reading it, whatever their names.
+template <typename NameAt, typename Hash, typename Same, typename Less>
+Q_NEVER_INLINE bool manyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less,
+                                 std::vector<quint32> &table)
+{
+    size_t size = 32;
+    while (size < 2 * count)
+        size *= 2;
+    table.assign(size, 0);
+    size_t probes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        size_t at = hash(nameAt(i)) & (size - 1);
+        for (; table[at] != 0; at = (at + 1) & (size - 1)) {
+            if (same(nameAt(table[at] - 1), nameAt(i)))
+                return true;
+            if (++probes > 4 * count) {
+                std::vector<quint32> order(count);
+                for (size_t k = 0; k < count; ++k)
+                    order[k] = quint32(k);
+                std::sort(order.begin(), order.end(), [&](quint32 x, quint32 y) { return less(nameAt(x), nameAt(y)); });
+                return std::adjacent_find(order.begin(), order.end(), [&](quint32 x, quint32 y) {
+                           return same(nameAt(x), nameAt(y));
+                       }) != order.end();
+            }
+        }
+        table[at] = quint32(i + 1);
+    }
+    return false;
+}
+
+// The same for any number of names: the few an element carries are compared one with another.
+template <typename NameAt, typename Hash, typename Same, typename Less>
+bool anyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less, std::vector<quint32> &table)
+{
+    constexpr size_t FewNames = 8;
+    if (count > FewNames)
+        return manyRepeated(count, nameAt, hash, same, less, table);
+    for (size_t i = 1; i < count; ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (same(nameAt(i), nameAt(j)))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -293,6 +368,9 @@ void XmlReader::readTag()
 {
     qsizetype i = 1;
     char quote = 0;
+    // Each attribute has one quoted value: an element of millions is refused here, before its tag is
+    // held whole.
+    qsizetype values = 0;
     for (;;) {
         if (m_pos + i >= m_len) {
             if (!fill())
@@ -316,8 +394,11 @@ void XmlReader::readTag()
             continue;
         const char c = *at;
         if (quote) {
-            if (c == quote)
+            if (c == quote) {
                 quote = 0;
+                if (++values > MaxAttributes)
+                    fail(tooManyAttributes());
+            }
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '>') {
@@ -334,6 +415,10 @@ void XmlReader::readTag()
     const qsizetype nameBegin = p;
     while (p < tagEnd && isNameChar(m_buf[size_t(p)]))
         ++p;
+    if (p - nameBegin > MaxNameLength)
+        fail(QStringLiteral("un nombre de elemento de más de %1 caracteres").arg(counted(MaxNameLength)));
+    if (qsizetype(m_open.size()) >= MaxDepth)
+        fail(tooDeep());
     m_qualifiedName = view(nameBegin, p);
     m_localName = localPart(m_qualifiedName);
     for (;;) {
@@ -370,6 +455,14 @@ void XmlReader::readTag()
         m_attributes.push_back({localPart(attrName), attrName, view(valueBegin, p)});
         ++p;
     }
+    // A cell's attributes ("r", "s", "t") differ in their first letter: most comparisons end there.
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && a.front() == b.front() && a == b;
+    };
+    if (m_attributes.size() > 1 && anyRepeated(
+                                       m_attributes.size(), [&](size_t i) { return m_attributes[i].qualified; },
+                                       std::hash<std::string_view>(), same, std::less<>(), m_nameTable))
+        fail(repeatedAttribute());
     m_pos = tagEnd + 1;
     if (!m_emptyElement)
         m_open.emplace_back(m_qualifiedName);
@@ -511,8 +604,8 @@ void XmlReader::skipElement()
 
 bool XmlReader::readPlainChild(std::string_view name, std::string &text)
 {
-    if (m_pendingEnd || m_open.empty())
-        return false;                                  // an empty element has no children
+    if (m_pendingEnd || m_open.empty() || qsizetype(m_open.size()) >= MaxDepth)
+        return false;                                  // an empty element has no children; a child too deep is refused
     const qsizetype open = qsizetype(name.size()) + 2; // "<v>"
     if (!ensure(2 * open + 1))
         return false;
@@ -560,6 +653,181 @@ void XmlReader::readElementText(const std::function<void(std::string_view)> &tak
         else if (t == Token::EndElement && m_open.size() == target)
             return;
     }
+}
+
+namespace {
+
+// The encoding the tree's parser reads a part in, told as it tells it: by a byte-order mark, or by how
+// its first "<" is written. Every other part it reads byte by byte (UTF-8, or Latin-1 where the
+// declaration says so: the markup is ASCII in both).
+std::optional<QStringConverter::Encoding> wideEncodingOf(const QByteArray &bytes)
+{
+    if (bytes.size() < 4)
+        return std::nullopt;
+    const auto b = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
+    if ((b(0) == 0 && b(1) == 0 && b(2) == 0xFE && b(3) == 0xFF) ||
+        (b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == '<'))
+        return QStringConverter::Utf32BE;
+    if ((b(0) == 0xFF && b(1) == 0xFE && b(2) == 0 && b(3) == 0) ||
+        (b(0) == '<' && b(1) == 0 && b(2) == 0 && b(3) == 0))
+        return QStringConverter::Utf32LE;
+    if ((b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0 && b(1) == '<'))
+        return QStringConverter::Utf16BE;
+    if ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == '<' && b(1) == 0))
+        return QStringConverter::Utf16LE;
+    return std::nullopt;
+}
+
+// A part to be read whole, gone over once as the tree's parser reads it: what the parser would make a node
+// or an attribute of is counted, and the bounds of every part are kept. The markup is followed only as far
+// as counting needs; where it is not well formed the parser refuses it, and what is counted is never less
+// than what the parser builds before it stops.
+class TreeShape {
+public:
+    TreeShape(std::string_view xml, const QString &fileName, const QString &partName)
+        : m_xml(xml), m_fileName(fileName), m_partName(partName)
+    {
+    }
+
+    void run()
+    {
+        size_t i = m_xml.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        const size_t size = m_xml.size();
+        while (i < size) {
+            if (m_xml[i] != '<') {
+                // Character data; the parser keeps none that is only blanks.
+                size_t end = m_xml.find('<', i);
+                if (end == std::string_view::npos)
+                    end = size;
+                if (std::any_of(m_xml.begin() + qsizetype(i), m_xml.begin() + qsizetype(end),
+                                [](char c) { return !isSpace(c); }))
+                    addElement();
+                i = end;
+                continue;
+            }
+            const std::string_view rest = m_xml.substr(i);
+            if (rest.starts_with("</")) {
+                i = past(i, ">");
+                m_depth = std::max<qsizetype>(m_depth - 1, 0);
+            } else if (rest.starts_with("<!--")) {
+                i = past(i + 4, "-->");
+            } else if (rest.starts_with("<!")) {
+                // A CDATA section is a node; so is a document type declaration, which is refused once read.
+                addElement();
+                i = rest.starts_with("<![CDATA[") ? past(i + 9, "]]>") : i + 2;
+            } else if (rest.starts_with("<?") && !isDeclaration(rest)) {
+                i = past(i + 2, "?>"); // an instruction the parser passes over
+            } else {
+                i = readTag(i, rest.starts_with("<?"));
+            }
+        }
+    }
+
+private:
+    // Past the first `what` at or after i; the end of the part when there is none.
+    size_t past(size_t i, std::string_view what) const
+    {
+        const size_t at = m_xml.find(what, i);
+        return at == std::string_view::npos ? m_xml.size() : at + what.size();
+    }
+
+    // "<?xml" followed by a blank or the "?" of "?>": the declaration, whose pseudo-attributes the parser
+    // keeps as attributes. Its name is matched without regard to case, as the parser does.
+    static bool isDeclaration(std::string_view tag)
+    {
+        return tag.size() > 5 && (tag[2] | 0x20) == 'x' && (tag[3] | 0x20) == 'm' && (tag[4] | 0x20) == 'l' &&
+               !isNameChar(tag[5]);
+    }
+
+    // A start tag or the declaration at i; past its '>'. An attribute is counted at its '=' outside a
+    // quoted value, which the parser asks of every attribute it keeps.
+    size_t readTag(size_t i, bool declaration)
+    {
+        addElement();
+        const size_t size = m_xml.size();
+        size_t p = i + (declaration ? 5 : 1);
+        while (p < size && isNameChar(m_xml[p]))
+            ++p;
+        m_names.clear();
+        size_t nameBegin = p; // of the last name written in the tag
+        size_t nameEnd = p;
+        char quote = 0;
+        for (; p < size; ++p) {
+            const char c = m_xml[p];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            } else if (c == '=') {
+                if (qsizetype(m_names.size()) == MaxAttributes)
+                    damaged(tooManyAttributes());
+                m_names.push_back(m_xml.substr(nameBegin, nameEnd - nameBegin));
+            } else if (isNameChar(c)) {
+                if (nameEnd != p)
+                    nameBegin = p;
+                nameEnd = p + 1;
+            }
+        }
+        m_attributes += qsizetype(m_names.size());
+        if (m_attributes > MaxTreeAttributes)
+            tooLarge(QStringLiteral("atributos"), MaxTreeAttributes);
+        if (anyRepeated(
+                m_names.size(), [&](size_t k) { return m_names[k]; }, std::hash<std::string_view>(), std::equal_to<>(),
+                std::less<>(), m_nameTable))
+            damaged(repeatedAttribute());
+        if (!declaration) {
+            if (m_depth >= MaxDepth)
+                damaged(tooDeep());
+            if (p >= size || m_xml[p - 1] != '/')
+                ++m_depth;
+        }
+        return p + 1;
+    }
+
+    void addElement()
+    {
+        if (++m_elements > MaxTreeElements)
+            tooLarge(QStringLiteral("elementos"), MaxTreeElements);
+    }
+
+    [[noreturn]] void damaged(const QString &what) const
+    {
+        throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)")
+                             .arg(QDir::toNativeSeparators(m_fileName), what, m_partName));
+    }
+
+    [[noreturn]] void tooLarge(const QString &what, qsizetype bound) const
+    {
+        throw SheetError(QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: su parte %2 tiene más "
+                                        "de %3 %4")
+                             .arg(QDir::toNativeSeparators(m_fileName), m_partName, counted(bound), what));
+    }
+
+    std::string_view m_xml;
+    const QString &m_fileName;
+    const QString &m_partName;
+    qsizetype m_depth = 0;
+    qsizetype m_elements = 0;
+    qsizetype m_attributes = 0;
+    std::vector<std::string_view> m_names;
+    std::vector<quint32> m_nameTable;
+};
+
+} // namespace
+
+void checkTreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName)
+{
+    if (const auto wide = wideEncodingOf(bytes)) {
+        // Counted in UTF-8: the markup, all that is counted, is the same in every encoding.
+        QStringDecoder decoder(*wide);
+        const QByteArray utf8 = QString(decoder(bytes)).toUtf8();
+        TreeShape(std::string_view(utf8.constData(), size_t(utf8.size())), fileName, partName).run();
+        return;
+    }
+    TreeShape(std::string_view(bytes.constData(), size_t(bytes.size())), fileName, partName).run();
 }
 
 } // namespace qinv::sheet::detail

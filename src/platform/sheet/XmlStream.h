@@ -10,6 +10,29 @@
 
 namespace qinv::sheet::detail {
 
+// Bounds on the shape of a part's XML. Workbooks nest their elements a dozen levels deep, give one element a
+// few dozen attributes at most (a row, a root with its namespaces) and name them in a few dozen characters;
+// past these bounds a part is damaged or hostile, and is refused before it takes the memory: each open
+// element keeps its name until its end tag, and each attribute of the current one takes a place.
+// The depth and the length of a name are those a widely used XML parser keeps by default, the attributes
+// those Java's XML parsers allow on one element.
+inline constexpr qsizetype MaxDepth = 256;
+inline constexpr qsizetype MaxNameLength = 50000;
+inline constexpr qsizetype MaxAttributes = 10000;
+// The parts read whole (PartXml) become a tree of some 64 bytes an element and 40 an attribute: a million
+// elements and two million attributes take about 150 MB, under 200 MB with the part itself (32 MB at most,
+// held as read and as the parser's copy). A run of text and a CDATA section are nodes of the tree as well,
+// and count as elements. The largest styles a spreadsheet keeps (64,000 cell formats, each an element or two
+// with a dozen attributes) come to a tenth of the elements and under half the attributes.
+inline constexpr qsizetype MaxTreeElements = 1000000;
+inline constexpr qsizetype MaxTreeAttributes = 2000000;
+
+// A part that is to be read whole into a tree, checked against the bounds above before the tree is built:
+// its elements and attributes are counted as the tree's parser will meet them, in the encodings it reads
+// (UTF-8 and the others that write markup in ASCII, UTF-16, UTF-32). A SheetError naming the file and the
+// part when it is too deep, too wide or too large; what is not well formed is left to the parser to refuse.
+void checkTreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName);
+
 // Where the bytes of one part come from, a piece at a time.
 class ByteSource {
 public:
@@ -127,6 +150,7 @@ private:
     std::string m_endName;
     bool m_emptyElement = false;
     std::vector<Attribute> m_attributes;
+    std::vector<quint32> m_nameTable; // a table of the attributes' names, to find one written twice
     std::string_view m_text;
     std::string m_textStore;
     qint64 m_tokenBegin = 0;
