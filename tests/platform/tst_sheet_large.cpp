@@ -99,6 +99,29 @@ bool resetResidentPeak()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
+// What reading the workbook at `path` with `use` comes to: the text of its refusal, empty when it was read
+// whole, and how far the resident peak rose meanwhile, in kilobytes (-1 where the peak cannot be reset here).
+struct Reading {
+    QString refusal;
+    qint64 peakRiseKb = -1;
+};
+
+Reading readMeasured(const QString &path, const std::function<void(sheet::Workbook &)> &use)
+{
+    if (!resetResidentPeak())
+        return {};
+    const qint64 before = statusKilobytes("VmRSS:");
+    Reading reading;
+    try {
+        sheet::Workbook wb = sheet::Workbook::open(path);
+        use(wb);
+    } catch (const sheet::SheetError &e) {
+        reading.refusal = e.text();
+    }
+    reading.peakRiseKb = statusKilobytes("VmHWM:") - before;
+    return reading;
+}
+
 // Heap the process holds now, in bytes.
 qint64 heapInUse()
 {
@@ -195,19 +218,13 @@ TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
         SCOPED_TRACE(c.what);
         putBytes(path, c.bytes());
         ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
-        if (!resetResidentPeak())
+        const Reading reading = readMeasured(path, c.use);
+        if (reading.peakRiseKb < 0)
             GTEST_SKIP() << "the peak of resident memory cannot be reset here";
-        const qint64 before = statusKilobytes("VmRSS:");
-        try {
-            sheet::Workbook wb = sheet::Workbook::open(path);
-            c.use(wb);
-            ADD_FAILURE() << "read whole";
-        } catch (const sheet::SheetError &e) {
-            EXPECT_EQ(e.text(), QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
-                                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
-        }
+        EXPECT_EQ(reading.refusal, QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
+                                       .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
         // The cells stop at 4,000,000 of 24 bytes (96 MB); the texts take less.
-        EXPECT_LT(statusKilobytes("VmHWM:") - before, 128 * 1024 * MemoryOverhead);
+        EXPECT_LT(reading.peakRiseKb, 128 * 1024 * MemoryOverhead);
     }
 }
 
@@ -406,18 +423,12 @@ TEST(SheetLargeTest, DeepWideOrCrowdedXmlIsRefusedWithinBoundedMemory)
         SCOPED_TRACE(c.what);
         putBytes(path, c.bytes());
         ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
-        if (!resetResidentPeak())
+        const Reading reading = readMeasured(path, [](sheet::Workbook &wb) { wb.sheet(1).text(1, 1); });
+        if (reading.peakRiseKb < 0)
             GTEST_SKIP() << "the peak of resident memory cannot be reset here";
-        const qint64 before = statusKilobytes("VmRSS:");
-        try {
-            sheet::Workbook wb = sheet::Workbook::open(path);
-            wb.sheet(1).text(1, 1);
-            ADD_FAILURE() << "read whole";
-        } catch (const sheet::SheetError &e) {
-            EXPECT_EQ(e.text(), c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge));
-        }
+        EXPECT_EQ(reading.refusal, c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge));
         // A part read whole is held as it is unpacked, 32 MB at most.
-        EXPECT_LT(statusKilobytes("VmHWM:") - before, 128 * 1024 * MemoryOverhead);
+        EXPECT_LT(reading.peakRiseKb, 128 * 1024 * MemoryOverhead);
     }
 }
 
@@ -481,19 +492,14 @@ TEST(SheetLargeTest, XmlAtItsBoundsIsReadAndOneMoreIsRefused)
         for (const int over : {0, 1}) {
             SCOPED_TRACE(testing::Message() << c.what << (over ? ", one more" : ", at the bound"));
             putBytes(path, c.bytes(over));
-            if (!resetResidentPeak())
+            const Reading reading =
+                readMeasured(path, [](sheet::Workbook &wb) { EXPECT_EQ(wb.sheet(1).number(1, 1), 7.0); });
+            if (reading.peakRiseKb < 0)
                 GTEST_SKIP() << "the peak of resident memory cannot be reset here";
-            const qint64 before = statusKilobytes("VmRSS:");
-            try {
-                sheet::Workbook wb = sheet::Workbook::open(path);
-                EXPECT_EQ(wb.sheet(1).number(1, 1), 7.0);
-                EXPECT_EQ(over, 0) << "read whole";
-            } catch (const sheet::SheetError &e) {
-                EXPECT_EQ(over, 1) << e.text().toStdString();
-                EXPECT_EQ(e.text(), c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge));
-            }
+            const QString refusal = c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge);
+            EXPECT_EQ(reading.refusal, over ? refusal : QString());
             // The tree of a part at the bounds takes some 150 MB; it is not to be held twice.
-            EXPECT_LT(statusKilobytes("VmHWM:") - before, 256 * 1024 * MemoryOverhead);
+            EXPECT_LT(reading.peakRiseKb, 256 * 1024 * MemoryOverhead);
         }
     }
 }
