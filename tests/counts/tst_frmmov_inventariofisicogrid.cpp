@@ -82,6 +82,21 @@ protected:
         EXPECT_NE(detail, nullptr);
         return *detail;
     }
+    // Enter, pressed where the keys are, opens the line at grid row `row` (line 800 + row of the fixture's
+    // lines): its window, and the statement that reads it. The windows are closed after.
+    void expectEnterOpensLine(int row)
+    {
+        markSent();
+        pressKey(Qt::Key_Return);
+        auto *add = ui::FormRegistry::find<frmMov_InventarioFisicoAData>();
+        ASSERT_NE(add, nullptr);
+        const QString line = QString::number(800 + row);
+        EXPECT_EQ(add->tag(), line);
+        EXPECT_EQ(sentSinceMark().value(0),
+                  QStringLiteral("Exec vekGetInventarioFisico @Opcion='02', @IdTabla=") + line);
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
     frmMov_InventarioFisicoAData &openAdd(int row)
     {
         server.on(QStringLiteral("vekGetInventarioFisico"), {{"Opcion", "02"}})
@@ -452,16 +467,7 @@ TEST_F(InventarioFisicoGridTest, TheFirstKeyHighlightsTheLineEnterActsOn)
         EXPECT_EQ(grid->row(), c.row);
         EXPECT_TRUE(highlightsRow(grid, c.row - grid->fixedRows()));
         EXPECT_EQ(grid->col(), c.col);
-        markSent();
-        pressKey(Qt::Key_Return);
-        auto *add = ui::FormRegistry::find<frmMov_InventarioFisicoAData>();
-        ASSERT_NE(add, nullptr);
-        const QString line = QString::number(800 + c.row);
-        EXPECT_EQ(add->tag(), line);
-        EXPECT_EQ(sentSinceMark().value(0),
-                  QStringLiteral("Exec vekGetInventarioFisico @Opcion='02', @IdTabla=") + line);
-        ui::FormRegistry::destroyAll();
-        processEvents();
+        expectEnterOpensLine(c.row);
     }
 }
 
@@ -498,16 +504,7 @@ TEST_F(InventarioFisicoGridTest, ATypedCodeFindsItsLineForEnter)
         EXPECT_EQ(grid->row(), c.row);
         EXPECT_TRUE(highlightsRow(grid, c.row - grid->fixedRows()));
         EXPECT_EQ(grid->col(), 2);
-        markSent();
-        pressKey(Qt::Key_Return);
-        auto *add = ui::FormRegistry::find<frmMov_InventarioFisicoAData>();
-        ASSERT_NE(add, nullptr);
-        const QString line = QString::number(800 + c.row);
-        EXPECT_EQ(add->tag(), line);
-        EXPECT_EQ(sentSinceMark().value(0),
-                  QStringLiteral("Exec vekGetInventarioFisico @Opcion='02', @IdTabla=") + line);
-        ui::FormRegistry::destroyAll();
-        processEvents();
+        expectEnterOpensLine(c.row);
     }
 }
 

@@ -326,14 +326,7 @@ TEST_F(MovNewTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
             }
             ASSERT_EQ(box->displayText(), QStringLiteral("1_-__-____"));
 
-            if (boxTakesTheWindow)
-                pressKeyOpeningABox(dialogs, Qt::Key_Tab);
-            else
-                pressKey(Qt::Key_Tab);
-            EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
-            ASSERT_EQ(keyboard(), box);
-            typeOnKeyboard(QStringLiteral("05"));
-            EXPECT_EQ(box->displayText(), QStringLiteral("05-__-____"));
+            expectRefusedDateTypedOver(dialogs, box, QLatin1String(c.message), boxTakesTheWindow);
 
             ui::FormRegistry::destroyAll();
             processEvents();

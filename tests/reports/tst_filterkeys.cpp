@@ -118,14 +118,7 @@ TEST_F(FilterKeysTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
             processEvents();
             box->setText(QStringLiteral("1"));
 
-            if (boxTakesTheWindow)
-                pressKeyOpeningABox(dialogs, Qt::Key_Tab);
-            else
-                pressKey(Qt::Key_Tab);
-            EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
-            ASSERT_EQ(keyboard(), box);
-            typeOnKeyboard(QStringLiteral("05"));
-            EXPECT_EQ(box->displayText(), QStringLiteral("05-__-____"));
+            expectRefusedDateTypedOver(dialogs, box, QLatin1String(c.message), boxTakesTheWindow);
 
             child<QPushButton>(*w, "cSalida")->click();
             processEvents();

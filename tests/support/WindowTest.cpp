@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 #include <QWindow>
@@ -209,6 +210,18 @@ void pressKeyOpeningABox(FakeDialogs &dialogs, int key)
     pressKey(key);
     QApplication::setActiveWindow(window);
     processEvents();
+}
+
+void expectRefusedDateTypedOver(FakeDialogs &dialogs, QLineEdit *box, const QString &message, bool boxTakesTheWindow)
+{
+    if (boxTakesTheWindow)
+        pressKeyOpeningABox(dialogs, Qt::Key_Tab);
+    else
+        pressKey(Qt::Key_Tab);
+    EXPECT_EQ(dialogs.takeOne().text, message);
+    ASSERT_EQ(keyboard(), box);
+    typeOnKeyboard(QStringLiteral("05"));
+    EXPECT_EQ(box->displayText(), QStringLiteral("05-__-____"));
 }
 
 void desktopActivates(QWidget &w)

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 #include "platform/ui/Form.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeFtp.h"
@@ -108,6 +110,11 @@ void typeOnKeyboard(const QString &text);
 // back only after the box closed and the program put the keys where it
 // wanted them (the offscreen platform would leave the window active).
 void pressKeyOpeningABox(FakeDialogs &dialogs, int key);
+// Tab out of the masked date `box`, which refuses what it holds with
+// `message`: the window stays active all along, or, where `boxTakesTheWindow`,
+// in the window manager's order above. Then "05" typed must replace the date:
+// the keys back in the box with its text selected.
+void expectRefusedDateTypedOver(FakeDialogs &dialogs, QLineEdit *box, const QString &message, bool boxTakesTheWindow);
 
 // What the desktop does when a window gets the focus back.
 void desktopActivates(QWidget &w);
