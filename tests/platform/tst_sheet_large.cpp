@@ -10,22 +10,14 @@
 
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
-#include "platform/sys/Sanitizer.h"
+#include "tst_memory_peak.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
+using namespace memorypeak;
 using namespace sheettest;
 
 namespace {
-
-// How much more memory this build takes than the ordinary one for the same reading. AddressSanitizer
-// keeps a shadow of the memory, guard zones around every block and freed blocks held back from reuse,
-// about three times what the program itself holds; a bound on memory is measured in the build it holds for.
-#ifdef QINV_ADDRESS_SANITIZER
-constexpr qint64 MemoryOverhead = 3;
-#else
-constexpr qint64 MemoryOverhead = 1;
-#endif
 
 // `count` copies of `piece`: a few hundred kilobytes of package for a hundred megabytes of XML.
 QByteArray repeated(const QByteArray &piece, qsizetype count)
@@ -77,49 +69,13 @@ QByteArray sheetOfCells(const QByteArray &cell, qsizetype count)
     return sheetWithRows(repeated("<row><c" + cell + "</c></row>", count));
 }
 
-// Bytes the process has resident, and the most it has had since the mark was last reset.
-qint64 statusKilobytes(const char *field)
+// What reading the workbook at `path` with `use` comes to.
+Measure readMeasured(const QString &path, const std::function<void(sheet::Workbook &)> &use)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLongLong();
-    }
-    return -1;
-}
-
-// Resets the process' peak of resident memory to what it holds now, after giving back the freed memory
-// the allocator kept, so that what the reading takes shows in the peak. False where the system cannot.
-bool resetResidentPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
-// What reading the workbook at `path` with `use` comes to: the text of its refusal, empty when it was read
-// whole, and how far the resident peak rose meanwhile, in kilobytes (-1 where the peak cannot be reset here).
-struct Reading {
-    QString refusal;
-    qint64 peakRiseKb = -1;
-};
-
-Reading readMeasured(const QString &path, const std::function<void(sheet::Workbook &)> &use)
-{
-    if (!resetResidentPeak())
-        return {};
-    const qint64 before = statusKilobytes("VmRSS:");
-    Reading reading;
-    try {
+    return measured([&] {
         sheet::Workbook wb = sheet::Workbook::open(path);
         use(wb);
-    } catch (const sheet::SheetError &e) {
-        reading.refusal = e.text();
-    }
-    reading.peakRiseKb = statusKilobytes("VmHWM:") - before;
-    return reading;
+    });
 }
 
 // Heap the process holds now, in bytes.
@@ -218,13 +174,11 @@ TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
         SCOPED_TRACE(c.what);
         putBytes(path, c.bytes());
         ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
-        const Reading reading = readMeasured(path, c.use);
-        if (reading.peakRiseKb < 0)
-            GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+        const Measure reading = readMeasured(path, c.use);
         EXPECT_EQ(reading.refusal, QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
                                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
         // The cells stop at 4,000,000 of 24 bytes (96 MB); the texts take less.
-        EXPECT_LT(reading.peakRiseKb, 128 * 1024 * MemoryOverhead);
+        expectPeakBelow(reading, 128 * 1024);
     }
 }
 
@@ -423,12 +377,10 @@ TEST(SheetLargeTest, DeepWideOrCrowdedXmlIsRefusedWithinBoundedMemory)
         SCOPED_TRACE(c.what);
         putBytes(path, c.bytes());
         ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
-        const Reading reading = readMeasured(path, [](sheet::Workbook &wb) { wb.sheet(1).text(1, 1); });
-        if (reading.peakRiseKb < 0)
-            GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+        const Measure reading = readMeasured(path, [](sheet::Workbook &wb) { wb.sheet(1).text(1, 1); });
         EXPECT_EQ(reading.refusal, c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge));
         // A part read whole is held as it is unpacked, 32 MB at most.
-        EXPECT_LT(reading.peakRiseKb, 128 * 1024 * MemoryOverhead);
+        expectPeakBelow(reading, 128 * 1024);
     }
 }
 
@@ -492,14 +444,12 @@ TEST(SheetLargeTest, XmlAtItsBoundsIsReadAndOneMoreIsRefused)
         for (const int over : {0, 1}) {
             SCOPED_TRACE(testing::Message() << c.what << (over ? ", one more" : ", at the bound"));
             putBytes(path, c.bytes(over));
-            const Reading reading =
+            const Measure reading =
                 readMeasured(path, [](sheet::Workbook &wb) { EXPECT_EQ(wb.sheet(1).number(1, 1), 7.0); });
-            if (reading.peakRiseKb < 0)
-                GTEST_SKIP() << "the peak of resident memory cannot be reset here";
             const QString refusal = c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge);
             EXPECT_EQ(reading.refusal, over ? refusal : QString());
             // The tree of a part at the bounds takes some 150 MB; it is not to be held twice.
-            EXPECT_LT(reading.peakRiseKb, 256 * 1024 * MemoryOverhead);
+            expectPeakBelow(reading, 256 * 1024);
         }
     }
 }

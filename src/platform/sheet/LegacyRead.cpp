@@ -21,6 +21,7 @@
 #include <io.h>
 #endif
 
+#include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
@@ -66,9 +67,7 @@ constexpr int TimeFormat = 21;
 
 [[noreturn]] void unreadable(const QString &path)
 {
-    throw SheetError(
-        QStringLiteral("El libro de Excel está dañado: %1 (un libro del formato antiguo que no se puede leer)")
-            .arg(QDir::toNativeSeparators(path)));
+    damagedWorkbook(path, QStringLiteral("un libro del formato antiguo que no se puede leer"));
 }
 
 quint32 le32(const QByteArray &bytes, qsizetype at)
@@ -401,8 +400,7 @@ std::vector<std::unique_ptr<SheetData>> readLegacyOutput(BookData &book, const Q
         sheet.cells.push_back(cell);
     }
     if (sheets.empty())
-        throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (no tiene hojas de cálculo)")
-                             .arg(QDir::toNativeSeparators(path)));
+        damagedWorkbook(path, QStringLiteral("no tiene hojas de cálculo"));
     // The new formats are the file's own as it was read, not changes to save.
     book.styles.markSaved();
     return sheets;

@@ -1,10 +1,8 @@
 #include "platform/sheet/PartXml.h"
 
-#include <QDir>
-#include <QLoggingCategory>
 #include <QStringList>
 
-#include "platform/sheet/SheetError.h"
+#include "platform/sheet/Refusals.h"
 #include "platform/sheet/XmlStream.h"
 
 namespace qinv::sheet::detail {
@@ -28,12 +26,10 @@ bool hasDoctype(const pugi::xml_node &node)
     return false;
 }
 
-Q_LOGGING_CATEGORY(lcPartXml, "qinv.sheet")
-
 // What went wrong, as pugixml's status says it, for the end of a sentence; pugixml's English goes to the log.
 QString parseErrorText(const pugi::xml_parse_result &result, const QString &part)
 {
-    qCInfo(lcPartXml, "%s: %s at byte %lld", qUtf8Printable(part), result.description(),
+    qCInfo(lcSheet, "%s: %s at byte %lld", qUtf8Printable(part), result.description(),
            static_cast<long long>(result.offset));
     switch (result.status) {
     case pugi::status_out_of_memory:
@@ -81,10 +77,8 @@ void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &
         why = QStringLiteral("una declaración de tipo de documento, que un libro no lleva");
     else if (!doc.document_element())
         why = QStringLiteral("una parte vacía");
-    if (!why.isEmpty()) {
-        throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)")
-                             .arg(QDir::toNativeSeparators(fileName), why, part));
-    }
+    if (!why.isEmpty())
+        damagedWorkbook(fileName, why, part);
 }
 
 QByteArray serialize(const pugi::xml_document &doc)

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QStringDecoder>
 
-#include "platform/format/VbFormat.h"
 #include "platform/sheet/PartXml.h"
+#include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
@@ -21,20 +21,12 @@ namespace {
     throw SheetError(QStringLiteral("El archivo no es un libro de Excel: %1").arg(QDir::toNativeSeparators(path)));
 }
 
-[[noreturn]] void damaged(const QString &path, const QString &what)
-{
-    throw SheetError(
-        QStringLiteral("El libro de Excel está dañado: %1 (%2)").arg(QDir::toNativeSeparators(path), what));
-}
-
 // A workbook that holds more than this program reads: a few megabytes of file can claim millions of
 // cells or texts, which would take more memory than the workstation has. The limit is shown as the
 // program shows its numbers.
 [[noreturn]] void tooLarge(const QString &path, const QString &what, quint64 limit)
 {
-    throw SheetError(
-        QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
-            .arg(QDir::toNativeSeparators(path), what.arg(format::VbFormat(double(limit), QStringLiteral("##,##0")))));
+    workbookTooLarge(path, what.arg(counted(qint64(limit))));
 }
 
 [[noreturn]] void textsTooLarge(const QString &path)
@@ -498,9 +490,9 @@ private:
 
     [[noreturn]] void unreadable(const CellRec &cell, const std::string &value)
     {
-        damaged(m_book.path, QStringLiteral("la celda %1 de la hoja %2 no se puede leer: \"%3\"")
-                                 .arg(cellName(int(cell.row), int(cell.column)), m_sheet.name,
-                                      toQString(std::string_view(value).substr(0, 40))));
+        damagedWorkbook(m_book.path, QStringLiteral("la celda %1 de la hoja %2 no se puede leer: \"%3\"")
+                                         .arg(cellName(int(cell.row), int(cell.column)), m_sheet.name,
+                                              toQString(std::string_view(value).substr(0, 40))));
     }
 
     // The text was read within the room left; it takes its share of it.
@@ -579,14 +571,14 @@ std::vector<std::unique_ptr<SheetData>> readPackage(BookData &book, const QStrin
         if (relation == relations.end() || relation->second.kind != QLatin1String("worksheet"))
             continue;
         if (!zip.contains(relation->second.target))
-            damaged(path, QStringLiteral("falta la hoja %1").arg(attr(s, "name")));
+            damagedWorkbook(path, QStringLiteral("falta la hoja %1").arg(attr(s, "name")));
         auto sheet = std::make_unique<SheetData>();
         sheet->name = attr(s, "name");
         sheet->part = relation->second.target;
         sheets.push_back(std::move(sheet));
     }
     if (sheets.empty())
-        damaged(path, QStringLiteral("no tiene hojas de cálculo"));
+        damagedWorkbook(path, QStringLiteral("no tiene hojas de cálculo"));
     return sheets;
 }
 

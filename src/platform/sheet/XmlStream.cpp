@@ -5,11 +5,9 @@
 #include <limits>
 #include <optional>
 
-#include <QDir>
 #include <QStringDecoder>
 
-#include "platform/format/VbFormat.h"
-#include "platform/sheet/SheetError.h"
+#include "platform/sheet/Refusals.h"
 
 namespace qinv::sheet::detail {
 
@@ -66,12 +64,6 @@ void appendUtf8(std::string &out, char32_t code)
         out += char(0x80 | ((code >> 6) & 0x3F));
         out += char(0x80 | (code & 0x3F));
     }
-}
-
-// A bound as the program shows its numbers: "10,000".
-QString counted(qsizetype bound)
-{
-    return format::VbFormat(double(bound), QStringLiteral("##,##0"));
 }
 
 QString tooDeep()
@@ -157,7 +149,7 @@ XmlReader::XmlReader(ByteSource &source, QString fileName, QString partName)
 
 void XmlReader::fail(const QString &what) const
 {
-    throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)").arg(m_fileName, what, m_partName));
+    damagedWorkbook(m_fileName, what, m_partName);
 }
 
 // Keeps the unread bytes, moved to the front, and reads more after them. False at the end of the part.
@@ -793,17 +785,12 @@ private:
             tooLarge(QStringLiteral("elementos"), MaxTreeElements);
     }
 
-    [[noreturn]] void damaged(const QString &what) const
-    {
-        throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)")
-                             .arg(QDir::toNativeSeparators(m_fileName), what, m_partName));
-    }
+    [[noreturn]] void damaged(const QString &what) const { damagedWorkbook(m_fileName, what, m_partName); }
 
     [[noreturn]] void tooLarge(const QString &what, qsizetype bound) const
     {
-        throw SheetError(QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: su parte %2 tiene más "
-                                        "de %3 %4")
-                             .arg(QDir::toNativeSeparators(m_fileName), m_partName, counted(bound), what));
+        workbookTooLarge(m_fileName,
+                         QStringLiteral("su parte %1 tiene más de %2 %3").arg(m_partName, counted(bound), what));
     }
 
     std::string_view m_xml;

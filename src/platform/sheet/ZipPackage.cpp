@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
+#include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sys/LazyLibrary.h"
 #include "platform/sys/Sys.h"
@@ -16,8 +16,6 @@
 namespace qinv::sheet::detail {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcZip, "qinv.sheet")
 
 // libzip's calls. The library is opened the first time a workbook is read or written: it and the
 // compression and cryptography libraries it brings are not needed to start the program.
@@ -27,7 +25,8 @@ Q_LOGGING_CATEGORY(lcZip, "qinv.sheet")
     X(zip_discard)                                                                                                     \
     X(zip_error_code_system)                                                                                           \
     X(zip_error_code_zip)                                                                                              \
-    X(zip_error_fini) X(zip_error_init) X(zip_error_strerror) X(zip_error_system_type) X(zip_fclose) X(zip_file_add)   \
+    X(zip_error_fini)                                                                                                  \
+    X(zip_error_init) X(zip_error_strerror) X(zip_error_system_type) X(zip_fclose) X(zip_file_add)                     \
         X(zip_file_get_error) X(zip_file_replace) X(zip_fopen_index) X(zip_fread) X(zip_get_error) X(zip_name_locate)  \
             X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_file_create)         \
                 X(zip_source_free) X(zip_stat) X(zip_stat_index) X(zip_stat_init)
@@ -65,18 +64,13 @@ QString shownName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-[[noreturn]] void damagedZipPackage(const QString &path, const QString &what)
-{
-    throw SheetError(QStringLiteral("El libro de Excel está dañado: %1 (%2)").arg(shownName(path), what));
-}
-
 // What libzip's error says, for the end of a sentence; libzip's own English goes to the log.
 QString zipErrorText(zip_error_t *error)
 {
     const int code = zipLibrary().zip_error_code_zip(error);
     const int type = zipLibrary().zip_error_system_type(error);
     const int system = zipLibrary().zip_error_code_system(error);
-    qCInfo(lcZip, "libzip %d/%d: %s", code, system, zipLibrary().zip_error_strerror(error));
+    qCInfo(lcSheet, "libzip %d/%d: %s", code, system, zipLibrary().zip_error_strerror(error));
     // zlib's own codes: Z_DATA_ERROR, the deflated bytes are not a deflate stream; Z_MEM_ERROR, the
     // inflater could not have its memory.
     if (type == ZIP_ET_ZLIB && system == -3)
@@ -129,12 +123,12 @@ public:
     {
         const zip_int64_t got = zipLibrary().zip_fread(m_file, data, zip_uint64_t(max));
         if (got < 0)
-            damagedZipPackage(
+            damagedWorkbook(
                 m_path, QStringLiteral("%1: %2").arg(m_part, zipErrorText(zipLibrary().zip_file_get_error(m_file))));
         m_total += got;
         // The entry may say one size and inflate to another; what it inflates to is what counts.
         if (m_total > m_declared || m_total > m_limit)
-            damagedZipPackage(m_path, QStringLiteral("la parte %1 es más grande de lo que declara").arg(m_part));
+            damagedWorkbook(m_path, QStringLiteral("la parte %1 es más grande de lo que declara").arg(m_part));
         return qsizetype(got);
     }
 
@@ -334,11 +328,11 @@ ZipReader::ZipReader(const QString &path) : m_path(path)
         // libzip also answers "no such file" for a directory entry whose size says "see the zip64 field"
         // (0xFFFFFFFF) where there is none: the file is there and it is the package that is damaged.
         if (code == ZIP_ER_NOENT && QFileInfo::exists(path))
-            damagedZipPackage(path, QStringLiteral("el índice del archivo zip no es coherente"));
+            damagedWorkbook(path, QStringLiteral("el índice del archivo zip no es coherente"));
         if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_NOENT)
             throw SheetError(
                 QStringLiteral("No se puede abrir el archivo %1: %2").arg(shownName(path), zipErrorText(error.get())));
-        damagedZipPackage(path, zipErrorText(error.get()));
+        damagedWorkbook(path, zipErrorText(error.get()));
     }
 }
 
@@ -372,19 +366,19 @@ std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit)
 {
     const qint64 index = locate(part);
     if (index < 0)
-        damagedZipPackage(m_path, QStringLiteral("falta la parte %1").arg(part));
+        damagedWorkbook(m_path, QStringLiteral("falta la parte %1").arg(part));
     zip_stat_t stat;
     zipLibrary().zip_stat_init(&stat);
     if (zipLibrary().zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0)
-        damagedZipPackage(m_path, zipErrorText(zipLibrary().zip_get_error(m_zip)));
+        damagedWorkbook(m_path, zipErrorText(zipLibrary().zip_get_error(m_zip)));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw SheetError(QStringLiteral("El libro de Excel está protegido con contraseña: %1").arg(shownName(m_path)));
     const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : limit;
     if (declared > limit)
-        damagedZipPackage(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));
+        damagedWorkbook(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));
     zip_file_t *file = zipLibrary().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
-        damagedZipPackage(m_path, QStringLiteral("%1: %2").arg(part, zipErrorText(zipLibrary().zip_get_error(m_zip))));
+        damagedWorkbook(m_path, QStringLiteral("%1: %2").arg(part, zipErrorText(zipLibrary().zip_get_error(m_zip))));
     return std::make_unique<ZipEntrySource>(file, m_path, part, declared, limit);
 }
 

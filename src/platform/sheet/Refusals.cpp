@@ -1,0 +1,30 @@
+#include "platform/sheet/Refusals.h"
+
+#include <QDir>
+
+#include "platform/format/VbFormat.h"
+#include "platform/sheet/SheetError.h"
+
+namespace qinv::sheet::detail {
+
+Q_LOGGING_CATEGORY(lcSheet, "qinv.sheet")
+
+void damagedWorkbook(const QString &path, const QString &what, const QString &part)
+{
+    const QString where = part.isEmpty() ? what : QStringLiteral("%1, en %2").arg(what, part);
+    throw SheetError(
+        QStringLiteral("El libro de Excel está dañado: %1 (%2)").arg(QDir::toNativeSeparators(path), where));
+}
+
+void workbookTooLarge(const QString &path, const QString &what)
+{
+    throw SheetError(QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
+                         .arg(QDir::toNativeSeparators(path), what));
+}
+
+QString counted(qint64 bound)
+{
+    return format::VbFormat(double(bound), QStringLiteral("##,##0"));
+}
+
+} // namespace qinv::sheet::detail

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+// How the program refuses a workbook, in one place: the sentences the user is shown, and the log where the
+// libraries' own words go.
+namespace qinv::sheet::detail {
+
+Q_DECLARE_LOGGING_CATEGORY(lcSheet)
+
+// "El libro de Excel está dañado: <file> (<what>)"; with a part named, "(<what>, en <part>)".
+[[noreturn]] void damagedWorkbook(const QString &path, const QString &what, const QString &part = QString());
+// "El libro de Excel <file> es demasiado grande para leerlo: <what>".
+[[noreturn]] void workbookTooLarge(const QString &path, const QString &what);
+// A bound as the program shows its numbers: "10,000".
+QString counted(qint64 bound);
+
+} // namespace qinv::sheet::detail
