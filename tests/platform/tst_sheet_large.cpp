@@ -579,7 +579,8 @@ namespace {
 
 // A workbook whose workbook part lists `sheets` sheets and whose relationships part holds `relationships`
 // relationships; the first `sheets` of them lead the sheets to one sheet part, whose A1 is 7, and the others to
-// parts of no kind the program reads.
+// parts of no kind the program reads. Written short, so that half a million of each stay within the 32 MB of a
+// part read whole.
 QByteArray workbookOfManySheets(int sheets, int relationships)
 {
     QByteArray listed;
@@ -590,18 +591,17 @@ QByteArray workbookOfManySheets(int sheets, int relationships)
             listed += R"(<sheet name="H)" + n + R"(" r:id="r)" + n + R"("/>)";
         if (i <= relationships)
             related += R"(<Relationship Id="r)" + n +
-                       (i <= sheets ? R"(" Type="w/worksheet" Target="worksheets/sheet1.xml"/>)"
-                                    : R"(" Type="w/x" Target="x"/>)");
+                       (i <= sheets ? R"(" Type="w/worksheet" Target="s.xml"/>)" : R"(" Type="w/x" Target="x"/>)");
     }
     return zipOf(workbookParts(
-        sheetWithRows(R"(<row r="1"><c r="A1"><v>7</v></c></row>)"),
-        {{"xl/workbook.xml",
-          "<workbook xmlns=\"" + QByteArray(MainNs) +
-              R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)" + listed +
-              "</sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + related +
-              "</Relationships>"}}));
+        {}, {{"xl/s.xml", sheetWithRows(R"(<row r="1"><c r="A1"><v>7</v></c></row>)")},
+             {"xl/workbook.xml",
+              "<workbook xmlns=\"" + QByteArray(MainNs) +
+                  R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)" +
+                  listed + "</sheets></workbook>"},
+             {"xl/_rels/workbook.xml.rels",
+              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + related +
+                  "</Relationships>"}}));
 }
 
 } // namespace
@@ -631,7 +631,7 @@ TEST(SheetLargeTest, WorkbooksOfMoreSheetsOrRelationshipsThanTheBoundAreRefused)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         putBytes(path, workbookOfManySheets(c.sheets, c.relationships));
-        ASSERT_LT(QFileInfo(path).size(), 8 * 1024 * 1024);
+        ASSERT_LT(QFileInfo(path).size(), 16 * 1024 * 1024);
         const Measure reading = readMeasured(path, [&](sheet::Workbook &wb) {
             EXPECT_EQ(wb.sheetCount(), c.sheets);
             EXPECT_EQ(wb.sheet(c.sheets).number(1, 1), 7.0);
