@@ -410,6 +410,14 @@ TEST(SheetLargeTest, DeepWideOrCrowdedXmlIsRefusedWithinBoundedMemory)
                                                                      (StylesBytes - 1000) / 4)}}));
          },
          "una declaración de tipo de documento, que un libro no lleva", "xl/workbook.xml", nullptr},
+        // The parser would look for the end of each declaration from its start to the end of the part.
+        {"styles of two hundred thousand declarations, each ended by one of the \"?>\" at the end of the part",
+         [] {
+             return workbookWithStyles(QByteArray("<?xml a=''/>").repeated(200000) + stylesOf({}) +
+                                           QByteArray("?>").repeated(200000),
+                                       sheetWithRows(FirstSharedText));
+         },
+         "una segunda declaración XML", "xl/styles.xml", nullptr},
         // The parser drops a lone surrogate: "<", the surrogate and "a/>" make an element, not an instruction.
         {"styles of 32 MB in UTF-16 whose elements follow their \"<\" with a lone surrogate",
          [] {

@@ -866,8 +866,9 @@ private:
     // `more`: of the declaration, whose attributes go on after an instruction.
     bool readAttributes(size_t &i, bool more)
     {
+        m_names.clear();
         if (!more)
-            m_names.clear();
+            m_nodeAttributes = 0;
         for (;;) {
             while (isSpace(at(i)))
                 ++i;
@@ -884,7 +885,7 @@ private:
             }
             if (!isNameStart(c))
                 return false;
-            if (qsizetype(m_names.size()) == MaxAttributes)
+            if (++m_nodeAttributes > MaxAttributes)
                 damaged(tooManyAttributes());
             if (++m_count.attributes > MaxTreeAttributes)
                 tooLarge(QStringLiteral("atributos"), MaxTreeAttributes);
@@ -994,6 +995,11 @@ private:
         }
         if (m_depth > 0)
             return false;
+        // A part has one declaration at most. The parser would look for the end of each from where it starts, over
+        // the rest of the part: thousands of them would take it hours.
+        if (m_declarationSeen)
+            damaged(QStringLiteral("una segunda declaración XML"));
+        m_declarationSeen = true;
         addNode();
         const char after = at(i++);
         if (after == '?') {
@@ -1009,8 +1015,7 @@ private:
         const size_t end = instructionEnd(i);
         if (end == std::string_view::npos)
             return false;
-        // Each such "?>" is found after those before it.
-        m_slashes.push_back(end);
+        m_slash = end;
         open();
         m_declarationOpen = true;
         return readAttributes(i, false);
@@ -1046,21 +1051,17 @@ private:
         return true;
     }
 
-    // The first "?>" from i that is still one: not made the end of a declaration before.
+    // The first "?>" from i that is still one: not the end of the declaration, made "/>".
     size_t instructionEnd(size_t i) const
     {
-        size_t end = m_text.find("?>", i);
-        while (end != std::string_view::npos && isSlash(end))
-            end = m_text.find("?>", end + 1);
-        return end;
+        const size_t end = m_text.find("?>", i);
+        return end != std::string_view::npos && end == m_slash ? m_text.find("?>", end + 1) : end;
     }
-
-    bool isSlash(size_t i) const { return std::binary_search(m_slashes.begin(), m_slashes.end(), i); }
 
     char at(size_t i) const
     {
         const char c = m_text.at(i);
-        return c == '?' && !m_slashes.empty() && isSlash(i) ? '/' : c;
+        return c == '?' && i == m_slash ? '/' : c;
     }
 
     void open()
@@ -1098,10 +1099,12 @@ private:
     const QString &m_partName;
     qsizetype m_depth = 0;
     TreeShapeCount m_count;
-    std::vector<Name> m_names;
+    std::vector<Name> m_names;      // of the attributes of the current tag
+    qsizetype m_nodeAttributes = 0; // of the current element or declaration
     std::vector<quint32> m_nameTable;
-    std::vector<size_t> m_slashes;  // where a "?>" ending a declaration was made "/>"
-    bool m_declarationOpen = false; // the node of the first level is the declaration
+    bool m_declarationSeen = false;
+    size_t m_slash = std::string_view::npos; // where the "?>" ending the declaration was made "/>"
+    bool m_declarationOpen = false;          // the node of the first level is the declaration
 };
 
 template <typename Text> TreeShapeCount countShape(const Text &text, const QString &fileName, const QString &partName)

@@ -31,8 +31,8 @@ inline constexpr qsizetype MaxTreeAttributes = 2000000;
 // nodes (elements, texts, CDATA sections, the declaration) and attributes are counted as the tree's parser will
 // make them, in the encodings it reads (UTF-8 and the others that write markup in ASCII, UTF-16, UTF-32), and
 // element names are held to MaxNameLength as the streamed reader holds them. A SheetError naming the file and the
-// part when it is too deep, too wide or too large, or carries a document type declaration; the rest of what is
-// not well formed is left to the parser to refuse.
+// part when it is too deep, too wide or too large, or carries a document type declaration or a second XML
+// declaration; the rest of what is not well formed is left to the parser to refuse.
 void checkTreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName);
 
 // What checkTreeShape counts: the deepest nesting of elements (the declaration is one while it is open), the nodes
