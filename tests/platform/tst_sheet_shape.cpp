@@ -182,7 +182,8 @@ private:
 // lets through is built within its bounds. Tried over generated shapes (document type declarations and their
 // quoted texts, quotes and "<" where the markup does not expect them, declarations whose "?>" stands in a value,
 // lone surrogates and byte-order marks in UTF-16 and UTF-32 of both orders, names at their bound), and over the
-// parts the fuzz target of the check found wanting, kept beside the workbook fixtures.
+// parts kept in data/tree_shape: the shapes that once hid from the check, and those the fuzz target (scripts/fuzz)
+// found it wanting on.
 TEST(SheetShapeTest, TheCheckOfAPartReadWholeNeverCountsLessThanTheParserBuilds)
 {
     ShapeGenerator shapes(20240611);
