@@ -23,6 +23,11 @@ if(QINV_SANITIZE)
     set(QINV_SANITIZER_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
+# Everything a fuzz target links is compiled for libFuzzer's coverage, so that it learns what reaches new code.
+if(QINV_FUZZ)
+    target_compile_options(qinv_rules INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # Two precompiled headers, each built once and reused: one for the libraries
 # that must stay free of widgets (db, ini, sheet, ...) and one for the rest.
 add_library(qinv_pch_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)

@@ -310,6 +310,30 @@ QString tooLargeText(const QString &path, const char *what)
         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(what));
 }
 
+// `ascii` in UTF-16 of either order with a byte-order mark, each '\x01' in it a high surrogate that no low one
+// follows: a unit the tree's parser drops.
+QByteArray utf16Of(const QByteArray &ascii, bool bigEndian)
+{
+    QByteArray out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    out.reserve(2 * ascii.size() + 2);
+    for (const char c : ascii) {
+        const char high = c == '\x01' ? char(0xD8) : char(0);
+        const char low = c == '\x01' ? char(0) : c;
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
+// A workbook part of one sheet, `before` its root element and `count` empty elements in the root after its sheets.
+QByteArray workbookPartWith(const QByteArray &before, qsizetype count)
+{
+    return R"(<?xml version="1.0"?>)" + before + "<workbook xmlns=\"" + QByteArray(MainNs) +
+           R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+           R"(<sheets><sheet name="Hoja1" sheetId="1" r:id="rId1"/></sheets>)" +
+           QByteArray("<a/>").repeated(count) + "</workbook>";
+}
+
 } // namespace
 
 // The shape of a part's XML is bounded as its texts and cells are: a package of a few hundred kilobytes can
@@ -369,6 +393,50 @@ TEST(SheetLargeTest, DeepWideOrCrowdedXmlIsRefusedWithinBoundedMemory)
                                        sheetWithRows(FirstSharedText));
          },
          nullptr, nullptr, "su parte xl/styles.xml tiene más de 2,000,000 atributos"},
+        // The parser reads on past a quoted text of the declaration, where a quote opened in it would hide the
+        // elements that follow from a count that took it for markup.
+        {"a workbook part of millions of elements behind a document type declaration that quotes \"<x y='\"",
+         [] {
+             return zipOf(workbookParts(sheetWithRows(FirstSharedText),
+                                        {{"xl/workbook.xml", workbookPartWith(R"(<!DOCTYPE workbook SYSTEM "<x y='">)",
+                                                                              (StylesBytes - 1000) / 4)}}));
+         },
+         "una declaración de tipo de documento, que un libro no lleva", "xl/workbook.xml", nullptr},
+        {"the same behind an entity declared with such a text",
+         [] {
+             return zipOf(
+                 workbookParts(sheetWithRows(FirstSharedText),
+                               {{"xl/workbook.xml", workbookPartWith(R"(<!DOCTYPE workbook [<!ENTITY e "<x y='">]>)",
+                                                                     (StylesBytes - 1000) / 4)}}));
+         },
+         "una declaración de tipo de documento, que un libro no lleva", "xl/workbook.xml", nullptr},
+        // The parser would look for the end of each declaration from its start to the end of the part.
+        {"styles of two hundred thousand declarations, each ended by one of the \"?>\" at the end of the part",
+         [] {
+             return workbookWithStyles(QByteArray("<?xml a=''/>").repeated(200000) + stylesOf({}) +
+                                           QByteArray("?>").repeated(200000),
+                                       sheetWithRows(FirstSharedText));
+         },
+         "una segunda declaración XML", "xl/styles.xml", nullptr},
+        // The parser drops a lone surrogate: "<", the surrogate and "a/>" make an element, not an instruction.
+        {"styles of 32 MB in UTF-16 whose elements follow their \"<\" with a lone surrogate",
+         [] {
+             return workbookWithStyles(utf16Of(stylesOf(QByteArray("<\x01"
+                                                                   "a/>")
+                                                            .repeated((StylesBytes - 1000) / 10)),
+                                               false),
+                                       sheetWithRows(FirstSharedText));
+         },
+         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+        {"styles in UTF-16 nested millions of levels deep, each behind a lone surrogate",
+         [] {
+             return workbookWithStyles(utf16Of(stylesOf(QByteArray("<\x01"
+                                                                   "a>")
+                                                            .repeated((StylesBytes - 1000) / 8)),
+                                               true),
+                                       sheetWithRows(FirstSharedText));
+         },
+         "elementos anidados a más de 256 niveles", "xl/styles.xml", nullptr},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -385,8 +453,8 @@ TEST(SheetLargeTest, DeepWideOrCrowdedXmlIsRefusedWithinBoundedMemory)
 }
 
 // The bounds are far above what a workbook writes, and a part exactly at each of them is read whole: a depth of
-// 256 levels, an element name of 50,000 characters, 10,000 attributes on one element, and in a part read whole
-// 1,000,000 elements and 2,000,000 attributes. One more is refused.
+// 256 levels, an element name of 50,000 characters (in a sheet and in a part read whole), 10,000 attributes on one
+// element, and in a part read whole 1,000,000 elements and 2,000,000 attributes. One more is refused.
 TEST(SheetLargeTest, XmlAtItsBoundsIsReadAndOneMoreIsRefused)
 {
     // A sheet of one cell, A1 = 7, whose cell holds `inside` after its value.
@@ -416,6 +484,9 @@ TEST(SheetLargeTest, XmlAtItsBoundsIsReadAndOneMoreIsRefused)
         {"length of an element's name",
          [&](int over) { return sheetWith({}, "<" + QByteArray(50000 + over, 'x') + "/>"); },
          "un nombre de elemento de más de 50,000 caracteres", "xl/worksheets/sheet1.xml", nullptr},
+        {"length of an element's name in a part read whole",
+         [&](int over) { return stylesWith({}, "<" + QByteArray(50000 + over, 'x') + "/>"); },
+         "un nombre de elemento de más de 50,000 caracteres", "xl/styles.xml", nullptr},
         // "x:r" is not "r" written again: attributes are the same only by the name they are written with.
         {"attributes of a cell",
          [&](int over) { return sheetWith(R"( x:r="B2" xmlns:x="urn:x")" + attributes(9997 + over), {}); },
@@ -509,5 +580,72 @@ TEST(SheetLargeTest, TextsReadAsWrittenWhereverTheirPiecesEnd)
             EXPECT_EQ(firstDifference(text, c.shown), -1)
                 << "column " << column << ": " << text.size() << " characters";
         }
+    }
+}
+
+namespace {
+
+// A workbook whose workbook part lists `sheets` sheets and whose relationships part holds `relationships`
+// relationships; the first `sheets` of them lead the sheets to one sheet part, whose A1 is 7, and the others to
+// parts of no kind the program reads. Written short, so that half a million of each stay within the 32 MB of a
+// part read whole.
+QByteArray workbookOfManySheets(int sheets, int relationships)
+{
+    QByteArray listed;
+    QByteArray related;
+    for (int i = 1; i <= std::max(sheets, relationships); ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i <= sheets)
+            listed += R"(<sheet name="H)" + n + R"(" r:id="r)" + n + R"("/>)";
+        if (i <= relationships)
+            related += R"(<Relationship Id="r)" + n +
+                       (i <= sheets ? R"(" Type="w/worksheet" Target="s.xml"/>)" : R"(" Type="w/x" Target="x"/>)");
+    }
+    return zipOf(workbookParts(
+        {}, {{"xl/s.xml", sheetWithRows(R"(<row r="1"><c r="A1"><v>7</v></c></row>)")},
+             {"xl/workbook.xml",
+              "<workbook xmlns=\"" + QByteArray(MainNs) +
+                  R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)" +
+                  listed + "</sheets></workbook>"},
+             {"xl/_rels/workbook.xml.rels",
+              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + related +
+                  "</Relationships>"}}));
+}
+
+} // namespace
+
+// A workbook holds at most 10,000 sheets and its workbook part 20,000 relationships, far more than a spreadsheet
+// program keeps; a workbook at both bounds opens. A few megabytes of package can list hundreds of thousands:
+// such a workbook is refused as its workbook part or its relationships are read, naming the file and the part,
+// within the memory a part read whole takes.
+TEST(SheetLargeTest, WorkbooksOfMoreSheetsOrRelationshipsThanTheBoundAreRefused)
+{
+    const struct {
+        const char *what;
+        int sheets;
+        int relationships;
+        const char *refusal; // why the workbook is too large to read; null where it opens
+    } cases[] = {
+        {"sheets and relationships at their bounds", 10000, 20000, nullptr},
+        {"one sheet more", 10001, 10001, "su parte xl/workbook.xml tiene más de 10,000 hojas"},
+        {"one relationship more", 1, 20001, "su parte xl/_rels/workbook.xml.rels tiene más de 20,000 relaciones"},
+        {"half a million sheets", 500000, 500000, "su parte xl/workbook.xml tiene más de 10,000 hojas"},
+        {"half a million relationships", 1, 500000,
+         "su parte xl/_rels/workbook.xml.rels tiene más de 20,000 relaciones"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("hojas.xlsx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        putBytes(path, workbookOfManySheets(c.sheets, c.relationships));
+        ASSERT_LT(QFileInfo(path).size(), 16 * 1024 * 1024);
+        const Measure reading = readMeasured(path, [&](sheet::Workbook &wb) {
+            EXPECT_EQ(wb.sheetCount(), c.sheets);
+            EXPECT_EQ(wb.sheet(c.sheets).number(1, 1), 7.0);
+        });
+        EXPECT_EQ(reading.refusal, c.refusal ? tooLargeText(path, c.refusal) : QString());
+        // The tree of a part read whole, and no more.
+        expectPeakBelow(reading, 256 * 1024);
     }
 }

@@ -68,8 +68,7 @@ void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &
     // Counted before the tree is built: a few megabytes of elements make a tree of gigabytes.
     checkTreeShape(bytes, fileName, part);
 
-    const pugi::xml_parse_result result = doc.load_buffer(
-        bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration);
+    const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), PartParseOptions);
     QString why;
     if (!result)
         why = parseErrorText(result, part);

@@ -13,6 +13,10 @@
 // their local name, and new elements take the prefix of their parent.
 namespace qinv::sheet::detail {
 
+// How the parts are parsed: pugixml's defaults (elements, attributes, texts, CDATA; no comments nor instructions),
+// with the declaration kept, and a document type declaration kept so that it can be refused.
+inline constexpr unsigned int PartParseOptions = pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration;
+
 // Parses `bytes` into `doc`; a SheetError naming the file and part when it is not well formed, carries a
 // document type declaration, or is deeper, wider or larger than checkTreeShape (XmlStream.h) lets it be.
 void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &fileName, const QString &part);

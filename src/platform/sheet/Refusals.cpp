@@ -22,6 +22,11 @@ void workbookTooLarge(const QString &path, const QString &what)
                          .arg(QDir::toNativeSeparators(path), what));
 }
 
+void partTooLarge(const QString &path, const QString &part, qint64 bound, const QString &what)
+{
+    workbookTooLarge(path, QStringLiteral("su parte %1 tiene más de %2 %3").arg(part, counted(bound), what));
+}
+
 QString counted(qint64 bound)
 {
     return format::VbFormat(double(bound), QStringLiteral("##,##0"));

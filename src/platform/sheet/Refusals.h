@@ -13,6 +13,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcSheet)
 [[noreturn]] void damagedWorkbook(const QString &path, const QString &what, const QString &part = QString());
 // "El libro de Excel <file> es demasiado grande para leerlo: <what>".
 [[noreturn]] void workbookTooLarge(const QString &path, const QString &what);
+// The same, for one part that holds more than the program reads: "su parte <part> tiene más de <bound> <what>".
+[[noreturn]] void partTooLarge(const QString &path, const QString &part, qint64 bound, const QString &what);
 // A bound as the program shows its numbers: "10,000".
 QString counted(qint64 bound);
 

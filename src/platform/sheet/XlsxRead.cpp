@@ -165,6 +165,14 @@ struct Relation {
     QString target;
 };
 
+// A spreadsheet program of wide use holds at most 10,000 sheets in a workbook, and workbooks hold a handful, or a
+// few hundred at most. Each sheet is one relationship of the workbook, which has a few more of its own (styles,
+// theme, shared strings, calculation chain, external links, pivot caches): twice the sheets leaves room for every
+// one. Past these a workbook is hostile, a few megabytes that would take hundreds of megabytes of names, and is
+// refused as its parts are read, before anything is kept of them.
+constexpr qsizetype MaxSheets = 10000;
+constexpr qsizetype MaxRelationships = 2 * MaxSheets;
+
 std::map<QString, Relation> readRelations(const ZipReader &zip, const QString &path, const QString &part)
 {
     std::map<QString, Relation> relations;
@@ -173,13 +181,45 @@ std::map<QString, Relation> readRelations(const ZipReader &zip, const QString &p
         return relations;
     pugi::xml_document doc;
     parsePart(doc, zip.read(relsPart), path, relsPart);
+    qsizetype count = 0;
     for (const pugi::xml_node &r : doc.document_element().children()) {
-        if (!named(r, "Relationship") ||
-            attr(r, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
+        if (!named(r, "Relationship"))
+            continue;
+        if (++count > MaxRelationships)
+            partTooLarge(path, relsPart, MaxRelationships, QStringLiteral("relaciones"));
+        if (attr(r, "TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
             continue;
         relations[attr(r, "Id")] = {relationKind(attr(r, "Type")), resolveTarget(part, attr(r, "Target"))};
     }
     return relations;
+}
+
+// A sheet as the workbook part lists it: its name and the relationship that leads to its part.
+struct ListedSheet {
+    QString name;
+    QString relationId;
+};
+
+// What the package reading takes of the workbook part. Its tree is let go before the next part is read, so that
+// no two trees of a package are held at once.
+std::vector<ListedSheet> readWorkbookPart(BookData &book, const ZipReader &zip)
+{
+    pugi::xml_document workbook;
+    parsePart(workbook, zip.read(book.workbookPart), book.path, book.workbookPart);
+    const pugi::xml_node top = workbook.document_element();
+    if (!named(top, "workbook"))
+        notAWorkbook(book.path);
+    const QString date1904 = attr(child(top, "workbookPr"), "date1904");
+    book.date1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+    std::vector<ListedSheet> sheets;
+    for (const pugi::xml_node &s : child(top, "sheets").children()) {
+        if (!named(s, "sheet"))
+            continue;
+        if (qsizetype(sheets.size()) == MaxSheets)
+            partTooLarge(book.path, book.workbookPart, MaxSheets, QStringLiteral("hojas"));
+        sheets.push_back({attr(s, "name"), attrLocal(s, "id")});
+    }
+    return sheets;
 }
 
 // The text of a shared string or an inline string: its own text, or the text of its runs; the
@@ -540,13 +580,7 @@ std::vector<std::unique_ptr<SheetData>> readPackage(BookData &book, const QStrin
     }
     if (book.workbookPart.isEmpty() || !zip.contains(book.workbookPart))
         notAWorkbook(path);
-    pugi::xml_document workbook;
-    parsePart(workbook, zip.read(book.workbookPart), path, book.workbookPart);
-    const pugi::xml_node top = workbook.document_element();
-    if (!named(top, "workbook"))
-        notAWorkbook(path);
-    const QString date1904 = attr(child(top, "workbookPr"), "date1904");
-    book.date1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+    const std::vector<ListedSheet> listed = readWorkbookPart(book, zip);
 
     const std::map<QString, Relation> relations = readRelations(zip, path, book.workbookPart);
     for (const auto &[id, relation] : relations) {
@@ -563,17 +597,15 @@ std::vector<std::unique_ptr<SheetData>> readPackage(BookData &book, const QStrin
         book.stylesPart.clear();
 
     std::vector<std::unique_ptr<SheetData>> sheets;
-    for (const pugi::xml_node &s : child(top, "sheets").children()) {
-        if (!named(s, "sheet"))
-            continue;
-        const auto relation = relations.find(attrLocal(s, "id"));
+    for (const ListedSheet &s : listed) {
+        const auto relation = relations.find(s.relationId);
         // Chart sheets and the old dialog and macro sheets are not worksheets.
         if (relation == relations.end() || relation->second.kind != QLatin1String("worksheet"))
             continue;
         if (!zip.contains(relation->second.target))
-            damagedWorkbook(path, QStringLiteral("falta la hoja %1").arg(attr(s, "name")));
+            damagedWorkbook(path, QStringLiteral("falta la hoja %1").arg(s.name));
         auto sheet = std::make_unique<SheetData>();
-        sheet->name = attr(s, "name");
+        sheet->name = s.name;
         sheet->part = relation->second.target;
         sheets.push_back(std::move(sheet));
     }

@@ -27,11 +27,22 @@ inline constexpr qsizetype MaxAttributes = 10000;
 inline constexpr qsizetype MaxTreeElements = 1000000;
 inline constexpr qsizetype MaxTreeAttributes = 2000000;
 
-// A part that is to be read whole into a tree, checked against the bounds above before the tree is built:
-// its elements and attributes are counted as the tree's parser will meet them, in the encodings it reads
-// (UTF-8 and the others that write markup in ASCII, UTF-16, UTF-32). A SheetError naming the file and the
-// part when it is too deep, too wide or too large; what is not well formed is left to the parser to refuse.
+// A part that is to be read whole into a tree, checked against the bounds above before the tree is built: its
+// nodes (elements, texts, CDATA sections, the declaration) and attributes are counted as the tree's parser will
+// make them, in the encodings it reads (UTF-8 and the others that write markup in ASCII, UTF-16, UTF-32), and
+// element names are held to MaxNameLength as the streamed reader holds them. A SheetError naming the file and the
+// part when it is too deep, too wide or too large, or carries a document type declaration or a second XML
+// declaration; the rest of what is not well formed is left to the parser to refuse.
 void checkTreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName);
+
+// What checkTreeShape counts: the deepest nesting of elements (the declaration is one while it is open), the nodes
+// and the attributes. Never less than what the parser builds of the same bytes, whether it then refuses them or not.
+struct TreeShapeCount {
+    qsizetype depth = 0;
+    qsizetype nodes = 0;
+    qsizetype attributes = 0;
+};
+TreeShapeCount countTreeShape(const QByteArray &bytes, const QString &fileName, const QString &partName);
 
 // Where the bytes of one part come from, a piece at a time.
 class ByteSource {
