@@ -72,6 +72,56 @@ private:
     QHash<const QObject *, QPointer<QWidget>> m_keysIn;
 };
 
+// Qt gives the focus to the control clicked before it hands it the press, so
+// the press of a click whose leave was refused would still open a combo's
+// list or a date's calendar, or press a button, behind the refusal. A refused
+// leave is no leave by any path: until the program is back in its event loop,
+// the presses, releases and wheel turns (which ask for the focus the same
+// way) that reach that window are dropped, the refused one among them.
+class RefusedClicks final : public QObject {
+public:
+    static void dropIn(QWidget *window)
+    {
+        static RefusedClicks *clicks = [] {
+            auto *c = new RefusedClicks(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(c);
+            return c;
+        }();
+        clicks->m_window = window;
+        const quint64 turn = ++clicks->m_turn;
+        QMetaObject::invokeMethod(
+            clicks,
+            [turn] {
+                if (clicks->m_turn == turn)
+                    clicks->m_window = nullptr;
+            },
+            Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        if (!m_window || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+    QPointer<QWidget> m_window;
+    quint64 m_turn = 0;
+};
+
 class EnterFromSibling final : public QObject {
 public:
     EnterFromSibling(QWidget *control, std::function<void()> act) : QObject(control), m_act(std::move(act))
@@ -150,10 +200,14 @@ protected:
         for (const QPointer<QWidget> &w : m_exempt)
             if (w == next)
                 return false;
+        if (run())
+            return false;
+        if (reason == Qt::MouseFocusReason && m_box)
+            RefusedClicks::dropIn(m_box->window());
         // A refused leave is no leave: the box, given the keys back, does not
         // go through its own leaving, which would drop the selection and the
         // caret the refusal left it with.
-        return !run() && m_box && m_box->window()->focusWidget() == m_box;
+        return m_box && m_box->window()->focusWidget() == m_box;
     }
 
 private:
