@@ -50,11 +50,11 @@ void DateBox::takeTypedText()
 
 void DateBox::showCalendar()
 {
-    // The calendar's button takes no keys: the date box takes them first, as a
-    // click on it would, so that another box of the window that refuses to be
-    // left keeps them and no calendar opens behind its refusal.
+    // The calendar's button takes no keys: the date box takes them first, so
+    // that another box of the window that refuses to be left keeps them and no
+    // calendar opens behind its refusal.
     if (window()->focusWidget() != m_edit) {
-        m_edit->setFocus(Qt::MouseFocusReason);
+        m_edit->setFocus();
         if (window()->focusWidget() != m_edit)
             return;
     }

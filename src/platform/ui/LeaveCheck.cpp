@@ -75,25 +75,29 @@ private:
 // Qt gives the focus to the control clicked before it hands it the press, so
 // the press of a click whose leave was refused would still open a combo's
 // list or a date's calendar, or press a button, behind the refusal. A refused
-// leave is no leave by any path: until the program is back in its event loop,
-// the presses, releases and wheel turns (which ask for the focus the same
-// way) that reach that window are dropped, the refused one among them.
-class RefusedClicks final : public QObject {
+// leave is no leave by any path: the press (or the wheel turn, which asks for
+// the focus the same way) that comes next to that window, the one refused, is
+// dropped, and so is the release of that press. Once the program is back in
+// its event loop nothing more is dropped: a release lost to the box that told
+// the refusal never takes the next click's.
+class RefusedClick final : public QObject {
 public:
-    static void dropIn(QWidget *window)
+    static void drop(QWidget *window)
     {
-        static RefusedClicks *clicks = [] {
-            auto *c = new RefusedClicks(QCoreApplication::instance());
+        static RefusedClick *click = [] {
+            auto *c = new RefusedClick(QCoreApplication::instance());
             QCoreApplication::instance()->installEventFilter(c);
             return c;
         }();
-        clicks->m_window = window;
-        const quint64 turn = ++clicks->m_turn;
+        click->m_window = window;
+        click->m_press = true;
+        click->m_release = false;
+        const quint64 turn = ++click->m_turn;
         QMetaObject::invokeMethod(
-            clicks,
+            click,
             [turn] {
-                if (clicks->m_turn == turn)
-                    clicks->m_window = nullptr;
+                if (click->m_turn == turn)
+                    click->m_window = nullptr;
             },
             Qt::QueuedConnection);
     }
@@ -101,17 +105,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-        case QEvent::Wheel:
-            break;
-        default:
+        const QEvent::Type type = event->type();
+        const bool press =
+            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
+        if (!(press ? m_press : type == QEvent::MouseButtonRelease && m_release))
             return false;
-        }
         if (!m_window || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
             return false;
+        m_press = false;
+        m_release = press && type != QEvent::Wheel;
         event->accept();
         return true;
     }
@@ -119,6 +121,8 @@ protected:
 private:
     using QObject::QObject;
     QPointer<QWidget> m_window;
+    bool m_press = false;
+    bool m_release = false;
     quint64 m_turn = 0;
 };
 
@@ -203,7 +207,7 @@ protected:
         if (run())
             return false;
         if (reason == Qt::MouseFocusReason && m_box)
-            RefusedClicks::dropIn(m_box->window());
+            RefusedClick::drop(m_box->window());
         // A refused leave is no leave: the box, given the keys back, does not
         // go through its own leaving, which would drop the selection and the
         // caret the refusal left it with.
