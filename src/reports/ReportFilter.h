@@ -55,6 +55,8 @@ protected:
     QVBoxLayout *body() const { return m_body; }
     // A button of the bar, in the order they are added; "Salida" comes last by itself.
     QPushButton *addButton(const char *name, const QString &caption);
+    // "Salida": the way out, which leaves whatever a box of the window holds.
+    QPushButton *salida() const { return m_cSalida; }
     // "Bodegas": the warehouse check list edits the key's selection while this window waits.
     QPushButton *addWarehouseButton();
 

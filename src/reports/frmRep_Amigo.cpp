@@ -67,7 +67,7 @@ frmRep_Amigo::frmRep_Amigo() : ReportFilter("frmRep_Amigo", QStringLiteral("Repo
     QPushButton *cImprimir = addButton("cImprimir", QStringLiteral("Imprimir"));
     connect(cImprimir, &QPushButton::clicked, this, &frmRep_Amigo::print);
     // Printing checks both dates itself; leaving the window checks nothing.
-    const QList<QWidget *> exempt{cImprimir, findChild<QPushButton *>(QStringLiteral("cSalida"))};
+    const QList<QWidget *> exempt{cImprimir, salida()};
     ui::CheckOnLeave(
         m_FechaInicial, [this] { return checkDate(m_FechaInicial, m_inicial); }, exempt);
     ui::CheckOnLeave(

@@ -29,7 +29,8 @@ frmRep_VentaDiaria::frmRep_VentaDiaria()
     for (QLineEdit *date : {m_fInicial, m_fFinal}) {
         ui::SetupDateBox(date);
         date->setFixedWidth(ui::twips(1400));
-        ui::CheckOnLeave(date, [this, date] { return checkDate(date); });
+        // "Salida" leaves whatever the date holds.
+        ui::CheckOnLeave(date, [this, date] { return checkDate(date); }, {salida()});
     }
     for (QLineEdit *code : {m_cInicial, m_cFinal}) {
         code->setMaxLength(20);

@@ -2,11 +2,14 @@
 // actions, the annulment, the adjustment with its invoice, the filter, the
 // creation and the holiday pick window.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
+#include <QToolButton>
 
 #include "counts/CiclicoDay.h"
 #include "counts/CountsTest.h"
@@ -502,6 +505,55 @@ TEST_F(CiclicosTest, ACreationSendsTheFlagsAndTheHolidaysAndLeavesTheListAsItWas
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(list.isEnabled());
     EXPECT_EQ(vsData->rows(), 2) << "the list is not read again";
+}
+
+// A warehouse refused on being left keeps the keys: a click on a date's
+// calendar button, which takes no keys itself, or on a check box does nothing
+// more than show the refusal, once, and the next keys replace the code. Beside
+// a good warehouse the calendar opens.
+TEST_F(CiclicosTest, ARefusedWarehouseKeepsTheKeysFromTheCalendarAndTheCheckBoxes)
+{
+    auto &w = open<frmMov_InventarioCiclicoNew>();
+    auto *idBodega = child<QLineEdit>(w, "IdBodega");
+    auto *fInicial = child<ui::DateBox>(w, "fInicial");
+    auto *calendar = child<QToolButton>(*fInicial, "btCalendario");
+    auto *sabados = child<QCheckBox>(w, "Sabados");
+    server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "31"}})
+        .row({"Error", "Nombre"}, {QStringLiteral("BODEGA NO ASIGNADA"), QString()});
+    // The check box is ticked by a click on its square.
+    const QPoint square(sabados->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2, sabados->height() / 2);
+    const std::pair<QWidget *, QPoint> clicks[] = {{calendar, QPoint()}, {sabados, square}};
+    for (const bool boxTakesTheWindow : {false, true})
+        for (const auto &[clicked, at] : clicks) {
+            SCOPED_TRACE(boxTakesTheWindow ? "the box takes the window" : "the window stays active");
+            SCOPED_TRACE(clicked->objectName().toStdString());
+            ui::activate(idBodega);
+            processEvents();
+            idBodega->setText(QStringLiteral("B'1"));
+            if (boxTakesTheWindow)
+                clickOpeningABox(dialogs, clicked, at);
+            else
+                mouseClickOn(clicked, at);
+            EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("BODEGA NO ASIGNADA"));
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_FALSE(sabados->isChecked());
+            ASSERT_EQ(keyboard(), idBodega);
+            typeOnKeyboard(QStringLiteral("01"));
+            EXPECT_EQ(idBodega->text(), QStringLiteral("01"));
+        }
+
+    server.on(QStringLiteral("vekGetBodegas"), {{"Opcion", "31"}})
+        .row({"Error", "Nombre"}, {QString(), QStringLiteral("CENTRAL")});
+    const size_t boxes = dialogs.shown().size();
+    mouseClickOn(calendar);
+    auto *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("Calendario"));
+    EXPECT_EQ(child<QLineEdit>(w, "Bodega")->text(), QStringLiteral("CENTRAL"));
+    popup->hide();
+    processEvents();
+    EXPECT_EQ(keyboard(), fInicial->editor());
+    EXPECT_EQ(dialogs.shown().size(), boxes);
 }
 
 TEST_F(CiclicosTest, ACreationTheServerRefusesKeepsTheWindowAndItsValues)

@@ -1,11 +1,13 @@
 // The new document header: the server's date and the type's numbering at
 // load, the checks and statements of "Grabar", and the hand-over to the lines.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "MovTest.h"
 #include "lookups/frmConsultasCortas.h"
@@ -296,22 +298,27 @@ TEST_F(MovNewTest, LeavingTheDateOrTheWarehouseChecksThem)
 // A refused date keeps the keys with its text selected, so that the next
 // keys replace it: with the window active all along, and when the desktop
 // gives the window back only after the box that said so closed and the keys
-// were put back into the date.
+// were put back into the date. A click on a combo is refused the same way,
+// and its list does not open to take the keys.
 TEST_F(MovNewTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
 {
     struct Case {
         bool header; // "Nuevo", opening in its date selected; else the list's dates
         const char *box;
         const char *message;
+        const char *clicked; // left by Tab where null
     };
     const Case cases[] = {
-        {true, "Fecha", "INGRESE UNA FECHA VALIDA"},
-        {false, "FechaDel", "Debe ingresar una fecha valida"},
-        {false, "FechaAl", "Debe ingresar una fecha Valida"},
+        {true, "Fecha", "INGRESE UNA FECHA VALIDA", nullptr},
+        {false, "FechaDel", "Debe ingresar una fecha valida", nullptr},
+        {false, "FechaAl", "Debe ingresar una fecha Valida", nullptr},
+        {false, "FechaDel", "Debe ingresar una fecha valida", "Estado"},
+        {false, "FechaAl", "Debe ingresar una fecha Valida", "IDMovimiento"},
     };
     for (const bool boxTakesTheWindow : {false, true})
         for (const Case &c : cases) {
             SCOPED_TRACE(boxTakesTheWindow ? "the box takes the window" : "the window stays active");
+            SCOPED_TRACE(c.clicked ? c.clicked : "Tab");
             SCOPED_TRACE(c.box);
             ui::Form &w = c.header ? static_cast<ui::Form &>(openHeader(QStringLiteral("A"))) : openList();
             processEvents();
@@ -326,11 +333,66 @@ TEST_F(MovNewTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
             }
             ASSERT_EQ(box->displayText(), QStringLiteral("1_-__-____"));
 
-            expectRefusedDateTypedOver(dialogs, box, QLatin1String(c.message), boxTakesTheWindow);
+            expectRefusedDateTypedOver(dialogs, box, QLatin1String(c.message), boxTakesTheWindow,
+                                       c.clicked ? child<QWidget>(w, c.clicked) : nullptr);
 
             ui::FormRegistry::destroyAll();
             processEvents();
         }
+}
+
+// The wheel turned over a combo asks for the focus as a click does: beside a
+// refused date it shows the refusal and leaves the combo as it was; beside a
+// good date it turns the combo to its next row.
+TEST_F(MovNewTest, TheWheelOverAComboChangesNothingWhileTheDateIsRefused)
+{
+    auto &w = openList();
+    processEvents();
+    auto *fechaDel = child<QLineEdit>(w, "FechaDel");
+    auto *estado = child<QComboBox>(w, "Estado");
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "good");
+        estado->setCurrentIndex(0);
+        ui::activate(fechaDel);
+        processEvents();
+        if (refused)
+            fechaDel->setText(QStringLiteral("1"));
+        const QPointF at = QRectF(estado->rect()).center();
+        QWheelEvent wheel(at, estado->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::instance()->notify(estado, &wheel);
+        processEvents();
+        if (refused) {
+            EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("Debe ingresar una fecha valida"));
+            EXPECT_EQ(estado->currentIndex(), 0);
+            EXPECT_EQ(keyboard(), fechaDel);
+            fechaDel->setText(QStringLiteral("01-06-2025"));
+        } else {
+            EXPECT_EQ(estado->currentIndex(), 1);
+        }
+    }
+}
+
+// Beside a good date, a click on a combo of the list opens its list, which
+// takes the keys until Esc closes it.
+TEST_F(MovNewTest, AComboClickedBesideAGoodDateOpensItsList)
+{
+    auto &w = openList();
+    processEvents();
+    for (const char *name : {"Estado", "IDMovimiento"}) {
+        SCOPED_TRACE(name);
+        auto *combo = child<QComboBox>(w, name);
+        ui::activate(child<QLineEdit>(w, "FechaDel"));
+        processEvents();
+        mouseClickOn(combo);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::activePopupWidget()->parentWidget(), combo);
+        pressKey(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(keyboard(), combo);
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(MovNewTest, WarehousePickListWritesCodeAndName)

@@ -326,23 +326,29 @@ TEST_F(CosNewTest, TheHeaderOpensWithTheKeysInTheSupplierAndTheNumberTakesNone)
 
 // The keys given back to a box after a box was shown, as the desktop gives
 // them: a date the box itself refused is selected for the next keys to
-// replace; a code half typed when another box was shown stays as typed.
+// replace, whether Tab or a click on a combo asked to leave it (the combo's
+// list does not open); a code half typed when another box was shown stays as
+// typed.
 TEST_F(CosNewTest, AfterABoxTheNextKeysReplaceOnlyARefusedText)
 {
     struct Case {
         const char *box;
         const char *before;
-        int key;
+        int key; // or a click on `clicked`
+        const char *clicked;
         const char *shown;
         const char *typed;
         const char *after;
     };
     const Case cases[] = {
-        {"Fecha", "1", Qt::Key_Tab, "INGRESE UNA FECHA VALIDA", "05", "05-__-____"},
-        {"IdProveedor", "P", Qt::Key_F1, "Timeout expired", "01", "P01"},
+        {"Fecha", "1", Qt::Key_Tab, nullptr, "INGRESE UNA FECHA VALIDA", "05", "05-__-____"},
+        {"Fecha", "1", 0, "cbMoneda", "INGRESE UNA FECHA VALIDA", "05", "05-__-____"},
+        {"Fecha", "1", 0, "cbTipoPrecio", "INGRESE UNA FECHA VALIDA", "05", "05-__-____"},
+        {"IdProveedor", "P", Qt::Key_F1, nullptr, "Timeout expired", "01", "P01"},
     };
     server.on(QStringLiteral("vekGetProveedores"), {{"OPCION", "B"}}).fails(QStringLiteral("Timeout expired"));
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.clicked ? c.clicked : "key");
         SCOPED_TRACE(c.box);
         auto &w = openHeader();
         processEvents();
@@ -351,8 +357,12 @@ TEST_F(CosNewTest, AfterABoxTheNextKeysReplaceOnlyARefusedText)
         processEvents();
         box->setText(QLatin1String(c.before));
 
-        pressKeyOpeningABox(dialogs, c.key);
+        if (c.clicked)
+            clickOpeningABox(dialogs, child<QWidget>(w, c.clicked));
+        else
+            pressKeyOpeningABox(dialogs, c.key);
         EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.shown));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         ASSERT_EQ(keyboard(), box);
         typeOnKeyboard(QLatin1String(c.typed));
         EXPECT_EQ(box->displayText(), QLatin1String(c.after));

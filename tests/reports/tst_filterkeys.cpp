@@ -2,6 +2,7 @@
 // in its first box, and Tab walks the boxes before the buttons, "Salida" last.
 // A date refused on being left is typed over.
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,7 +91,8 @@ TEST_F(FilterKeysTest, AFilterOpensInItsFirstBoxAndTabReachesTheButtonsLast)
 // A date the filter refuses on being left keeps the keys with its text
 // selected, so that the next keys replace it: with the window active all
 // along, and when the desktop gives the window back only after the refusal's
-// box closed and the keys were put back.
+// box closed and the keys were put back. A click on "Generar" is refused the
+// same way, once, and generates nothing.
 TEST_F(FilterKeysTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
 {
     struct Case {
@@ -98,17 +100,20 @@ TEST_F(FilterKeysTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
         const char *window;
         const char *box;
         const char *message;
+        const char *clicked; // left by Tab where null
     };
     const Case cases[] = {
-        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida"},
-        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida"},
-        {"IR10", "frmRep_Amigo", "FechaInicial", "Fecha Invalida"},
-        {"IR10", "frmRep_Amigo", "FechaFinal", "Fecha Invalida"},
+        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida", nullptr},
+        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida", nullptr},
+        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida", "cGenerar"},
+        {"IR10", "frmRep_Amigo", "FechaInicial", "Fecha Invalida", nullptr},
+        {"IR10", "frmRep_Amigo", "FechaFinal", "Fecha Invalida", nullptr},
     };
     MainMenu menu(server);
     for (const bool boxTakesTheWindow : {false, true})
         for (const Case &c : cases) {
             SCOPED_TRACE(boxTakesTheWindow ? "the box takes the window" : "the window stays active");
+            SCOPED_TRACE(c.clicked ? c.clicked : "Tab");
             SCOPED_TRACE(c.box);
             menu.choose(QLatin1String(c.option));
             ui::Form *w = FindOpenWindow(QLatin1String(c.window));
@@ -117,13 +122,85 @@ TEST_F(FilterKeysTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
             ui::activate(box);
             processEvents();
             box->setText(QStringLiteral("1"));
+            const size_t sent = server.statements().size();
 
-            expectRefusedDateTypedOver(dialogs, box, QLatin1String(c.message), boxTakesTheWindow);
+            expectRefusedDateTypedOver(dialogs, box, QLatin1String(c.message), boxTakesTheWindow,
+                                       c.clicked ? child<QWidget>(*w, c.clicked) : nullptr);
+            EXPECT_EQ(server.statements().size(), sent);
 
             child<QPushButton>(*w, "cSalida")->click();
             processEvents();
             ASSERT_TRUE(menu.window().isVisible());
         }
+}
+
+// A filter whose date is refused is still left by its way out: a click on
+// "Salida", or Esc, which walks back from the first date onto "Salida". Esc
+// from the second date walks back onto the first, another box to fill, and is
+// refused there. A good date leaves by "Salida" as ever.
+TEST_F(FilterKeysTest, TheWayOutLeavesAFilterWhoseDateIsRefused)
+{
+    enum class Way { ClickSalida, Esc };
+    struct Case {
+        const char *option;
+        const char *window;
+        const char *box;
+        const char *message; // the date is good where null
+        Way way;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida", Way::ClickSalida, true},
+        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida", Way::ClickSalida, true},
+        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida", Way::Esc, true},
+        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida", Way::Esc, false},
+        {"IR11", "frmRep_VentaDiaria", "fFinal", nullptr, Way::ClickSalida, true},
+        {"IR10", "frmRep_Amigo", "FechaInicial", "Fecha Invalida", Way::ClickSalida, true},
+        {"IR10", "frmRep_Amigo", "FechaInicial", "Fecha Invalida", Way::Esc, true},
+    };
+    MainMenu menu(server);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way == Way::Esc ? "Esc" : "Salida");
+        SCOPED_TRACE(c.message ? "refused" : "good");
+        SCOPED_TRACE(c.box);
+        menu.choose(QLatin1String(c.option));
+        QPointer<ui::Form> w = FindOpenWindow(QLatin1String(c.window));
+        ASSERT_FALSE(w.isNull());
+        auto *box = child<QLineEdit>(*w, c.box);
+        auto *salida = child<QPushButton>(*w, "cSalida");
+        ui::activate(box);
+        processEvents();
+        if (c.message) {
+            box->setText(QStringLiteral("1"));
+            pressKey(Qt::Key_Tab);
+            EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
+            ASSERT_EQ(keyboard(), box);
+        }
+        const size_t boxes = dialogs.shown().size();
+
+        if (c.way == Way::ClickSalida) {
+            mouseClickOn(salida);
+        } else {
+            pressKey(Qt::Key_Escape);
+            if (c.leaves) {
+                EXPECT_EQ(keyboard(), salida);
+                pressKey(Qt::Key_Space);
+            }
+        }
+        if (c.leaves) {
+            EXPECT_EQ(dialogs.shown().size(), boxes) << "no box on the way out";
+            EXPECT_TRUE(w.isNull() || !w->isVisible());
+            EXPECT_TRUE(menu.window().isVisible());
+        } else {
+            EXPECT_EQ(dialogs.takeOne().text, QLatin1String(c.message));
+            EXPECT_EQ(keyboard(), box);
+        }
+        if (w && w->isVisible()) {
+            salida->click();
+            processEvents();
+        }
+        ASSERT_TRUE(menu.window().isVisible());
+    }
 }
 
 } // namespace

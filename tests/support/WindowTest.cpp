@@ -1,5 +1,6 @@
 #include "support/WindowTest.h"
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -153,6 +154,9 @@ void type(QWidget *box, const QString &text)
 
 QWidget *keyboard()
 {
+    // An open pop-up (a combo's list, a calendar) takes the keys from its window.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     ui::Form *window = ui::lastActiveForm();
     if (!window) {
         ADD_FAILURE() << "no window of the program is active";
@@ -203,22 +207,49 @@ void typeOnKeyboard(const QString &text)
     return ::testing::AssertionSuccess();
 }
 
-void pressKeyOpeningABox(FakeDialogs &dialogs, int key)
+namespace {
+
+// `act` in a window manager's order when it opens a box: `window` loses the
+// activation to the box and gets it back once the box is gone.
+void openingABox(FakeDialogs &dialogs, QWidget *window, const std::function<void()> &act)
 {
-    QWidget *window = keyboard()->window();
     dialogs.whileNextBoxOpen([] { QApplication::setActiveWindow(nullptr); });
-    pressKey(key);
+    act();
     QApplication::setActiveWindow(window);
     processEvents();
 }
 
-void expectRefusedDateTypedOver(FakeDialogs &dialogs, QLineEdit *box, const QString &message, bool boxTakesTheWindow)
+} // namespace
+
+void pressKeyOpeningABox(FakeDialogs &dialogs, int key)
 {
-    if (boxTakesTheWindow)
+    openingABox(dialogs, keyboard()->window(), [key] { pressKey(key); });
+}
+
+void mouseClickOn(QWidget *control, QPoint at)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    processEvents();
+}
+
+void clickOpeningABox(FakeDialogs &dialogs, QWidget *control, QPoint at)
+{
+    openingABox(dialogs, control->window(), [control, at] { mouseClickOn(control, at); });
+}
+
+void expectRefusedDateTypedOver(FakeDialogs &dialogs, QLineEdit *box, const QString &message, bool boxTakesTheWindow,
+                                QWidget *clicked)
+{
+    if (clicked && boxTakesTheWindow)
+        clickOpeningABox(dialogs, clicked);
+    else if (clicked)
+        mouseClickOn(clicked);
+    else if (boxTakesTheWindow)
         pressKeyOpeningABox(dialogs, Qt::Key_Tab);
     else
         pressKey(Qt::Key_Tab);
     EXPECT_EQ(dialogs.takeOne().text, message);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a pop-up opened behind the refusal";
     ASSERT_EQ(keyboard(), box);
     typeOnKeyboard(QStringLiteral("05"));
     EXPECT_EQ(box->displayText(), QStringLiteral("05-__-____"));

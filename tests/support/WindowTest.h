@@ -110,11 +110,19 @@ void typeOnKeyboard(const QString &text);
 // back only after the box closed and the program put the keys where it
 // wanted them (the offscreen platform would leave the window active).
 void pressKeyOpeningABox(FakeDialogs &dialogs, int key);
-// Tab out of the masked date `box`, which refuses what it holds with
-// `message`: the window stays active all along, or, where `boxTakesTheWindow`,
-// in the window manager's order above. Then "05" typed must replace the date:
-// the keys back in the box with its text selected.
-void expectRefusedDateTypedOver(FakeDialogs &dialogs, QLineEdit *box, const QString &message, bool boxTakesTheWindow);
+// A click of the mouse on `control` (its press, then its release) at `at`,
+// its centre where null, as the user's hand gives it; Qt gives the focus on
+// the press, and a combo opens its list on it.
+void mouseClickOn(QWidget *control, QPoint at = {});
+// The click in the window manager's order above, for a click that opens a box.
+void clickOpeningABox(FakeDialogs &dialogs, QWidget *control, QPoint at = {});
+// Tab out of the masked date `box`, or a click on `clicked` where given, which
+// the box refuses with `message`: the window stays active all along, or, where
+// `boxTakesTheWindow`, in the window manager's order above. No pop-up opens,
+// and "05" typed must replace the date: the keys back in the box with its text
+// selected.
+void expectRefusedDateTypedOver(FakeDialogs &dialogs, QLineEdit *box, const QString &message, bool boxTakesTheWindow,
+                                QWidget *clicked = nullptr);
 
 // What the desktop does when a window gets the focus back.
 void desktopActivates(QWidget &w);

@@ -50,6 +50,14 @@ void DateBox::takeTypedText()
 
 void DateBox::showCalendar()
 {
+    // The calendar's button takes no keys: the date box takes them first, so
+    // that another box of the window that refuses to be left keeps them and no
+    // calendar opens behind its refusal.
+    if (window()->focusWidget() != m_edit) {
+        m_edit->setFocus();
+        if (window()->focusWidget() != m_edit)
+            return;
+    }
     if (!m_calendar) {
         m_calendar = new QCalendarWidget(this);
         m_calendar->setWindowFlags(Qt::Popup);

@@ -72,6 +72,60 @@ private:
     QHash<const QObject *, QPointer<QWidget>> m_keysIn;
 };
 
+// Qt gives the focus to the control clicked before it hands it the press, so
+// the press of a click whose leave was refused would still open a combo's
+// list or a date's calendar, or press a button, behind the refusal. A refused
+// leave is no leave by any path: the press (or the wheel turn, which asks for
+// the focus the same way) that comes next to that window, the one refused, is
+// dropped, and so is the release of that press. Once the program is back in
+// its event loop nothing more is dropped: a release lost to the box that told
+// the refusal never takes the next click's.
+class RefusedClick final : public QObject {
+public:
+    static void drop(QWidget *window)
+    {
+        static RefusedClick *click = [] {
+            auto *c = new RefusedClick(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(c);
+            return c;
+        }();
+        click->m_window = window;
+        click->m_press = true;
+        click->m_release = false;
+        const quint64 turn = ++click->m_turn;
+        QMetaObject::invokeMethod(
+            click,
+            [turn] {
+                if (click->m_turn == turn)
+                    click->m_window = nullptr;
+            },
+            Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool press =
+            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
+        if (!(press ? m_press : type == QEvent::MouseButtonRelease && m_release))
+            return false;
+        if (!m_window || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        m_press = false;
+        m_release = press && type != QEvent::Wheel;
+        event->accept();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+    QPointer<QWidget> m_window;
+    bool m_press = false;
+    bool m_release = false;
+    quint64 m_turn = 0;
+};
+
 class EnterFromSibling final : public QObject {
 public:
     EnterFromSibling(QWidget *control, std::function<void()> act) : QObject(control), m_act(std::move(act))
@@ -150,10 +204,14 @@ protected:
         for (const QPointer<QWidget> &w : m_exempt)
             if (w == next)
                 return false;
+        if (run())
+            return false;
+        if (reason == Qt::MouseFocusReason && m_box)
+            RefusedClick::drop(m_box->window());
         // A refused leave is no leave: the box, given the keys back, does not
         // go through its own leaving, which would drop the selection and the
         // caret the refusal left it with.
-        return !run() && m_box && m_box->window()->focusWidget() == m_box;
+        return m_box && m_box->window()->focusWidget() == m_box;
     }
 
 private:

@@ -13,10 +13,11 @@ namespace qinv::ui {
 // themselves, or leave without saving). A check that fails puts the focus
 // back into the box and selects its text, and the box is not left at all: the
 // next keys replace the text, however late its window gets them back after
-// the box that told the refusal. Leaving because another window was
-// activated, a box was shown or the window was disabled checks nothing, and
-// only one check runs at a time, so two failing boxes never pass the focus
-// back and forth.
+// the box that told the refusal, and a click that asked to leave does nothing
+// more (a combo's list does not open, a button is not pressed). Leaving
+// because another window was activated, a box was shown or the window was
+// disabled checks nothing, and only one check runs at a time, so two failing
+// boxes never pass the focus back and forth.
 void CheckOnLeave(QWidget *box, std::function<bool()> check, QList<QWidget *> exempt = {});
 
 // The check of the box that has the focus in `window`, run as if it were
