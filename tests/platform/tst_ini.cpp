@@ -360,8 +360,10 @@ TEST_F(IniTest, AnInPlaceWriteLeavesTheNewTextOrTheOldAndSaysWhich)
     before += "[Final]\r\nClave=";
     before += QByteArray(8201 - 2 - before.size(), 'x') + "\r\n";
     ASSERT_EQ(before.size(), 8201);
-    const char *longer = "AGENCIA NORTE 2", *shorter = "C1", *sameLength = "AGENCIA";
+    const char *longer = "AGENCIA NORTE 2", *shorter = "C1", *same = "AGENCIA";
     enum class Holds { Old, New, Mixed, Unknown };
+    using enum Saved;
+    using enum Holds;
     const struct {
         const char *what;
         const char *value;
@@ -370,52 +372,24 @@ TEST_F(IniTest, AnInPlaceWriteLeavesTheNewTextOrTheOldAndSaysWhich)
         Saved saved;
         Holds holds;
     } cases[] = {
-        {"a longer value", longer, 0, {}, Saved::Yes, Holds::New},
-        {"a shorter value", shorter, 0, {}, Saved::Yes, Holds::New},
-        {"a value of the same length", sameLength, 0, {}, Saved::Yes, Holds::New},
-        {"a longer value, with no room for it", longer, 1024, {}, Saved::No, Holds::Old},
-        {"a shorter value, the file-size limit reached part way", shorter, 1024, {}, Saved::No, Holds::Old},
-        {"a longer value, an I/O error half way over the old text",
-         longer,
-         0,
-         {.write = 2, .writtenFirst = 4000},
-         Saved::No,
-         Holds::Old},
-        {"a shorter value, an I/O error half way",
-         shorter,
-         0,
-         {.write = 1, .writtenFirst = 4000},
-         Saved::No,
-         Holds::Old},
-        {"a longer value, an I/O error at once", longer, 0, {.write = 2}, Saved::No, Holds::Old},
+        {"a longer value", longer, 0, {}, Yes, New},
+        {"a shorter value", shorter, 0, {}, Yes, New},
+        {"a value of the same length", same, 0, {}, Yes, New},
+        {"a longer value, with no room for it", longer, 1024, {}, No, Old},
+        {"a shorter value, the file-size limit reached part way", shorter, 1024, {}, No, Old},
+        {"longer, an I/O error part way through the growth", longer, 0, {.write = 1, .part = 4}, No, Old},
+        {"longer, an I/O error half way over the old text", longer, 0, {.write = 2, .part = 4000}, No, Old},
+        {"shorter, an I/O error half way", shorter, 0, {.write = 1, .part = 4000}, No, Old},
+        {"a longer value, an I/O error at once", longer, 0, {.write = 2}, No, Old},
         // Caught before any old byte is written over, so that nothing of the old text needs putting back.
-        {"a longer value, its growth refused at the sync, the share then failing every write",
-         longer,
-         0,
-         {.writesBrokenFrom = 2, .sync = 1},
-         Saved::No,
-         Holds::Old},
-        {"a longer value, refused at the last sync", longer, 0, {.sync = 2}, Saved::No, Holds::Old},
-        {"a value of the same length, written whole, refused at the sync",
-         sameLength,
-         0,
-         {.sync = 1},
-         Saved::No,
-         Holds::Old},
-        {"a shorter value, the cut refused", shorter, 0, {.resize = 1}, Saved::No, Holds::Old},
-        {"a shorter value, refused at the sync after the cut", shorter, 0, {.sync = 1}, Saved::No, Holds::Old},
-        {"a shorter value, an I/O error half way, the share then failing every write",
-         shorter,
-         0,
-         {.write = 1, .writtenFirst = 4000, .writesBrokenFrom = 2},
-         Saved::Damaged,
-         Holds::Mixed},
-        {"a value of the same length, refused at every sync",
-         sameLength,
-         0,
-         {.syncsBrokenFrom = 1},
-         Saved::Damaged,
-         Holds::Unknown},
+        {"longer, the growth refused at its sync, no write after", longer, 0, {.writesFrom = 2, .sync = 1}, No, Old},
+        {"a longer value, refused at the last sync", longer, 0, {.sync = 2}, No, Old},
+        {"a value of the same length, written whole, refused at the sync", same, 0, {.sync = 1}, No, Old},
+        {"a shorter value, the cut refused", shorter, 0, {.resize = 1}, No, Old},
+        {"a shorter value, refused at the sync after the cut", shorter, 0, {.sync = 1}, No, Old},
+        // The old text cannot be put back.
+        {"shorter, I/O error, no write after", shorter, 0, {.write = 1, .part = 4000, .writesFrom = 2}, Damaged, Mixed},
+        {"a value of the same length, refused at every sync", same, 0, {.syncsFrom = 1}, Damaged, Unknown},
     };
     // Only root may make a file in the program's folder; the group's members may write qOne.ini.
     const QString folder = dir.filePath(QStringLiteral("programa"));

@@ -238,8 +238,8 @@ TEST_F(ImpresoraTest, AnInPlaceWriteThatFailsSaysWhatTheFileHolds)
         QString box; // empty: saved
     } cases[] = {
         {"saved", {}, {}},
-        {"an I/O error half way", {.write = 1, .writtenFirst = 10}, notSaved},
-        {"the old text could not be put back", {.write = 1, .writtenFirst = 10, .writesBrokenFrom = 2}, damaged},
+        {"an I/O error half way", {.write = 1, .part = 10}, notSaved},
+        {"the old text could not be put back", {.write = 1, .part = 10, .writesFrom = 2}, damaged},
     };
     ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
     const QByteArray name = QFile::encodeName(gConnections.gIniFile);

@@ -9,18 +9,17 @@
 
 namespace qinv::test {
 
-// A disk or a network share that fails part way through a write in place: the write named fails after
-// writing the bytes given (an I/O error), the sync named reports an error the share held back, the cut
-// named fails; from the write or sync named "broken", every one fails.
+// A disk or a network share that fails part way through a write in place, while it lives. Calls are
+// counted from 1; 0 fails none.
 class FailingShare final : public sys::InPlaceWrites {
 public:
     struct Failures {
-        int write = 0;
-        qint64 writtenFirst = 0;
-        int writesBrokenFrom = 0;
-        int sync = 0;
-        int syncsBrokenFrom = 0;
-        int resize = 0;
+        int write = 0; // this write fails with an I/O error after writing `part` bytes
+        qint64 part = 0;
+        int writesFrom = 0; // this write and every later one fail, writing nothing
+        int sync = 0;       // this sync reports an error the share held back
+        int syncsFrom = 0;  // this sync and every later one do
+        int resize = 0;     // this cut fails
     };
 
     explicit FailingShare(const Failures &failures) : m_fail(failures) { sys::setInPlaceWrites(this); }
@@ -31,11 +30,11 @@ public:
     qint64 write(QFile &file, qint64 offset, const char *data, qint64 size) override
     {
         const int n = ++m_writes;
-        if (m_fail.writesBrokenFrom > 0 && n >= m_fail.writesBrokenFrom)
+        if (m_fail.writesFrom > 0 && n >= m_fail.writesFrom)
             return failed(-1);
         if (n != m_fail.write)
             return InPlaceWrites::write(file, offset, data, size);
-        const qint64 part = std::min(size, m_fail.writtenFirst);
+        const qint64 part = std::min(size, m_fail.part);
         if (part > 0 && InPlaceWrites::write(file, offset, data, part) != part)
             return -1;
         return failed(part > 0 ? part : -1);
@@ -45,7 +44,7 @@ public:
         const int n = ++m_syncs;
         // The bytes go out all the same; the share says only afterwards that they may not have arrived.
         InPlaceWrites::sync(file);
-        const bool refused = n == m_fail.sync || (m_fail.syncsBrokenFrom > 0 && n >= m_fail.syncsBrokenFrom);
+        const bool refused = n == m_fail.sync || (m_fail.syncsFrom > 0 && n >= m_fail.syncsFrom);
         return refused ? failed(false) : true;
     }
     bool resize(QFile &file, qint64 size) override

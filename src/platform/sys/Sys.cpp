@@ -496,7 +496,8 @@ public:
             m_changed = std::max(m_changed, std::min(from + std::max<qint64>(written, 0), m_old.size()));
         return written == to - from;
     }
-    // A sync that fails may have lost any of the bytes written since the last one that did not.
+    // After a sync that fails, any of the bytes written since the last good one may be lost: all of them
+    // are put back, up to `writtenOver`.
     bool sync(qint64 writtenOver)
     {
         if (m_calls.sync(m_file))

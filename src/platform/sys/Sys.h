@@ -137,7 +137,7 @@ public:
     virtual qint64 write(QFile &file, qint64 offset, const char *data, qint64 size);
     // Cuts or extends the file to `size` bytes.
     virtual bool resize(QFile &file, qint64 size);
-    // Has the file's bytes reach the disk; false when the system says they may not have.
+    // Sends the file's bytes to the disk; false when the system reports that they may not have reached it.
     virtual bool sync(QFile &file);
 };
 // For tests: the calls of writes in place (not owned); nullptr puts back the system's.
