@@ -85,10 +85,10 @@ QString iniFile()
 }
 
 // A stored width that is no whole number of twips falls back to the default.
-int storedWidth(const QString &section, const QString &key)
+int storedWidth(const IniText &ini, const QString &section, const QString &key)
 {
     bool ok = false;
-    const int twips = ReadIniValue(iniFile(), section, key, kDefaultWidth).trimmed().toInt(&ok);
+    const int twips = ini.value(section, key, kDefaultWidth).trimmed().toInt(&ok);
     return ok && twips >= 0 ? twips : kDefaultWidth.toInt();
 }
 
@@ -97,10 +97,10 @@ QString sectionOf(const char *list)
     return gLogin.gIdUsuario + QLatin1String(list);
 }
 
-void readWidthsOf(ui::ListView *list, const QString &section)
+void readWidthsOf(const IniText &ini, ui::ListView *list, const QString &section)
 {
     for (int c = 0; c < list->columnCount(); ++c)
-        list->setColumnWidthTwips(c, storedWidth(section, list->columnTag(c)));
+        list->setColumnWidthTwips(c, storedWidth(ini, section, list->columnTag(c)));
 }
 
 void writeWidthsOf(const ui::ListView *list, const QString &section)
@@ -305,8 +305,10 @@ void frmCat_ArticulosGrid::onUnload()
 
 void frmCat_ArticulosGrid::readWidths()
 {
-    readWidthsOf(m_lvArticulos, sectionOf("-GridA"));
-    readWidthsOf(m_lvPresentaciones, sectionOf("-GridP"));
+    const IniText ini(iniFile());
+    m_widthsRead = ini.isRead();
+    readWidthsOf(ini, m_lvArticulos, sectionOf("-GridA"));
+    readWidthsOf(ini, m_lvPresentaciones, sectionOf("-GridP"));
     // The two keys of the presentation stay out of sight whatever was stored.
     m_lvPresentaciones->setColumnWidthTwips(presentation_col::Id, 0);
     m_lvPresentaciones->setColumnWidthTwips(presentation_col::Tabla, 0);
@@ -314,6 +316,9 @@ void frmCat_ArticulosGrid::readWidths()
 
 void frmCat_ArticulosGrid::writeWidths()
 {
+    // Widths shown at their defaults because the file could not be read would be saved over the user's own.
+    if (!m_widthsRead)
+        return;
     writeWidthsOf(m_lvArticulos, sectionOf("-GridA"));
     writeWidthsOf(m_lvPresentaciones, sectionOf("-GridP"));
 }

@@ -164,6 +164,8 @@ private:
     QLabel *m_tExistencia = nullptr;
     QLabel *m_tCompras = nullptr;
     QTimer *m_tGrid;
+    // Whether QzConfig.Ini could be read when the widths were: only widths read from it are written back.
+    bool m_widthsRead = false;
     // The control that last had the focus, given it back when the window
     // becomes active again.
     QPointer<QWidget> m_lastFocus;

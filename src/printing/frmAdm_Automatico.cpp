@@ -23,6 +23,7 @@
 #include "printing/StationTickets.h"
 #include "shell/Database.h"
 #include "shell/Formato.h"
+#include "shell/Funciones.h"
 #include "shell/Session.h"
 #include "shell/Windows.h"
 #include "shell/zCommon.h"
@@ -34,16 +35,16 @@ namespace {
 const QString kSection = QStringLiteral("INV");
 const QString kSlipLayout = QStringLiteral("arMov_EntregasPendientes");
 
-QString setting(const QString &key, const QString &fallback = {})
+QString setting(const IniText &settings, const QString &key, const QString &fallback = {})
 {
-    return ReadIniValue(gConnections.gIniFile, kSection, key, fallback);
+    return settings.value(kSection, key, fallback);
 }
 
 // "UNIT" as a whole number, rounded as the program always rounded; 0 when it
 // is not a number that fits.
-int unitSetting()
+int unitSetting(const IniText &settings)
 {
-    const double value = std::nearbyint(ParseAmount(setting(QStringLiteral("UNIT"), QStringLiteral("0"))));
+    const double value = std::nearbyint(ParseAmount(setting(settings, QStringLiteral("UNIT"), QStringLiteral("0"))));
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         return 0;
     return int(value);
@@ -84,7 +85,14 @@ void frmAdm_Automatico::onLoad()
         QMetaObject::invokeMethod(this, &Form::unload, Qt::QueuedConnection);
         return;
     }
-    m_mode = setting(QStringLiteral("TIPOIMPRESION"), QStringLiteral("FAC"));
+    const IniText settings(gConnections.gIniFile);
+    // Read as its default, the mode would have the station print documents of another kind.
+    if (!settings.isRead()) {
+        ShowIniUnreadable(gConnections.gIniFile, settings.failure());
+        ui::noteFailedStep();
+        return;
+    }
+    m_mode = setting(settings, QStringLiteral("TIPOIMPRESION"), QStringLiteral("FAC"));
     // Slips are counted from the end of a pass; order passes keep the timer on.
     m_station->setStopsDuringPass(m_mode == QLatin1String("FAC"));
     m_station->start();
@@ -99,13 +107,21 @@ void frmAdm_Automatico::onUnload()
 
 void frmAdm_Automatico::pass()
 {
+    // Settings read as their defaults would send documents to the system's printer, and the server marks
+    // them printed: a pass that cannot read the file prints nothing and the next one tries again.
+    const IniText settings(gConnections.gIniFile);
+    if (!settings.isRead()) {
+        m_station->setStatus(
+            QStringLiteral("No se pudo leer el archivo %1: %2.").arg(gConnections.gIniFile, settings.failure()));
+        return;
+    }
     if (m_mode == QLatin1String("FAC"))
-        PrintPendientesFac();
+        PrintPendientesFac(settings);
     else
-        PrintPedidosPOS();
+        PrintPedidosPOS(settings);
 }
 
-void frmAdm_Automatico::PrintPendientesFac()
+void frmAdm_Automatico::PrintPendientesFac(const IniText &settings)
 {
     struct Slip {
         int idMovimiento;
@@ -113,7 +129,7 @@ void frmAdm_Automatico::PrintPendientesFac()
         QString idBodega;
         QString usuario;
     };
-    const QString bodegas = setting(QStringLiteral("BodegasImp")).remove(QLatin1Char('\''));
+    const QString bodegas = setting(settings, QStringLiteral("BodegasImp")).remove(QLatin1Char('\''));
     db::Recordset rs =
         printing::StationSql(QStringLiteral("Exec vekGetMovInv @OPCION='M', @Bodegas=") + db::sqlText(bodegas));
     std::vector<Slip> slips;
@@ -127,7 +143,7 @@ void frmAdm_Automatico::PrintPendientesFac()
                                 .arg(s.idMovimiento)
                                 .arg(s.numero)
                                 .arg(s.idBodega),
-                            [&] { PrintEntregaPendiente(s.idMovimiento, s.numero, s.idBodega, s.usuario); });
+                            [&] { PrintEntregaPendiente(settings, s.idMovimiento, s.numero, s.idBodega, s.usuario); });
 }
 
 // The station's own instance of the slip layout, made on first use and kept
@@ -139,12 +155,12 @@ report::Report &frmAdm_Automatico::slipLayout()
     return *m_slip;
 }
 
-void frmAdm_Automatico::PrintEntregaPendiente(int idMovimiento, qint64 numero, const QString &idBodega,
-                                              const QString &usuario)
+void frmAdm_Automatico::PrintEntregaPendiente(const IniText &settings, int idMovimiento, qint64 numero,
+                                              const QString &idBodega, const QString &usuario)
 {
     // The layout's start handler sends the slip to this printer; the pair stays set.
-    gOther.gDirectPrinterName = ReadIniValue(gConnections.gIniFile, QStringLiteral("INV-") + gLogin.gIdUsuario,
-                                             QStringLiteral("PRNDEFAULT"), QString());
+    gOther.gDirectPrinterName =
+        settings.value(QStringLiteral("INV-") + gLogin.gIdUsuario, QStringLiteral("PRNDEFAULT"), QString());
     gOther.gDirectPrint = true;
     report::Report &layout = slipLayout();
     PictureList &pictures = ui::form<zCommon>().ListaDeIconos();
@@ -164,11 +180,11 @@ void frmAdm_Automatico::PrintEntregaPendiente(int idMovimiento, qint64 numero, c
     layout.printDirect();
 }
 
-void frmAdm_Automatico::PrintPedidosPOS()
+void frmAdm_Automatico::PrintPedidosPOS(const IniText &settings)
 {
-    const QString bodegas = setting(QStringLiteral("BODEGASPOS"));
-    const int unit = unitSetting();
-    const QString serie = setting(QStringLiteral("SERIEPOS"));
+    const QString bodegas = setting(settings, QStringLiteral("BODEGASPOS"));
+    const int unit = unitSetting(settings);
+    const QString serie = setting(settings, QStringLiteral("SERIEPOS"));
     if (serie.isEmpty() || bodegas.isEmpty() || unit == 0)
         return;
     // The series goes as written in the file: it carries its own quotes when the server needs them.
@@ -181,12 +197,13 @@ void frmAdm_Automatico::PrintPedidosPOS()
                            rs.field(QStringLiteral("NUMERO")).toInt());
     for (const auto &[s, n] : queue)
         m_station->document(QStringLiteral("NO SE IMPRIMIO: SERIE %1 NUMERO %2 - ").arg(s).arg(n),
-                            [&] { PrintTicketPedido(s, n, unit, bodegas); });
+                            [&] { PrintTicketPedido(settings, s, n, unit, bodegas); });
 }
 
-void frmAdm_Automatico::PrintTicketPedido(const QString &serie, qint64 numero, int unit, const QString &bodegas)
+void frmAdm_Automatico::PrintTicketPedido(const IniText &settings, const QString &serie, qint64 numero, int unit,
+                                          const QString &bodegas)
 {
-    const QString printer = setting(QStringLiteral("PRNPEDIDOS"));
+    const QString printer = setting(settings, QStringLiteral("PRNPEDIDOS"));
     const db::Recordset lines =
         printing::StationSql(QStringLiteral("Exec vekGetPedidosPOS @OPCION = '02', @SERIE=") + db::sqlText(serie) +
                                  QStringLiteral(", @NUMERO=") + db::sqlNum(numero) + QStringLiteral(",@Unit=") +

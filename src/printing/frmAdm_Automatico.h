@@ -9,6 +9,7 @@ class QTimer;
 
 namespace qinv {
 
+class IniText;
 namespace report {
 class Report;
 }
@@ -20,7 +21,10 @@ class PrintStation;
 // server, either the pending delivery and receipt slips of some warehouses on
 // the user's document printer (mode "FAC"), or the point-of-sale order
 // tickets of a unit on a receipt printer. Its settings are in the INI file,
-// section "INV"; the mode is read once when the window opens.
+// section "INV"; the mode is read once when the window opens, the rest once a
+// pass. A file that is there but cannot be read whole is said: in a box when
+// the window opens, which then does not; on the status line by a pass, which
+// then prints nothing.
 class frmAdm_Automatico final : public ui::Form {
     Q_OBJECT
 public:
@@ -29,9 +33,9 @@ public:
     printing::PrintStation &station() const { return *m_station; }
     QString mode() const { return m_mode; }
 
-    // One pass of each mode.
-    void PrintPendientesFac();
-    void PrintPedidosPOS();
+    // One pass of each mode, with the settings the pass read.
+    void PrintPendientesFac(const IniText &settings);
+    void PrintPedidosPOS(const IniText &settings);
 
 protected:
     void onLoad() override;
@@ -39,8 +43,10 @@ protected:
 
 private:
     void pass();
-    void PrintEntregaPendiente(int idMovimiento, qint64 numero, const QString &idBodega, const QString &usuario);
-    void PrintTicketPedido(const QString &serie, qint64 numero, int unit, const QString &bodegas);
+    void PrintEntregaPendiente(const IniText &settings, int idMovimiento, qint64 numero, const QString &idBodega,
+                               const QString &usuario);
+    void PrintTicketPedido(const IniText &settings, const QString &serie, qint64 numero, int unit,
+                           const QString &bodegas);
     report::Report &slipLayout();
 
     QLabel *m_lStatus;

@@ -23,34 +23,39 @@ QString ConexionesIniFile()
     return sys::programFile(QStringLiteral("qOne.ini"));
 }
 
-int ReadConexionesCount(const QString &iniFile)
+int ReadConexionesCount(const IniText &ini)
 {
     bool ok = false;
-    const int n = ReadIniValue(iniFile, kGeneral, kCount, QStringLiteral("0")).trimmed().toInt(&ok);
+    const int n = ini.value(kGeneral, kCount, QStringLiteral("0")).trimmed().toInt(&ok);
     if (!ok || n < 0)
         return 0;
     return qMin(n, 32767);
 }
 
-Conexion ReadConexion(const QString &iniFile, int number, const QString &webserviceDefault)
+Conexion ReadConexion(const IniText &ini, int number, const QString &webserviceDefault)
 {
     const QString s = section(number);
     Conexion row;
-    row.nombre = ReadIniValue(iniFile, s, QStringLiteral("NOMBRE"), {});
-    row.server = ReadIniValue(iniFile, s, QStringLiteral("SERVER"), {});
-    row.database = ReadIniValue(iniFile, s, QStringLiteral("DATABASE"), {});
-    row.ws1 = ReadIniValue(iniFile, s, QStringLiteral("WS1"), {});
-    row.ws2 = ReadIniValue(iniFile, s, QStringLiteral("WS2"), {});
-    row.webservice = ReadIniValue(iniFile, s, QStringLiteral("WEBSERVICE"), webserviceDefault);
+    row.nombre = ini.value(s, QStringLiteral("NOMBRE"), {});
+    row.server = ini.value(s, QStringLiteral("SERVER"), {});
+    row.database = ini.value(s, QStringLiteral("DATABASE"), {});
+    row.ws1 = ini.value(s, QStringLiteral("WS1"), {});
+    row.ws2 = ini.value(s, QStringLiteral("WS2"), {});
+    row.webservice = ini.value(s, QStringLiteral("WEBSERVICE"), webserviceDefault);
     return row;
 }
 
-bool WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows)
+sys::Saved WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows)
 {
-    // Every key is written even after one failed, so that as much as the file takes is kept.
-    bool saved = true;
+    // Every key is written even after one failed, so that as much as the file takes is kept; a file left
+    // damaged is not written on.
+    sys::Saved saved = sys::Saved::Yes;
     const auto write = [&](const QString &s, const QString &key, const QString &value) {
-        saved = WriteIniValue(iniFile, s, key, value) && saved;
+        if (saved == sys::Saved::Damaged)
+            return;
+        const sys::Saved one = WriteIniValue(iniFile, s, key, value);
+        if (one != sys::Saved::Yes)
+            saved = one;
     };
     int number = 0;
     for (const Conexion &row : rows) {

@@ -4,10 +4,14 @@
 
 #include <vector>
 
+#include "platform/sys/Sys.h"
+
 // The named connections of qOne.ini: section GENERAL key CONEXIONES holds the
 // count n, sections CONEXION1..CONEXIONn one connection each, in the order the
 // login lists them. The login reads them, the connection editor rewrites them.
 namespace qinv {
+
+class IniText;
 
 // One named connection. Kept as a record, never as cells joined by ";", so a
 // value holding ";" cannot shift the fields after it.
@@ -23,16 +27,18 @@ struct Conexion {
 // program folder + qOne.ini, found without regard to case.
 QString ConexionesIniFile();
 
-// The count n of GENERAL/CONEXIONES (default "0"). A value that is not a whole
-// number reads as 0; the count is kept within 0..32767.
-int ReadConexionesCount(const QString &iniFile);
+// The count n of GENERAL/CONEXIONES (default "0") of the file read once. A value
+// that is not a whole number reads as 0; the count is kept within 0..32767.
+int ReadConexionesCount(const IniText &ini);
 // Section CONEXION + number (from 1); a missing key reads as "", WEBSERVICE as
 // `webserviceDefault`.
-Conexion ReadConexion(const QString &iniFile, int number, const QString &webserviceDefault = {});
+Conexion ReadConexion(const IniText &ini, int number, const QString &webserviceDefault = {});
 
 // Rewrites every row under its position (from 1) and then the count. DATABASE
 // is always the main catalog; WEBSERVICE "1" when the row says so, else "0".
-// Sections beyond the count are left in the file as they were.
-bool WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows);
+// Sections beyond the count are left in the file as they were. Yes when every
+// value was written; No when one was not, each write leaving the file whole;
+// Damaged, and nothing more written, once one left it damaged.
+sys::Saved WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows);
 
 } // namespace qinv

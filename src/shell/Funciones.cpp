@@ -18,10 +18,21 @@ void ShowError(const QString &message)
     ui::ErrorBox(message);
 }
 
-void ShowIniNotSaved(const QString &iniFile)
+void ShowIniNotSaved(const QString &iniFile, sys::Saved saved)
 {
+    if (saved == sys::Saved::Damaged) {
+        ShowError(QStringLiteral("No se pudo guardar la configuración en el archivo ") + iniFile +
+                  QStringLiteral(" ni dejarlo como estaba: puede haber quedado incompleto. Revise su contenido "
+                                 "antes de volver a usarlo."));
+        return;
+    }
     ShowError(QStringLiteral("No se pudo guardar la configuración en el archivo ") + iniFile +
               QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
+}
+
+void ShowIniUnreadable(const QString &iniFile, const QString &failure)
+{
+    ShowError(QStringLiteral("No se pudo leer el archivo %1: %2. El archivo se deja como está.").arg(iniFile, failure));
 }
 
 void ShowInfo(const QString &message)

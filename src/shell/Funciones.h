@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/sys/Sys.h"
+
 // The shared procedures every window calls: messages and the event guard.
 namespace qinv {
 
@@ -11,8 +13,12 @@ namespace qinv {
 void ShowError(const QString &message);
 // Successes and notices: information icon, title "Info".
 void ShowInfo(const QString &message);
-// A setting the user asked to save that the INI file did not take.
-void ShowIniNotSaved(const QString &iniFile);
+// A setting the user asked to save that the INI file did not take: the file was
+// left as it was (sys::Saved::No), or left damaged (sys::Saved::Damaged).
+void ShowIniNotSaved(const QString &iniFile, sys::Saved saved);
+// An INI file that is there but could not be read whole, and why: a window that
+// would write back what it read shows nothing of it and saves nothing over it.
+void ShowIniUnreadable(const QString &iniFile, const QString &failure);
 // Lets a developer copy a statement before it runs; only for the user "sys".
 void ShowSqlForDebug(const QString &sql);
 

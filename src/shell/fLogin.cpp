@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Sql.h"
+#include "platform/ini/Ini.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Twips.h"
@@ -101,9 +102,13 @@ void fLogin::CargarConexiones()
     m_idConexion->clear();
     m_conexiones.clear();
     gConnections.gIniFile = ConexionesIniFile();
-    const int n = ReadConexionesCount(gConnections.gIniFile);
+    const IniText ini(gConnections.gIniFile);
+    // An empty list would read as a workstation with no connections set up.
+    if (!ini.isRead())
+        ShowIniUnreadable(gConnections.gIniFile, ini.failure());
+    const int n = ReadConexionesCount(ini);
     for (gConnections.gCounter = 1; gConnections.gCounter <= n; ++gConnections.gCounter) {
-        m_conexiones.push_back(ReadConexion(gConnections.gIniFile, gConnections.gCounter));
+        m_conexiones.push_back(ReadConexion(ini, gConnections.gCounter));
         m_idConexion->addItem(m_conexiones.back().nombre);
     }
     m_idConexion->setCurrentIndex(m_conexiones.empty() ? -1 : 0);

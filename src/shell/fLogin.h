@@ -28,6 +28,7 @@ public:
     QLabel *Modulo() const { return m_modulo; }
 
     // Empties the connection list and fills it from qOne.ini, first row current.
+    // A file that is there but cannot be read whole is said, and lists nothing.
     void CargarConexiones();
     // The connections as listed, and the current one's row (-1 when none).
     const std::vector<Conexion> &conexiones() const { return m_conexiones; }

@@ -64,17 +64,29 @@ void frmAdm_Impresora::GetImpresoras()
 {
     m_prnDefault->clear();
     m_prnDefault->addItems(ui::dialogs().printerNames());
+    const IniText ini(gConnections.gIniFile);
+    // A box left empty by a file that could not be read, saved as it stands, would drop the stored printer.
+    if (!ini.isRead()) {
+        ShowIniUnreadable(gConnections.gIniFile, ini.failure());
+        ui::noteFailedStep();
+        return;
+    }
     // Shown as stored, also a printer that is no longer installed.
-    m_prnDefault->setEditText(
-        ReadIniValue(gConnections.gIniFile, userSection(), QStringLiteral("prnDefault"), QString()));
+    m_prnDefault->setEditText(ini.value(userSection(), QStringLiteral("prnDefault"), QString()));
 }
 
 void frmAdm_Impresora::save()
 {
     // A printer that was not saved stays chosen in the window, so the user can try again or leave.
-    if (!WriteIniValue(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"),
-                       m_prnDefault->currentText())) {
-        ShowIniNotSaved(gConnections.gIniFile);
+    const IniText ini(gConnections.gIniFile);
+    if (!ini.isRead()) {
+        ShowIniUnreadable(gConnections.gIniFile, ini.failure());
+        return;
+    }
+    const sys::Saved saved =
+        WriteIniValue(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"), m_prnDefault->currentText());
+    if (saved != sys::Saved::Yes) {
+        ShowIniNotSaved(gConnections.gIniFile, saved);
         return;
     }
     unload();

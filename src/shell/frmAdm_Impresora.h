@@ -7,8 +7,9 @@ class QComboBox;
 namespace qinv {
 
 // The printer each user chooses for the documents printed straight after
-// posting, kept in the program's INI file under the user's own section. The
-// main window opens it with
+// posting, kept in the program's INI file under the user's own section. A file
+// that is there but cannot be read whole is said: the window does not open on
+// it, and "Grabar" saves nothing over it. The main window opens it with
 //   ui::form<frmAdm_Impresora>().showFrom(menu, ui::CallerOnOpen::Hide, ui::CallerOnClose::ShowAndFocus);
 class frmAdm_Impresora final : public ui::Form {
     Q_OBJECT

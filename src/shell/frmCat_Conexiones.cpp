@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/ini/Ini.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
@@ -58,10 +59,19 @@ void frmCat_Conexiones::onLoad()
 {
     setTag(QStringLiteral("N"));
     gConnections.gIniFile = ConexionesIniFile();
-    const int n = ReadConexionesCount(gConnections.gIniFile);
+    const IniText ini(gConnections.gIniFile);
+    // The list is written back whole on closing: read from a file that could not be read, it would drop
+    // every connection the file holds.
+    if (!ini.isRead()) {
+        ShowIniUnreadable(gConnections.gIniFile, ini.failure());
+        ui::noteFailedStep();
+        return;
+    }
+    m_fileRead = true;
+    const int n = ReadConexionesCount(ini);
     m_vsData->clearRows();
     for (int i = 1; i <= n; ++i) {
-        const Conexion row = ReadConexion(gConnections.gIniFile, i, QStringLiteral("0"));
+        const Conexion row = ReadConexion(ini, i, QStringLiteral("0"));
         const int r = m_vsData->addRow(QStringList{QString(), QString::number(i)});
         setRowValues(r, row);
     }
@@ -72,10 +82,27 @@ void frmCat_Conexiones::onLoad()
 
 void frmCat_Conexiones::onUnload()
 {
-    if (tag() == QLatin1String("S") && !WriteConexiones(gConnections.gIniFile, rows()))
-        ShowIniNotSaved(gConnections.gIniFile);
+    if (tag() == QLatin1String("S"))
+        save();
+    // After a file this window could not read, the login keeps its list rather than say so again.
+    if (!m_fileRead)
+        return;
     if (fLogin *login = ui::FormRegistry::find<fLogin>())
         login->CargarConexiones();
+}
+
+void frmCat_Conexiones::save()
+{
+    // Unreadable now, the file would take none of the values and the box would blame its permissions.
+    const IniText ini(gConnections.gIniFile);
+    m_fileRead = ini.isRead();
+    if (!m_fileRead) {
+        ShowIniUnreadable(gConnections.gIniFile, ini.failure());
+        return;
+    }
+    const sys::Saved saved = WriteConexiones(gConnections.gIniFile, rows());
+    if (saved != sys::Saved::Yes)
+        ShowIniNotSaved(gConnections.gIniFile, saved);
 }
 
 std::vector<Conexion> frmCat_Conexiones::rows() const

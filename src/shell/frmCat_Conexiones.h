@@ -16,8 +16,10 @@ namespace qinv {
 
 // The editor of the named connections ("Empresas"), opened from the login.
 // Rows are added, changed, deleted and reordered in the grid; qOne.ini is
-// rewritten in full when the window closes, and only after a change. The
-// login's list is reloaded on every close.
+// rewritten in full when the window closes, and only after a change. A file
+// that is there but cannot be read whole is said and the window does not open:
+// the list it would show, written back, would drop the file's connections. The
+// login's list is reloaded on closing, unless the file could not be read.
 class frmCat_Conexiones final : public ui::Form {
     Q_OBJECT
 public:
@@ -50,9 +52,12 @@ private:
     bool hasCurrentDataRow() const;
     void setRowValues(int row, const Conexion &values);
     void markModified() { setTag(QStringLiteral("S")); }
+    void save();
 
     QToolBar *m_toolbar;
     ui::Grid *m_vsData;
+    // Whether qOne.ini could be read when this window last read it.
+    bool m_fileRead = false;
 };
 
 } // namespace qinv

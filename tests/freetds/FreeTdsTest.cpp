@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include "platform/ini/Ini.h"
 #include "platform/sys/Sys.h"
 #include "shell/Conexiones.h"
 #include "shell/Database.h"
@@ -47,7 +48,7 @@ void FreeTdsTest::serve(const QByteArray &rules)
 void FreeTdsTest::signInOnServer(const QString &user)
 {
     signIn(user);
-    const Conexion conexion = ReadConexion(ConexionesIniFile(), 1);
+    const Conexion conexion = ReadConexion(IniText(ConexionesIniFile()), 1);
     gLogin.gServidor = conexion.server;
     gLogin.gNombreConexion = conexion.nombre;
     gLogin.gConnectionString = ConnectionStringFor(conexion.server, QStringLiteral("QuorvantelaOne"));

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/ini/Ini.h"
+#include "support/FailingShare.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
 
@@ -109,12 +110,37 @@ TEST_F(IniTest, ReadFollowsTheRulesOfThePrivateProfileFunctions)
     }
 }
 
-TEST_F(IniTest, MissingOrUnreadableFileGivesTheDefault)
+// A file that is there and cannot be read whole gives the defaults, as a missing one does; read once, it
+// tells the two apart and says why, for the windows that write back what they read.
+TEST_F(IniTest, MissingOrUnreadableFileGivesTheDefaultAndIsToldApart)
 {
-    EXPECT_EQ(ReadIniValue(path("missing.ini"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
-              QStringLiteral("def"));
-    EXPECT_EQ(ReadIniValue(dir.path(), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
-              QStringLiteral("def"));
+    putBytes(path(), "[A]\r\nk=guardado\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0600), 0);
+    const struct {
+        const char *what;
+        QString file;
+        bool anotherUser;
+        bool read;
+        const char *failure;
+        const char *value;
+    } cases[] = {
+        {"a file", path(), false, true, "", "guardado"},
+        {"a file that is not there", path("missing.ini"), false, true, "", "def"},
+        {"a folder in its place", dir.path(), false, false, "la ruta es una carpeta, no un archivo", "def"},
+        {"another user's file", path(), true, false, "no hay permiso de acceso", "def"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qinv::test::FileAccessAs reader(c.anotherUser ? 1234 : 0, c.anotherUser ? 2345 : 0);
+        ASSERT_TRUE(reader.isSet());
+        const qinv::IniText ini(c.file);
+        EXPECT_EQ(ini.isRead(), c.read);
+        EXPECT_EQ(ini.failure(), QString::fromUtf8(c.failure));
+        EXPECT_EQ(ini.value(QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("def")), QLatin1String(c.value));
+        EXPECT_EQ(ReadIniValue(c.file, QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("def")),
+                  QLatin1String(c.value));
+    }
 }
 
 TEST_F(IniTest, ReadsAreCutTo254Characters)
@@ -304,7 +330,7 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
             ASSERT_TRUE(writer.isSet());
             EXPECT_EQ(
                 WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2")),
-                c.saved);
+                c.saved ? qinv::sys::Saved::Yes : qinv::sys::Saved::No);
         }
 
         EXPECT_EQ(bytesOf(file), c.saved ? QByteArray(before).replace("CENTRAL", "AGENCIA2") : before);
@@ -318,12 +344,14 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
     }
 }
 
-// Written in place (a folder the user may not write in), the new text has its room before any of the
-// old is overwritten: a write that cannot complete (a full disk; here a limit on the size of the files
-// this process writes) leaves every setting that was there, and one that completes leaves the file
-// exactly its new text, longer or shorter.
-TEST_F(IniTest, AnInPlaceWriteLeavesEitherEverySettingOrTheNewText)
+// Written in place (a folder the user may not write in), the answer says what the file holds: Yes with
+// the new text whole, No with every byte of the old text as it was, whatever step failed (a full disk or a
+// file-size limit, here this process's own; an I/O error of a share part way through a write; an error the
+// share reports only at the sync; a cut that fails), and Damaged only where the old text could not be put
+// back either.
+TEST_F(IniTest, AnInPlaceWriteLeavesTheNewTextOrTheOldAndSaysWhich)
 {
+    using qinv::sys::Saved;
     constexpr uid_t member = 4321;
     constexpr gid_t group = 2345;
     QByteArray before = "[Conexion]\r\nServidor=CENTRAL\r\n";
@@ -332,15 +360,36 @@ TEST_F(IniTest, AnInPlaceWriteLeavesEitherEverySettingOrTheNewText)
     before += "[Final]\r\nClave=";
     before += QByteArray(8201 - 2 - before.size(), 'x') + "\r\n";
     ASSERT_EQ(before.size(), 8201);
+    const char *longer = "AGENCIA NORTE 2", *shorter = "C1", *same = "AGENCIA";
+    enum class Holds { Old, New, Mixed, Unknown };
+    using enum Saved;
+    using enum Holds;
     const struct {
         const char *what;
-        int sizeLimit; // 0: none
         const char *value;
-        bool saved;
+        int sizeLimit; // 0: none
+        qinv::test::FailingShare::Failures fail;
+        Saved saved;
+        Holds holds;
     } cases[] = {
-        {"a longer value, with no room for it", 1024, "AGENCIA NORTE 2", false},
-        {"a longer value", 0, "AGENCIA NORTE 2", true},
-        {"a shorter value", 0, "C1", true},
+        {"a longer value", longer, 0, {}, Yes, New},
+        {"a shorter value", shorter, 0, {}, Yes, New},
+        {"a value of the same length", same, 0, {}, Yes, New},
+        {"a longer value, with no room for it", longer, 1024, {}, No, Old},
+        {"a shorter value, the file-size limit reached part way", shorter, 1024, {}, No, Old},
+        {"longer, an I/O error part way through the growth", longer, 0, {.write = 1, .part = 4}, No, Old},
+        {"longer, an I/O error half way over the old text", longer, 0, {.write = 2, .part = 4000}, No, Old},
+        {"shorter, an I/O error half way", shorter, 0, {.write = 1, .part = 4000}, No, Old},
+        {"a longer value, an I/O error at once", longer, 0, {.write = 2}, No, Old},
+        // Caught before any old byte is written over, so that nothing of the old text needs putting back.
+        {"longer, the growth refused at its sync, no write after", longer, 0, {.writesFrom = 2, .sync = 1}, No, Old},
+        {"a longer value, refused at the last sync", longer, 0, {.sync = 2}, No, Old},
+        {"a value of the same length, written whole, refused at the sync", same, 0, {.sync = 1}, No, Old},
+        {"a shorter value, the cut refused", shorter, 0, {.resize = 1}, No, Old},
+        {"a shorter value, refused at the sync after the cut", shorter, 0, {.sync = 1}, No, Old},
+        // The old text cannot be put back.
+        {"shorter, I/O error, no write after", shorter, 0, {.write = 1, .part = 4000, .writesFrom = 2}, Damaged, Mixed},
+        {"a value of the same length, refused at every sync", same, 0, {.syncsFrom = 1}, Damaged, Unknown},
     };
     // Only root may make a file in the program's folder; the group's members may write qOne.ini.
     const QString folder = dir.filePath(QStringLiteral("programa"));
@@ -357,10 +406,11 @@ TEST_F(IniTest, AnInPlaceWriteLeavesEitherEverySettingOrTheNewText)
         struct stat old = {};
         ASSERT_EQ(::stat(name.constData(), &old), 0);
 
-        bool saved = !c.saved;
+        std::optional<Saved> saved;
         {
             const qinv::test::FileAccessAs writer(member, group);
             ASSERT_TRUE(writer.isSet());
+            const qinv::test::FailingShare share(c.fail);
             std::optional<qinv::test::FileSizeLimit> limit;
             if (c.sizeLimit > 0) {
                 ASSERT_TRUE(limit.emplace(rlim_t(c.sizeLimit)).isSet());
@@ -369,7 +419,21 @@ TEST_F(IniTest, AnInPlaceWriteLeavesEitherEverySettingOrTheNewText)
         }
 
         EXPECT_EQ(saved, c.saved);
-        EXPECT_EQ(bytesOf(file), c.saved ? QByteArray(before).replace("CENTRAL", c.value) : before);
+        const QByteArray after = QByteArray(before).replace("CENTRAL", c.value);
+        switch (c.holds) {
+        case Holds::Old:
+            EXPECT_EQ(bytesOf(file), before);
+            break;
+        case Holds::New:
+            EXPECT_EQ(bytesOf(file), after);
+            break;
+        case Holds::Mixed:
+            EXPECT_NE(bytesOf(file), before);
+            EXPECT_NE(bytesOf(file), after);
+            break;
+        case Holds::Unknown:
+            break;
+        }
         struct stat now = {};
         ASSERT_EQ(::stat(name.constData(), &now), 0);
         EXPECT_EQ(now.st_ino, old.st_ino) << "written in place";
@@ -387,14 +451,16 @@ TEST_F(IniTest, UnwritablePlaceIsLeftAsItWasAndTheWriteSaysSo)
     };
     for (const QString &place : places) {
         SCOPED_TRACE(place.toStdString());
-        EXPECT_FALSE(WriteIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
+        EXPECT_EQ(WriteIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")),
+                  qinv::sys::Saved::No);
         EXPECT_EQ(ReadIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
                   QStringLiteral("def"));
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
     EXPECT_EQ(bytesOf(path("plain.txt")), QByteArray("not a folder"));
-    EXPECT_TRUE(WriteIniValue(path("qOne.ini"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")))
+    EXPECT_EQ(WriteIniValue(path("qOne.ini"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")),
+              qinv::sys::Saved::Yes)
         << "the place beside, which takes it";
 }
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include <sys/stat.h>
@@ -177,8 +178,13 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (m_left == 0)
-            return m_fails ? -1 : 0;
+        if (m_left == 0) {
+            if (!m_fails)
+                return 0;
+            errno = EIO;
+            setErrorString(qt_error_string(EIO));
+            return -1;
+        }
         const qint64 got = QFile::readData(data, std::min(maxSize, m_left));
         if (got > 0)
             m_left -= got;
@@ -191,7 +197,7 @@ private:
 };
 
 // Only a file that is not there reads as empty: one that is there and cannot be read whole gives nothing,
-// never the part that came.
+// never the part that came, and says why.
 TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
 {
     constexpr uid_t owner = 1234, member = 4321;
@@ -217,26 +223,33 @@ TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
         qint64 cut;   // the reads stop after these bytes; -1: they do not
         bool fails;   // and then fail rather than end
         std::optional<QByteArray> read;
+        const char *failure;
     } cases[] = {
-        {"a file", "entero", 0, -1, false, text},
-        {"an empty file", "vacio", 0, -1, false, QByteArray()},
-        {"a file that is not there", "no-existe", 0, -1, false, QByteArray()},
-        {"a folder in its place", "carpeta", 0, -1, false, std::nullopt},
-        {"a file the group may write but not read", "solo-escritura", member, -1, false, std::nullopt},
-        {"a read that ends after 1,000 bytes", "entero", 0, 1000, false, std::nullopt},
-        {"a read that fails after 1,000 bytes", "entero", 0, 1000, true, std::nullopt},
+        {"a file", "entero", 0, -1, false, text, ""},
+        {"an empty file", "vacio", 0, -1, false, QByteArray(), ""},
+        {"a file that is not there", "no-existe", 0, -1, false, QByteArray(), ""},
+        {"a folder in its place", "carpeta", 0, -1, false, std::nullopt, "la ruta es una carpeta, no un archivo"},
+        {"a file the group may write but not read", "solo-escritura", member, -1, false, std::nullopt,
+         "no hay permiso de acceso"},
+        {"a read that ends after 1,000 bytes", "entero", 0, 1000, false, std::nullopt,
+         "la lectura terminó antes del final del archivo"},
+        {"a read that fails after 1,000 bytes", "entero", 0, 1000, true, std::nullopt,
+         "ocurrió un error de lectura o escritura en el disco"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QLatin1String(c.name));
         const qinv::test::FileAccessAs reader(c.reader, c.reader == 0 ? 0 : group);
         ASSERT_TRUE(reader.isSet());
+        QString failure;
         if (c.cut < 0) {
             EXPECT_EQ(sys::readFile(path), c.read);
+            EXPECT_EQ(sys::readFile(path, &failure), c.read);
         } else {
             BrokenOffFile file(path, c.cut, c.fails);
-            EXPECT_EQ(sys::readFile(file), c.read);
+            EXPECT_EQ(sys::readFile(file, &failure), c.read);
         }
+        EXPECT_EQ(failure, QString::fromUtf8(c.failure));
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "lookups/frmConsultas.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/Sys.h"
@@ -22,6 +24,7 @@
 #include "shell/Session.h"
 #include "shell/Teclas.h"
 #include "shell/frmMenu.h"
+#include "support/FileAccessAs.h"
 #include "support/StandIn.h"
 #include "tst_gridfixture.h"
 
@@ -273,6 +276,40 @@ TEST_F(ArticulosGridTest, WidthsAreKeptPerUserWithTheHiddenColumnsAtZero)
     signIn(QStringLiteral("beto"));
     auto &other = openGrid();
     EXPECT_EQ(other.lvArticulos()->columnWidthTwips(1), 1440);
+}
+
+// Widths shown at their defaults because QzConfig.Ini could not be read when the grid opened are not saved
+// over the user's own when it closes.
+TEST_F(ArticulosGridTest, WidthsAreNotWrittenBackOverAFileThatCouldNotBeRead)
+{
+    const QString ini = programDir.filePath(QStringLiteral("QzConfig.Ini"));
+    WriteIniValue(ini, QStringLiteral("ana-GridA"), QStringLiteral("C2"), QStringLiteral("4500"));
+    // The file is root's alone, in a folder every user reaches.
+    ASSERT_EQ(::chmod(QFile::encodeName(programDir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        auto &w = openGrid();
+        EXPECT_EQ(w.lvArticulos()->columnWidthTwips(1), 1440);
+    }
+    ui::FormRegistry::find<frmCat_ArticulosGrid>()->unload();
+    processEvents();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // Read whole, the widths come back and are written on closing.
+    auto &again = openGrid();
+    EXPECT_EQ(again.lvArticulos()->columnWidthTwips(1), 4500);
+    again.lvArticulos()->setColumnWidthTwips(1, 3000);
+    again.unload();
+    processEvents();
+    EXPECT_EQ(ReadIniValue(ini, QStringLiteral("ana-GridA"), QStringLiteral("C2"), {}), QStringLiteral("3000"));
 }
 
 TEST_F(ArticulosGridTest, ClosingGoesBackToTheOpenerAndClosesThePriceDetail)

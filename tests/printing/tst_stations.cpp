@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "platform/ini/Ini.h"
 #include "platform/report/PrintSink.h"
 #include "platform/report/Report.h"
@@ -17,6 +19,7 @@
 #include "printing/frmAdm_ImpresionPOSConfig.h"
 #include "shell/Session.h"
 #include "shell/zCommon.h"
+#include "support/FileAccessAs.h"
 #include "support/StandIn.h"
 #include "support/WindowTest.h"
 
@@ -197,6 +200,44 @@ TEST_F(AutomaticoTest, NoInvSectionSendsAnEmptyWarehouseText)
     EXPECT_EQ(server.texts(), QStringList{"Exec vekGetMovInv @OPCION='M', @Bodegas=''"});
 }
 
+// qOne.ini that is there but cannot be read (another user's file, as a share may refuse it for a moment) is
+// never taken for one without settings: read as defaults, they would send the slips to the system's printer
+// and the server would mark them printed. The pass prints nothing and says why; the next one prints.
+TEST_F(AutomaticoTest, APassThatCannotReadTheSettingsPrintsNothing)
+{
+    ini("BodegasImp", QStringLiteral("01"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(gConnections.gIniFile).constData(), 0600), 0);
+    const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + gConnections.gIniFile +
+                               QStringLiteral(": no hay permiso de acceso");
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        openStation();
+        processEvents();
+    }
+    EXPECT_EQ(dialogs.takeOne().text, unreadable + QStringLiteral(". El archivo se deja como está."));
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmAdm_Automatico>()) << "a station of no known kind does not start";
+
+    auto &w = openStation();
+    const size_t sent = server.statements().size();
+    const size_t boxes = dialogs.shown().size();
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        pass(w);
+    }
+    EXPECT_EQ(server.statements().size(), sent);
+    EXPECT_TRUE(jobs().empty());
+    EXPECT_EQ(status(w), unreadable + u'.');
+    EXPECT_EQ(dialogs.shown().size(), boxes) << "a pass shows no box";
+    EXPECT_TRUE(child<QTimer>(w, "tImp")->isActive()) << "the station keeps polling";
+
+    pass(w);
+    ASSERT_EQ(jobs().size(), 3U);
+    EXPECT_EQ(jobs()[0].request.printerName, QStringLiteral("Bodega Central"));
+}
+
 TEST_F(AutomaticoTest, AFailingSlipIsSkippedAndNamedOnTheStatusLine)
 {
     struct FailCase {
@@ -279,7 +320,7 @@ TEST_F(AutomaticoTest, AnotherRunningCopyClosesTheStation)
 // --- automatic station, orders ---
 
 const QStringList kLineasStations = {"TODOS",    "ESTE",         "tNombre", "Cantidad", "IDArticulo",
-                             "Articulo", "Presentacion", "Lote",    "IdBodega", "Bodega"};
+                                     "Articulo", "Presentacion", "Lote",    "IdBodega", "Bodega"};
 
 class PedidosTest : public AutomaticoTest {
 protected:

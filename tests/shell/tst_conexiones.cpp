@@ -77,7 +77,7 @@ protected:
     std::vector<Row> savedRows() const
     {
         std::vector<Row> rows;
-        const QString file = ConexionesIniFile();
+        const IniText file(ConexionesIniFile());
         const int n = ReadConexionesCount(file);
         for (int i = 1; i <= n; ++i) {
             const Conexion c = ReadConexion(file, i);
@@ -237,6 +237,52 @@ TEST_F(ConexionesTest, EditsTheFileDoesNotTakeAreSaid)
     EXPECT_EQ(said.title, QStringLiteral("Error"));
     EXPECT_EQ(iniBytes(), before);
     EXPECT_TRUE(ui::form<fLogin>().isEnabled());
+}
+
+// qOne.ini that is there but cannot be read (another user's file, as a share may refuse it for a moment) is
+// never taken for a file without connections: the list read from it, written back on closing, would drop
+// every connection it holds.
+TEST_F(ConexionesTest, AFileThatCannotBeReadIsSaidAndNeverWrittenOver)
+{
+    // The file is root's alone, in a folder every user reaches.
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(iniPath()).constData(), 0600), 0);
+    const QByteArray before = iniBytes();
+    const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + ConexionesIniFile() +
+                               QStringLiteral(": no hay permiso de acceso. El archivo se deja como está.");
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        fLogin &login = open<fLogin>();
+        Box said = dialogs.takeOne();
+        EXPECT_EQ(said.text, unreadable) << "the login says why it lists nothing";
+        EXPECT_EQ(said.title, QStringLiteral("Error"));
+        EXPECT_EQ(login.IdConexion()->count(), 0);
+
+        child<QPushButton>(login, "cEmpresas")->click();
+        processEvents();
+        said = dialogs.takeOne();
+        EXPECT_EQ(said.text, unreadable);
+        EXPECT_EQ(ui::FormRegistry::find<Editor>(), nullptr) << "the editor does not open on an empty list";
+        EXPECT_TRUE(login.isEnabled());
+    }
+    EXPECT_EQ(iniBytes(), before);
+
+    // Readable again, the same button opens the editor on the file's connections; a change made there and
+    // saved while the file cannot be read is said and leaves the file as it was.
+    Editor &editor = openEditor();
+    ASSERT_EQ(editor.vsData()->rows(), 4);
+    editor.vsData()->setRow(1);
+    press(editor, "B");
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        press(editor, "S");
+        processEvents();
+        EXPECT_EQ(dialogs.takeOne().text, unreadable);
+    }
+    EXPECT_EQ(iniBytes(), before);
+    EXPECT_EQ(ui::FormRegistry::find<Editor>(), nullptr);
 }
 
 TEST_F(ConexionesTest, WithoutAChangeTheFileIsUntouchedButTheLoginListReloads)

@@ -12,6 +12,7 @@
 #include "shell/Session.h"
 #include "shell/frmAdm_Impresora.h"
 #include "support/CupsQueue.h"
+#include "support/FailingShare.h"
 #include "support/FileAccessAs.h"
 #include "support/WindowTest.h"
 
@@ -173,6 +174,102 @@ TEST_F(ImpresoraTest, APrinterTheFileDoesNotTakeIsSaidAndStaysChosen)
     EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
     EXPECT_FALSE(ui::FormRegistry::isLoaded<frmAdm_Impresora>());
     EXPECT_TRUE(m_menu->isVisible());
+}
+
+// qOne.ini that is there but cannot be read is said: the window shows no printer in place of the stored one,
+// and saves none over a file it could not read.
+TEST_F(ImpresoraTest, AFileThatCannotBeReadIsSaidAndNotWrittenOver)
+{
+    putIni("[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n");
+    const QByteArray before = iniText();
+    // The file is root's alone, in a folder every user reaches.
+    ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(gConnections.gIniFile).constData(), 0600), 0);
+    const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + gConnections.gIniFile +
+                               QStringLiteral(": no hay permiso de acceso. El archivo se deja como está.");
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        openFromMenu();
+        processEvents();
+    }
+    EXPECT_EQ(dialogs.takeOne().text, unreadable);
+    EXPECT_FALSE(ui::FormRegistry::isLoaded<frmAdm_Impresora>()) << "no printer is shown for the stored one";
+    EXPECT_TRUE(m_menu->isVisible());
+
+    // Opened while it could be read, the window saves nothing over it once it cannot.
+    auto &w = openFromMenu();
+    auto *box = child<QComboBox>(w, "prnDefault");
+    box->setCurrentIndex(1);
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        child<QPushButton>(w, "btActualizar")->click();
+        processEvents();
+    }
+    EXPECT_EQ(dialogs.takeOne().text, unreadable);
+    EXPECT_EQ(iniText(), before);
+    EXPECT_TRUE(ui::FormRegistry::isLoaded<frmAdm_Impresora>()) << "the choice is not lost";
+    EXPECT_EQ(box->currentText(), QStringLiteral("EPSON FX-890"));
+
+    child<QPushButton>(w, "btActualizar")->click();
+    processEvents();
+    EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
+}
+
+// qOne.ini in a folder only root may write in, which a member of its group writes in place: a write that
+// fails part way leaves the old file and says it was not saved; one whose old text could not be put back
+// either says the file may be left incomplete.
+TEST_F(ImpresoraTest, AnInPlaceWriteThatFailsSaysWhatTheFileHolds)
+{
+    constexpr uid_t member = 4321;
+    constexpr gid_t group = 2345;
+    const QByteArray before = "[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n";
+    const QString notSaved = QStringLiteral("No se pudo guardar la configuración en el archivo ") +
+                             gConnections.gIniFile +
+                             QStringLiteral(": revise que el archivo y su carpeta se puedan escribir.");
+    const QString damaged = QStringLiteral("No se pudo guardar la configuración en el archivo ") +
+                            gConnections.gIniFile +
+                            QStringLiteral(" ni dejarlo como estaba: puede haber quedado incompleto. Revise su "
+                                           "contenido antes de volver a usarlo.");
+    const struct {
+        const char *what;
+        FailingShare::Failures fail;
+        QString box; // empty: saved
+    } cases[] = {
+        {"saved", {}, {}},
+        {"an I/O error half way", {.write = 1, .part = 10}, notSaved},
+        {"the old text could not be put back", {.write = 1, .part = 10, .writesFrom = 2}, damaged},
+    };
+    ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    const QByteArray name = QFile::encodeName(gConnections.gIniFile);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        putIni(before);
+        ASSERT_EQ(chown(name.constData(), 0, group), 0);
+        ASSERT_EQ(chmod(name.constData(), 0664), 0);
+        auto &w = openFromMenu();
+        child<QComboBox>(w, "prnDefault")->setCurrentIndex(1);
+        {
+            FileAccessAs user(member, group);
+            ASSERT_TRUE(user.isSet());
+            const FailingShare share(c.fail);
+            child<QPushButton>(w, "btActualizar")->click();
+            processEvents();
+        }
+        if (c.box.isEmpty()) {
+            EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
+            EXPECT_FALSE(ui::FormRegistry::isLoaded<frmAdm_Impresora>());
+            continue;
+        }
+        EXPECT_EQ(dialogs.takeOne().text, c.box);
+        if (c.box == notSaved) {
+            EXPECT_EQ(iniText(), before);
+        }
+        EXPECT_TRUE(ui::FormRegistry::isLoaded<frmAdm_Impresora>()) << "the choice is not lost";
+        w.unload();
+        processEvents();
+    }
 }
 
 TEST_F(ImpresoraTest, WithoutPrintersTheBoxStillShowsAndWritesTheName)

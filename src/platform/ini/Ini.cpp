@@ -1,10 +1,10 @@
 #include "platform/ini/Ini.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
-#include <QFile>
 #include <QStringView>
 
 #include "platform/format/Cp1252.h"
@@ -173,23 +173,33 @@ QByteArray lineEndOf(const std::vector<Line> &lines)
 
 } // namespace
 
-QString ReadIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue)
+IniText::IniText(const QString &iniFile)
+{
+    std::optional<QByteArray> read = sys::readFile(iniFile, &m_failure);
+    m_read = read.has_value();
+    if (read)
+        m_bytes = std::move(*read);
+}
+
+QString IniText::value(const QString &section, const QString &key, const QString &defaultValue) const
 {
     // Windows drops trailing blanks of the default, not leading ones.
     QString result = withoutTrailingSpaces(defaultValue);
-    QFile file(iniFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        const std::vector<Line> lines = splitLines(file.readAll());
-        const Location where = locate(lines, trimmedSpaces(section), trimmedSpaces(key));
-        if (where.key >= 0) {
-            const QString text = fromWindows1252(lines[where.key].text);
-            result = withoutQuotes(trimmedBlanks(QStringView(text).mid(where.keyLine.valueStart)));
-        }
+    const std::vector<Line> lines = splitLines(m_bytes);
+    const Location where = locate(lines, trimmedSpaces(section), trimmedSpaces(key));
+    if (where.key >= 0) {
+        const QString text = fromWindows1252(lines[where.key].text);
+        result = withoutQuotes(trimmedBlanks(QStringView(text).mid(where.keyLine.valueStart)));
     }
     return result.left(MaxReadLength);
 }
 
-bool WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
+QString ReadIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue)
+{
+    return IniText(iniFile).value(section, key, defaultValue);
+}
+
+sys::Saved WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
 {
     QString oneLine = value;
     oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -199,7 +209,7 @@ bool WriteIniValue(const QString &iniFile, const QString &section, const QString
     // Written back from a read cut short, the file would lose every setting past the cut.
     const std::optional<QByteArray> read = sys::readFile(iniFile);
     if (!read)
-        return false;
+        return sys::Saved::No;
     const QByteArray &data = *read;
     std::vector<Line> lines = splitLines(data);
     const QByteArray lineEnd = lineEndOf(lines);

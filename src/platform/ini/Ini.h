@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include "platform/sys/Sys.h"
 
 namespace qinv {
 
@@ -8,17 +11,42 @@ namespace qinv {
 // functions the program's INI files were always written with: section and key
 // names match without regard to case, a missing file, section or key gives the
 // default, and a read returns at most 254 characters. The file is Windows-1252
-// and is read on every call; nothing is cached and nothing is ever shown.
+// and is read whole on every call; nothing is cached and nothing is ever shown.
+// A file that is there but cannot be read whole gives the defaults too: a
+// window that writes back what it read asks IniText whether it could.
 // A line ends at CR LF, at LF or at a lone CR, for reads and writes alike.
 QString ReadIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue);
 
+// An INI file read whole once, for a window that reads many of its values and
+// may write them back: it tells a file that cannot be read from one that holds
+// no such value, so that defaults read from the first are never saved over it.
+class IniText {
+public:
+    explicit IniText(const QString &iniFile);
+
+    // False where the file is there and cannot be read whole (no permission, a
+    // folder in its place, an I/O error of a share): every value then reads as
+    // its default. A file that is not there is read: it holds nothing.
+    bool isRead() const { return m_read; }
+    // Why it could not be read, as the end of a Spanish sentence.
+    const QString &failure() const { return m_failure; }
+    // The value as ReadIniValue gives it.
+    QString value(const QString &section, const QString &key, const QString &defaultValue) const;
+
+private:
+    QByteArray m_bytes;
+    bool m_read = false;
+    QString m_failure;
+};
+
 // Writes one value, creating the file, the section and the key when missing.
 // Line breaks in the value become blanks so that it stays on its line; every
-// other line of the file is kept byte for byte. A file that cannot be written
-// is left as it was and false comes back: nothing is shown here, a window where
-// the user saves a setting says so. The file keeps its owner, group and mode.
-// One that can only be written in place (its folder may not be written in) may
-// be left cut short by a full disk.
-bool WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value);
+// other line of the file is kept byte for byte. A file that cannot be read
+// whole is not written. A write that fails leaves the file as it was and
+// answers No: nothing is shown here, a window where the user saves a setting
+// says so. The file keeps its owner, group and mode. One that can only be
+// written in place (its folder may not be written in) gets its old text back
+// when the write fails part way; Damaged only where that failed too.
+sys::Saved WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value);
 
 } // namespace qinv

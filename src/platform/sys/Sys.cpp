@@ -21,6 +21,9 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <stdlib.h>
@@ -375,68 +378,189 @@ QString netbiosName(const QString &hostName)
     return hostName.section(u'.', 0, 0).toUpper().left(15);
 }
 
-std::optional<QByteArray> readFile(const QString &path)
+std::optional<QByteArray> readFile(const QString &path, QString *failure)
 {
     QFile file(path);
-    return readFile(file);
+    return readFile(file, failure);
 }
 
-std::optional<QByteArray> readFile(QFile &file)
+namespace {
+
+const QString kReadCutShort = QStringLiteral("la lectura terminó antes del final del archivo");
+
+// The bytes of `file`, open for reading and at its start, to its end.
+std::optional<QByteArray> readOpenFile(QFile &file, QString *failure)
 {
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Only a file that is not there is known to hold nothing; one that would not open may hold anything.
-        std::error_code code;
-        if (std::filesystem::status(file.filesystemFileName(), code).type() == std::filesystem::file_type::not_found)
-            return QByteArray();
-        return std::nullopt;
-    }
     // The size of the file this read opened: a replace by rename after the open does not change it.
     const qint64 size = file.size();
     QByteArray bytes;
     char chunk[16384];
     for (;;) {
+        errno = 0;
         const qint64 got = file.read(chunk, sizeof chunk);
-        if (got < 0)
+        if (got < 0) {
+            if (failure)
+                *failure = fileErrorText(file, errno);
             return std::nullopt;
+        }
         if (got == 0)
             break;
         bytes.append(chunk, got);
     }
     // A network share that breaks off may end the read early as if the file ended there.
-    if (bytes.size() < size)
+    if (bytes.size() < size) {
+        if (failure)
+            *failure = kReadCutShort;
         return std::nullopt;
+    }
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> readFile(QFile &file, QString *failure)
+{
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int number = errno;
+        // Only a file that is not there is known to hold nothing; one that would not open may hold anything.
+        std::error_code code;
+        if (std::filesystem::status(file.filesystemFileName(), code).type() == std::filesystem::file_type::not_found)
+            return QByteArray();
+        if (failure)
+            *failure = fileErrorText(file, number);
+        return std::nullopt;
+    }
+    return readOpenFile(file, failure);
+}
+
+qint64 InPlaceWrites::write(QFile &file, qint64 offset, const char *data, qint64 size)
+{
+    if (!file.seek(offset))
+        return -1;
+    return file.write(data, size);
+}
+
+bool InPlaceWrites::resize(QFile &file, qint64 size)
+{
+    return file.resize(size);
+}
+
+bool InPlaceWrites::sync(QFile &file)
+{
+#if defined(Q_OS_LINUX)
+    return ::fdatasync(file.handle()) == 0;
+#elif defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
 }
 
 namespace {
 
+InPlaceWrites *&installedInPlaceWrites()
+{
+    static InPlaceWrites *writes = nullptr;
+    return writes;
+}
+
+InPlaceWrites &inPlaceWrites()
+{
+    static InPlaceWrites system;
+    InPlaceWrites *installed = installedInPlaceWrites();
+    return installed ? *installed : system;
+}
+
+// A write in place of one file, which keeps what it needs to put the old text back.
+class InPlaceWrite final {
+public:
+    InPlaceWrite(const QString &path, const QByteArray &old, QFile &file)
+        : m_path(path), m_old(old), m_file(file), m_calls(inPlaceWrites())
+    {
+    }
+
+    // Writes bytes[from, to) of `bytes` at `from`.
+    bool write(const QByteArray &bytes, qint64 from, qint64 to)
+    {
+        if (from >= to)
+            return true;
+        if (from >= m_old.size())
+            m_sizeChanged = true;
+        const qint64 written = m_calls.write(m_file, from, bytes.constData() + from, to - from);
+        // Bytes the system took may be written over the old ones even where it then fails the rest.
+        if (from < m_old.size())
+            m_changed = std::max(m_changed, std::min(from + std::max<qint64>(written, 0), m_old.size()));
+        return written == to - from;
+    }
+    // After a sync that fails, any of the bytes written since the last good one may be lost: all of them
+    // are put back, up to `writtenOver`.
+    bool sync(qint64 writtenOver)
+    {
+        if (m_calls.sync(m_file))
+            return true;
+        m_changed = std::max(m_changed, writtenOver);
+        return false;
+    }
+    bool cut(qint64 size)
+    {
+        m_sizeChanged = true;
+        // The old text past the new end goes with the cut.
+        m_changed = m_old.size();
+        return m_calls.resize(m_file, size);
+    }
+
+    // Puts back the old bytes that were or may have been written over, and the old length.
+    Saved putBack()
+    {
+        const qint64 changed = m_changed;
+        const bool back = (changed == 0 || m_calls.write(m_file, 0, m_old.constData(), changed) == changed) &&
+                          (!m_sizeChanged || m_calls.resize(m_file, m_old.size())) && m_calls.sync(m_file);
+        if (back)
+            return Saved::No;
+        qCWarning(lcSys).noquote() << m_path
+                                   << "was written over in place, the write failed and its old text could not be "
+                                      "put back: it may hold part of the new text";
+        return Saved::Damaged;
+    }
+
+private:
+    const QString &m_path;
+    const QByteArray &m_old;
+    QFile &m_file;
+    InPlaceWrites &m_calls;
+    qint64 m_changed = 0;       // the old bytes from the start that may no longer be there
+    bool m_sizeChanged = false; // whether the length may no longer be the old one
+};
+
 // The file's own text overwritten, where it cannot be replaced keeping its owner and group. The room for
 // the new text is had before any of the old is overwritten: the part of the new text past the old end is
-// written first, so that a full disk fails while every byte of the old text is still there; then the rest
-// is written over, and the file cut to the new length. A power cut in between may still leave it mixed.
-bool writeInPlace(const QString &path, const QByteArray &bytes)
+// written first and synced, so that a full disk, or a share that reports its failure only at the sync,
+// fails while every byte of the old text is still there; then the rest is written over, synced, and the
+// file cut to the new length. A failure at any step puts the old text back. A power cut in between may
+// still leave the file mixed.
+Saved writeInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     // Opened for writing alone, the file would be cut at once.
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return false;
-    const qint64 oldSize = file.size();
+        return Saved::No;
+    // The old text as this very handle reads it: what is about to be written over.
+    const std::optional<QByteArray> old = readOpenFile(file, nullptr);
+    if (!old)
+        return Saved::No;
+    const qint64 oldSize = old->size();
     const qint64 newSize = bytes.size();
-    if (newSize > oldSize) {
-        const qint64 grown = newSize - oldSize;
-        if (!file.seek(oldSize) || file.write(bytes.constData() + oldSize, grown) != grown) {
-            file.resize(oldSize);
-            return false;
-        }
-    }
     const qint64 over = std::min(oldSize, newSize);
-    if (!file.seek(0) || file.write(bytes.constData(), over) != over || !file.resize(newSize))
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    return true;
-#endif
+    InPlaceWrite write(path, *old, file);
+    if (newSize > oldSize && (!write.write(bytes, oldSize, newSize) || !write.sync(0)))
+        return write.putBack();
+    if (!write.write(bytes, 0, over) || (newSize < oldSize && !write.cut(newSize)) || !write.sync(over))
+        return write.putBack();
+    return Saved::Yes;
 }
 
 // Whether the file cannot be made beside the old one because its folder refuses this user a new file
@@ -503,12 +627,12 @@ Kept keepOwnerAndMode(QSaveFile &replacement, const QString &path)
 
 } // namespace
 
-bool replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
+Saved replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
 {
     const bool mayWriteInPlace = inPlace == InPlace::WhenNeeded && QFileInfo(path).isFile();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return mayWriteInPlace && folderRefusesNewFile(path) && writeInPlace(path, bytes);
+        return mayWriteInPlace && folderRefusesNewFile(path) ? writeInPlace(path, bytes) : Saved::No;
     switch (keepOwnerAndMode(file, path)) {
     case Kept::All:
         break;
@@ -521,17 +645,22 @@ bool replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
         return writeInPlace(path, bytes);
     case Kept::NotGroup:
         file.cancelWriting();
-        return mayWriteInPlace && writeInPlace(path, bytes);
+        return mayWriteInPlace ? writeInPlace(path, bytes) : Saved::No;
     case Kept::Failed:
         file.cancelWriting();
-        return false;
+        return Saved::No;
     }
     // A write that failed (a full disk) is caught before the rename is asked for.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
-        return false;
+        return Saved::No;
     }
-    return file.commit();
+    return file.commit() ? Saved::Yes : Saved::No;
+}
+
+void setInPlaceWrites(InPlaceWrites *writes)
+{
+    installedInPlaceWrites() = writes;
 }
 
 bool syncFolder(const QString &folder)

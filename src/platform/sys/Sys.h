@@ -81,9 +81,10 @@ QString errorText(const std::exception &error);
 // The bytes of the file at `path`, read whole; a file that is not there reads as empty. None for a file
 // that is there but cannot be read whole: it does not open (no permission, a folder in its place, an I/O
 // error of a network share), or its read fails or ends before the size the file had when it was opened.
-std::optional<QByteArray> readFile(const QString &path);
+// `failure`, when given, then says why, as the end of a Spanish sentence.
+std::optional<QByteArray> readFile(const QString &path, QString *failure = nullptr);
 // The same through `file`, not yet open, which names the file to read.
-std::optional<QByteArray> readFile(QFile &file);
+std::optional<QByteArray> readFile(QFile &file, QString *failure = nullptr);
 
 // What the system's error number (errno) means, as the end of a Spanish sentence ("no hay permiso de
 // acceso"); a number of no known meaning is given by its value.
@@ -108,15 +109,39 @@ enum class InPlace {
     Never,      // a file read without a lock, whose loss costs more than its owner
 };
 
+// What a file holds once a write of it has ended.
+enum class Saved {
+    Yes,     // the new text, whole
+    No,      // the old file as it was, or still no file
+    Damaged, // neither: a write in place failed and the old text could not be put back (the log says so)
+};
+
 // Replaces the file at `path` by `bytes` whole: they are written beside it and renamed over it, so that a
 // reader sees the old file or the new one, never one cut short, and a write that fails (a full disk)
 // leaves the old file as it was. The new file keeps the owner, group and mode of the old one. Where it
 // cannot be made beside it because the folder refuses a new file, or cannot be given the old one's owner
 // and group, the file is written over in place (InPlace::WhenNeeded), as a file the user may write but not
-// replace is meant to be; a failure of any other kind leaves it as it was. With InPlace::Never it is
-// replaced under the writer's owner where only the owner cannot be kept, and not written where the
-// folder refuses a new file or the group cannot be kept. False when the file was not written.
-bool replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::WhenNeeded);
+// replace is meant to be: a failure there at any step (a full disk, an I/O error of a share part way, an
+// error the share reports only when the text is synced) puts the old text back, so that the file holds the
+// new text or the old one; only when putting it back fails too is it left damaged. A failure of any other
+// kind leaves it as it was. With InPlace::Never it is replaced under the writer's owner where only the owner
+// cannot be kept, and not written where the folder refuses a new file or the group cannot be kept.
+Saved replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::WhenNeeded);
+
+// The calls through which a file is written in place. A test puts others in place to fail as a disk or a
+// network share fails part way: an I/O error in the middle of a write, an error reported only at the sync.
+class InPlaceWrites {
+public:
+    virtual ~InPlaceWrites() = default;
+    // Writes `size` bytes at `offset`: how many were written, fewer (-1 for none) when the write failed.
+    virtual qint64 write(QFile &file, qint64 offset, const char *data, qint64 size);
+    // Cuts or extends the file to `size` bytes.
+    virtual bool resize(QFile &file, qint64 size);
+    // Sends the file's bytes to the disk; false when the system reports that they may not have reached it.
+    virtual bool sync(QFile &file);
+};
+// For tests: the calls of writes in place (not owned); nullptr puts back the system's.
+void setInPlaceWrites(InPlaceWrites *writes);
 
 // Writes the folder's entries to the disk, so that a file just replaced in it
 // by a rename is the new one after a power cut. False when that failed.
