@@ -348,6 +348,8 @@ public:
         if (!m_file)
             return {m_part, std::move(m_buffer), {}};
         writeOut();
+        if (!m_file->flush())
+            failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
         m_file->close();
         if (m_file->error() != QFileDevice::NoError)
             failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
