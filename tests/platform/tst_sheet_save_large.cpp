@@ -54,12 +54,13 @@ std::vector<ZipEntry> styledParts(const QByteArray &sheetXml)
     return parts;
 }
 
-// A sheet formatted far past its data, as a column formatted as dates all the way down is written: `rows`
-// rows of forty empty cells that carry the format; the first row holds a heading and the last a number.
-// Some 400 bytes a row, which pack to almost nothing.
-QByteArray formattedSheet(int rows)
+// A sheet of `rows` rows of four cells that hold a formula of 2,000 characters and no value, as writers that
+// leave the computing to the spreadsheet write them: 8 KB a row that packs to almost nothing, none of them
+// a cell the reading keeps. The first row holds a heading and the last a number.
+QByteArray formulaSheet(int rows)
 {
-    const QByteArray row = "<row>" + QByteArray(R"(<c s="1"/>)").repeated(40) + "</row>";
+    const QByteArray cell = "<c><f>" + QByteArray("A1+").repeated(666) + "A1</f></c>";
+    const QByteArray row = "<row>" + cell.repeated(4) + "</row>";
     return sheetWithRows(R"(<row><c t="inlineStr"><is><t>IdPresentacion</t></is></c></row>)" + row.repeated(rows - 2) +
                          "<row><c><v>7</v></c></row>");
 }
@@ -73,7 +74,8 @@ QByteArray padding(qsizetype bytes)
 
 // A sheet of a few rows with `kept` bytes of padding where the save copies the part as it was (between
 // elements, between the cells of a row it changes, in a comment, after the root) and `dropped` bytes
-// within the cells the save replaces.
+// within the cells the save replaces. Pieces of more than the megabyte of the sheet the save holds at a
+// time make it write out, or let go of, what it has gone through in the middle of them.
 QByteArray paddedSheet(qsizetype kept, qsizetype dropped)
 {
     const QByteArray k = padding(kept / 5);
@@ -114,19 +116,19 @@ QStringList filesIn(const QTemporaryDir &dir)
 
 } // namespace
 
-// A workbook of a few hundred kilobytes whose sheet unpacks to 100 MB reads within a megabyte or two:
-// its cells are empty. Marking one of its rows and saving it takes little more: the sheet is read again
-// as the reading reads it and written out as it is made, through a file beside the workbook that is gone
-// afterwards. Held whole, as it was, the sheet took twice its size and more.
-TEST(SheetSaveLargeTest, ASheetThatUnpacksToAHundredMegabytesIsSavedWithinTheMemoryItIsReadIn)
+// A workbook of a few hundred kilobytes whose sheet unpacks to 200 MB reads within a megabyte or two:
+// none of its cells but two hold a value. Marking it and saving it takes little more: the sheet is read
+// again as the reading reads it and written out as it is made, through a file beside the workbook that is
+// gone afterwards. Held whole, as it was, the sheet took twice its size and more.
+TEST(SheetSaveLargeTest, ASheetThatUnpacksToHundredsOfMegabytesIsSavedWithinTheMemoryItIsReadIn)
 {
-    constexpr int Rows = 250000;
+    constexpr int Rows = 25000;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("plantilla.xlsx"));
-    putBytes(path, zipOf(styledParts(formattedSheet(Rows))));
+    putBytes(path, zipOf(styledParts(formulaSheet(Rows))));
     ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
-    ASSERT_GT(sheet::detail::ZipReader(path).statedSize(QString::fromLatin1(SheetPart)), 100LL * 1000 * 1000);
+    ASSERT_GT(sheet::detail::ZipReader(path).statedSize(QString::fromLatin1(SheetPart)), 200LL * 1000 * 1000);
 
     std::optional<sheet::Workbook> wb;
     const Measure reading = measured([&] {
@@ -137,8 +139,8 @@ TEST(SheetSaveLargeTest, ASheetThatUnpacksToAHundredMegabytesIsSavedWithinTheMem
     ASSERT_EQ(reading.refusal, QString());
     const Measure saving = measured([&] {
         wb->sheet(1).fill(2, 1, 2, 5, sheet::Color::palette(6));
-        wb->sheet(1).setText(2, 41, Unfound);
-        wb->sheet(1).setNumber(Rows, 2, 8);
+        wb->sheet(1).setText(2, 5, Unfound);
+        wb->sheet(1).setNumber(Rows - 1, 2, 8);
         wb->save();
     });
     EXPECT_EQ(saving.refusal, QString());
@@ -148,9 +150,9 @@ TEST(SheetSaveLargeTest, ASheetThatUnpacksToAHundredMegabytesIsSavedWithinTheMem
 
     sheet::Workbook saved = sheet::Workbook::open(path);
     EXPECT_EQ(saved.sheet(1).text(1, 1), QStringLiteral("IdPresentacion"));
-    EXPECT_EQ(saved.sheet(1).text(2, 41), Unfound);
+    EXPECT_EQ(saved.sheet(1).text(2, 5), Unfound);
+    EXPECT_EQ(saved.sheet(1).number(Rows - 1, 2), 8.0);
     EXPECT_EQ(saved.sheet(1).number(Rows, 1), 7.0);
-    EXPECT_EQ(saved.sheet(1).number(Rows, 2), 8.0);
     EXPECT_EQ(saved.sheet(1).lastRow(), Rows);
 }
 
@@ -180,7 +182,7 @@ TEST(SheetSaveLargeTest, ASheetIsSavedTheSameHeldInMemoryOrWrittenOutAPieceAtATi
         bool openpyxl;
     } cases[] = {
         {"held in memory", 4 * MB, 1 * MB, false},
-        {"written out from the start", Whole + 8 * MB, 8 * MB, true},
+        {"written out from the start", Whole + 2 * MB, 4 * MB, true},
         {"written out from where the marks make it grow past what is held", Whole - 64 * 1024, 0, false},
     };
     const QString path = dir.filePath(QStringLiteral("relleno.xlsx"));
@@ -225,7 +227,7 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("plantilla.xlsx"));
-    const QByteArray sheetXml = paddedSheet(sheet::detail::MaxWholePart + 8 * MB, 8 * MB);
+    const QByteArray sheetXml = paddedSheet(sheet::detail::MaxWholePart + 2 * MB, 4 * MB);
     const QByteArray original = zipOf(styledParts(sheetXml));
     putBytes(path, original);
     sheet::Workbook wb = sheet::Workbook::open(path);
