@@ -27,10 +27,20 @@ namespace {
     X(zip_error_code_zip)                                                                                              \
     X(zip_error_fini)                                                                                                  \
     X(zip_error_init)                                                                                                  \
-    X(zip_error_strerror) X(zip_error_system_type) X(zip_fclose) X(zip_file_add) X(zip_file_get_error)                 \
-        X(zip_file_replace) X(zip_fopen_index) X(zip_fread) X(zip_get_error) X(zip_name_locate)                        \
-            X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_file)                \
-                X(zip_source_file_create) X(zip_source_free) X(zip_stat) X(zip_stat_index) X(zip_stat_init)
+    X(zip_error_strerror)                                                                                              \
+    X(zip_error_system_type)                                                                                           \
+    X(zip_fclose)                                                                                                      \
+    X(zip_file_add)                                                                                                    \
+    X(zip_file_get_error)                                                                                              \
+    X(zip_file_replace)                                                                                                \
+    X(zip_fopen_index)                                                                                                 \
+    X(zip_fread)                                                                                                       \
+    X(zip_get_error)                                                                                                   \
+    X(zip_name_locate)                                                                                                 \
+    X(zip_open_from_source)                                                                                            \
+    X(zip_set_file_compression)                                                                                        \
+    X(zip_source_buffer)                                                                                               \
+    X(zip_source_file) X(zip_source_file_create) X(zip_source_free) X(zip_stat) X(zip_stat_index) X(zip_stat_init)
 struct ZipLibrary {
 #define QINV_ZIP_MEMBER(f) decltype(&::f) f = nullptr;
     QINV_ZIP_CALLS(QINV_ZIP_MEMBER)
