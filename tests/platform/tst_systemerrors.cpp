@@ -24,6 +24,7 @@ struct CaseErrno {
 constexpr CaseErrno ErrnoCases[] = {
     {EACCES, "no hay permiso de acceso"},
     {ENOSPC, "no queda espacio en el disco"},
+    {EFBIG, "el archivo pasa del tamaño que el disco o el sistema permiten"},
     {ENOTDIR, "una parte de la ruta no es una carpeta"},
     {ENOMEM, "no hay memoria suficiente"},
     {EPROTO, "el sistema no pudo completar la operación (error 71)"},

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <QDir>
 #include <QHash>
+#include <QTemporaryFile>
 
 #include "platform/sheet/PartXml.h"
 #include "platform/sheet/SheetError.h"
@@ -10,6 +14,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XmlStream.h"
 #include "platform/sheet/ZipPackage.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::sheet::detail {
 
@@ -302,20 +307,145 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // A worksheet part rewritten with its edits: every byte outside the rows and cells that change is
-// copied as it was.
+// copied as it was. The part is read as the reading reads it, a window at a time within the same
+// bounds, and written as it is made, so that saving a sheet takes no more memory than reading it.
+
+// A patched part is held in memory up to the size of a part the reading holds whole: more than the sheet
+// of the largest template the loads read (100,000 rows of five columns, some 16 MB), so that saving one
+// costs no file of its own. A larger part goes on in a file, a piece at a time.
+constexpr qsizetype HeldPart = MaxWholePart;
+constexpr qsizetype SpillPiece = 1024 * 1024;
+// The bytes of the original part held at most before those gone through are written out or let go.
+constexpr qsizetype HeldOriginal = 1024 * 1024;
+
+// A part as it is made: in memory while it is small, as nearly every sheet is, else in a temporary
+// file beside the workbook: from the start when the part it is made from is larger than it may hold
+// (the size the package states is never less than what the part turns out to be), or from when it
+// grows past that. Beside the workbook, because the new package is written there too (libzip writes it
+// beside the old one and renames it over it): a folder the user may not write in, or a full disk, stops
+// the save where it would have stopped anyway, and the system's temporary folder may be memory itself
+// or a smaller disk. The file is removed when the spill goes, whatever became of the save.
+class PartSpill {
+public:
+    PartSpill(QString workbookPath, QString part, qint64 expected)
+        : m_workbookPath(std::move(workbookPath)), m_part(std::move(part)), m_held(expected > HeldPart ? 0 : HeldPart)
+    {
+        m_buffer.reserve(qsizetype(expected > HeldPart ? 2 * SpillPiece : std::max<qint64>(expected, 0)));
+    }
+
+    QByteArray &buffer() { return m_buffer; }
+
+    // After bytes were added: once there are too many to hold, they go on in the file.
+    void settle()
+    {
+        if (m_buffer.size() >= std::max(m_held, SpillPiece))
+            writeOut();
+    }
+
+    // The whole part: its bytes, or the file that holds them, which lasts as long as the spill.
+    PartData finish()
+    {
+        if (!m_file)
+            return {m_part, std::move(m_buffer), {}};
+        writeOut();
+        if (!m_file->flush())
+            failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
+        m_file->close();
+        if (m_file->error() != QFileDevice::NoError)
+            failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
+        return {m_part, {}, m_file->fileName()};
+    }
+
+private:
+    void writeOut()
+    {
+        if (!m_file) {
+            m_file = std::make_unique<QTemporaryFile>(m_workbookPath + QStringLiteral(".XXXXXX"));
+            if (!m_file->open())
+                failed(QStringLiteral("no se pudo crear el archivo temporal"), errno);
+        }
+        // Until a write takes nothing: the one that fails says why (a write cut short by a full disk
+        // does not).
+        for (qsizetype written = 0; written < m_buffer.size();) {
+            const qint64 taken = m_file->write(m_buffer.constData() + written, m_buffer.size() - written);
+            if (taken <= 0)
+                failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
+            written += qsizetype(taken);
+        }
+        // What was held in memory is given back: from here on only a piece is.
+        if (m_held > 0) {
+            m_held = 0;
+            m_buffer = QByteArray();
+            m_buffer.reserve(2 * SpillPiece);
+        } else {
+            m_buffer.resize(0);
+        }
+    }
+
+    [[noreturn]] void failed(const QString &what, int number) const
+    {
+        throw SheetError(QStringLiteral("No se puede guardar el libro %1: %2: %3")
+                             .arg(QDir::toNativeSeparators(m_workbookPath), what, sys::fileErrorText(*m_file, number)));
+    }
+
+    QString m_workbookPath;
+    QString m_part;
+    qsizetype m_held; // how much of the part may be held before it goes on in the file; 0 once it does
+    QByteArray m_buffer;
+    std::unique_ptr<QTemporaryFile> m_file;
+};
+
+// The bytes of the part being patched as its reader takes them from the package, from the first one
+// not yet written out or let go: what goes into the new part as it was is copied from here. Before more
+// are taken while many are held, `settle` writes out or lets go of what has been gone through.
+class KeptSource final : public ByteSource {
+public:
+    KeptSource(ByteSource &from, std::function<void()> settle) : m_from(from), m_settle(std::move(settle)) {}
+
+    qsizetype read(char *data, qsizetype max) override
+    {
+        if (held() >= HeldOriginal)
+            m_settle();
+        const qsizetype got = m_from.read(data, max);
+        if (got <= 0)
+            return got;
+        // The bytes let go are taken out once they are as many as those held, so that each byte is
+        // moved at most once on average.
+        if (m_released > 0 && m_released >= held()) {
+            m_bytes.erase(m_bytes.begin(), m_bytes.begin() + m_released);
+            m_base += m_released;
+            m_released = 0;
+        }
+        m_bytes.insert(m_bytes.end(), data, data + got);
+        return got;
+    }
+
+    // The byte at `offset` in the part, which is held.
+    const char *at(qint64 offset) const { return m_bytes.data() + (offset - m_base); }
+    // The bytes before `offset` are no longer needed.
+    void release(qint64 offset) { m_released = qsizetype(offset - m_base); }
+
+private:
+    qsizetype held() const { return qsizetype(m_bytes.size()) - m_released; }
+
+    ByteSource &m_from;
+    std::function<void()> m_settle;
+    std::vector<char> m_bytes;
+    qint64 m_base = 0;        // the offset in the part of m_bytes[0]
+    qsizetype m_released = 0; // bytes at the front of m_bytes let go
+};
 
 class SheetPatcher {
 public:
-    SheetPatcher(BookData &book, SheetData &sheet, const QByteArray &in, bool &formulaLost)
-        : m_book(book), m_sheet(sheet), m_in(in), m_formulaLost(formulaLost)
+    SheetPatcher(BookData &book, SheetData &sheet, ByteSource &in, PartSpill &out, bool &formulaLost)
+        : m_book(book), m_sheet(sheet), m_in(in, [this] { settleHeld(); }), m_x(m_in, m_book.path, m_sheet.part),
+          m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost)
     {
     }
 
-    QByteArray run()
+    void run()
     {
-        BufferSource source(m_in);
-        XmlReader x(source, m_book.path, m_sheet.part);
-        m_out.reserve(m_in.size() + qsizetype(m_sheet.edits.size()) * 80);
+        XmlReader &x = m_x;
         if (x.next() != XmlReader::Token::StartElement || x.name() != "worksheet")
             x.fail(QStringLiteral("no es una hoja de cálculo"));
         m_edit = m_sheet.edits.begin();
@@ -328,19 +458,43 @@ public:
                 x.skipElement();
         }
         x.expectEnd();
-        copyTo(m_in.size());
+        copyTo(x.tokenEnd());
         if (m_edit != m_sheet.edits.end())
             x.fail(QStringLiteral("no tiene la sección de filas"));
-        return m_out;
     }
 
 private:
     void copyTo(qint64 offset)
     {
-        m_out.append(m_in.constData() + m_copied, qsizetype(offset - m_copied));
-        m_copied = offset;
+        m_out.append(m_in.at(m_copied), qsizetype(offset - m_copied));
+        skipTo(offset);
+        m_spill.settle();
     }
-    void skipTo(qint64 offset) { m_copied = offset; }
+    void skipTo(qint64 offset)
+    {
+        m_copied = offset;
+        m_in.release(offset);
+    }
+
+    // While the reader takes more of the part: what it has gone through is written out as it was, or
+    // let go within an element that is replaced. Only up to the token it is on: the patcher may still
+    // rewrite that one.
+    void settleHeld()
+    {
+        const qint64 through = std::max(m_copied, m_x.tokenBegin());
+        if (m_keeping)
+            copyTo(through);
+        else
+            skipTo(through);
+    }
+
+    // Passes over the element the reader is on, which is left out of the new part.
+    void dropElement(XmlReader &x)
+    {
+        m_keeping = false;
+        x.skipElement();
+        m_keeping = true;
+    }
 
     static std::string prefixOf(std::string_view qualified)
     {
@@ -357,8 +511,10 @@ private:
     }
 
     // The start tag of the current element again, with `r` and `s` set where asked and the row's
-    // `spans` hint dropped (it may no longer hold).
-    void rewriteStartTag(const XmlReader &x, const QByteArray &r, const QByteArray &s, bool dropSpans)
+    // `spans` hint dropped (it may no longer hold); an empty element written `open` gets a start tag
+    // alone, for the children and the end tag that follow.
+    void rewriteStartTag(const XmlReader &x, const QByteArray &r, const QByteArray &s, bool dropSpans,
+                         bool open = false)
     {
         m_out += '<';
         m_out.append(x.qualifiedName().data(), qsizetype(x.qualifiedName().size()));
@@ -386,7 +542,7 @@ private:
             m_out += " r=\"" + r + '"';
         if (!s.isEmpty() && !wroteS)
             m_out += " s=\"" + s + '"';
-        m_out += x.isEmptyElement() ? "/>" : ">";
+        m_out += x.isEmptyElement() && !open ? "/>" : ">";
     }
 
     void patchDimension(XmlReader &x)
@@ -406,7 +562,7 @@ private:
         m_out += '<';
         m_out += prefix.c_str();
         m_out += "dimension ref=\"" + bounds.ref() + "\"/>";
-        x.skipElement();
+        dropElement(x);
         skipTo(x.tokenEnd());
     }
 
@@ -475,14 +631,12 @@ private:
     void patchRow(XmlReader &x, quint32 row)
     {
         copyTo(x.tokenBegin());
-        rewriteStartTag(x, QByteArray::number(row), {}, true);
+        // A row written as an empty element gets its cells and an end tag.
+        rewriteStartTag(x, QByteArray::number(row), {}, true, true);
         skipTo(x.tokenEnd());
         const std::string rowName(x.qualifiedName());
         if (x.isEmptyElement()) {
             x.next();
-            // The row was written as an empty element; it gets its cells and an end tag.
-            m_out.chop(2);
-            m_out += '>';
             while (editInRow(row))
                 writeNextEdit(row);
             m_out += "</" + QByteArray(rowName.c_str()) + '>';
@@ -538,11 +692,13 @@ private:
     // Passes over a cell whose value is replaced, noting whether a formula goes with it.
     void skipOldCell(XmlReader &x)
     {
+        m_keeping = false;
         while (x.nextChild()) {
             if (x.name() == "f")
                 m_formulaLost = true;
             x.skipElement();
         }
+        m_keeping = true;
     }
 
     // A cell that only edits make, for the next edit; it is in `row`.
@@ -591,10 +747,13 @@ private:
 
     BookData &m_book;
     SheetData &m_sheet;
-    const QByteArray &m_in;
+    KeptSource m_in;
+    XmlReader m_x;
+    PartSpill &m_spill;
+    QByteArray &m_out;
     bool &m_formulaLost;
-    QByteArray m_out;
     qint64 m_copied = 0;
+    bool m_keeping = true; // what the reader goes through is written out, not left out
     std::string m_prefix;
     std::map<quint64, Edit>::const_iterator m_edit;
 };
@@ -700,6 +859,8 @@ void writeWholeWorkbook(BookData &book, const QString &path)
 void updateWorkbookPackage(BookData &book, const QString &path)
 {
     std::vector<PartData> parts;
+    // The files of the parts that went on in one are the package's until it is written, and go with it.
+    std::vector<std::unique_ptr<PartSpill>> spills;
     QStringList removed;
     bool formulaLost = false;
     {
@@ -707,8 +868,11 @@ void updateWorkbookPackage(BookData &book, const QString &path)
         for (SheetData *sheet : book.sheetData) {
             if (sheet->edits.empty())
                 continue;
-            const QByteArray original = zip.read(sheet->part, MaxStreamedPart);
-            parts.push_back({sheet->part, SheetPatcher(book, *sheet, original, formulaLost).run()});
+            const std::unique_ptr<ByteSource> original = zip.stream(sheet->part);
+            const qint64 expected = zip.statedSize(sheet->part) + qint64(sheet->edits.size()) * 80;
+            PartSpill &spill = *spills.emplace_back(std::make_unique<PartSpill>(path, sheet->part, expected));
+            SheetPatcher(book, *sheet, *original, spill, formulaLost).run();
+            parts.push_back(spill.finish());
         }
         const bool addStyles = book.styles.changed() && book.stylesPart.isEmpty();
         const bool dropCalcChain = formulaLost && !book.calcChainPart.isEmpty();

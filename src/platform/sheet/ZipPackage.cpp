@@ -26,10 +26,21 @@ namespace {
     X(zip_error_code_system)                                                                                           \
     X(zip_error_code_zip)                                                                                              \
     X(zip_error_fini)                                                                                                  \
-    X(zip_error_init) X(zip_error_strerror) X(zip_error_system_type) X(zip_fclose) X(zip_file_add)                     \
-        X(zip_file_get_error) X(zip_file_replace) X(zip_fopen_index) X(zip_fread) X(zip_get_error) X(zip_name_locate)  \
-            X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer) X(zip_source_file_create)         \
-                X(zip_source_free) X(zip_stat) X(zip_stat_index) X(zip_stat_init)
+    X(zip_error_init)                                                                                                  \
+    X(zip_error_strerror)                                                                                              \
+    X(zip_error_system_type)                                                                                           \
+    X(zip_fclose)                                                                                                      \
+    X(zip_file_add)                                                                                                    \
+    X(zip_file_get_error)                                                                                              \
+    X(zip_file_replace)                                                                                                \
+    X(zip_fopen_index)                                                                                                 \
+    X(zip_fread)                                                                                                       \
+    X(zip_get_error)                                                                                                   \
+    X(zip_name_locate)                                                                                                 \
+    X(zip_open_from_source)                                                                                            \
+    X(zip_set_file_compression)                                                                                        \
+    X(zip_source_buffer)                                                                                               \
+    X(zip_source_file) X(zip_source_file_create) X(zip_source_free) X(zip_stat) X(zip_stat_index) X(zip_stat_init)
 struct ZipLibrary {
 #define QINV_ZIP_MEMBER(f) decltype(&::f) f = nullptr;
     QINV_ZIP_CALLS(QINV_ZIP_MEMBER)
@@ -156,11 +167,13 @@ void commit(zip_t *archive, const QString &path, const std::vector<PartData> &pa
     }
     for (const PartData &part : parts) {
         zip_source_t *source =
-            zipLibrary().zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
+            part.file.isEmpty()
+                ? zipLibrary().zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0)
+                : zipLibrary().zip_source_file(archive, QFile::encodeName(part.file).constData(), 0, -1);
         if (!source)
             fail();
         const QByteArray name = entryName(part.name);
-        const bool large = part.data.size() > LargePart;
+        const bool large = !part.file.isEmpty() || part.data.size() > LargePart;
         zip_int64_t index = zipLibrary().zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
         // An entry replaced in place keeps its old compression settings; a large one is taken out
         // and added anew instead, so that it gets the fast compression below.

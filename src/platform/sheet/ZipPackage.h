@@ -52,6 +52,9 @@ private:
 struct PartData {
     QString name;
     QByteArray data;
+    // Where the part's bytes are instead of `data`, when they were too many to hold: a file that stays
+    // there until the package is written.
+    QString file = {};
 };
 
 // A new package at `path` holding exactly `parts`; the file is replaced only once it is whole.

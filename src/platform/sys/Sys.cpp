@@ -93,6 +93,8 @@ QString systemReason(std::errc code)
         return QStringLiteral("no queda espacio en el disco");
     case std::errc::read_only_file_system:
         return QStringLiteral("el disco es de solo lectura");
+    case std::errc::file_too_large:
+        return QStringLiteral("el archivo pasa del tamaño que el disco o el sistema permiten");
     case std::errc::file_exists:
         return QStringLiteral("ya existe un archivo o una carpeta con ese nombre");
     case std::errc::not_a_directory:
