@@ -15,9 +15,12 @@
 #include <sys/stat.h>
 
 #include "platform/sys/Sys.h"
+#include "support/BrokenOffFile.h"
 #include "support/FileAccessAs.h"
 
 namespace sys = qinv::sys;
+using qinv::test::BrokenOffFile;
+using qinv::test::BrokenOffReads;
 
 namespace {
 
@@ -168,28 +171,6 @@ TEST_F(RunningCopyTest, OwnLockIsReleasedWhenTheFolderChanges)
     EXPECT_FALSE(QFileInfo::exists(own));
 }
 
-// A network share may end a read early, as if the file ended there, or fail it with an I/O error, after
-// part of the file came: here a file whose reads stop after `cut` bytes.
-class BrokenOffFile final : public QFile {
-public:
-    BrokenOffFile(const QString &name, qint64 cut, bool fails) : QFile(name), m_left(cut), m_fails(fails) {}
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_left == 0)
-            return m_fails ? -1 : 0;
-        const qint64 got = QFile::readData(data, std::min(maxSize, m_left));
-        if (got > 0)
-            m_left -= got;
-        return got;
-    }
-
-private:
-    qint64 m_left;
-    bool m_fails;
-};
-
 // Only a file that is not there reads as empty: one that is there and cannot be read whole gives nothing,
 // never the part that came.
 TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
@@ -225,6 +206,7 @@ TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
         {"a file the group may write but not read", "solo-escritura", member, -1, false, std::nullopt},
         {"a read that ends after 1,000 bytes", "entero", 0, 1000, false, std::nullopt},
         {"a read that fails after 1,000 bytes", "entero", 0, 1000, true, std::nullopt},
+        {"a read that would fail only past its end", "entero", 0, 1 << 20, true, text},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,6 +218,8 @@ TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
         } else {
             BrokenOffFile file(path, c.cut, c.fails);
             EXPECT_EQ(sys::readFile(file), c.read);
+            const BrokenOffReads reads(path, c.cut, c.fails);
+            EXPECT_EQ(sys::readFile(path), c.read) << "read by its name";
         }
     }
 }

@@ -38,6 +38,7 @@ struct State {
     QDate today;
     QString lockFolder;
     std::unique_ptr<RunningCopy> ownCopy;
+    FileMaker fileToRead;
 };
 
 State &state()
@@ -328,6 +329,13 @@ QString fileErrorText(const QFileDevice &file, int number)
     }
 }
 
+QString readFailureText(const QFileDevice &file, int number)
+{
+    if (file.error() != QFileDevice::NoError)
+        return fileErrorText(file, number);
+    return QStringLiteral("la lectura se interrumpió antes del final del archivo");
+}
+
 QString processErrorText(const QProcess &process)
 {
     // The reason the system gave stays inside Qt's English text; the kind of failure is what can be said.
@@ -375,18 +383,32 @@ QString netbiosName(const QString &hostName)
     return hostName.section(u'.', 0, 0).toUpper().left(15);
 }
 
+void setFileToRead(FileMaker make)
+{
+    state().fileToRead = std::move(make);
+}
+
+std::unique_ptr<QFile> fileToRead(const QString &path)
+{
+    const FileMaker &make = state().fileToRead;
+    return make ? make(path) : std::make_unique<QFile>(path);
+}
+
 std::optional<QByteArray> readFile(const QString &path)
 {
-    QFile file(path);
-    return readFile(file);
+    return readFile(*fileToRead(path));
 }
 
 std::optional<QByteArray> readFile(QFile &file)
 {
     if (!file.open(QIODevice::ReadOnly)) {
+        const int number = errno;
         // Only a file that is not there is known to hold nothing; one that would not open may hold anything.
         std::error_code code;
-        if (std::filesystem::status(file.filesystemFileName(), code).type() == std::filesystem::file_type::not_found)
+        const bool missing =
+            std::filesystem::status(file.filesystemFileName(), code).type() == std::filesystem::file_type::not_found;
+        errno = number;
+        if (missing)
             return QByteArray();
         return std::nullopt;
     }

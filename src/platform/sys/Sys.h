@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,9 +82,17 @@ QString errorText(const std::exception &error);
 // The bytes of the file at `path`, read whole; a file that is not there reads as empty. None for a file
 // that is there but cannot be read whole: it does not open (no permission, a folder in its place, an I/O
 // error of a network share), or its read fails or ends before the size the file had when it was opened.
+// errno is left as the call that failed set it.
 std::optional<QByteArray> readFile(const QString &path);
-// The same through `file`, not yet open, which names the file to read.
+// The same through `file`, not yet open, which names the file to read. It is left open when it opened:
+// a file that is not open afterwards did not open, or is not there.
 std::optional<QByteArray> readFile(QFile &file);
+
+// The file at `path`, not yet open, that readFile(path) reads through: a QFile of that name, or the one a
+// test gave with setFileToRead (a file whose reads break off). An empty maker goes back to QFile.
+using FileMaker = std::function<std::unique_ptr<QFile>(const QString &path)>;
+std::unique_ptr<QFile> fileToRead(const QString &path);
+void setFileToRead(FileMaker make);
 
 // What the system's error number (errno) means, as the end of a Spanish sentence ("no hay permiso de
 // acceso"); a number of no known meaning is given by its value.
@@ -94,6 +103,10 @@ QString errnoText(int number);
 // after the call that failed, and where it is the error the file's text was made from, the reason is worded
 // by it, else by the file's kind of error. The file's own text goes to the log (qinv.sys).
 QString fileErrorText(const QFileDevice &file, int number);
+
+// Why readFile(file) gave nothing once the file had opened, as the end of a Spanish sentence: the reason of
+// a failed read, as fileErrorText gives it, or else that the read broke off before the end of the file.
+QString readFailureText(const QFileDevice &file, int number);
 
 // The same for a failure Qt gives as a text alone (a temporary folder that could not be made).
 QString failureText(const QString &libraryText, int number);
