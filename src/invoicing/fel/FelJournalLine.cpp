@@ -453,10 +453,10 @@ std::vector<WholeObject> wholeObjectsOf(const QByteArray &text)
         for (size_t r = 0; r < going;) {
             const ObjectReading::Step step = readings[r].read(line, at, found);
             opened = opened || step == ObjectReading::Step::Opened;
-            if (step == ObjectReading::Step::Closed || step == ObjectReading::Step::Refused)
-                std::swap(readings[r], readings[--going]);
-            else
+            if (step != ObjectReading::Step::Closed && step != ObjectReading::Step::Refused)
                 ++r;
+            else if (r != --going)
+                std::swap(readings[r], readings[going]);
         }
         if (line[at] != '{' || opened || !mayBeginObject(line, size, at))
             continue;
