@@ -275,6 +275,12 @@ private:
         return Step::Reading;
     }
 
+    Step numberGoesOn(NumberPart part)
+    {
+        m_number = part;
+        return Step::Reading;
+    }
+
     // A byte of a number, or the first byte past it, which is then read as the next token.
     Step numberByte(const char *line, unsigned char c, qsizetype at, std::vector<WholeObject> &found)
     {
@@ -284,42 +290,31 @@ private:
         case NumberPart::Minus:
             if (!digit)
                 return Step::Refused;
-            m_number = c == '0' ? NumberPart::Zero : NumberPart::Whole;
             m_wholeDigits = 1;
-            return Step::Reading;
+            return numberGoesOn(c == '0' ? NumberPart::Zero : NumberPart::Whole);
         case NumberPart::Zero:
         case NumberPart::Whole:
             if (digit && m_number == NumberPart::Whole) {
                 ++m_wholeDigits;
                 return Step::Reading;
             }
-            if (c == '.') {
-                m_number = NumberPart::Point;
-                return Step::Reading;
-            }
-            if (e) {
-                m_number = NumberPart::E;
-                return Step::Reading;
-            }
+            if (c == '.')
+                return numberGoesOn(NumberPart::Point);
+            if (e)
+                return numberGoesOn(NumberPart::E);
             break;
         case NumberPart::Point:
-            if (!digit)
-                return Step::Refused;
-            m_number = NumberPart::Fraction;
-            return Step::Reading;
+            return digit ? numberGoesOn(NumberPart::Fraction) : Step::Refused;
         case NumberPart::Fraction:
             if (digit)
                 return Step::Reading;
-            if (e) {
-                m_number = NumberPart::E;
-                return Step::Reading;
-            }
+            if (e)
+                return numberGoesOn(NumberPart::E);
             break;
         case NumberPart::E:
             if (c == '+' || c == '-') {
                 m_negativeExponent = c == '-';
-                m_number = NumberPart::ExponentSign;
-                return Step::Reading;
+                return numberGoesOn(NumberPart::ExponentSign);
             }
             [[fallthrough]];
         case NumberPart::ExponentSign:
