@@ -1,6 +1,8 @@
 #include "items/frmCat_ArticulosFotos.h"
 
 #include <cerrno>
+#include <memory>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -184,13 +186,17 @@ void frmCat_ArticulosFotos::addPicture()
             ui::MsgBox(QStringLiteral("No puede cargar archivos de mas de 256KB, Restructure su archivo"));
             return;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            const int number = errno;
-            throw PictureFailure(QStringLiteral("No se puede abrir el archivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(path), sys::fileErrorText(file, number)));
-        }
-        const QByteArray bytes = file.readAll();
+        // A picture cut short would be stored as if it were whole: it is read whole or not at all.
+        const std::unique_ptr<QFile> file = sys::fileToRead(path);
+        QString failure;
+        const std::optional<QByteArray> read = sys::readFile(*file, &failure);
+        if (!file->isOpen())
+            throw PictureFailure(
+                QStringLiteral("No se puede abrir el archivo %1: %2").arg(QDir::toNativeSeparators(path), failure));
+        if (!read)
+            throw PictureFailure(QStringLiteral("No se pudo leer el archivo %1 entero: %2")
+                                     .arg(QDir::toNativeSeparators(path), failure));
+        const QByteArray &bytes = *read;
         const qint64 presentation = qint64(ParseAmount(QVariant(ControlTag(m_presentacion))));
         const db::Recordset added = m_connection->execute(
             QStringLiteral("INSERT INTO ArticulosImagenes (IdPresentacion, IdUsuarioCrea, FechaCrea, Estado, Picture) "

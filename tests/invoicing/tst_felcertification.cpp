@@ -890,8 +890,8 @@ TEST_F(FelCertificationTest, AJournalThatCannotBeReadIsNeitherReplacedNorTakenAs
 
 // Every whole entry a line holds is read: after the NUL bytes a power cut may leave, two on one line
 // whose line end was lost, after the start of one cut short, with the line ends of Windows, after a
-// byte-order mark. The document's certification is stored from the journal without asking the
-// certifier, and only it is taken out: the rest of its line stays as it was.
+// byte-order mark, after a megabyte of damage. The document's certification is stored from the journal
+// without asking the certifier, and only it is taken out: the rest of its line stays as it was.
 TEST_F(FelCertificationTest, EveryWholeEntryALineHoldsIsRead)
 {
     const QByteArray ours = R"({"servidor":"SRVTEST","base_datos":"QuorvantelaOne","tipo":"FAC","serie":"A",)"
@@ -909,6 +909,9 @@ TEST_F(FelCertificationTest, EveryWholeEntryALineHoldsIsRead)
         {"after the start of one cut short", cutShort + ours + '\n' + theirs + '\n', cutShort + '\n' + theirs + '\n'},
         {"with the line ends of Windows", theirs + "\r\n" + ours + "\r\n", theirs + "\r\n"},
         {"after a byte-order mark", "\xEF\xBB\xBF" + ours + '\n' + theirs + '\n', theirs + '\n'},
+        {"twice among others on its line", theirs + ours + theirs + ours + '\n', theirs + theirs + '\n'},
+        {"after a megabyte of braces that never close", QByteArray(1 << 20, '{') + ours + '\n' + theirs + '\n',
+         QByteArray(1 << 20, '{') + '\n' + theirs + '\n'},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

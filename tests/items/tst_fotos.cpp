@@ -5,12 +5,15 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 #include "ItemTest.h"
 #include "items/frmCat_ArticulosFotos.h"
 #include "shell/Teclas.h"
 #include "shell/Windows.h"
+#include "support/BrokenOffFile.h"
 #include "support/FileAccessAs.h"
 
 using namespace qinv;
@@ -301,6 +304,65 @@ TEST_F(FotosTest, AFileThatCannotBeReadSaysWhyInSpanish)
     for (const QString &text : server.textsSince(before))
         EXPECT_NE(text, kInsert);
     EXPECT_EQ(w.pictures().size(), 1u);
+}
+
+// A picture whose read breaks off (a network share that ends it early or fails it) would be stored cut
+// short as if it were whole: it is not stored, and the user reads why, naming the file. One read whole is
+// stored byte for byte.
+TEST_F(FotosTest, APictureThatCannotBeReadWholeIsNotStoredAndTheUserIsTold)
+{
+    server.onText(kSelect).rows(kColumnsFotos, {pictureRow(3, jpeg(Qt::red))});
+    server.onText(kInsert).row({"IdTabla"}, {12});
+    permission(true);
+    frmCat_ArticulosFotos &w = openFor();
+    const QByteArray bytes = jpeg(Qt::green, 5000);
+    const QString picture = file("verde.jpg", bytes);
+    const QString cutShort = QStringLiteral("la lectura terminó antes del final del archivo");
+    const QString ioError = QStringLiteral("ocurrió un error de lectura o escritura en el disco");
+    const struct {
+        const char *what;
+        QString path;
+        qint64 cut;     // the reads stop after these bytes; -1: they do not
+        bool fails;     // and then fail rather than end
+        QString reason; // none: stored
+    } cases[] = {
+        {"a read that ends after 1,000 bytes", picture, 1000, false, cutShort},
+        {"a read that fails after 1,000 bytes", picture, 1000, true, ioError},
+        // The system fails every read of the process's memory at its start.
+        {"a read the system fails", QStringLiteral("/proc/self/mem"), -1, false, ioError},
+        {"a read that would fail only past its end", picture, 1 << 20, true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = server.statements().size();
+        const size_t count = w.pictures().size();
+        const size_t seen = dialogs.shown().size();
+        dialogs.answerFile(c.path);
+        {
+            std::optional<BrokenOffReads> reads;
+            if (c.cut >= 0)
+                reads.emplace(c.path, c.cut, c.fails);
+            toolbar(w, "N");
+        }
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(dialogs.takeOne().kind, Box::Kind::OpenFile);
+            const Statement &insert = server.last();
+            ASSERT_EQ(insert.text, kInsert);
+            EXPECT_EQ(insert.find("4")->bytes, bytes) << "byte for byte the file";
+            ASSERT_EQ(w.pictures().size(), count + 1);
+            EXPECT_EQ(w.current(), int(count));
+            continue;
+        }
+        const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(seen), dialogs.shown().end());
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].kind, Box::Kind::OpenFile);
+        EXPECT_EQ(boxes[1].text, QStringLiteral("No se pudo leer el archivo %1 entero: %2").arg(c.path, c.reason));
+        EXPECT_EQ(boxes[1].title, QString());
+        for (const QString &text : server.textsSince(before))
+            EXPECT_NE(text, kInsert);
+        EXPECT_EQ(w.pictures().size(), count);
+        EXPECT_EQ(w.current(), int(count) - 1) << "the picture shown stays";
+    }
 }
 
 } // namespace

@@ -16,9 +16,12 @@
 #include <sys/stat.h>
 
 #include "platform/sys/Sys.h"
+#include "support/BrokenOffFile.h"
 #include "support/FileAccessAs.h"
 
 namespace sys = qinv::sys;
+using qinv::test::BrokenOffFile;
+using qinv::test::BrokenOffReads;
 
 namespace {
 
@@ -169,33 +172,6 @@ TEST_F(RunningCopyTest, OwnLockIsReleasedWhenTheFolderChanges)
     EXPECT_FALSE(QFileInfo::exists(own));
 }
 
-// A network share may end a read early, as if the file ended there, or fail it with an I/O error, after
-// part of the file came: here a file whose reads stop after `cut` bytes.
-class BrokenOffFile final : public QFile {
-public:
-    BrokenOffFile(const QString &name, qint64 cut, bool fails) : QFile(name), m_left(cut), m_fails(fails) {}
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_left == 0) {
-            if (!m_fails)
-                return 0;
-            errno = EIO;
-            setErrorString(qt_error_string(EIO));
-            return -1;
-        }
-        const qint64 got = QFile::readData(data, std::min(maxSize, m_left));
-        if (got > 0)
-            m_left -= got;
-        return got;
-    }
-
-private:
-    qint64 m_left;
-    bool m_fails;
-};
-
 // Only a file that is not there reads as empty: one that is there and cannot be read whole gives nothing,
 // never the part that came, and says why.
 TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
@@ -227,7 +203,7 @@ TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
     } cases[] = {
         {"a file", "entero", 0, -1, false, text, ""},
         {"an empty file", "vacio", 0, -1, false, QByteArray(), ""},
-        {"a file that is not there", "no-existe", 0, -1, false, QByteArray(), ""},
+        {"a file that is not there", "no-existe", 0, -1, false, QByteArray(), "no existe el archivo o la carpeta"},
         {"a folder in its place", "carpeta", 0, -1, false, std::nullopt, "la ruta es una carpeta, no un archivo"},
         {"a file the group may write but not read", "solo-escritura", member, -1, false, std::nullopt,
          "no hay permiso de acceso"},
@@ -235,6 +211,7 @@ TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
          "la lectura terminó antes del final del archivo"},
         {"a read that fails after 1,000 bytes", "entero", 0, 1000, true, std::nullopt,
          "ocurrió un error de lectura o escritura en el disco"},
+        {"a read that would fail only past its end", "entero", 0, 1 << 20, true, text, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,6 +225,10 @@ TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
         } else {
             BrokenOffFile file(path, c.cut, c.fails);
             EXPECT_EQ(sys::readFile(file, &failure), c.read);
+            const BrokenOffReads reads(path, c.cut, c.fails);
+            QString byName;
+            EXPECT_EQ(sys::readFile(path, &byName), c.read) << "read by its name";
+            EXPECT_EQ(byName, failure) << "read by its name";
         }
         EXPECT_EQ(failure, QString::fromUtf8(c.failure));
     }

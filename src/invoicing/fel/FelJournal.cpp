@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "invoicing/fel/FelJournalLine.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/net/Json.h"
 #include "platform/net/Wait.h"
@@ -116,58 +118,6 @@ std::optional<QList<QByteArray>> readJournalLines()
     return lines;
 }
 
-// One whole entry of a line, and where it lies in it.
-struct LineEntry {
-    qsizetype from = 0;
-    qsizetype length = 0;
-    Json entry;
-};
-
-// Where the object that opens at `from` closes (just past its "}"); -1 when the line ends first.
-qsizetype objectEnd(const QByteArray &line, qsizetype from)
-{
-    int depth = 0;
-    bool inText = false;
-    for (qsizetype i = from; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inText) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return -1;
-}
-
-// Every whole entry a line holds, in order. A power cut may leave NUL bytes before an entry, and a lost
-// line end two entries on one line; what lies between them (a byte-order mark, a carriage return, the
-// start of an entry cut short) is read past.
-QList<LineEntry> entriesOf(const QByteArray &line)
-{
-    QList<LineEntry> entries;
-    qsizetype from = line.indexOf('{');
-    while (from >= 0) {
-        const qsizetype end = objectEnd(line, from);
-        if (end > 0) {
-            std::optional<Json> entry = json::tryParse(line.mid(from, end - from));
-            if (entry && entry->is_object()) {
-                entries.push_back({from, end - from, std::move(*entry)});
-                from = line.indexOf('{', end);
-                continue;
-            }
-        }
-        from = line.indexOf('{', from + 1);
-    }
-    return entries;
-}
-
 // What is left of a line once entries are taken out of it, when it is nothing anyone could read: blanks,
 // NUL bytes, a byte-order mark.
 bool isFiller(QByteArray rest)
@@ -240,25 +190,35 @@ bool changeJournal(const std::function<bool(QList<QByteArray> &lines)> &edit)
 }
 
 // Takes the certification's entries out; true when there were any. The rest of a line is kept as it is,
-// other entries and what cannot be read alike; a line left with nothing to read goes.
+// other entries and what cannot be read alike; a line left with nothing to read goes. Each line is
+// copied once, however many entries go.
 bool removeJournalEntries(QList<QByteArray> &lines, const Certification &c)
 {
     bool removed = false;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QList<LineEntry> entries = entriesOf(lines[i]);
+    QList<QByteArray> kept;
+    kept.reserve(lines.size());
+    for (const QByteArray &line : std::as_const(lines)) {
+        QByteArray rest;
+        qsizetype from = 0;
         bool changed = false;
-        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-            if (isJournalEntryOf(entry->entry, c)) {
-                lines[i].remove(entry->from, entry->length);
-                changed = true;
-            }
+        for (const LineEntry &entry : entriesOf(line)) {
+            if (!isJournalEntryOf(entry.entry, c))
+                continue;
+            rest.append(line.constData() + from, entry.from - from);
+            from = entry.from + entry.length;
+            changed = true;
         }
-        if (!changed)
+        if (!changed) {
+            kept.push_back(line);
             continue;
+        }
         removed = true;
-        if (isFiller(lines[i]))
-            lines.removeAt(i);
+        rest.append(line.constData() + from, line.size() - from);
+        if (!isFiller(rest))
+            kept.push_back(std::move(rest));
     }
+    if (removed)
+        lines = std::move(kept);
     return removed;
 }
 

@@ -177,8 +177,10 @@ IniText::IniText(const QString &iniFile)
 {
     std::optional<QByteArray> read = sys::readFile(iniFile, &m_failure);
     m_read = read.has_value();
-    if (read)
+    if (read) {
         m_bytes = std::move(*read);
+        m_failure.clear(); // a file that is not there reads as empty
+    }
 }
 
 QString IniText::value(const QString &section, const QString &key, const QString &defaultValue) const

@@ -41,6 +41,7 @@ struct State {
     QDate today;
     QString lockFolder;
     std::unique_ptr<RunningCopy> ownCopy;
+    FileMaker fileToRead;
 };
 
 State &state()
@@ -380,10 +381,20 @@ QString netbiosName(const QString &hostName)
     return hostName.section(u'.', 0, 0).toUpper().left(15);
 }
 
+void setFileToRead(FileMaker make)
+{
+    state().fileToRead = std::move(make);
+}
+
+std::unique_ptr<QFile> fileToRead(const QString &path)
+{
+    const FileMaker &make = state().fileToRead;
+    return make ? make(path) : std::make_unique<QFile>(path);
+}
+
 std::optional<QByteArray> readFile(const QString &path, QString *failure)
 {
-    QFile file(path);
-    return readFile(file, failure);
+    return readFile(*fileToRead(path), failure);
 }
 
 namespace {
@@ -425,12 +436,12 @@ std::optional<QByteArray> readFile(QFile &file, QString *failure)
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         const int number = errno;
+        if (failure)
+            *failure = fileErrorText(file, number);
         // Only a file that is not there is known to hold nothing; one that would not open may hold anything.
         std::error_code code;
         if (std::filesystem::status(file.filesystemFileName(), code).type() == std::filesystem::file_type::not_found)
             return QByteArray();
-        if (failure)
-            *failure = fileErrorText(file, number);
         return std::nullopt;
     }
     return readOpenFile(file, failure);

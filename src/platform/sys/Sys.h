@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,10 +82,18 @@ QString errorText(const std::exception &error);
 // The bytes of the file at `path`, read whole; a file that is not there reads as empty. None for a file
 // that is there but cannot be read whole: it does not open (no permission, a folder in its place, an I/O
 // error of a network share), or its read fails or ends before the size the file had when it was opened.
-// `failure`, when given, then says why, as the end of a Spanish sentence.
+// `failure`, when given, then says why, as the end of a Spanish sentence; of a file that did not open (not
+// there included), why it did not.
 std::optional<QByteArray> readFile(const QString &path, QString *failure = nullptr);
-// The same through `file`, not yet open, which names the file to read.
+// The same through `file`, not yet open, which names the file to read. It is left open when it opened:
+// a file that is not open afterwards did not open, or is not there.
 std::optional<QByteArray> readFile(QFile &file, QString *failure = nullptr);
+
+// The file at `path`, not yet open, that readFile(path) reads through: a QFile of that name, or the one a
+// test gave with setFileToRead (a file whose reads break off). An empty maker goes back to QFile.
+using FileMaker = std::function<std::unique_ptr<QFile>(const QString &path)>;
+std::unique_ptr<QFile> fileToRead(const QString &path);
+void setFileToRead(FileMaker make);
 
 // What the system's error number (errno) means, as the end of a Spanish sentence ("no hay permiso de
 // acceso"); a number of no known meaning is given by its value.
