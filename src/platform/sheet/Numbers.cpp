@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/sheet/Csv.h"
@@ -18,6 +19,16 @@ constexpr qint64 MsecsPerDay = 86400000;
 const QDate Epoch1900(1899, 12, 30);
 const QDate Epoch1904(1904, 1, 1);
 constexpr qint64 FirstSerialAfterFalseLeapDay = 61;
+
+// The serials and days a workbook's dates remember: a few thousand, so that the dates of a sheet (a few years of
+// days, their most used times) are worked out once, in little memory however many the sheet holds.
+constexpr size_t CachedSerials = 4096;
+constexpr size_t CachedDays = 4096;
+
+size_t slotOf(quint64 key, size_t size)
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (size - 1);
+}
 
 } // namespace
 
@@ -88,17 +99,16 @@ double serialFromDateTime(const QDateTime &value, bool date1904)
     return double(days) + fraction;
 }
 
-QDateTime dateTimeFromSerial(double serial, bool date1904)
+bool wallClockFromSerial(double serial, bool date1904, QDate &date, int &msecs)
 {
     if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
-        return {};
+        return false;
     auto days = qint64(std::floor(serial));
-    qint64 msecs = std::llround((serial - double(days)) * double(MsecsPerDay));
-    if (msecs >= MsecsPerDay) {
+    qint64 ms = std::llround((serial - double(days)) * double(MsecsPerDay));
+    if (ms >= MsecsPerDay) {
         ++days;
-        msecs -= MsecsPerDay;
+        ms -= MsecsPerDay;
     }
-    QDate date;
     if (date1904)
         date = Epoch1904.addDays(days);
     else if (days >= FirstSerialAfterFalseLeapDay || days < 0)
@@ -107,7 +117,112 @@ QDateTime dateTimeFromSerial(double serial, bool date1904)
         date = QDate(1900, 2, 28); // the false 29 February
     else
         date = Epoch1900.addDays(days + 1);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    msecs = int(ms);
+    return true;
+}
+
+QDateTime dateTimeFromSerial(double serial, bool date1904)
+{
+    QDate date;
+    int msecs = 0;
+    if (!wallClockFromSerial(serial, date1904, date, msecs))
+        return {};
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(msecs));
+}
+
+QDateTime LocalDates::dateTime(double serial, bool date1904)
+{
+    if (m_serials.empty())
+        m_serials.resize(CachedSerials);
+    quint64 bits = 0;
+    std::memcpy(&bits, &serial, sizeof bits);
+    Serial &slot = m_serials[slotOf(bits ^ quint64(date1904), CachedSerials)];
+    if (!slot.used || slot.serial != serial || slot.date1904 != date1904) {
+        slot.value = dateTimeFromSerial(serial, date1904);
+        slot.serial = serial;
+        slot.date1904 = date1904;
+        slot.used = true;
+    }
+    return slot.value;
+}
+
+QString LocalDates::text(double serial, bool date1904)
+{
+    QDate date;
+    int msecs = 0;
+    if (!wallClockFromSerial(serial, date1904, date, msecs))
+        return {};
+    if (date.year() < 1000 || date.year() > 9999 || !clocksKept(date)) {
+        const QDateTime when = dateTime(serial, date1904);
+        if (!when.isValid())
+            return {};
+        return when.toString(when.time().msecsSinceStartOfDay() == 0 ? QStringLiteral("dd/MM/yyyy")
+                                                                     : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    char out[19];
+    const auto put = [&out](size_t at, int value) {
+        out[at] = char('0' + value / 10);
+        out[at + 1] = char('0' + value % 10);
+    };
+    put(0, date.day());
+    out[2] = '/';
+    put(3, date.month());
+    out[5] = '/';
+    put(6, date.year() / 100);
+    put(8, date.year() % 100);
+    if (msecs == 0)
+        return QString::fromLatin1(out, 10);
+    const int seconds = msecs / 1000; // cut, as QTime::second() cuts them
+    out[10] = ' ';
+    put(11, seconds / 3600);
+    out[13] = ':';
+    put(14, seconds / 60 % 60);
+    out[16] = ':';
+    put(17, seconds % 60);
+    return QString::fromLatin1(out, 19);
+}
+
+bool LocalDates::clocksKept(QDate day)
+{
+    if (m_days.empty())
+        m_days.resize(CachedDays);
+    const qint64 julianDay = day.toJulianDay();
+    Day &slot = m_days[slotOf(quint64(julianDay), CachedDays)];
+    if (!slot.used || slot.julianDay != julianDay) {
+        // The time zone database never changes a zone's clocks twice within a day (its changes are days apart):
+        // when both midnights are shown as written and stand as far from UTC, no change fell between them.
+        const QDate next = day.addDays(1);
+        const QDateTime start(day, QTime(0, 0)), end(next, QTime(0, 0));
+        slot.kept = start.date() == day && start.time() == QTime(0, 0) && end.date() == next &&
+                    end.time() == QTime(0, 0) && start.offsetFromUtc() == end.offsetFromUtc();
+        slot.julianDay = julianDay;
+        slot.used = true;
+    }
+    return slot.kept;
+}
+
+bool LocalDates::serialFromIso(QStringView text, bool date1904, double &serial)
+{
+    // Qt reads yyyy-MM-dd, then 'T' or ' ' and a time of day; a time that ends in Z or holds a sign names its
+    // offset from UTC, and is read as written. The rest is local time: read as UTC, it is the same on every day
+    // the local clocks keep.
+    constexpr qsizetype DateLength = 10;
+    const QStringView time = text.size() > DateLength + 1 ? text.sliced(DateLength + 1) : QStringView();
+    if (text.size() == DateLength || (!time.isEmpty() && !time.endsWith(u'Z', Qt::CaseInsensitive) &&
+                                      !time.contains(u'+') && !time.contains(u'-'))) {
+        const QDateTime wall = text.size() == DateLength
+                                   ? QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0), Qt::UTC)
+                                   : QDateTime::fromString(text.toString() + u'Z', Qt::ISODateWithMs);
+        if (wall.isValid() && clocksKept(wall.date())) {
+            serial = serialFromDateTime(wall, date1904);
+            return true;
+        }
+    }
+    const QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!when.isValid())
+        return false;
+    serial = serialFromDateTime(when, date1904);
+    return true;
 }
 
 bool parseIndex(std::string_view text, quint32 &value)
