@@ -17,6 +17,7 @@
 #include "Goals.h"
 
 #include "platform/sheet/Workbook.h"
+#include "platform/sheet/ZipPackage.h"
 
 // The template loads read up to 100,000 rows of five columns from a workbook, one cell at a time,
 // and save the workbook with the refused rows marked. These runs read such a workbook whole and
@@ -99,6 +100,39 @@ void BM_MarkAndSaveMovementTemplate_100000Rows(benchmark::State &state)
         benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MarkAndSaveMovementTemplate_100000Rows)->Unit(benchmark::kMillisecond);
+
+// A workbook whose list of shared strings holds 1,000,000 distinct texts, Spanish ones with a character or two
+// beyond ASCII, and one cell that uses the first: what the reading of texts costs, apart from the cells.
+const QString &distinctTextsFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("textos.xlsx"));
+        Workbook::fromRows({QStringLiteral("Descripción")}, {}).saveAs(file);
+        QByteArray strings = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                             R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                             "<si><t>Descripción</t></si>";
+        for (int i = 1; i < 1000000; ++i)
+            strings +=
+                "<si><t>Artículo " + QByteArray::number(i) + " de " + QByteArray::number(i % 97) + " piezas</t></si>";
+        strings += "</sst>";
+        detail::updatePackage(file, {{QStringLiteral("xl/sharedStrings.xml"), strings}}, {});
+        return file;
+    }();
+    return path;
+}
+
+// Opens the workbook and reads its one cell: the 1,000,000 texts are read with the sheet.
+void BM_ReadDistinctTexts_1000000(benchmark::State &state)
+{
+    const QString &file = distinctTextsFile();
+    for (auto _ : state) {
+        Workbook wb = Workbook::open(file);
+        benchmark::DoNotOptimize(wb.sheet(1).text(1, 1));
+    }
+    state.counters["texts/s"] = benchmark::Counter(1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadDistinctTexts_1000000)->Unit(benchmark::kMillisecond);
 
 // The system's Python, whose openpyxl the setup installs.
 QString python()

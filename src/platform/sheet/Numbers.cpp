@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/sheet/Csv.h"
@@ -30,6 +31,42 @@ size_t slotOf(quint64 key, size_t size)
     return size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (size - 1);
 }
 
+// Most numbers of a sheet are written -?digits[.digits] with few digits. Their digits make a whole number of at
+// most 2^53 and the point divides it by a power of ten of at most 10^22, both exact as doubles: the quotient,
+// rounded once, is the double nearest the text, as from_chars gives it. False, with `value` untouched, for any
+// other spelling (an exponent, more digits), which from_chars reads.
+bool parseShortDecimal(std::string_view text, double &value)
+{
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr quint64 MostExact = quint64(1) << 53;
+    constexpr size_t MostDigits = 19; // their whole number fits in 64 bits
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    quint64 whole = 0;
+    size_t digits = 0;
+    size_t decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > MostDigits)
+                return false;
+            whole = whole * 10 + quint64(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || whole > MostExact || decimals >= std::size(PowersOfTen))
+        return false;
+    const double magnitude = double(whole) / PowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 void appendExactNumber(QByteArray &out, double value)
@@ -53,28 +90,18 @@ bool parseNumber(std::string_view text, double &value)
         text.remove_prefix(1);
     if (text.empty())
         return false;
+    if (parseShortDecimal(text, value))
+        return true;
     // Only plain decimal spellings; from_chars alone would also take "inf", "nan" and the like.
     bool digit = false;
-    bool onlyDigits = true;
     for (const char c : text) {
-        if (c >= '0' && c <= '9') {
+        if (c >= '0' && c <= '9')
             digit = true;
-        } else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
+        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
             return false;
-        } else {
-            onlyDigits = false;
-        }
     }
     if (!digit)
         return false;
-    // Whole numbers, most cells of a sheet: up to 15 digits the sum is exact, as from_chars' result is.
-    if (onlyDigits && text.size() <= 15) {
-        quint64 whole = 0;
-        for (const char c : text)
-            whole = whole * 10 + quint64(c - '0');
-        value = double(whole);
-        return true;
-    }
     const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
 }
@@ -132,11 +159,14 @@ QDateTime dateTimeFromSerial(double serial, bool date1904)
 
 QDateTime LocalDates::dateTime(double serial, bool date1904)
 {
+    // Dates without a time of day come back again and again, dates with one seldom: each kind has a table of its
+    // own, so that a column of the second never pushes the first out.
     if (m_serials.empty())
-        m_serials.resize(CachedSerials);
+        m_serials.resize(2 * CachedSerials);
     quint64 bits = 0;
     std::memcpy(&bits, &serial, sizeof bits);
-    Serial &slot = m_serials[slotOf(bits ^ quint64(date1904), CachedSerials)];
+    const size_t table = serial == std::floor(serial) ? 0 : CachedSerials;
+    Serial &slot = m_serials[table + slotOf(bits ^ quint64(date1904), CachedSerials)];
     if (!slot.used || slot.serial != serial || slot.date1904 != date1904) {
         slot.value = dateTimeFromSerial(serial, date1904);
         slot.serial = serial;
@@ -201,27 +231,24 @@ bool LocalDates::clocksKept(QDate day)
     return slot.kept;
 }
 
-bool LocalDates::serialFromIso(QStringView text, bool date1904, double &serial)
+bool serialFromIsoText(QStringView text, bool date1904, double &serial)
 {
     // Qt reads yyyy-MM-dd, then 'T' or ' ' and a time of day; a time that ends in Z or holds a sign names its
-    // offset from UTC, and is read as written. The rest is local time: read as UTC, it is the same on every day
-    // the local clocks keep.
+    // offset from UTC, which the value keeps as written. A text without one is read as if it named UTC, so
+    // that no local clock moves it.
     constexpr qsizetype DateLength = 10;
     const QStringView time = text.size() > DateLength + 1 ? text.sliced(DateLength + 1) : QStringView();
-    if (text.size() == DateLength || (!time.isEmpty() && !time.endsWith(u'Z', Qt::CaseInsensitive) &&
-                                      !time.contains(u'+') && !time.contains(u'-'))) {
-        const QDateTime wall = text.size() == DateLength
-                                   ? QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0), Qt::UTC)
-                                   : QDateTime::fromString(text.toString() + u'Z', Qt::ISODateWithMs);
-        if (wall.isValid() && clocksKept(wall.date())) {
-            serial = serialFromDateTime(wall, date1904);
-            return true;
-        }
-    }
-    const QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!when.isValid())
+    QDateTime written;
+    if (text.size() == DateLength)
+        written = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0), Qt::UTC);
+    else if (!time.isEmpty() && !time.endsWith(u'Z', Qt::CaseInsensitive) && !time.contains(u'+') &&
+             !time.contains(u'-'))
+        written = QDateTime::fromString(text.toString() + u'Z', Qt::ISODateWithMs);
+    else
+        written = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!written.isValid())
         return false;
-    serial = serialFromDateTime(when, date1904);
+    serial = serialFromDateTime(written, date1904);
     return true;
 }
 

@@ -116,9 +116,9 @@ private:
 // The dates of a workbook's cells as the program hands them out: local dates and times, the wall-clock value the
 // spreadsheet shows. A local QDateTime costs a look at the system's time zone each time one is built (with TZ unset,
 // a look at the zone's file), the most a date cell would cost: a serial read again is handed the QDateTime built
-// for it the first time, and a date shown as text, or read from a text, is worked out from its digits alone on
-// every day the local clocks are not changed. The results are those of a QDateTime built for each cell. The local
-// zone is taken as it stands when a day or a serial is first asked for.
+// for it the first time, and a date shown as text is worked out from its digits alone on every day the local
+// clocks are not changed. The results are those of a QDateTime built for each cell. The local zone is taken as it
+// stands when a day or a serial is first asked for.
 class LocalDates {
 public:
     // QDateTime(date, time) of the serial in local time, as dateTimeFromSerial gives it.
@@ -126,9 +126,6 @@ public:
     // The date as a cell shows it: dd/MM/yyyy, and HH:mm:ss after it when it has a time; a null QString for a
     // serial that stands for no date.
     QString text(double serial, bool date1904);
-    // The serial of a date written as ISO 8601 text (a cell of type "d"), read as a local date and time unless it
-    // names its offset; false when it is not such a text.
-    bool serialFromIso(QStringView text, bool date1904, double &serial);
 
 private:
     struct Serial {
@@ -194,6 +191,9 @@ double serialFromDateTime(const QDateTime &value, bool date1904 = false);
 // stands for none. dateTimeFromSerial is that date and time in local time.
 bool wallClockFromSerial(double serial, bool date1904, QDate &date, int &msecs);
 QDateTime dateTimeFromSerial(double serial, bool date1904);
+// The serial of a date and time written as ISO 8601 text (a cell of type "d"), as written: an offset from UTC it
+// names is not applied, and no local clock moves it. False when it is not such a text.
+bool serialFromIsoText(QStringView text, bool date1904, double &serial);
 // A row number or an index into a list of the package, as written in an attribute: decimal digits only.
 // False, with `value` untouched, when it is not one.
 bool parseIndex(std::string_view text, quint32 &value);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include <QDir>
 
@@ -31,6 +32,12 @@ namespace {
 [[noreturn]] void textsTooLarge(const QString &path)
 {
     tooLarge(path, QStringLiteral("sus textos pasan de %1 caracteres"), MaxSharedCharacters);
+}
+
+// Whether an element or attribute is named `what`, compared inline: a sheet's names are met millions of times.
+template <size_t N> bool is(std::string_view name, const char (&what)[N])
+{
+    return name.size() == N - 1 && std::char_traits<char>::compare(name.data(), what, N - 1) == 0;
 }
 
 QString toQString(std::string_view text)
@@ -79,7 +86,8 @@ private:
         if (m_unfinished.empty()) {
             const size_t complete = last ? piece.size() : completeBytes(piece);
             appendUtf8(piece.substr(0, complete));
-            m_unfinished.assign(piece.substr(complete));
+            if (complete < piece.size())
+                m_unfinished.assign(piece.substr(complete));
             return;
         }
         m_unfinished.append(piece);
@@ -137,7 +145,9 @@ private:
         const qsizetype last = whole ? m_pending.size() : m_pending.size() - 6;
         if (last <= 0)
             return;
-        if (whole && m_text.isEmpty() && (!m_escaped || !m_pending.contains(QLatin1String("_x")))) {
+        // Every escape starts with an underscore, which most texts lack; a search for a single character is
+        // the quick one.
+        if (whole && m_text.isEmpty() && (!m_escaped || !m_pending.contains(u'_'))) {
             m_text = std::exchange(m_pending, QString());
             return;
         }
@@ -204,9 +214,9 @@ void readRichText(XmlReader &x, TextGatherer &text)
     int openRuns = 0;
     for (;;) {
         if (x.nextChild()) {
-            if (x.name() == "t")
+            if (is(x.name(), "t"))
                 x.readElementText([&](std::string_view piece) { text.add(piece); });
-            else if (x.name() == "r")
+            else if (is(x.name(), "r"))
                 ++openRuns;
             else
                 x.skipElement();
@@ -367,7 +377,7 @@ private:
     {
         quint32 row = 0;
         while (m_x.nextChild()) {
-            if (m_x.name() != "row") {
+            if (!is(m_x.name(), "row")) {
                 m_x.skipElement();
                 continue;
             }
@@ -387,7 +397,7 @@ private:
     {
         quint32 column = 0;
         while (m_x.nextChild()) {
-            if (m_x.name() == "c")
+            if (is(m_x.name(), "c"))
                 readCell(row, column);
             else
                 m_x.skipElement();
@@ -420,8 +430,21 @@ private:
     void readCell(quint32 &row, quint32 &column)
     {
         CellRec cell;
-        bool present = false;
-        const std::string_view ref = m_x.attribute("r", &present);
+        // The attributes a cell may carry, in one pass over them; the first of a name counts.
+        std::string_view ref, style, type;
+        bool present = false, styled = false, typed = false;
+        for (const XmlReader::Attribute &a : m_x.attributes()) {
+            if (is(a.name, "r") && !present) {
+                ref = a.raw;
+                present = true;
+            } else if (is(a.name, "s") && !styled) {
+                style = a.raw;
+                styled = true;
+            } else if (is(a.name, "t") && !typed) {
+                type = a.raw;
+                typed = true;
+            }
+        }
         quint32 cellRow = row;
         quint32 cellColumn = column + 1;
         if (present) {
@@ -434,8 +457,8 @@ private:
         column = cellColumn;
         cell.row = cellRow;
         cell.column = quint16(cellColumn);
-        parseIndex(m_x.attribute("s"), cell.style); // a format that cannot be named is the default one
-        const ValueKind kind = kindOf(m_x.attribute("t"));
+        parseIndex(style, cell.style); // a format that cannot be named is the default one
+        const ValueKind kind = kindOf(type);
         // The value of a cell of text is one of the sheet's own texts, read as such; the value of any
         // other cell is short.
         const bool textValue =
@@ -448,13 +471,13 @@ private:
         if (hasValue && textValue)
             valueText = textOf(m_value, escaped);
         while (m_x.nextChild()) {
-            if (m_x.name() == "v") {
+            if (is(m_x.name(), "v")) {
                 if (textValue)
                     valueText = gatherText(m_x, TextGatherer(m_book.path, m_textRoom, escaped));
                 else
                     m_value = m_x.readElementText();
                 hasValue = true;
-            } else if (m_x.name() == "is") {
+            } else if (is(m_x.name(), "is")) {
                 TextGatherer text(m_book.path, m_textRoom);
                 readRichText(m_x, text);
                 inlineText = text.take();
@@ -511,7 +534,7 @@ private:
             addOwnText(cell, CellType::Error, valueText);
             return;
         case ValueKind::Date:
-            if (!m_book.dates.serialFromIso(toQString(m_value), m_book.date1904, cell.number))
+            if (!serialFromIsoText(toQString(m_value), m_book.date1904, cell.number))
                 unreadable(cell, m_value);
             cell.type = CellType::Number;
             break;
