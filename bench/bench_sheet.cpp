@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -234,12 +233,18 @@ bool sameTallies(const Reads &a, const Reads &b)
     return true;
 }
 
-// Kilobytes this process has had resident at most, as Python's resource module says it.
+// Kilobytes this process has had resident at most since it started its program ("VmHWM:"; the system's count of
+// resource usage carries the peak of the process it was forked from), -1 where the system does not say.
 long peakResidentKb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
 }
 
 // The program's reader, as the openpyxl script does it: args are the file and
@@ -266,19 +271,69 @@ std::string ownReadsOf(const std::vector<std::string> &args)
 }
 const qinv::bench::ChildStepRegistration ownReads("sheet-reads", ownReadsOf);
 
-Reads openpyxlReads(const QString &file)
+// openpyxl's reader `script` run over `file` in a process of its own, as parseReads reads what it prints.
+Reads openpyxlReads(const char *script, const QString &file, int tallies = 1, bool peak = false)
 {
     QProcess reader;
-    reader.start(python(),
-                 {QStringLiteral("-c"), QString::fromUtf8(kOpenpyxlRead), file, QString::number(kReadsPerProcess)});
+    reader.start(python(), {QStringLiteral("-c"), QString::fromUtf8(script), file, QString::number(kReadsPerProcess)});
     if (!reader.waitForFinished(-1) || reader.exitCode() != 0)
         return {};
-    return parseReads(QString::fromUtf8(reader.readAllStandardOutput()));
+    return parseReads(QString::fromUtf8(reader.readAllStandardOutput()), tallies, peak);
+}
+
+// The program's reader `step` run over `file` in a fresh process of its own, likewise.
+Reads programReads(const char *step, const QString &file, int tallies = 1, bool peak = false)
+{
+    return parseReads(
+        QString::fromStdString(qinv::bench::runChild(step, {file.toStdString(), std::to_string(kReadsPerProcess)})),
+        tallies, peak);
+}
+
+// Each iteration of `state` runs both readers once, each in a fresh process of its own, and checks that they
+// agree; first reads and repeats are medians over the iterations, and so are the peaks of memory the processes
+// had resident where the readers say them. The ratios of openpyxl's time to the program's are reported as
+// `what`, against `goal`.
+void compareWithOpenpyxl(benchmark::State &state, const std::function<Reads()> &ours,
+                         const std::function<Reads()> &theirs, const std::string &what, double goal)
+{
+    std::vector<double> oursFirst, oursRepeat, theirsFirst, theirsRepeat, oursPeak, theirsPeak;
+    for (auto _ : state) {
+        const Reads own = ours();
+        const Reads other = theirs();
+        if (!own.valid() || !other.valid()) {
+            state.SkipWithError("a reader did not run");
+            return;
+        }
+        if (!sameTallies(own, other)) {
+            state.SkipWithError("the two readers do not agree on the workbook");
+            return;
+        }
+        oursFirst.push_back(own.ms[0]);
+        theirsFirst.push_back(other.ms[0]);
+        oursRepeat.insert(oursRepeat.end(), own.ms.begin() + 1, own.ms.end());
+        theirsRepeat.insert(theirsRepeat.end(), other.ms.begin() + 1, other.ms.end());
+        oursPeak.push_back(own.peakMb);
+        theirsPeak.push_back(other.peakMb);
+    }
+    using qinv::bench::median;
+    const double of = median(oursFirst), tf = median(theirsFirst), orp = median(oursRepeat), trp = median(theirsRepeat),
+                 op = median(oursPeak), tp = median(theirsPeak);
+    state.counters["ours_first_cpu_ms"] = of;
+    state.counters["ours_repeat_cpu_ms"] = orp;
+    state.counters["openpyxl_first_cpu_ms"] = tf;
+    state.counters["openpyxl_repeat_cpu_ms"] = trp;
+    qinv::bench::reportRatio(state, what + ", first read", tf / of, qinv::bench::Goal::AtLeast, goal);
+    qinv::bench::reportRatio(state, what + ", repeats", trp / orp, qinv::bench::Goal::AtLeast, goal);
+    if (op > 0 && tp > 0) {
+        state.counters["ours_peak_mb"] = op;
+        state.counters["openpyxl_peak_mb"] = tp;
+        qinv::bench::reportFigure(state, "peak resident MB, program's reading process", op);
+        qinv::bench::reportFigure(state, "peak resident MB, openpyxl's reading process", tp);
+    }
 }
 
 // Arg 0: the program's own output (a used range stated, every value a number);
-// arg 1: the same rows as openpyxl writes them. Each iteration is one fresh
-// process per side; first reads and repeats are medians over the iterations.
+// arg 1: the same rows as openpyxl writes them.
 void BM_ReadWorkbookAgainstOpenpyxl_100000Rows(benchmark::State &state)
 {
     const bool foreign = state.range(0) == 1;
@@ -287,35 +342,9 @@ void BM_ReadWorkbookAgainstOpenpyxl_100000Rows(benchmark::State &state)
         state.SkipWithError("python3 with openpyxl did not write the workbook");
         return;
     }
-    std::vector<double> oursFirst, oursRepeat, theirsFirst, theirsRepeat;
-    for (auto _ : state) {
-        const Reads ours = parseReads(QString::fromStdString(
-            qinv::bench::runChild("sheet-reads", {file.toStdString(), std::to_string(kReadsPerProcess)})));
-        const Reads theirs = openpyxlReads(file);
-        if (!ours.valid() || !theirs.valid()) {
-            state.SkipWithError("a reader did not run");
-            return;
-        }
-        if (!sameTallies(ours, theirs)) {
-            state.SkipWithError("the two readers do not agree on the workbook");
-            return;
-        }
-        oursFirst.push_back(ours.ms[0]);
-        theirsFirst.push_back(theirs.ms[0]);
-        oursRepeat.insert(oursRepeat.end(), ours.ms.begin() + 1, ours.ms.end());
-        theirsRepeat.insert(theirsRepeat.end(), theirs.ms.begin() + 1, theirs.ms.end());
-    }
-    const double of = qinv::bench::median(oursFirst), tf = qinv::bench::median(theirsFirst),
-                 orp = qinv::bench::median(oursRepeat), trp = qinv::bench::median(theirsRepeat);
-    state.counters["ours_first_cpu_ms"] = of;
-    state.counters["ours_repeat_cpu_ms"] = orp;
-    state.counters["openpyxl_first_cpu_ms"] = tf;
-    state.counters["openpyxl_repeat_cpu_ms"] = trp;
-    const std::string which = foreign ? "openpyxl's file" : "own file";
-    qinv::bench::reportRatio(state, "openpyxl / workbook read, 100,000 rows, " + which + ", first read", tf / of,
-                             qinv::bench::Goal::AtLeast, 20.0);
-    qinv::bench::reportRatio(state, "openpyxl / workbook read, 100,000 rows, " + which + ", repeats", trp / orp,
-                             qinv::bench::Goal::AtLeast, 20.0);
+    compareWithOpenpyxl(
+        state, [&] { return programReads("sheet-reads", file); }, [&] { return openpyxlReads(kOpenpyxlRead, file); },
+        std::string("openpyxl / workbook read, 100,000 rows, ") + (foreign ? "openpyxl's file" : "own file"), 20.0);
 }
 BENCHMARK(BM_ReadWorkbookAgainstOpenpyxl_100000Rows)
     ->ArgName("openpyxl_file")
@@ -436,7 +465,7 @@ constexpr qint64 kJulianDayOf1970 = 2440588;
 // read timed inside Python (processor time). Prints the tallies, the milliseconds of each read and the most
 // memory the process had resident, in kilobytes.
 const char *const kOpenpyxlReadValues = R"(
-import datetime, resource, sys, time
+import datetime, sys, time
 from openpyxl import load_workbook
 EPOCH = datetime.datetime(1970, 1, 1)
 DAY = datetime.timedelta(days=1)
@@ -461,7 +490,8 @@ for _ in range(int(sys.argv[2])):
     start = time.process_time()
     tallies = read(sys.argv[1])
     times.append((time.process_time() - start) * 1000.0)
-print(*('%.17g' % t for t in tallies), *times, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
+peak = [int(line.split()[1]) for line in open('/proc/self/status') if line.startswith('VmHWM:')] or [-1]
+print(*('%.17g' % t for t in tallies), *times, peak[0])
 )";
 
 // The program's reader of the same: every cell's value from row 2 to the last row and column, as a window
@@ -521,8 +551,8 @@ std::string ownValueReadsOf(const std::vector<std::string> &args)
 }
 const qinv::bench::ChildStepRegistration ownValueReads("sheet-values", ownValueReadsOf);
 
-// Each iteration is one fresh process per side; first reads and repeats are medians over the iterations,
-// and so are the peaks of memory the processes had resident (each with what its runtime takes of its own).
+// The workbook of texts and dates read whole by both; the peaks of memory are those of the whole processes, each
+// with what its runtime takes of its own.
 void BM_ReadRealShapedWorkbookAgainstOpenpyxl_200000Rows(benchmark::State &state)
 {
     const QString &file = realShapedFile();
@@ -530,46 +560,10 @@ void BM_ReadRealShapedWorkbookAgainstOpenpyxl_200000Rows(benchmark::State &state
         state.SkipWithError("python3 with openpyxl did not write the workbook");
         return;
     }
-    std::vector<double> oursFirst, oursRepeat, theirsFirst, theirsRepeat, oursPeak, theirsPeak;
-    for (auto _ : state) {
-        const Reads ours = parseReads(QString::fromStdString(qinv::bench::runChild(
-                                          "sheet-values", {file.toStdString(), std::to_string(kReadsPerProcess)})),
-                                      kRealShapedTallies, true);
-        QProcess reader;
-        reader.start(python(), {QStringLiteral("-c"), QString::fromUtf8(kOpenpyxlReadValues), file,
-                                QString::number(kReadsPerProcess)});
-        const bool ran = reader.waitForFinished(-1) && reader.exitCode() == 0;
-        const Reads theirs =
-            ran ? parseReads(QString::fromUtf8(reader.readAllStandardOutput()), kRealShapedTallies, true) : Reads();
-        if (!ours.valid() || !theirs.valid()) {
-            state.SkipWithError("a reader did not run");
-            return;
-        }
-        if (!sameTallies(ours, theirs)) {
-            state.SkipWithError("the two readers do not agree on the workbook");
-            return;
-        }
-        oursFirst.push_back(ours.ms[0]);
-        theirsFirst.push_back(theirs.ms[0]);
-        oursRepeat.insert(oursRepeat.end(), ours.ms.begin() + 1, ours.ms.end());
-        theirsRepeat.insert(theirsRepeat.end(), theirs.ms.begin() + 1, theirs.ms.end());
-        oursPeak.push_back(ours.peakMb);
-        theirsPeak.push_back(theirs.peakMb);
-    }
-    using qinv::bench::median;
-    const double of = median(oursFirst), tf = median(theirsFirst), orp = median(oursRepeat), trp = median(theirsRepeat),
-                 op = median(oursPeak), tp = median(theirsPeak);
-    state.counters["ours_first_cpu_ms"] = of;
-    state.counters["ours_repeat_cpu_ms"] = orp;
-    state.counters["openpyxl_first_cpu_ms"] = tf;
-    state.counters["openpyxl_repeat_cpu_ms"] = trp;
-    state.counters["ours_peak_mb"] = op;
-    state.counters["openpyxl_peak_mb"] = tp;
-    const std::string what = "openpyxl / workbook read, 200,000 rows x 12 of texts, dates";
-    qinv::bench::reportRatio(state, what + ", first read", tf / of, qinv::bench::Goal::AtLeast, kRealShapedGoal);
-    qinv::bench::reportRatio(state, what + ", repeats", trp / orp, qinv::bench::Goal::AtLeast, kRealShapedGoal);
-    qinv::bench::reportFigure(state, "peak resident MB, program's reading process", op);
-    qinv::bench::reportFigure(state, "peak resident MB, openpyxl's reading process", tp);
+    compareWithOpenpyxl(
+        state, [&] { return programReads("sheet-values", file, kRealShapedTallies, true); },
+        [&] { return openpyxlReads(kOpenpyxlReadValues, file, kRealShapedTallies, true); },
+        "openpyxl / workbook read, 200,000 rows x 12, texts and dates", kRealShapedGoal);
 }
 BENCHMARK(BM_ReadRealShapedWorkbookAgainstOpenpyxl_200000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <QDir>
 
@@ -410,20 +411,14 @@ private:
 
     static ValueKind kindOf(std::string_view type)
     {
-        if (type.empty() || type == "n")
-            return ValueKind::Number;
-        if (type == "s")
-            return ValueKind::SharedText;
-        if (type == "inlineStr")
-            return ValueKind::InlineText;
-        if (type == "str")
-            return ValueKind::FormulaText;
-        if (type == "b")
-            return ValueKind::Bool;
-        if (type == "e")
-            return ValueKind::Error;
-        if (type == "d")
-            return ValueKind::Date;
+        static constexpr std::pair<std::string_view, ValueKind> Kinds[] = {
+            {"s", ValueKind::SharedText},    {"inlineStr", ValueKind::InlineText},
+            {"str", ValueKind::FormulaText}, {"b", ValueKind::Bool},
+            {"e", ValueKind::Error},         {"d", ValueKind::Date}};
+        for (const auto &[name, kind] : Kinds) {
+            if (type == name)
+                return kind;
+        }
         return ValueKind::Number;
     }
 
