@@ -448,8 +448,10 @@ const QString &realShapedFile()
         QProcess writer;
         writer.start(python(), {QStringLiteral("-c"), QString::fromUtf8(kRealShapedWrite), written,
                                 QString::number(kRealShapedRows)});
-        if (!scratch.isValid() || !writer.waitForFinished(-1) || writer.exitCode() != 0 ||
-            !QFile::rename(written, file))
+        if (!scratch.isValid() || !writer.waitForFinished(-1) || writer.exitCode() != 0)
+            return {};
+        // Another run may have written it meanwhile: theirs is as good.
+        if (!QFile::rename(written, file) && !QFileInfo::exists(file))
             return {};
         return file;
     }();
