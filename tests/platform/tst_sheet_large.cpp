@@ -182,6 +182,24 @@ TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
     }
 }
 
+// A sheet that states no used range, as streaming writers leave it out, is sized from its XML: its cells are
+// given their room once, however many millions they are, and never copied over as they grow (which took twice
+// their memory at the height of it).
+TEST(SheetLargeTest, ManyCellsWithoutAUsedRangeTakeTheirMemoryOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sin-rango.xlsx"));
+    putBytes(path,
+             workbookOfSheets({sheetWithRows(repeated("<row>" + repeated("<c><v>1</v></c>", 100) + "</row>", 25000))}));
+    const Measure reading = readMeasured(path, [](sheet::Workbook &wb) {
+        EXPECT_EQ(wb.sheet(1).number(25000, 100), 1.0);
+        EXPECT_EQ(wb.sheet(1).lastRow(), 25000);
+    });
+    EXPECT_EQ(reading.refusal, QString());
+    // 2,500,000 cells of 24 bytes take 60 MB.
+    expectPeakBelow(reading, 80 * 1024);
+}
+
 // A list of shared strings may hold far more texts than the cells use; those cost a few bytes each
 // while the workbook is open, not an object of their own.
 TEST(SheetLargeTest, SharedStringsNoCellUsesCostLittle)
@@ -542,6 +560,7 @@ TEST(SheetLargeTest, TextsReadAsWrittenWhereverTheirPiecesEnd)
         QString shown;
     } cases[] = {
         {"a mark that starts the text", Bom + "abc", bom + QStringLiteral("abc")},
+        {"two marks that start the text", Bom + Bom + "abc", bom + bom + QStringLiteral("abc")},
         {"a mark written as a reference", "&#xFEFF;abc", bom + QStringLiteral("abc")},
         {"a mark that starts the second piece", as(65536) + Bom + "z", shownAs(65536) + bom + u'z'},
         {"a mark two characters into the second piece", as(65538) + Bom + "z", shownAs(65538) + bom + u'z'},

@@ -1,6 +1,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/sheet/Csv.h"
@@ -18,6 +20,52 @@ constexpr qint64 MsecsPerDay = 86400000;
 const QDate Epoch1900(1899, 12, 30);
 const QDate Epoch1904(1904, 1, 1);
 constexpr qint64 FirstSerialAfterFalseLeapDay = 61;
+
+// The serials and days a workbook's dates remember: a few thousand, so that the dates of a sheet (a few years of
+// days, their most used times) are worked out once, in little memory however many the sheet holds.
+constexpr size_t CachedSerials = 4096;
+constexpr size_t CachedDays = 4096;
+
+size_t slotOf(quint64 key, size_t size)
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (size - 1);
+}
+
+// Most numbers of a sheet are written -?digits[.digits] with few digits. Their digits make a whole number of at
+// most 2^53 and the point divides it by a power of ten of at most 10^22, both exact as doubles: the quotient,
+// rounded once, is the double nearest the text, as from_chars gives it. False, with `value` untouched, for any
+// other spelling (an exponent, more digits), which from_chars reads.
+bool parseShortDecimal(std::string_view text, double &value)
+{
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr quint64 MostExact = quint64(1) << 53;
+    constexpr size_t MostDigits = 19; // their whole number fits in 64 bits
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    quint64 whole = 0;
+    size_t digits = 0;
+    size_t decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > MostDigits)
+                return false;
+            whole = whole * 10 + quint64(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || whole > MostExact || decimals >= std::size(PowersOfTen))
+        return false;
+    const double magnitude = double(whole) / PowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 
 } // namespace
 
@@ -42,28 +90,18 @@ bool parseNumber(std::string_view text, double &value)
         text.remove_prefix(1);
     if (text.empty())
         return false;
+    if (parseShortDecimal(text, value))
+        return true;
     // Only plain decimal spellings; from_chars alone would also take "inf", "nan" and the like.
     bool digit = false;
-    bool onlyDigits = true;
     for (const char c : text) {
-        if (c >= '0' && c <= '9') {
+        if (c >= '0' && c <= '9')
             digit = true;
-        } else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
+        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
             return false;
-        } else {
-            onlyDigits = false;
-        }
     }
     if (!digit)
         return false;
-    // Whole numbers, most cells of a sheet: up to 15 digits the sum is exact, as from_chars' result is.
-    if (onlyDigits && text.size() <= 15) {
-        quint64 whole = 0;
-        for (const char c : text)
-            whole = whole * 10 + quint64(c - '0');
-        value = double(whole);
-        return true;
-    }
     const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
 }
@@ -88,17 +126,16 @@ double serialFromDateTime(const QDateTime &value, bool date1904)
     return double(days) + fraction;
 }
 
-QDateTime dateTimeFromSerial(double serial, bool date1904)
+bool wallClockFromSerial(double serial, bool date1904, QDate &date, int &msecs)
 {
     if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
-        return {};
+        return false;
     auto days = qint64(std::floor(serial));
-    qint64 msecs = std::llround((serial - double(days)) * double(MsecsPerDay));
-    if (msecs >= MsecsPerDay) {
+    qint64 ms = std::llround((serial - double(days)) * double(MsecsPerDay));
+    if (ms >= MsecsPerDay) {
         ++days;
-        msecs -= MsecsPerDay;
+        ms -= MsecsPerDay;
     }
-    QDate date;
     if (date1904)
         date = Epoch1904.addDays(days);
     else if (days >= FirstSerialAfterFalseLeapDay || days < 0)
@@ -107,7 +144,112 @@ QDateTime dateTimeFromSerial(double serial, bool date1904)
         date = QDate(1900, 2, 28); // the false 29 February
     else
         date = Epoch1900.addDays(days + 1);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    msecs = int(ms);
+    return true;
+}
+
+QDateTime dateTimeFromSerial(double serial, bool date1904)
+{
+    QDate date;
+    int msecs = 0;
+    if (!wallClockFromSerial(serial, date1904, date, msecs))
+        return {};
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(msecs));
+}
+
+QDateTime LocalDates::dateTime(double serial, bool date1904)
+{
+    // Dates without a time of day come back again and again, dates with one seldom: each kind has a table of its
+    // own, so that a column of the second never pushes the first out.
+    if (m_serials.empty())
+        m_serials.resize(2 * CachedSerials);
+    quint64 bits = 0;
+    std::memcpy(&bits, &serial, sizeof bits);
+    const size_t table = serial == std::floor(serial) ? 0 : CachedSerials;
+    Serial &slot = m_serials[table + slotOf(bits ^ quint64(date1904), CachedSerials)];
+    if (!slot.used || slot.serial != serial || slot.date1904 != date1904) {
+        slot.value = dateTimeFromSerial(serial, date1904);
+        slot.serial = serial;
+        slot.date1904 = date1904;
+        slot.used = true;
+    }
+    return slot.value;
+}
+
+QString LocalDates::text(double serial, bool date1904)
+{
+    QDate date;
+    int msecs = 0;
+    if (!wallClockFromSerial(serial, date1904, date, msecs))
+        return {};
+    if (date.year() < 1000 || date.year() > 9999 || !clocksKept(date)) {
+        const QDateTime when = dateTime(serial, date1904);
+        if (!when.isValid())
+            return {};
+        return when.toString(when.time().msecsSinceStartOfDay() == 0 ? QStringLiteral("dd/MM/yyyy")
+                                                                     : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    char out[19];
+    const auto put = [&out](size_t at, int value) {
+        out[at] = char('0' + value / 10);
+        out[at + 1] = char('0' + value % 10);
+    };
+    put(0, date.day());
+    out[2] = '/';
+    put(3, date.month());
+    out[5] = '/';
+    put(6, date.year() / 100);
+    put(8, date.year() % 100);
+    if (msecs == 0)
+        return QString::fromLatin1(out, 10);
+    const int seconds = msecs / 1000; // cut, as QTime::second() cuts them
+    out[10] = ' ';
+    put(11, seconds / 3600);
+    out[13] = ':';
+    put(14, seconds / 60 % 60);
+    out[16] = ':';
+    put(17, seconds % 60);
+    return QString::fromLatin1(out, 19);
+}
+
+bool LocalDates::clocksKept(QDate day)
+{
+    if (m_days.empty())
+        m_days.resize(CachedDays);
+    const qint64 julianDay = day.toJulianDay();
+    Day &slot = m_days[slotOf(quint64(julianDay), CachedDays)];
+    if (!slot.used || slot.julianDay != julianDay) {
+        // The time zone database never changes a zone's clocks twice within a day (its changes are days apart):
+        // when both midnights are shown as written and stand as far from UTC, no change fell between them.
+        const QDate next = day.addDays(1);
+        const QDateTime start(day, QTime(0, 0)), end(next, QTime(0, 0));
+        slot.kept = start.date() == day && start.time() == QTime(0, 0) && end.date() == next &&
+                    end.time() == QTime(0, 0) && start.offsetFromUtc() == end.offsetFromUtc();
+        slot.julianDay = julianDay;
+        slot.used = true;
+    }
+    return slot.kept;
+}
+
+bool serialFromIsoText(QStringView text, bool date1904, double &serial)
+{
+    // Qt reads yyyy-MM-dd, then 'T' or ' ' and a time of day; a time that ends in Z or holds a sign names its
+    // offset from UTC, which the value keeps as written. A text without one is read as if it named UTC, so
+    // that no local clock moves it.
+    constexpr qsizetype DateLength = 10;
+    const QStringView time = text.size() > DateLength + 1 ? text.sliced(DateLength + 1) : QStringView();
+    QDateTime written;
+    if (text.size() == DateLength)
+        written = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0), Qt::UTC);
+    else if (!time.isEmpty() && !time.endsWith(u'Z', Qt::CaseInsensitive) && !time.contains(u'+') &&
+             !time.contains(u'-'))
+        written = QDateTime::fromString(text.toString() + u'Z', Qt::ISODateWithMs);
+    else
+        written = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!written.isValid())
+        return false;
+    serial = serialFromDateTime(written, date1904);
+    return true;
 }
 
 bool parseIndex(std::string_view text, quint32 &value)

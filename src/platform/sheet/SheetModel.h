@@ -113,6 +113,39 @@ private:
     std::vector<quint32> m_ends;
 };
 
+// The dates of a workbook's cells as the program hands them out: local dates and times, the wall-clock value the
+// spreadsheet shows. A local QDateTime costs a look at the system's time zone each time one is built (with TZ unset,
+// a look at the zone's file), the most a date cell would cost: a serial read again is handed the QDateTime built
+// for it the first time, and a date shown as text is worked out from its digits alone on every day the local
+// clocks are not changed. The results are those of a QDateTime built for each cell. The local zone is taken as it
+// stands when a day or a serial is first asked for.
+class LocalDates {
+public:
+    // QDateTime(date, time) of the serial in local time, as dateTimeFromSerial gives it.
+    QDateTime dateTime(double serial, bool date1904);
+    // The date as a cell shows it: dd/MM/yyyy, and HH:mm:ss after it when it has a time; a null QString for a
+    // serial that stands for no date.
+    QString text(double serial, bool date1904);
+
+private:
+    struct Serial {
+        bool used = false;
+        bool date1904 = false;
+        double serial = 0;
+        QDateTime value;
+    };
+    struct Day {
+        bool used = false;
+        bool kept = false;
+        qint64 julianDay = 0;
+    };
+    // Whether every wall-clock time of the day is one the local clocks show, as a QDateTime keeps it.
+    bool clocksKept(QDate day);
+
+    std::vector<Serial> m_serials;
+    std::vector<Day> m_days;
+};
+
 // How the workbook is written back: a package read from a file is updated in place, part by part;
 // a workbook built here or read from a legacy file is written whole from its cells.
 enum class Mode { Package, Model };
@@ -125,6 +158,7 @@ struct BookData {
     StyleBook styles;
     SharedTexts sharedStrings;
     bool sharedStringsLoaded = false;
+    LocalDates dates;
     // The package's own parts, as its relationships name them.
     QString workbookPart;
     QString sharedStringsPart;
@@ -153,7 +187,13 @@ void appendExactNumber(QByteArray &out, double value);
 bool parseNumber(QStringView text, double &value);
 bool parseNumber(std::string_view text, double &value);
 double serialFromDateTime(const QDateTime &value, bool date1904 = false);
+// A serial as the date and the milliseconds into it it stands for on a wall clock, no time zone asked; false when it
+// stands for none. dateTimeFromSerial is that date and time in local time.
+bool wallClockFromSerial(double serial, bool date1904, QDate &date, int &msecs);
 QDateTime dateTimeFromSerial(double serial, bool date1904);
+// The serial of a date and time written as ISO 8601 text (a cell of type "d"), as written: an offset from UTC it
+// names is not applied, and no local clock moves it. False when it is not such a text.
+bool serialFromIsoText(QStringView text, bool date1904, double &serial);
 // A row number or an index into a list of the package, as written in an attribute: decimal digits only.
 // False, with `value` untouched, when it is not one.
 bool parseIndex(std::string_view text, quint32 &value);

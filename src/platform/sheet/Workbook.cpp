@@ -54,13 +54,6 @@ double roundHalfEven(double value)
     return std::fmod(floor, 2) == 0 ? floor : floor + 1;
 }
 
-QString dateText(const QDateTime &when)
-{
-    if (when.time().msecsSinceStartOfDay() == 0)
-        return when.toString(QStringLiteral("dd/MM/yyyy"));
-    return when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
 QDateTime parseDateText(const QString &text)
 {
     static const QString Formats[] = {QStringLiteral("yyyy-MM-dd"),          QStringLiteral("yyyy-MM-dd HH:mm"),
@@ -312,7 +305,7 @@ QVariant Sheet::value(int row, int column) const
         return {};
     case detail::CellType::Number:
         if (m_book->styles.isDate(v.style))
-            return detail::dateTimeFromSerial(v.number, m_book->date1904);
+            return m_book->dates.dateTime(v.number, m_book->date1904);
         return v.number;
     case detail::CellType::Bool:
         return v.number != 0;
@@ -332,9 +325,9 @@ QString Sheet::text(int row, int column) const
         return {};
     case detail::CellType::Number:
         if (m_book->styles.isDate(v.style)) {
-            const QDateTime when = detail::dateTimeFromSerial(v.number, m_book->date1904);
-            if (when.isValid())
-                return dateText(when);
+            const QString date = m_book->dates.text(v.number, m_book->date1904);
+            if (!date.isNull())
+                return date;
         }
         return plainNumber(v.number);
     case detail::CellType::Bool:
@@ -369,7 +362,7 @@ QDateTime Sheet::dateTime(int row, int column) const
     if (v.type == detail::CellType::Empty)
         return {};
     if (v.type == detail::CellType::Number)
-        when = detail::dateTimeFromSerial(v.number, m_book->date1904);
+        when = m_book->dates.dateTime(v.number, m_book->date1904);
     else if (v.type == detail::CellType::SharedText || v.type == detail::CellType::OwnText)
         when = parseDateText(v.text);
     if (!when.isValid()) {

@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <map>
+#include <string>
+#include <utility>
 
 #include <QDir>
-#include <QStringDecoder>
 
 #include "platform/sheet/PartXml.h"
 #include "platform/sheet/Refusals.h"
@@ -32,6 +33,12 @@ namespace {
 [[noreturn]] void textsTooLarge(const QString &path)
 {
     tooLarge(path, QStringLiteral("sus textos pasan de %1 caracteres"), MaxSharedCharacters);
+}
+
+// Whether an element or attribute is named `what`, compared inline: a sheet's names are met millions of times.
+template <size_t N> bool is(std::string_view name, const char (&what)[N])
+{
+    return name.size() == N - 1 && std::char_traits<char>::compare(name.data(), what, N - 1) == 0;
 }
 
 QString toQString(std::string_view text)
@@ -73,20 +80,39 @@ private:
     static constexpr qsizetype kResolveEvery = 4096;
 
     // Adds a piece of UTF-8 to what is pending, read as written: a byte-order mark that starts the text or
-    // a piece is a character like any other (Qt's own conversion drops it), and the bytes of a character
-    // a piece leaves unfinished wait for the next one, so that a text, its invalid bytes included, reads
-    // the same wherever its pieces end. The decoding keeps no state of its own between calls.
+    // a piece is a character like any other, and the bytes of a character a piece leaves unfinished wait
+    // for the next one, so that a text, its invalid bytes included, reads the same wherever its pieces end.
     void decode(std::string_view piece, bool last)
     {
-        std::string_view bytes = piece;
-        if (!m_unfinished.empty()) {
-            m_unfinished.append(piece);
-            bytes = m_unfinished;
+        if (m_unfinished.empty()) {
+            const size_t complete = last ? piece.size() : completeBytes(piece);
+            appendUtf8(piece.substr(0, complete));
+            if (complete < piece.size())
+                m_unfinished.assign(piece.substr(complete));
+            return;
         }
-        const size_t complete = last ? bytes.size() : completeBytes(bytes);
-        if (complete > 0)
-            m_pending += m_decoder.decode(QByteArrayView(bytes.data(), qsizetype(complete)));
-        m_unfinished = std::string(bytes.substr(complete));
+        m_unfinished.append(piece);
+        const size_t complete = last ? m_unfinished.size() : completeBytes(m_unfinished);
+        appendUtf8(std::string_view(m_unfinished).substr(0, complete));
+        m_unfinished.erase(0, complete);
+    }
+
+    // Qt's conversion drops a byte-order mark that starts what it converts, and only there: the marks that
+    // start the bytes are taken as characters first. Invalid bytes become the same replacement characters
+    // wherever the bytes are cut between whole characters.
+    void appendUtf8(std::string_view bytes)
+    {
+        static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+        while (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+            m_pending += QChar(QChar::ByteOrderMark);
+            bytes.remove_prefix(ByteOrderMark.size());
+        }
+        if (bytes.empty())
+            return;
+        if (m_pending.isEmpty())
+            m_pending = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        else
+            m_pending += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     }
 
     // How many of `bytes` go before the character they end within, if they end within one: its first byte
@@ -120,7 +146,9 @@ private:
         const qsizetype last = whole ? m_pending.size() : m_pending.size() - 6;
         if (last <= 0)
             return;
-        if (whole && m_text.isEmpty() && (!m_escaped || !m_pending.contains(QLatin1String("_x")))) {
+        // Every escape starts with an underscore, which most texts lack; a search for a single character is
+        // the quick one.
+        if (whole && m_text.isEmpty() && (!m_escaped || !m_pending.contains(u'_'))) {
             m_text = std::exchange(m_pending, QString());
             return;
         }
@@ -149,8 +177,6 @@ private:
     bool m_escaped;
     QString m_text;
     QString m_pending;
-    QStringDecoder m_decoder{QStringDecoder::Utf8,
-                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     std::string m_unfinished;
 };
 
@@ -229,9 +255,9 @@ void readRichText(XmlReader &x, TextGatherer &text)
     int openRuns = 0;
     for (;;) {
         if (x.nextChild()) {
-            if (x.name() == "t")
+            if (is(x.name(), "t"))
                 x.readElementText([&](std::string_view piece) { text.add(piece); });
-            else if (x.name() == "r")
+            else if (is(x.name(), "r"))
                 ++openRuns;
             else
                 x.skipElement();
@@ -348,10 +374,21 @@ public:
 
 private:
     static constexpr quint64 kMostReservedCells = quint64(1) << 21;
+    static constexpr qint64 kLeastBytesPerCell = 15;
+
+    // The most cells worth reserving: no more than the sheet may hold, nor than its XML has room for (no cell
+    // takes fewer than 15 bytes of it, "<c><v>1</v></c>"), so that the cells never outgrow the room and are
+    // never copied over as they grow. Room reserved and never written takes no memory. Where the package
+    // states no size for the XML, a cap of 2,097,152 cells holds.
+    quint64 mostReserved() const
+    {
+        const quint64 room = m_partBytes > 0 ? quint64(m_partBytes / kLeastBytesPerCell) : kMostReservedCells;
+        return std::min(room, m_mostCells);
+    }
 
     // The used range the producer states ("A1:E100001") sizes the cells at once, instead of
     // growing them a hundred thousand times. Only a hint: a range that is wrong or absurdly large
-    // reserves little or nothing, and the cells grow as they come.
+    // reserves no more than the above, and the cells grow as they come.
     void reserveFor(std::string_view range)
     {
         const size_t colon = range.find(':');
@@ -361,18 +398,14 @@ private:
             lastColumn < firstColumn)
             return;
         const quint64 cells = quint64(lastRow - firstRow + 1) * quint64(lastColumn - firstColumn + 1);
-        m_sheet.cells.reserve(size_t(std::min(cells, kMostReservedCells)));
+        m_sheet.cells.reserve(size_t(std::min(cells, mostReserved())));
     }
 
-    // A sheet that states no used range (as streaming writers leave it out) is sized from its
-    // XML instead: no cell takes fewer than 15 bytes of it ("<c><v>1</v></c>"), so the cells
-    // never outgrow that room and are never copied over as they grow. Room reserved and never
-    // written takes no memory; the same cap as above holds.
+    // A sheet that states no used range (as streaming writers leave it out) is sized from its XML instead.
     void reserveForBytes()
     {
-        constexpr qint64 kLeastBytesPerCell = 15;
         if (m_partBytes > 0)
-            m_sheet.cells.reserve(size_t(std::min(quint64(m_partBytes / kLeastBytesPerCell), kMostReservedCells)));
+            m_sheet.cells.reserve(size_t(mostReserved()));
     }
 
     [[noreturn]] void badReference(const QString &reference)
@@ -385,7 +418,7 @@ private:
     {
         quint32 row = 0;
         while (m_x.nextChild()) {
-            if (m_x.name() != "row") {
+            if (!is(m_x.name(), "row")) {
                 m_x.skipElement();
                 continue;
             }
@@ -405,18 +438,48 @@ private:
     {
         quint32 column = 0;
         while (m_x.nextChild()) {
-            if (m_x.name() == "c")
+            if (is(m_x.name(), "c"))
                 readCell(row, column);
             else
                 m_x.skipElement();
         }
     }
 
+    // What a cell's type says its value is. Most cells are numbers, which carry no type or "n"; a type not
+    // known here is read as a number too.
+    enum class ValueKind { Number, SharedText, InlineText, FormulaText, Bool, Error, Date };
+
+    static ValueKind kindOf(std::string_view type)
+    {
+        static constexpr std::pair<std::string_view, ValueKind> Kinds[] = {
+            {"s", ValueKind::SharedText},    {"inlineStr", ValueKind::InlineText},
+            {"str", ValueKind::FormulaText}, {"b", ValueKind::Bool},
+            {"e", ValueKind::Error},         {"d", ValueKind::Date}};
+        for (const auto &[name, kind] : Kinds) {
+            if (type == name)
+                return kind;
+        }
+        return ValueKind::Number;
+    }
+
     void readCell(quint32 &row, quint32 &column)
     {
         CellRec cell;
-        bool present = false;
-        const std::string_view ref = m_x.attribute("r", &present);
+        // The attributes a cell may carry, in one pass over them; the first of a name counts.
+        std::string_view ref, style, type;
+        bool present = false, styled = false, typed = false;
+        for (const XmlReader::Attribute &a : m_x.attributes()) {
+            if (is(a.name, "r") && !present) {
+                ref = a.raw;
+                present = true;
+            } else if (is(a.name, "s") && !styled) {
+                style = a.raw;
+                styled = true;
+            } else if (is(a.name, "t") && !typed) {
+                type = a.raw;
+                typed = true;
+            }
+        }
         quint32 cellRow = row;
         quint32 cellColumn = column + 1;
         if (present) {
@@ -429,27 +492,27 @@ private:
         column = cellColumn;
         cell.row = cellRow;
         cell.column = quint16(cellColumn);
-        parseIndex(m_x.attribute("s"), cell.style); // a format that cannot be named is the default one
-        const std::string type(m_x.attribute("t"));
+        parseIndex(style, cell.style); // a format that cannot be named is the default one
+        const ValueKind kind = kindOf(type);
         // The value of a cell of text is one of the sheet's own texts, read as such; the value of any
         // other cell is short.
-        const bool textValue = type == "inlineStr" || type == "str" || type == "e";
-        const bool escaped = type != "e";
-        std::string value;
+        const bool textValue =
+            kind == ValueKind::InlineText || kind == ValueKind::FormulaText || kind == ValueKind::Error;
+        const bool escaped = kind != ValueKind::Error;
         QString valueText; // of a cell of text
         QString inlineText;
         bool hasInline = false;
-        bool hasValue = m_x.readPlainChild("v", value);
+        bool hasValue = m_x.readPlainChild("v", m_value);
         if (hasValue && textValue)
-            valueText = textOf(value, escaped);
+            valueText = textOf(m_value, escaped);
         while (m_x.nextChild()) {
-            if (m_x.name() == "v") {
+            if (is(m_x.name(), "v")) {
                 if (textValue)
                     valueText = gatherText(m_x, TextGatherer(m_book.path, m_textRoom, escaped));
                 else
-                    value = m_x.readElementText();
+                    m_value = m_x.readElementText();
                 hasValue = true;
-            } else if (m_x.name() == "is") {
+            } else if (is(m_x.name(), "is")) {
                 TextGatherer text(m_book.path, m_textRoom);
                 readRichText(m_x, text);
                 inlineText = text.take();
@@ -458,7 +521,7 @@ private:
                 m_x.skipElement();
             }
         }
-        store(cell, type, hasValue, value, valueText, hasInline, inlineText);
+        store(cell, kind, hasValue, valueText, hasInline, inlineText);
     }
 
     QString textOf(std::string_view value, bool escaped) const
@@ -468,52 +531,48 @@ private:
         return text.take();
     }
 
-    void store(CellRec &cell, const std::string &type, bool hasValue, const std::string &value,
-               const QString &valueText, bool hasInline, const QString &inlineText)
+    // The cell's value is in m_value, or for a cell of text in `valueText` and `inlineText`.
+    void store(CellRec &cell, ValueKind kind, bool hasValue, const QString &valueText, bool hasInline,
+               const QString &inlineText)
     {
-        // Most cells are numbers, which carry no type.
-        if (type.empty()) {
-            if (hasValue)
-                storeNumber(cell, value);
+        if (!hasValue && kind != ValueKind::InlineText) // an inline string's text may stand in its own element
             return;
-        }
-        if (type == "inlineStr") {
+        switch (kind) {
+        case ValueKind::Number:
+            storeNumber(cell, m_value);
+            return;
+        case ValueKind::InlineText:
             if (hasInline && !inlineText.isEmpty())
                 addOwnText(cell, CellType::OwnText, inlineText);
             else if (hasValue && !valueText.isEmpty())
                 addOwnText(cell, CellType::OwnText, valueText);
             return;
-        }
-        if (!hasValue)
-            return;
-        if (type == "s") {
+        case ValueKind::SharedText: {
             quint32 index = 0;
-            if (!parseIndex(value, index) || index >= m_book.sharedStrings.size())
-                unreadable(cell, value);
+            if (!parseIndex(m_value, index) || index >= m_book.sharedStrings.size())
+                unreadable(cell, m_value);
             if (m_book.sharedStrings.isEmpty(index))
                 return;
             cell.type = CellType::SharedText;
             cell.text = index;
-        } else if (type == "str") {
-            if (valueText.isEmpty())
-                return;
-            addOwnText(cell, CellType::OwnText, valueText);
+            break;
+        }
+        case ValueKind::FormulaText:
+            if (!valueText.isEmpty())
+                addOwnText(cell, CellType::OwnText, valueText);
             return;
-        } else if (type == "b") {
+        case ValueKind::Bool:
             cell.type = CellType::Bool;
-            cell.number = (value == "1" || value == "true") ? 1 : 0;
-        } else if (type == "e") {
+            cell.number = (m_value == "1" || m_value == "true") ? 1 : 0;
+            break;
+        case ValueKind::Error:
             addOwnText(cell, CellType::Error, valueText);
             return;
-        } else if (type == "d") {
-            const QDateTime when = QDateTime::fromString(toQString(value), Qt::ISODateWithMs);
-            if (!when.isValid())
-                unreadable(cell, value);
+        case ValueKind::Date:
+            if (!serialFromIsoText(toQString(m_value), m_book.date1904, cell.number))
+                unreadable(cell, m_value);
             cell.type = CellType::Number;
-            cell.number = serialFromDateTime(when, m_book.date1904);
-        } else {
-            storeNumber(cell, value);
-            return;
+            break;
         }
         push(cell);
     }
@@ -564,6 +623,7 @@ private:
     qsizetype m_textRoom = 0;
     quint64 m_lastKey = 0;
     bool m_sorted = true;
+    std::string m_value; // of the cell being read, its room kept from cell to cell
 };
 
 } // namespace
