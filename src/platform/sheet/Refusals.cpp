@@ -27,6 +27,13 @@ void partTooLarge(const QString &path, const QString &part, qint64 bound, const 
     workbookTooLarge(path, QStringLiteral("su parte %1 tiene más de %2 %3").arg(part, counted(bound), what));
 }
 
+void cannotSave(const QString &path, const QString &why)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    throw SheetError(why.isEmpty() ? QStringLiteral("No se puede guardar el libro %1").arg(file)
+                                   : QStringLiteral("No se puede guardar el libro %1: %2").arg(file, why));
+}
+
 QString counted(qint64 bound)
 {
     return format::VbFormat(double(bound), QStringLiteral("##,##0"));

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "platform/sheet/Csv.h"
+#include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/ZipPackage.h"
 #include "platform/sys/Sys.h"
@@ -674,10 +675,9 @@ void Workbook::saveAs(const QString &path)
     if (book.mode == detail::Mode::Package && !book.path.isEmpty() && !sameFile(path, book.path)) {
         // The package is copied whole and then updated, so that every part of it goes along.
         if (QFileInfo::exists(path) && !QFile::remove(path))
-            throw SheetError(
-                QStringLiteral("No se puede guardar el libro %1: el archivo está en uso").arg(shown(path)));
+            detail::cannotSave(path, QStringLiteral("el archivo está en uso"));
         if (!QFile::copy(book.path, path))
-            throw SheetError(QStringLiteral("No se puede guardar el libro %1").arg(shown(path)));
+            detail::cannotSave(path);
         try {
             detail::updateWorkbookPackage(book, path);
         } catch (...) {

@@ -2,13 +2,14 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
-#include <QDir>
 #include <QHash>
 #include <QTemporaryFile>
 
 #include "platform/sheet/PartXml.h"
+#include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
@@ -384,8 +385,7 @@ private:
 
     [[noreturn]] void failed(const QString &what, int number) const
     {
-        throw SheetError(QStringLiteral("No se puede guardar el libro %1: %2: %3")
-                             .arg(QDir::toNativeSeparators(m_workbookPath), what, sys::fileErrorText(*m_file, number)));
+        cannotSave(m_workbookPath, QStringLiteral("%1: %2").arg(what, sys::fileErrorText(*m_file, number)));
     }
 
     QString m_workbookPath;
@@ -897,8 +897,12 @@ void updateWorkbookPackage(BookData &book, const QString &path)
             }
             if (addStyles) {
                 book.stylesPart = resolveTarget(book.workbookPart, QStringLiteral("styles.xml"));
+                // The ids in use are gathered once: a workbook may have thousands of relationships.
+                std::set<std::string, std::less<>> ids;
+                for (const pugi::xml_node &n : rels.document_element().children())
+                    ids.emplace(n.attribute("Id").value());
                 int id = 1;
-                while (rels.document_element().find_child_by_attribute("Id", ("rIdS" + std::to_string(id)).c_str()))
+                while (ids.count("rIdS" + std::to_string(id)))
                     ++id;
                 pugi::xml_node r = appendChild(rels.document_element(), "Relationship");
                 r.append_attribute("Id") = ("rIdS" + std::to_string(id)).c_str();

@@ -140,15 +140,6 @@ bool anyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less, s
 
 } // namespace
 
-qsizetype BufferSource::read(char *data, qsizetype max)
-{
-    const qsizetype count = std::min(max, m_bytes.size() - m_pos);
-    if (count > 0)
-        std::memcpy(data, m_bytes.constData() + m_pos, size_t(count));
-    m_pos += count;
-    return count;
-}
-
 XmlReader::XmlReader(ByteSource &source, QString fileName, QString partName)
     : m_source(source), m_fileName(std::move(fileName)), m_partName(std::move(partName))
 {

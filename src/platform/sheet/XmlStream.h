@@ -52,16 +52,6 @@ public:
     virtual qsizetype read(char *data, qsizetype max) = 0;
 };
 
-class BufferSource final : public ByteSource {
-public:
-    explicit BufferSource(const QByteArray &bytes) : m_bytes(bytes) {}
-    qsizetype read(char *data, qsizetype max) override;
-
-private:
-    QByteArray m_bytes;
-    qsizetype m_pos = 0;
-};
-
 // A pull reader over the XML of one part, a window of bytes at a time, so that a sheet of a hundred
 // thousand rows is read without holding it whole. It knows what workbook parts use: elements,
 // attributes, character data with the five predefined entities and character references, CDATA,

@@ -158,7 +158,7 @@ void commit(zip_t *archive, const QString &path, const std::vector<PartData> &pa
     auto fail = [&] {
         const QString why = zipErrorText(zipLibrary().zip_get_error(archive));
         zipLibrary().zip_discard(archive);
-        throw SheetError(QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), why));
+        cannotSave(path, why);
     };
     for (const QString &part : removed) {
         const zip_int64_t index = zipLibrary().zip_name_locate(archive, entryName(part).constData(), ZIP_FL_NOCASE);
@@ -416,8 +416,7 @@ void writePackage(const QString &path, const std::vector<PartData> &parts)
     ZipErrorHolder error;
     zip_t *archive = openArchive(path, ZIP_CREATE | ZIP_TRUNCATE, error.get());
     if (!archive)
-        throw SheetError(
-            QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error.get())));
+        cannotSave(path, zipErrorText(error.get()));
     commit(archive, path, parts, {});
 }
 
@@ -426,8 +425,7 @@ void updatePackage(const QString &path, const std::vector<PartData> &parts, cons
     ZipErrorHolder error;
     zip_t *archive = openArchive(path, 0, error.get());
     if (!archive)
-        throw SheetError(
-            QStringLiteral("No se puede guardar el libro %1: %2").arg(shownName(path), zipErrorText(error.get())));
+        cannotSave(path, zipErrorText(error.get()));
     commit(archive, path, parts, removed);
 }
 
