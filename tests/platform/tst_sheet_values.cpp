@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include "platform/sheet/Csv.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
 #include "tst_sheet_support.h"
