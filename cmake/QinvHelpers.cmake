@@ -20,7 +20,12 @@ if(QINV_SANITIZE)
     set(QINV_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(qinv_rules INTERFACE ${QINV_SANITIZERS})
     target_link_options(qinv_rules INTERFACE ${QINV_SANITIZERS})
-    set(QINV_SANITIZER_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1")
+    # The leak check does not follow glibc's __tls_get_addr: the sanitizers of this compiler take the block
+    # of thread-local data of a library loaded later (the print plugins') for one of glibc 2.19 whenever the
+    # heap puts it 16 bytes past a page, read a size from before it and fault while the leaks are sought.
+    # The blocks stay reachable from each thread's own data, which the check reads all the same.
+    set(QINV_SANITIZER_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
+        "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
 # Everything a fuzz target links is compiled for libFuzzer's coverage, so that it learns what reaches new code.
