@@ -284,9 +284,7 @@ TEST_F(ArticulosGridTest, WidthsAreNotWrittenBackOverAFileThatCouldNotBeRead)
 {
     const QString ini = programDir.filePath(QStringLiteral("QzConfig.Ini"));
     WriteIniValue(ini, QStringLiteral("ana-GridA"), QStringLiteral("C2"), QStringLiteral("4500"));
-    // The file is root's alone, in a folder every user reaches.
-    ASSERT_EQ(::chmod(QFile::encodeName(programDir.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    ASSERT_TRUE(keepFromOtherUsers(programDir.path(), ini));
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();

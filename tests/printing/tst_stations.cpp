@@ -206,8 +206,7 @@ TEST_F(AutomaticoTest, NoInvSectionSendsAnEmptyWarehouseText)
 TEST_F(AutomaticoTest, APassThatCannotReadTheSettingsPrintsNothing)
 {
     ini("BodegasImp", QStringLiteral("01"));
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(gConnections.gIniFile).constData(), 0600), 0);
+    ASSERT_TRUE(keepFromOtherUsers(folder.path(), gConnections.gIniFile));
     const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + gConnections.gIniFile +
                                QStringLiteral(": no hay permiso de acceso");
     {

@@ -244,9 +244,7 @@ TEST_F(ConexionesTest, EditsTheFileDoesNotTakeAreSaid)
 // every connection it holds.
 TEST_F(ConexionesTest, AFileThatCannotBeReadIsSaidAndNeverWrittenOver)
 {
-    // The file is root's alone, in a folder every user reaches.
-    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(iniPath()).constData(), 0600), 0);
+    ASSERT_TRUE(keepFromOtherUsers(folder.path(), iniPath()));
     const QByteArray before = iniBytes();
     const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + ConexionesIniFile() +
                                QStringLiteral(": no hay permiso de acceso. El archivo se deja como está.");

@@ -182,9 +182,7 @@ TEST_F(ImpresoraTest, AFileThatCannotBeReadIsSaidAndNotWrittenOver)
 {
     putIni("[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n");
     const QByteArray before = iniText();
-    // The file is root's alone, in a folder every user reaches.
-    ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(gConnections.gIniFile).constData(), 0600), 0);
+    ASSERT_TRUE(keepFromOtherUsers(m_dir.path(), gConnections.gIniFile));
     const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + gConnections.gIniFile +
                                QStringLiteral(": no hay permiso de acceso. El archivo se deja como está.");
     {

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QString>
 
 namespace qinv::test {
 
@@ -53,5 +57,14 @@ private:
     std::vector<gid_t> m_savedGroups;
     bool m_groupsChanged = false;
 };
+
+// Makes the file `path` in `folder` root's alone (0600) in a folder every user reaches (0755): to another user
+// (FileAccessAs) it is there and cannot be read, as a share may refuse a file for a moment. False where a mode
+// could not be set.
+inline bool keepFromOtherUsers(const QString &folder, const QString &path)
+{
+    return ::chmod(QFile::encodeName(folder).constData(), 0755) == 0 &&
+           ::chmod(QFile::encodeName(path).constData(), 0600) == 0;
+}
 
 } // namespace qinv::test
