@@ -29,8 +29,9 @@ frmRep_VentaDiaria::frmRep_VentaDiaria()
     for (QLineEdit *date : {m_fInicial, m_fFinal}) {
         ui::SetupDateBox(date);
         date->setFixedWidth(ui::twips(1400));
-        // "Salida" leaves whatever the date holds.
-        ui::CheckOnLeave(date, [this, date] { return checkDate(date); }, {salida()});
+        // Until the date is good no other control is used, "Salida" and "Generar" among them: only the
+        // window's close box leaves it.
+        ui::CheckOnLeave(date, [this, date] { return checkDate(date); });
     }
     for (QLineEdit *code : {m_cInicial, m_cFinal}) {
         code->setMaxLength(20);

@@ -134,13 +134,14 @@ TEST_F(FilterKeysTest, ARefusedDateIsReplacedByTheNextKeysWhenTheWindowIsBack)
         }
 }
 
-// A filter whose date is refused is still left by its way out: a click on
-// "Salida", or Esc, which walks back from the first date onto "Salida". Esc
-// from the second date walks back onto the first, another box to fill, and is
-// refused there. A good date leaves by "Salida" as ever.
+// IR10's "Salida" leaves it whatever its date holds: a click on it, or Esc,
+// which walks back from the first date onto "Salida". IR11 lets no other
+// control be used until its date is good, "Salida" among them, and Esc is
+// refused the same: only the window's close box leaves it. A good date leaves
+// by "Salida" as ever.
 TEST_F(FilterKeysTest, TheWayOutLeavesAFilterWhoseDateIsRefused)
 {
-    enum class Way { ClickSalida, Esc };
+    enum class Way { ClickSalida, Esc, CloseBox };
     struct Case {
         const char *option;
         const char *window;
@@ -150,17 +151,18 @@ TEST_F(FilterKeysTest, TheWayOutLeavesAFilterWhoseDateIsRefused)
         bool leaves;
     };
     const Case cases[] = {
-        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida", Way::ClickSalida, true},
-        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida", Way::ClickSalida, true},
-        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida", Way::Esc, true},
+        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida", Way::ClickSalida, false},
+        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida", Way::ClickSalida, false},
+        {"IR11", "frmRep_VentaDiaria", "fInicial", "Ingrese una fecha valida", Way::Esc, false},
         {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida", Way::Esc, false},
+        {"IR11", "frmRep_VentaDiaria", "fFinal", "Ingrese una fecha valida", Way::CloseBox, true},
         {"IR11", "frmRep_VentaDiaria", "fFinal", nullptr, Way::ClickSalida, true},
         {"IR10", "frmRep_Amigo", "FechaInicial", "Fecha Invalida", Way::ClickSalida, true},
         {"IR10", "frmRep_Amigo", "FechaInicial", "Fecha Invalida", Way::Esc, true},
     };
     MainMenu menu(server);
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.way == Way::Esc ? "Esc" : "Salida");
+        SCOPED_TRACE(c.way == Way::Esc ? "Esc" : c.way == Way::CloseBox ? "close box" : "Salida");
         SCOPED_TRACE(c.message ? "refused" : "good");
         SCOPED_TRACE(c.box);
         menu.choose(QLatin1String(c.option));
@@ -180,6 +182,9 @@ TEST_F(FilterKeysTest, TheWayOutLeavesAFilterWhoseDateIsRefused)
 
         if (c.way == Way::ClickSalida) {
             mouseClickOn(salida);
+        } else if (c.way == Way::CloseBox) {
+            w->close();
+            processEvents();
         } else {
             pressKey(Qt::Key_Escape);
             if (c.leaves) {
