@@ -11,6 +11,7 @@
 
 #include "Goals.h"
 #include "platform/sheet/LegacyReader.h"
+#include "platform/sys/Sys.h"
 
 namespace qinv::bench {
 
@@ -108,6 +109,8 @@ std::string runChild(const char *name, const std::vector<std::string> &args)
 int main(int argc, char **argv)
 {
     qinv::sheet::RunLegacyReaderIfAsked(argc, argv);
+    // The zone as the program settles it at start-up: every local date and time measured costs what it costs there.
+    qinv::sys::readLocalZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && std::strcmp(argv[1], "--qinv-child") == 0) {
         const std::string name = argv[2];

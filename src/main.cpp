@@ -27,6 +27,8 @@
 int main(int argc, char *argv[])
 {
     qinv::sheet::RunLegacyReaderIfAsked(argc, argv);
+    // Before any thread: it may set TZ.
+    qinv::sys::readLocalZoneOnce();
     qinv::ui::Application app(argc, argv);
 
     qinv::ui::QtDialogs dialogs;

@@ -1,7 +1,6 @@
 #include "platform/db/OdbcBackend.h"
 
 #include <chrono>
-#include <ctime>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -12,13 +11,13 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QTime>
 
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
+#include "platform/sys/Sys.h"
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the wide ODBC calls must take UTF-16");
 
@@ -701,25 +700,6 @@ private:
     std::vector<SQLWCHAR> m_chunk;
 };
 
-// Every datetime of an answer becomes a local QDateTime, and Qt builds each one
-// with mktime. While TZ is unset, glibc's mktime looks at the zone file again
-// on every call (a stat of /etc/localtime each time), which made a datetime
-// column cost many times a text column. Naming that same file in TZ keeps the
-// zone exactly as it was and lets glibc read it once for the whole run.
-void readLocalZoneOnce()
-{
-#if defined(Q_OS_UNIX)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const char *const zoneFile = "/etc/localtime";
-        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QString::fromLatin1(zoneFile)))
-            return;
-        qputenv("TZ", QByteArray(":") + zoneFile);
-        tzset();
-    });
-#endif
-}
-
 // The server an ODBC string reaches, for telling the sessions of one server
 // from those of another: host names and instance names are not case-sensitive.
 // A string that names no server stands for a server of its own.
@@ -766,7 +746,8 @@ struct OdbcBackend::Env {
 
 OdbcBackend::OdbcBackend(QString driver) : m_env(std::make_unique<Env>()), m_driver(std::move(driver))
 {
-    readLocalZoneOnce();
+    // Every datetime of an answer becomes a local QDateTime.
+    qinv::sys::readLocalZoneOnce();
 }
 
 OdbcBackend::~OdbcBackend() = default;

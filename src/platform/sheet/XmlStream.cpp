@@ -1,6 +1,7 @@
 #include "platform/sheet/XmlStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -20,22 +21,37 @@ constexpr qsizetype TextPiece = 64 * 1024;
 // The longest reference the reader resolves: "&" and at most twelve more bytes up to its ";".
 constexpr qsizetype LongestReference = 13;
 
-bool isSpace(char c)
+// The classes of a byte in the markup, looked up in one table: the reader asks for them at every byte of a tag,
+// and a lookup is small enough that the compiler keeps it inline at every such place.
+enum : unsigned char { SpaceByte = 1, NameStartByte = 2, NameByte = 4 };
+
+constexpr std::array<unsigned char, 256> ByteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] = SpaceByte;
+    for (int u = 0; u < 256; ++u) {
+        const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+        if (letter)
+            classes[size_t(u)] = NameStartByte | NameByte;
+        else if ((u >= '0' && u <= '9') || u == '-' || u == '.')
+            classes[size_t(u)] = NameByte;
+    }
+    return classes;
+}();
+
+inline bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return ByteClasses[static_cast<unsigned char>(c)] & SpaceByte;
 }
 
-bool isNameChar(char c)
+inline bool isNameChar(char c)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == ':' ||
-           u == '-' || u == '.' || u >= 0x80;
+    return ByteClasses[static_cast<unsigned char>(c)] & NameByte;
 }
 
-bool isNameStart(char c)
+inline bool isNameStart(char c)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+    return ByteClasses[static_cast<unsigned char>(c)] & NameStartByte;
 }
 
 std::string_view localPart(std::string_view qualified)
@@ -291,7 +307,15 @@ XmlReader::Token XmlReader::next()
                 m_pendingEnd = true;
             return Token::StartElement;
         }
-        if (head.starts_with("<?")) {
+        // An end tag, the next most frequent, told by its second byte alone.
+        if (second == '/') {
+            readEndTag();
+            m_tokenEnd = m_base + m_pos;
+            if (m_open.empty())
+                m_rootSeen = true;
+            return Token::EndElement;
+        }
+        if (second == '?') {
             skipPast("?>", "una instrucción de proceso");
         } else if (head.starts_with("<!--")) {
             skipPast("-->", "un comentario");
@@ -303,14 +327,8 @@ XmlReader::Token XmlReader::next()
             readCdata();
             m_tokenEnd = m_base + m_pos;
             return Token::Text;
-        } else if (head.starts_with("<!")) {
+        } else {
             fail(doctypeRefusal());
-        } else if (head.starts_with("</")) {
-            readEndTag();
-            m_tokenEnd = m_base + m_pos;
-            if (m_open.empty())
-                m_rootSeen = true;
-            return Token::EndElement;
         }
     }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <ctime>
 #include <initializer_list>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -374,6 +376,20 @@ void setLockFolder(const QString &folder)
     State &s = state();
     s.ownCopy.reset();
     s.lockFolder = folder;
+}
+
+void readLocalZoneOnce()
+{
+#if defined(Q_OS_UNIX)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char *const zoneFile = "/etc/localtime";
+        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QString::fromLatin1(zoneFile)))
+            return;
+        qputenv("TZ", QByteArray(":") + zoneFile);
+        tzset();
+    });
+#endif
 }
 
 QString netbiosName(const QString &hostName)

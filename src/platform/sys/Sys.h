@@ -69,6 +69,13 @@ bool anotherCopyRunning();
 // For tests: an empty folder goes back to the default. A lock already held is released.
 void setLockFolder(const QString &folder);
 
+// Each local QDateTime is built with the C library's mktime or localtime, and while TZ is unset glibc looks at
+// the zone's file again on every call (a stat of /etc/localtime each time): a column of dates and times, from
+// the server or from a workbook, cost many times a column of texts. Naming that same file in TZ keeps the zone
+// exactly as it was and has it read once for the run. Called at start-up, before any other thread runs; a TZ
+// of the user's own stands.
+void readLocalZoneOnce();
+
 // The workstation's name as the server knows it: a NetBIOS name, which is the host name up to its
 // first '.', in upper case and at most 15 characters long.
 QString netbiosName(const QString &hostName);
