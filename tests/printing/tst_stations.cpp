@@ -207,8 +207,7 @@ TEST_F(AutomaticoTest, APassThatCannotReadTheSettingsPrintsNothing)
 {
     ini("BodegasImp", QStringLiteral("01"));
     ASSERT_TRUE(keepFromOtherUsers(folder.path(), gConnections.gIniFile));
-    const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + gConnections.gIniFile +
-                               QStringLiteral(": no hay permiso de acceso");
+    const QString unreadable = cannotReadKeptFile(gConnections.gIniFile);
     {
         FileAccessAs user(1234, 2345);
         ASSERT_TRUE(user.isSet());

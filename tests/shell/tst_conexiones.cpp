@@ -246,8 +246,8 @@ TEST_F(ConexionesTest, AFileThatCannotBeReadIsSaidAndNeverWrittenOver)
 {
     ASSERT_TRUE(keepFromOtherUsers(folder.path(), iniPath()));
     const QByteArray before = iniBytes();
-    const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + ConexionesIniFile() +
-                               QStringLiteral(": no hay permiso de acceso. El archivo se deja como está.");
+    const QString unreadable =
+        cannotReadKeptFile(ConexionesIniFile()) + QStringLiteral(". El archivo se deja como está.");
     {
         FileAccessAs user(1234, 2345);
         ASSERT_TRUE(user.isSet());

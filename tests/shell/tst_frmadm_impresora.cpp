@@ -183,8 +183,8 @@ TEST_F(ImpresoraTest, AFileThatCannotBeReadIsSaidAndNotWrittenOver)
     putIni("[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n");
     const QByteArray before = iniText();
     ASSERT_TRUE(keepFromOtherUsers(m_dir.path(), gConnections.gIniFile));
-    const QString unreadable = QStringLiteral("No se pudo leer el archivo ") + gConnections.gIniFile +
-                               QStringLiteral(": no hay permiso de acceso. El archivo se deja como está.");
+    const QString unreadable =
+        cannotReadKeptFile(gConnections.gIniFile) + QStringLiteral(". El archivo se deja como está.");
     {
         FileAccessAs user(1234, 2345);
         ASSERT_TRUE(user.isSet());

@@ -67,4 +67,10 @@ inline bool keepFromOtherUsers(const QString &folder, const QString &path)
            ::chmod(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
+// What the program says of such a file read as another user, before what it does about it.
+inline QString cannotReadKeptFile(const QString &path)
+{
+    return QStringLiteral("No se pudo leer el archivo %1: no hay permiso de acceso").arg(path);
+}
+
 } // namespace qinv::test

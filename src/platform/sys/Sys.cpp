@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <initializer_list>
 #include <mutex>
 #include <new>
