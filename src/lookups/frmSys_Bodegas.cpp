@@ -149,8 +149,8 @@ void frmSys_Bodegas::onUnload()
 
 void frmSys_Bodegas::chooseOption(bool activas)
 {
-    WriteIniValue(gConnections.gIniFile, gLogin.gIdUsuario, kIniKey,
-                  activas ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveIniValues(gConnections.gIniFile,
+                  {{gLogin.gIdUsuario, kIniKey, activas ? QStringLiteral("1") : QStringLiteral("0")}});
     m_loaded = false;
     LoadBodegas();
 }

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "lookups/frmConsultas.h"
 #include "lookups/zConsultas.h"
 #include "platform/db/Recordset.h"
@@ -103,10 +105,10 @@ void readWidthsOf(const IniText &ini, ui::ListView *list, const QString &section
         list->setColumnWidthTwips(c, storedWidth(ini, section, list->columnTag(c)));
 }
 
-void writeWidthsOf(const ui::ListView *list, const QString &section)
+void addWidthsOf(std::vector<IniValue> &values, const ui::ListView *list, const QString &section)
 {
     for (int c = 0; c < list->columnCount(); ++c)
-        WriteIniValue(iniFile(), section, list->columnTag(c), QString::number(list->columnWidthTwips(c)));
+        values.push_back({section, list->columnTag(c), QString::number(list->columnWidthTwips(c))});
 }
 
 void paintBackground(QWidget *list, const QColor &colour)
@@ -319,8 +321,11 @@ void frmCat_ArticulosGrid::writeWidths()
     // Widths shown at their defaults because the file could not be read would be saved over the user's own.
     if (!m_widthsRead)
         return;
-    writeWidthsOf(m_lvArticulos, sectionOf("-GridA"));
-    writeWidthsOf(m_lvPresentaciones, sectionOf("-GridP"));
+    std::vector<IniValue> widths;
+    addWidthsOf(widths, m_lvArticulos, sectionOf("-GridA"));
+    addWidthsOf(widths, m_lvPresentaciones, sectionOf("-GridP"));
+    // Widths not remembered cost the user only the next opening's layout: no box as the window closes.
+    WriteIniValues(iniFile(), widths);
 }
 
 void frmCat_ArticulosGrid::SearchArticulos()

@@ -111,7 +111,8 @@ void frmMov_ImpresionBarras::onLoad()
     const QString &ini = gConnections.gIniFile;
     m_xI->setText(ReadIniValue(ini, kSectionImpresionBarras, QStringLiteral("X"), QStringLiteral("0")));
     m_yI->setText(ReadIniValue(ini, kSectionImpresionBarras, QStringLiteral("Y"), QStringLiteral("0")));
-    const double dobles = ReadIniValue(ini, kSectionImpresionBarras, QStringLiteral("DOBLES"), QStringLiteral("0")).toDouble();
+    const double dobles =
+        ReadIniValue(ini, kSectionImpresionBarras, QStringLiteral("DOBLES"), QStringLiteral("0")).toDouble();
     m_chkDobles->setChecked(dobles == 1);
 }
 
@@ -146,8 +147,8 @@ void frmMov_ImpresionBarras::onBeforeEdit(int, int col, bool *cancel)
 
 void frmMov_ImpresionBarras::onDoblesClicked()
 {
-    WriteIniValue(gConnections.gIniFile, kSectionImpresionBarras, QStringLiteral("DOBLES"),
-                  m_chkDobles->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveIniValues(gConnections.gIniFile, {{kSectionImpresionBarras, QStringLiteral("DOBLES"),
+                                           m_chkDobles->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 void frmMov_ImpresionBarras::showImport()

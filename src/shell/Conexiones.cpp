@@ -45,31 +45,23 @@ Conexion ReadConexion(const IniText &ini, int number, const QString &webserviceD
     return row;
 }
 
-sys::Saved WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows)
+std::vector<IniValue> ConexionesValues(const std::vector<Conexion> &rows)
 {
-    // Every key is written even after one failed, so that as much as the file takes is kept; a file left
-    // damaged is not written on.
-    sys::Saved saved = sys::Saved::Yes;
-    const auto write = [&](const QString &s, const QString &key, const QString &value) {
-        if (saved == sys::Saved::Damaged)
-            return;
-        const sys::Saved one = WriteIniValue(iniFile, s, key, value);
-        if (one != sys::Saved::Yes)
-            saved = one;
-    };
+    std::vector<IniValue> values;
+    values.reserve(rows.size() * 6 + 1);
     int number = 0;
     for (const Conexion &row : rows) {
         const QString s = section(++number);
-        write(s, QStringLiteral("NOMBRE"), row.nombre);
-        write(s, QStringLiteral("SERVER"), row.server);
-        write(s, QStringLiteral("DATABASE"), kMainCatalog);
-        write(s, QStringLiteral("WS1"), row.ws1);
-        write(s, QStringLiteral("WS2"), row.ws2);
-        write(s, QStringLiteral("WEBSERVICE"),
-              row.webservice == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+        values.push_back({s, QStringLiteral("NOMBRE"), row.nombre});
+        values.push_back({s, QStringLiteral("SERVER"), row.server});
+        values.push_back({s, QStringLiteral("DATABASE"), kMainCatalog});
+        values.push_back({s, QStringLiteral("WS1"), row.ws1});
+        values.push_back({s, QStringLiteral("WS2"), row.ws2});
+        values.push_back({s, QStringLiteral("WEBSERVICE"),
+                          row.webservice == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0")});
     }
-    write(kGeneral, kCount, QString::number(number));
-    return saved;
+    values.push_back({kGeneral, kCount, QString::number(number)});
+    return values;
 }
 
 } // namespace qinv

@@ -4,14 +4,12 @@
 
 #include <vector>
 
-#include "platform/sys/Sys.h"
+#include "platform/ini/Ini.h"
 
 // The named connections of qOne.ini: section GENERAL key CONEXIONES holds the
 // count n, sections CONEXION1..CONEXIONn one connection each, in the order the
 // login lists them. The login reads them, the connection editor rewrites them.
 namespace qinv {
-
-class IniText;
 
 // One named connection. Kept as a record, never as cells joined by ";", so a
 // value holding ";" cannot shift the fields after it.
@@ -34,11 +32,11 @@ int ReadConexionesCount(const IniText &ini);
 // `webserviceDefault`.
 Conexion ReadConexion(const IniText &ini, int number, const QString &webserviceDefault = {});
 
-// Rewrites every row under its position (from 1) and then the count. DATABASE
-// is always the main catalog; WEBSERVICE "1" when the row says so, else "0".
-// Sections beyond the count are left in the file as they were. Yes when every
-// value was written; No when one was not, each write leaving the file whole;
-// Damaged, and nothing more written, once one left it damaged.
-sys::Saved WriteConexiones(const QString &iniFile, const std::vector<Conexion> &rows);
+// What rewrites every row under its position (from 1) and then the count, for
+// WriteIniValues, which writes them all at once: the file holds the new list or
+// the old one, never rows of both. DATABASE is always the main catalog;
+// WEBSERVICE "1" when the row says so, else "0". Sections beyond the count are
+// left in the file as they were.
+std::vector<IniValue> ConexionesValues(const std::vector<Conexion> &rows);
 
 } // namespace qinv

@@ -35,6 +35,17 @@ void ShowIniUnreadable(const QString &iniFile, const QString &failure)
     ShowError(QStringLiteral("No se pudo leer el archivo %1: %2. El archivo se deja como está.").arg(iniFile, failure));
 }
 
+bool SaveIniValues(const QString &iniFile, const std::vector<IniValue> &values)
+{
+    QString unreadable;
+    const sys::Saved saved = WriteIniValues(iniFile, values, &unreadable);
+    if (!unreadable.isEmpty())
+        ShowIniUnreadable(iniFile, unreadable);
+    else if (saved != sys::Saved::Yes)
+        ShowIniNotSaved(iniFile, saved);
+    return saved == sys::Saved::Yes;
+}
+
 void ShowInfo(const QString &message)
 {
     ui::dialogs().message(message, QStringLiteral("Info"), Icon::Information, Buttons::Ok);

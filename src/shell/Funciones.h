@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
+#include "platform/ini/Ini.h"
 #include "platform/sys/Sys.h"
 
 // The shared procedures every window calls: messages and the event guard.
@@ -19,6 +21,10 @@ void ShowIniNotSaved(const QString &iniFile, sys::Saved saved);
 // An INI file that is there but could not be read whole, and why: a window that
 // would write back what it read shows nothing of it and saves nothing over it.
 void ShowIniUnreadable(const QString &iniFile, const QString &failure);
+// Writes settings the user chose (WriteIniValues: all of them or none) and, where
+// they were not written, says why with one of the two boxes above. True when
+// they were written.
+bool SaveIniValues(const QString &iniFile, const std::vector<IniValue> &values);
 // Lets a developer copy a statement before it runs; only for the user "sys".
 void ShowSqlForDebug(const QString &sql);
 

@@ -78,18 +78,9 @@ void frmAdm_Impresora::GetImpresoras()
 void frmAdm_Impresora::save()
 {
     // A printer that was not saved stays chosen in the window, so the user can try again or leave.
-    const IniText ini(gConnections.gIniFile);
-    if (!ini.isRead()) {
-        ShowIniUnreadable(gConnections.gIniFile, ini.failure());
-        return;
-    }
-    const sys::Saved saved =
-        WriteIniValue(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"), m_prnDefault->currentText());
-    if (saved != sys::Saved::Yes) {
-        ShowIniNotSaved(gConnections.gIniFile, saved);
-        return;
-    }
-    unload();
+    if (SaveIniValues(gConnections.gIniFile,
+                      {{userSection(), QStringLiteral("PRNDEFAULT"), m_prnDefault->currentText()}}))
+        unload();
 }
 
 } // namespace qinv

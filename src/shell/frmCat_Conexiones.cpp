@@ -82,27 +82,17 @@ void frmCat_Conexiones::onLoad()
 
 void frmCat_Conexiones::onUnload()
 {
-    if (tag() == QLatin1String("S"))
-        save();
-    // After a file this window could not read, the login keeps its list rather than say so again.
-    if (!m_fileRead)
+    // After a file this window could not read, the login keeps its list rather than say so again; after
+    // a save that failed, the file is as it was, and so is the login's list.
+    if (!m_fileRead || (tag() == QLatin1String("S") && !save()))
         return;
     if (fLogin *login = ui::FormRegistry::find<fLogin>())
         login->CargarConexiones();
 }
 
-void frmCat_Conexiones::save()
+bool frmCat_Conexiones::save()
 {
-    // Unreadable now, the file would take none of the values and the box would blame its permissions.
-    const IniText ini(gConnections.gIniFile);
-    m_fileRead = ini.isRead();
-    if (!m_fileRead) {
-        ShowIniUnreadable(gConnections.gIniFile, ini.failure());
-        return;
-    }
-    const sys::Saved saved = WriteConexiones(gConnections.gIniFile, rows());
-    if (saved != sys::Saved::Yes)
-        ShowIniNotSaved(gConnections.gIniFile, saved);
+    return SaveIniValues(gConnections.gIniFile, ConexionesValues(rows()));
 }
 
 std::vector<Conexion> frmCat_Conexiones::rows() const

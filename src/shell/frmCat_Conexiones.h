@@ -52,7 +52,8 @@ private:
     bool hasCurrentDataRow() const;
     void setRowValues(int row, const Conexion &values);
     void markModified() { setTag(QStringLiteral("S")); }
-    void save();
+    // True when the file took the list.
+    bool save();
 
     QToolBar *m_toolbar;
     ui::Grid *m_vsData;

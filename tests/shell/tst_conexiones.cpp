@@ -17,6 +17,7 @@
 #include "shell/fLogin.h"
 #include "shell/frmCat_Conexiones.h"
 #include "shell/frmCat_ConexionesData.h"
+#include "support/FailingShare.h"
 #include "support/FileAccessAs.h"
 #include "tst_login_support.h"
 
@@ -237,6 +238,35 @@ TEST_F(ConexionesTest, EditsTheFileDoesNotTakeAreSaid)
     EXPECT_EQ(said.title, QStringLiteral("Error"));
     EXPECT_EQ(iniBytes(), before);
     EXPECT_TRUE(ui::form<fLogin>().isEnabled());
+}
+
+// qOne.ini in a folder only root may write in, which a member of its group writes in place: a list whose
+// write fails part way is not half written (the first rows moved, the others not, the count of neither).
+// The file keeps the old list whole, the box says it was not saved, and the login lists what the file holds.
+TEST_F(ConexionesTest, AListWhoseWriteFailsPartWayLeavesTheOldListWhole)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QByteArray name = QFile::encodeName(iniPath());
+    ASSERT_EQ(chown(name.constData(), 0, 2345), 0);
+    ASSERT_EQ(chmod(name.constData(), 0664), 0);
+    const QByteArray before = iniBytes();
+    Editor &editor = openEditor();
+    editor.vsData()->setRow(1);
+    press(editor, "B");
+    {
+        FileAccessAs member(4321, 2345);
+        ASSERT_TRUE(member.isSet());
+        const FailingShare share({.write = 2});
+        press(editor, "S");
+        processEvents();
+    }
+    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("No se pudo guardar la configuración en el archivo ") +
+                                          ConexionesIniFile() +
+                                          QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
+    EXPECT_EQ(iniBytes(), before);
+    const QComboBox *listed = ui::form<fLogin>().IdConexion();
+    ASSERT_EQ(listed->count(), 3);
+    EXPECT_EQ(listed->itemText(0), kCentral[0]);
 }
 
 // qOne.ini that is there but cannot be read (another user's file, as a share may refuse it for a moment) is

@@ -48,10 +48,7 @@ QString trimmedSpaces(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-struct Line {
-    QByteArray text; // without its line end
-    QByteArray end;  // "\r\n", "\n", "\r", or empty for a last line without one
-};
+using Line = IniText::Line;
 
 // CR LF, LF and a lone CR each end a line, for reading and writing alike: a
 // line end the writer kept must be one the reader sees.
@@ -178,7 +175,7 @@ IniText::IniText(const QString &iniFile)
     std::optional<QByteArray> read = sys::readFile(iniFile, &m_failure);
     m_read = read.has_value();
     if (read) {
-        m_bytes = std::move(*read);
+        m_lines = splitLines(*read);
         m_failure.clear(); // a file that is not there reads as empty
     }
 }
@@ -187,10 +184,9 @@ QString IniText::value(const QString &section, const QString &key, const QString
 {
     // Windows drops trailing blanks of the default, not leading ones.
     QString result = withoutTrailingSpaces(defaultValue);
-    const std::vector<Line> lines = splitLines(m_bytes);
-    const Location where = locate(lines, trimmedSpaces(section), trimmedSpaces(key));
+    const Location where = locate(m_lines, trimmedSpaces(section), trimmedSpaces(key));
     if (where.key >= 0) {
-        const QString text = fromWindows1252(lines[where.key].text);
+        const QString text = fromWindows1252(m_lines[where.key].text);
         result = withoutQuotes(trimmedBlanks(QStringView(text).mid(where.keyLine.valueStart)));
     }
     return result.left(MaxReadLength);
@@ -203,25 +199,35 @@ QString ReadIniValue(const QString &iniFile, const QString &section, const QStri
 
 sys::Saved WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
 {
-    QString oneLine = value;
-    oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
-    const QString sectionName = trimmedSpaces(section);
-    const QString keyName = trimmedSpaces(key);
+    return WriteIniValues(iniFile, {{section, key, value}});
+}
 
+sys::Saved WriteIniValues(const QString &iniFile, const std::vector<IniValue> &values, QString *unreadable)
+{
     // Written back from a read cut short, the file would lose every setting past the cut.
-    const std::optional<QByteArray> read = sys::readFile(iniFile);
-    if (!read)
+    QString failure;
+    const std::optional<QByteArray> read = sys::readFile(iniFile, &failure);
+    if (!read) {
+        if (unreadable)
+            *unreadable = failure;
         return sys::Saved::No;
-    const QByteArray &data = *read;
-    std::vector<Line> lines = splitLines(data);
+    }
+    std::vector<Line> lines = splitLines(*read);
     const QByteArray lineEnd = lineEndOf(lines);
-    const Location where = locate(lines, sectionName, keyName);
-
-    if (where.key >= 0) {
-        // The line keeps its own layout up to the old value; only the value changes.
-        Line &line = lines[where.key];
-        line.text = line.text.left(where.keyLine.valueStart) + toWindows1252(oneLine);
-    } else {
+    qsizetype growth = 0;
+    for (const IniValue &change : values) {
+        QString oneLine = change.value;
+        oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
+        const QString sectionName = trimmedSpaces(change.section);
+        const QString keyName = trimmedSpaces(change.key);
+        growth += oneLine.size() + sectionName.size() + keyName.size() + 8;
+        const Location where = locate(lines, sectionName, keyName);
+        if (where.key >= 0) {
+            // The line keeps its own layout up to the old value; only the value changes.
+            Line &line = lines[where.key];
+            line.text = line.text.left(where.keyLine.valueStart) + toWindows1252(oneLine);
+            continue;
+        }
         const QByteArray keyLine = toWindows1252(keyName) + '=' + toWindows1252(oneLine);
         std::vector<Line> added;
         if (where.section < 0)
@@ -234,7 +240,7 @@ sys::Saved WriteIniValue(const QString &iniFile, const QString &section, const Q
     }
 
     QByteArray output;
-    output.reserve(data.size() + oneLine.size() + sectionName.size() + keyName.size() + 8);
+    output.reserve(read->size() + growth);
     for (const Line &line : lines)
         output += line.text + line.end;
     // Another copy of the program reading the file meanwhile (a printing station rereads its settings

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 #include "platform/sys/Sys.h"
 
 namespace qinv {
@@ -33,8 +35,14 @@ public:
     // The value as ReadIniValue gives it.
     QString value(const QString &section, const QString &key, const QString &defaultValue) const;
 
+    // A line of the file and its line end ("\r\n", "\n", "\r", or none on a last line without one).
+    struct Line {
+        QByteArray text;
+        QByteArray end;
+    };
+
 private:
-    QByteArray m_bytes;
+    std::vector<Line> m_lines; // read and split once: a window asks for many values
     bool m_read = false;
     QString m_failure;
 };
@@ -48,5 +56,17 @@ private:
 // written in place (its folder may not be written in) gets its old text back
 // when the write fails part way; Damaged only where that failed too.
 sys::Saved WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value);
+
+struct IniValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Writes many values at once, in their order, each as WriteIniValue writes it: the file is read once and
+// replaced once, so that it holds all of them or none (a list written a key at a time and stopped part way
+// would mix old rows with new). Where the file could not be read, `unreadable` (when given) gets why, as
+// the end of a Spanish sentence, and the answer is No.
+sys::Saved WriteIniValues(const QString &iniFile, const std::vector<IniValue> &values, QString *unreadable = nullptr);
 
 } // namespace qinv
