@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -419,6 +420,64 @@ TEST_F(KeyboardTest, AControlEnteredActsOnlyWhenTheKeysComeFromAnotherControlOfI
         EXPECT_EQ(keyboard(), w->second);
         EXPECT_EQ(entered, m.acts);
     }
+}
+
+// A box whose leave is refused while `refuse` holds, then a list of two rows.
+class frmRechazo final : public ui::Form {
+    Q_OBJECT
+public:
+    frmRechazo()
+    {
+        setObjectName(QStringLiteral("frmRechazo"));
+        auto *layout = new QVBoxLayout(this);
+        box = ui::addNamed<QLineEdit>(layout, "txtFecha");
+        list = ui::addNamed<QListWidget>(layout, "lstFilas");
+        list->addItems({QStringLiteral("Primera"), QStringLiteral("Segunda")});
+        ui::CheckOnLeave(box, [this] { return !refuse; });
+    }
+    QLineEdit *box;
+    QListWidget *list;
+    bool refuse = false;
+};
+
+// A click that asked to leave a refused box does nothing, also when the user lets go of the button only after
+// the program went back to its event loop: the list would take that release for a click on the row pressed
+// before. After it, and after a refused press whose release never came, the next click acts.
+TEST_F(KeyboardTest, AClickRefusedActsOnNothingHoweverLateItsReleaseComes)
+{
+    auto *w = new frmRechazo;
+    w->showForm();
+    QSignalSpy clicked(w->list, &QListWidget::clicked);
+    const auto rowAt = [w](int row) { return w->list->visualItemRect(w->list->item(row)).center(); };
+    QTest::mouseClick(w->list->viewport(), Qt::LeftButton, {}, rowAt(0));
+    ASSERT_EQ(clicked.size(), 1) << "a click beside a good box acts";
+    ui::activate(w->box);
+    processEvents();
+    ASSERT_EQ(keyboard(), w->box);
+
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "let go late" : "the release lost");
+        const qsizetype before = clicked.size();
+        w->refuse = true;
+        QTest::mousePress(w->list->viewport(), Qt::LeftButton, {}, rowAt(0));
+        processEvents();
+        if (released)
+            QTest::mouseRelease(w->list->viewport(), Qt::LeftButton, {}, rowAt(0));
+        processEvents();
+        EXPECT_EQ(clicked.size(), before);
+        EXPECT_EQ(w->list->currentRow(), 0);
+        EXPECT_EQ(keyboard(), w->box);
+
+        w->refuse = false;
+        QTest::mouseClick(w->list->viewport(), Qt::LeftButton, {}, rowAt(1));
+        EXPECT_EQ(clicked.size(), before + 1) << "the next click acts";
+        EXPECT_EQ(w->list->currentRow(), 1);
+        QTest::mouseClick(w->list->viewport(), Qt::LeftButton, {}, rowAt(0));
+        ui::activate(w->box);
+        processEvents();
+    }
+    w->unload();
+    processEvents();
 }
 
 // A list window: a grid, then its buttons.

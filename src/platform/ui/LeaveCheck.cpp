@@ -77,9 +77,11 @@ private:
 // list or a date's calendar, or press a button, behind the refusal. A refused
 // leave is no leave by any path: the press (or the wheel turn, which asks for
 // the focus the same way) that comes next to that window, the one refused, is
-// dropped, and so is the release of that press. Once the program is back in
-// its event loop nothing more is dropped: a release lost to the box that told
-// the refusal never takes the next click's.
+// dropped, and so is the release of that press, however late the user lets
+// go (a list would take it for a click on the row it last pressed). Once the
+// program is back in its event loop no other press is dropped, and a press
+// that is not dropped means the release was lost to the box that told the
+// refusal: the release of that press is let through.
 class RefusedClick final : public QObject {
 public:
     static void drop(QWidget *window)
@@ -97,7 +99,7 @@ public:
             click,
             [turn] {
                 if (click->m_turn == turn)
-                    click->m_window = nullptr;
+                    click->m_press = false;
             },
             Qt::QueuedConnection);
     }
@@ -106,14 +108,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        const bool press =
-            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
-        if (!(press ? m_press : type == QEvent::MouseButtonRelease && m_release))
+        const bool wheel = type == QEvent::Wheel;
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if (!press && !wheel && !(type == QEvent::MouseButtonRelease && m_release))
             return false;
-        if (!m_window || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
+        const bool ofWindow =
+            m_window && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window;
+        if ((press || wheel) && !(m_press && ofWindow)) {
+            if (press && !m_press)
+                m_release = false;
+            return false;
+        }
+        if (!ofWindow)
             return false;
         m_press = false;
-        m_release = press && type != QEvent::Wheel;
+        m_release = press;
         event->accept();
         return true;
     }
@@ -206,12 +215,14 @@ protected:
                 return false;
         if (run())
             return false;
-        if (reason == Qt::MouseFocusReason && m_box)
-            RefusedClick::drop(m_box->window());
         // A refused leave is no leave: the box, given the keys back, does not
         // go through its own leaving, which would drop the selection and the
-        // caret the refusal left it with.
-        return m_box && m_box->window()->focusWidget() == m_box;
+        // caret the refusal left it with; nor does the click that asked for it
+        // act. A box that could not take the keys back was left all the same.
+        const bool kept = m_box && m_box->window()->focusWidget() == m_box;
+        if (kept && reason == Qt::MouseFocusReason)
+            RefusedClick::drop(m_box->window());
+        return kept;
     }
 
 private:
