@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -182,14 +181,12 @@ void frmCat_ArticulosFotos::addPicture()
     if (path.isEmpty())
         return;
     attempt([&] {
-        if (QFileInfo(path).size() > kMaxBytes) {
-            ui::MsgBox(QStringLiteral("No puede cargar archivos de mas de 256KB, Restructure su archivo"));
-            return;
-        }
-        // A picture cut short would be stored as if it were whole: it is read whole or not at all.
+        // A picture cut short would be stored as if it were whole: it is read whole or not at all. Its size is
+        // told by what is read, not by what the system says of the file (nothing, of a pipe; less, of a file
+        // growing meanwhile).
         const std::unique_ptr<QFile> file = sys::fileToRead(path);
         QString failure;
-        const std::optional<QByteArray> read = sys::readFile(*file, &failure);
+        const std::optional<QByteArray> read = sys::readFile(*file, &failure, kMaxBytes);
         if (!file->isOpen())
             throw PictureFailure(
                 QStringLiteral("No se puede abrir el archivo %1: %2").arg(QDir::toNativeSeparators(path), failure));
@@ -197,6 +194,10 @@ void frmCat_ArticulosFotos::addPicture()
             throw PictureFailure(QStringLiteral("No se pudo leer el archivo %1 entero: %2")
                                      .arg(QDir::toNativeSeparators(path), failure));
         const QByteArray &bytes = *read;
+        if (bytes.size() > kMaxBytes) {
+            ui::MsgBox(QStringLiteral("No puede cargar archivos de mas de 256KB, Restructure su archivo"));
+            return;
+        }
         const qint64 presentation = qint64(ParseAmount(QVariant(ControlTag(m_presentacion))));
         const db::Recordset added = m_connection->execute(
             QStringLiteral("INSERT INTO ArticulosImagenes (IdPresentacion, IdUsuarioCrea, FechaCrea, Estado, Picture) "

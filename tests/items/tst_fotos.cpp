@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -217,6 +218,40 @@ TEST_F(FotosTest, AddStoresTheFilesBytesAndShowsTheNewPicture)
             updates.push_back(st);
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0].param("3"), QStringLiteral("12"));
+}
+
+// A picture whose size the system does not tell (a pipe, as a device or a file growing meanwhile) is measured
+// by what is read: one byte past the bound is refused as a file past it is, and no more of it is read.
+TEST_F(FotosTest, APictureFromAPipeIsMeasuredByWhatIsRead)
+{
+    server.onText(kSelect).rows(kColumnsFotos, {});
+    server.onText(kInsert).row({"IdTabla"}, {12});
+    permission(true);
+    frmCat_ArticulosFotos &w = openFor();
+    for (const int size : {256000, 256001}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = jpeg(Qt::green, size);
+        const QString path = dir.filePath(QStringLiteral("tuberia-%1.jpg").arg(size));
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        std::thread writer([&] {
+            QFile pipe(path);
+            if (pipe.open(QIODevice::WriteOnly))
+                pipe.write(bytes);
+        });
+        const size_t before = server.statements().size();
+        dialogs.answerFile(path);
+        toolbar(w, "N");
+        writer.join();
+        const QStringList sent = server.textsSince(before);
+        if (size > 256000) {
+            EXPECT_EQ(dialogs.shown().back().text,
+                      QStringLiteral("No puede cargar archivos de mas de 256KB, Restructure su archivo"));
+            EXPECT_FALSE(sent.contains(kInsert));
+        } else {
+            ASSERT_TRUE(sent.contains(kInsert));
+            EXPECT_EQ(server.last().find("4")->bytes, bytes);
+        }
+    }
 }
 
 TEST_F(FotosTest, TakeOutOfUseMarksTheRowAndReReads)

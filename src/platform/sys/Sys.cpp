@@ -418,15 +418,21 @@ namespace {
 const QString kReadCutShort = QStringLiteral("la lectura terminó antes del final del archivo");
 
 // The bytes of `file`, open for reading and at its start, to its end.
-std::optional<QByteArray> readOpenFile(QFile &file, QString *failure)
+std::optional<QByteArray> readOpenFile(QFile &file, QString *failure, qint64 atMost)
 {
     // The size of the file this read opened: a replace by rename after the open does not change it.
     const qint64 size = file.size();
     QByteArray bytes;
     char chunk[16384];
     for (;;) {
+        qint64 room = qint64(sizeof chunk);
+        if (atMost >= 0) {
+            if (bytes.size() > atMost)
+                return bytes;
+            room = std::min(room, atMost + 1 - bytes.size());
+        }
         errno = 0;
-        const qint64 got = file.read(chunk, sizeof chunk);
+        const qint64 got = file.read(chunk, room);
         if (got < 0) {
             if (failure)
                 *failure = fileErrorText(file, errno);
@@ -447,7 +453,7 @@ std::optional<QByteArray> readOpenFile(QFile &file, QString *failure)
 
 } // namespace
 
-std::optional<QByteArray> readFile(QFile &file, QString *failure)
+std::optional<QByteArray> readFile(QFile &file, QString *failure, qint64 atMost)
 {
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -460,7 +466,7 @@ std::optional<QByteArray> readFile(QFile &file, QString *failure)
             return QByteArray();
         return std::nullopt;
     }
-    return readOpenFile(file, failure);
+    return readOpenFile(file, failure, atMost);
 }
 
 qint64 InPlaceWrites::write(QFile &file, qint64 offset, const char *data, qint64 size)
@@ -578,7 +584,7 @@ Saved writeInPlace(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return Saved::No;
     // The old text as this very handle reads it: what is about to be written over.
-    const std::optional<QByteArray> old = readOpenFile(file, nullptr);
+    const std::optional<QByteArray> old = readOpenFile(file, nullptr, -1);
     if (!old)
         return Saved::No;
     const qint64 oldSize = old->size();

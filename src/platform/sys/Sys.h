@@ -93,8 +93,10 @@ QString errorText(const std::exception &error);
 // there included), why it did not.
 std::optional<QByteArray> readFile(const QString &path, QString *failure = nullptr);
 // The same through `file`, not yet open, which names the file to read. It is left open when it opened:
-// a file that is not open afterwards did not open, or is not there.
-std::optional<QByteArray> readFile(QFile &file, QString *failure = nullptr);
+// a file that is not open afterwards did not open, or is not there. Given `atMost`, a file that holds more
+// is read only to one byte past it, enough to tell it is too large: a file whose size the system does not
+// tell (a pipe, a device) or that grows meanwhile never takes more memory than that.
+std::optional<QByteArray> readFile(QFile &file, QString *failure = nullptr, qint64 atMost = -1);
 
 // The file at `path`, not yet open, that readFile(path) reads through: a QFile of that name, or the one a
 // test gave with setFileToRead (a file whose reads break off). An empty maker goes back to QFile.
