@@ -191,10 +191,12 @@ frmAdm_Unificacion2::frmAdm_Unificacion2()
 
 void frmAdm_Unificacion2::onLoad()
 {
-    // The central server is an installation setting of its own, apart from the sign-in.
-    const QString server =
-        ReadIniValue(gConnections.gIniFile, QStringLiteral("UNIFICACION"), QStringLiteral("SERVIDOR"), QString())
-            .trimmed();
+    // The central server is an installation setting of its own, apart from the sign-in. A file that
+    // could not be read says so at the search, not that no server is set.
+    const IniText ini(gConnections.gIniFile);
+    if (!ini.isRead())
+        m_iniUnread = IniNotReadText(gConnections.gIniFile, ini.failure());
+    const QString server = ini.value(QStringLiteral("UNIFICACION"), QStringLiteral("SERVIDOR"), QString()).trimmed();
     if (!server.isEmpty())
         m_centralConnection = ConnectionStringFor(server, QStringLiteral("QuorvantelaOne"));
 }
@@ -212,6 +214,10 @@ void frmAdm_Unificacion2::handOver(const QString &idPresentacion, const QString 
 
 void frmAdm_Unificacion2::FindInCentral(const QString &text)
 {
+    if (!m_iniUnread.isEmpty()) {
+        ShowError(m_iniUnread);
+        return;
+    }
     if (m_centralConnection.isEmpty()) {
         ShowError(QStringLiteral("No se ha configurado el servidor central: qOne.ini, seccion UNIFICACION, clave "
                                  "SERVIDOR."));

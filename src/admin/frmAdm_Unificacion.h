@@ -63,6 +63,7 @@ private:
     QLabel *m_P1;
     QLabel *m_P2;
     QString m_centralConnection;
+    QString m_iniUnread; // why qOne.ini could not be read when the window opened
 };
 
 } // namespace qinv

@@ -314,7 +314,7 @@ void frmConsultas::onLoad()
         // The table stays open while the list is, as the accounting
         // system's own lookups hold it.
         Guarded([this] {
-            const QString folder = ReadIniValue(ConexionesIniFile(), u"CONTA_DB"_s, u"DB_PATH"_s, {});
+            const QString folder = ReadIniSetting(ConexionesIniFile(), u"CONTA_DB"_s, u"DB_PATH"_s, {});
             if (folder.isEmpty())
                 throw dbf::DbfError(
                     u"No se ha indicado la carpeta del sistema contable (qOne.ini, CONTA_DB, DB_PATH)."_s);

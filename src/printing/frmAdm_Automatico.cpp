@@ -111,8 +111,7 @@ void frmAdm_Automatico::pass()
     // them printed: a pass that cannot read the file prints nothing and the next one tries again.
     const IniText settings(gConnections.gIniFile);
     if (!settings.isRead()) {
-        m_station->setStatus(
-            QStringLiteral("No se pudo leer el archivo %1: %2.").arg(gConnections.gIniFile, settings.failure()));
+        m_station->setStatus(IniNotReadText(gConnections.gIniFile, settings.failure()));
         return;
     }
     if (m_mode == QLatin1String("FAC"))

@@ -32,7 +32,7 @@ void ShowIniNotSaved(const QString &iniFile, sys::Saved saved)
 
 void ShowIniUnreadable(const QString &iniFile, const QString &failure)
 {
-    ShowError(QStringLiteral("No se pudo leer el archivo %1: %2. El archivo se deja como está.").arg(iniFile, failure));
+    ShowError(IniNotReadText(iniFile, failure) + QStringLiteral(" El archivo se deja como está."));
 }
 
 bool SaveIniValues(const QString &iniFile, const std::vector<IniValue> &values)

@@ -27,7 +27,7 @@ QString userSection()
 
 QString UserDocumentPrinter()
 {
-    return ReadIniValue(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"), QString());
+    return ReadIniSetting(gConnections.gIniFile, userSection(), QStringLiteral("PRNDEFAULT"), QString());
 }
 
 frmAdm_Impresora::frmAdm_Impresora()

@@ -318,7 +318,8 @@ void frmMov_TrasladosSel::salidaBodega()
 void frmMov_TrasladosSel::entradaBodega()
 {
     // Every receipt attempt prepares the direct printer first, whatever follows.
-    chooseDirectPrinter();
+    if (!Guarded([this] { chooseDirectPrinter(); }))
+        return;
     if (!hasRows() || selectedEstado() == QLatin1String("A"))
         return;
     Guarded([this] {

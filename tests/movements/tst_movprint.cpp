@@ -1,6 +1,7 @@
 // The printed movement document: which rows and stamp each way of printing
 // takes, which printer a direct print uses, the pages a long document makes;
 // and the monthly warehouse closing with its report.
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "shell/Formato.h"
 #include "shell/Session.h"
 #include "shell/zCommon.h"
+#include "support/FileAccessAs.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -123,6 +125,33 @@ TEST_F(MovPrintTest, EachStateAndWayOfPrintingTakesItsRowsAndStamp)
         ui::FormRegistry::destroyAll();
         processEvents();
     }
+}
+
+// The printer is the user's choice in qOne.ini: a file that cannot be read is said, and the document is
+// neither printed on the system's printer nor asked of the server (which would mark it printed). Its preview,
+// which needs no printer, still shows.
+TEST_F(MovPrintTest, APrintWhosePrinterCannotBeReadIsSaidAndNothingPrints)
+{
+    setUserPrinter(QStringLiteral("Bodega Central"));
+    ASSERT_TRUE(keepFromOtherUsers(QFileInfo(gConnections.gIniFile).absolutePath(), gConnections.gIniFile));
+    auto &w = openDocument(QStringLiteral("O"));
+    const size_t jobs = printer.jobs.size();
+    const size_t before = server.statements().size();
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        w.PrintDocumento();
+        processEvents();
+        EXPECT_EQ(dialogs.takeOne().text, cannotReadKeptFile(gConnections.gIniFile) + u'.');
+        EXPECT_EQ(server.statements().size(), before);
+        EXPECT_EQ(printer.jobs.size(), jobs);
+
+        QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F10);
+        processEvents();
+    }
+    EXPECT_EQ(server.textsSince(before).size(), 1);
+    ASSERT_NE(report::instance<arMov_Imp>().previewWindow(), nullptr);
+    EXPECT_EQ(printer.jobs.size(), jobs);
 }
 
 // The preview has no key of its own to close it: once the window manager has

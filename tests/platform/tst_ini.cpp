@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -140,6 +141,16 @@ TEST_F(IniTest, MissingOrUnreadableFileGivesTheDefaultAndIsToldApart)
         EXPECT_EQ(ini.value(QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("def")), QLatin1String(c.value));
         EXPECT_EQ(ReadIniValue(c.file, QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("def")),
                   QLatin1String(c.value));
+        // A setting the program acts on is never the default of a file it could not read.
+        try {
+            EXPECT_EQ(qinv::ReadIniSetting(c.file, QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("def")),
+                      QLatin1String(c.value));
+            EXPECT_TRUE(c.read) << "no failure said";
+        } catch (const std::runtime_error &e) {
+            EXPECT_FALSE(c.read);
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("No se pudo leer el archivo %1: %2.").arg(c.file, QString::fromUtf8(c.failure)));
+        }
     }
 }
 

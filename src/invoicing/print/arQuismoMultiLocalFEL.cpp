@@ -10,10 +10,10 @@ namespace qinv {
 const InvoiceLayoutVariant InvoiceLayoutA{true, false, false};
 const InvoiceLayoutVariant InvoiceLayoutB{false, true, true};
 
-InvoiceCompanyTexts ReadInvoiceCompanyTexts(const QString &iniFile)
+InvoiceCompanyTexts ReadInvoiceCompanyTexts(const IniText &ini)
 {
     const QString section = QStringLiteral("FACTURA_EMPRESA");
-    auto read = [&](const char *key) { return ReadIniValue(iniFile, section, QLatin1String(key), QString()); };
+    auto read = [&](const char *key) { return ini.setting(section, QLatin1String(key), QString()); };
     return {read("GIRO"),  read("TELEFONOS"), read("WEB"),           read("MAIL"),
             read("WEB_B"), read("MAIL_B"),    read("NOMBRE_CORTO_B")};
 }

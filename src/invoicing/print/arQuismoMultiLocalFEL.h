@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/ini/Ini.h"
 #include "platform/report/Report.h"
 
 namespace qinv {
@@ -18,7 +19,7 @@ struct InvoiceCompanyTexts {
     QString mailB;        // MAIL_B: lMail of layout B
     QString nombreCortoB; // NOMBRE_CORTO_B: lPieFirma of layout B, the short trade name
 };
-InvoiceCompanyTexts ReadInvoiceCompanyTexts(const QString &iniFile);
+InvoiceCompanyTexts ReadInvoiceCompanyTexts(const IniText &ini);
 
 // The two ways the invoice is printed. Layout A hides the contact lines and
 // the withholding-agent notice when the setting FELFactura is "1" and signs

@@ -98,7 +98,9 @@ void frmSys_Facturacion::PrintFacturaLayoutB(const QString &serie, int numero)
 
 void frmSys_Facturacion::printInvoice(const QString &serie, int numero, const InvoiceLayoutVariant &variant)
 {
-    const QString printer = ReadIniValue(gConnections.gIniFile, serie, QStringLiteral("PRNFACTURAS"), QString());
+    // Read before anything is asked of the server: an invoice is never printed on a printer nobody chose.
+    const IniText ini(gConnections.gIniFile);
+    const QString printer = ini.setting(serie, QStringLiteral("PRNFACTURAS"), QString());
     // A layout of its own, as designed: nothing of the last invoice carries over.
     auto &layout = report::Registry::create<arQuismoMultiLocalFEL>();
     const auto done = qScopeGuard([&layout] { layout.close(); });
@@ -116,7 +118,7 @@ void frmSys_Facturacion::printInvoice(const QString &serie, int numero, const In
             layout.control(QLatin1String(control)).setVisible(false);
     if (variant.hidesRetenedor)
         layout.control(QStringLiteral("lblRetenedor")).setVisible(false);
-    const InvoiceCompanyTexts company = ReadInvoiceCompanyTexts(gConnections.gIniFile);
+    const InvoiceCompanyTexts company = ReadInvoiceCompanyTexts(ini);
     caption("Label3", company.giro);
     caption("Telefonos", company.telefonos);
     caption("lWeb", variant.ownContactTexts ? company.webB : company.web);

@@ -1,6 +1,7 @@
 #include "platform/ini/Ini.h"
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -170,7 +171,7 @@ QByteArray lineEndOf(const std::vector<Line> &lines)
 
 } // namespace
 
-IniText::IniText(const QString &iniFile)
+IniText::IniText(const QString &iniFile) : m_file(iniFile)
 {
     std::optional<QByteArray> read = sys::readFile(iniFile, &m_failure);
     m_read = read.has_value();
@@ -192,9 +193,26 @@ QString IniText::value(const QString &section, const QString &key, const QString
     return result.left(MaxReadLength);
 }
 
+QString IniNotReadText(const QString &iniFile, const QString &failure)
+{
+    return QStringLiteral("No se pudo leer el archivo %1: %2.").arg(iniFile, failure);
+}
+
+QString IniText::setting(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    if (!m_read)
+        throw std::runtime_error(IniNotReadText(m_file, m_failure).toStdString());
+    return value(section, key, defaultValue);
+}
+
 QString ReadIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue)
 {
     return IniText(iniFile).value(section, key, defaultValue);
+}
+
+QString ReadIniSetting(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue)
+{
+    return IniText(iniFile).setting(section, key, defaultValue);
 }
 
 sys::Saved WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)

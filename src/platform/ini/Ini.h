@@ -19,6 +19,16 @@ namespace qinv {
 // A line ends at CR LF, at LF or at a lone CR, for reads and writes alike.
 QString ReadIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue);
 
+// "No se pudo leer el archivo <file>: <failure>.", the program's sentence for
+// an INI file that is there and could not be read whole.
+QString IniNotReadText(const QString &iniFile, const QString &failure);
+
+// As ReadIniValue, for a setting the program acts on (a printer, a folder, a
+// server): a file that is there and cannot be read whole throws a
+// std::runtime_error saying so in Spanish, naming the file, rather than give the
+// default, which would act on something the user never chose.
+QString ReadIniSetting(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue);
+
 // An INI file read whole once, for a window that reads many of its values and
 // may write them back: it tells a file that cannot be read from one that holds
 // no such value, so that defaults read from the first are never saved over it.
@@ -34,6 +44,8 @@ public:
     const QString &failure() const { return m_failure; }
     // The value as ReadIniValue gives it.
     QString value(const QString &section, const QString &key, const QString &defaultValue) const;
+    // The value as ReadIniSetting gives it: of a file not read, a std::runtime_error.
+    QString setting(const QString &section, const QString &key, const QString &defaultValue) const;
 
     // A line of the file and its line end ("\r\n", "\n", "\r", or none on a last line without one).
     struct Line {
@@ -42,6 +54,7 @@ public:
     };
 
 private:
+    QString m_file;
     std::vector<Line> m_lines; // read and split once: a window asks for many values
     bool m_read = false;
     QString m_failure;
