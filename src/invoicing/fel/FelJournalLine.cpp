@@ -111,12 +111,8 @@ public:
             }
             return Step::Reading;
         case Within::Escape:
-            if (c == 'u') {
-                m_within = Within::Hex;
-                m_hexLeft = 4;
-                m_code = 0;
-                return Step::Reading;
-            }
+            if (c == 'u')
+                return startHex();
             if (c != '"' && c != '\\' && c != '/' && c != 'b' && c != 'f' && c != 'n' && c != 'r' && c != 't')
                 return Step::Refused;
             m_within = Within::Text;
@@ -129,12 +125,7 @@ public:
             m_within = Within::LowU;
             return Step::Reading;
         case Within::LowU:
-            if (c != 'u')
-                return Step::Refused;
-            m_within = Within::Hex;
-            m_hexLeft = 4;
-            m_code = 0;
-            return Step::Reading;
+            return c == 'u' ? startHex() : Step::Refused;
         case Within::Utf8:
             if (c < m_utf8Low || c > m_utf8High)
                 return Step::Refused;
@@ -365,6 +356,15 @@ private:
             return Step::Refused;
         m_within = high ? Within::LowEscape : Within::Text;
         m_lowHalf = high;
+        return Step::Reading;
+    }
+
+    // The four hex digits of a \u escape follow.
+    Step startHex()
+    {
+        m_within = Within::Hex;
+        m_hexLeft = 4;
+        m_code = 0;
         return Step::Reading;
     }
 

@@ -17,7 +17,6 @@
 
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
-#include "platform/sys/Sys.h"
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the wide ODBC calls must take UTF-16");
 
@@ -744,11 +743,7 @@ struct OdbcBackend::Env {
     std::shared_ptr<SessionPool> pool = std::make_shared<SessionPool>();
 };
 
-OdbcBackend::OdbcBackend(QString driver) : m_env(std::make_unique<Env>()), m_driver(std::move(driver))
-{
-    // Every datetime of an answer becomes a local QDateTime.
-    qinv::sys::readLocalZoneOnce();
-}
+OdbcBackend::OdbcBackend(QString driver) : m_env(std::make_unique<Env>()), m_driver(std::move(driver)) {}
 
 OdbcBackend::~OdbcBackend() = default;
 

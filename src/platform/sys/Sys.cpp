@@ -526,20 +526,15 @@ public:
         if (from >= m_old.size())
             m_sizeChanged = true;
         const qint64 written = m_calls.write(m_file, from, bytes.constData() + from, to - from);
-        // Bytes the system took may be written over the old ones even where it then fails the rest.
+        // Bytes the system took may be written over the old ones even where it then fails the rest; those it
+        // did not take are the old ones still, and putting them back could fail as the write did (a limit on
+        // the file's size).
         if (from < m_old.size())
             m_changed = std::max(m_changed, std::min(from + std::max<qint64>(written, 0), m_old.size()));
         return written == to - from;
     }
-    // After a sync that fails, any of the bytes written since the last good one may be lost: all of them
-    // are put back, up to `writtenOver`.
-    bool sync(qint64 writtenOver)
-    {
-        if (m_calls.sync(m_file))
-            return true;
-        m_changed = std::max(m_changed, writtenOver);
-        return false;
-    }
+    // A sync that fails may lose any byte written since the last good one: they are all counted already.
+    bool sync() { return m_calls.sync(m_file); }
     bool cut(qint64 size)
     {
         m_sizeChanged = true;
@@ -574,8 +569,8 @@ private:
 // The file's own text overwritten, where it cannot be replaced keeping its owner and group. The room for
 // the new text is had before any of the old is overwritten: the part of the new text past the old end is
 // written first and synced, so that a full disk, or a share that reports its failure only at the sync,
-// fails while every byte of the old text is still there; then the rest is written over, synced, and the
-// file cut to the new length. A failure at any step puts the old text back. A power cut in between may
+// fails while every byte of the old text is still there; then the rest is written over, the file cut to
+// the new length, and synced. A failure at any step puts the old text back. A power cut in between may
 // still leave the file mixed.
 Saved writeInPlace(const QString &path, const QByteArray &bytes)
 {
@@ -591,9 +586,9 @@ Saved writeInPlace(const QString &path, const QByteArray &bytes)
     const qint64 newSize = bytes.size();
     const qint64 over = std::min(oldSize, newSize);
     InPlaceWrite write(path, *old, file);
-    if (newSize > oldSize && (!write.write(bytes, oldSize, newSize) || !write.sync(0)))
+    if (newSize > oldSize && (!write.write(bytes, oldSize, newSize) || !write.sync()))
         return write.putBack();
-    if (!write.write(bytes, 0, over) || (newSize < oldSize && !write.cut(newSize)) || !write.sync(over))
+    if (!write.write(bytes, 0, over) || (newSize < oldSize && !write.cut(newSize)) || !write.sync())
         return write.putBack();
     return Saved::Yes;
 }
