@@ -46,8 +46,8 @@ private:
 };
 
 // Zones whose clocks change at 02:00, at midnight (the day starts at 01:00), at the end of the day, by half an
-// hour, south of the equator, never, and two whose history the time zone database keeps (Apia skipped 30
-// December 2011 whole).
+// hour, south of the equator, never, and three whose history the time zone database keeps (Apia skipped 30
+// December 2011 whole; the Azores skip midnight into UTC, where a time that is not shown stands 0 from UTC too).
 const char *const Zones[] = {
     "CET-1CEST,M3.5.0,M10.5.0/3",
     "CST5CDT,M3.2.0/0,M11.1.0/1",
@@ -56,6 +56,7 @@ const char *const Zones[] = {
     "UTC0",
     ":America/Mexico_City",
     ":Pacific/Apia",
+    ":Atlantic/Azores",
 };
 
 // Times of day around the changes of the clocks and the ends of the day, in milliseconds.

@@ -220,11 +220,12 @@ bool LocalDates::clocksKept(QDate day)
     Day &slot = m_days[slotOf(quint64(julianDay), CachedDays)];
     if (!slot.used || slot.julianDay != julianDay) {
         // The time zone database never changes a zone's clocks twice within a day (its changes are days apart):
-        // when both midnights are shown as written and stand as far from UTC, no change fell between them.
+        // when both midnights are shown as written and stand as far from UTC, no change fell between them. A
+        // midnight the clocks skip is invalid, and stands 0 from UTC whatever the zone: it keeps nothing.
         const QDate next = day.addDays(1);
         const QDateTime start(day, QTime(0, 0)), end(next, QTime(0, 0));
-        slot.kept = start.date() == day && start.time() == QTime(0, 0) && end.date() == next &&
-                    end.time() == QTime(0, 0) && start.offsetFromUtc() == end.offsetFromUtc();
+        slot.kept = start.isValid() && end.isValid() && start.date() == day && start.time() == QTime(0, 0) &&
+                    end.date() == next && end.time() == QTime(0, 0) && start.offsetFromUtc() == end.offsetFromUtc();
         slot.julianDay = julianDay;
         slot.used = true;
     }

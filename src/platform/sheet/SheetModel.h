@@ -115,10 +115,10 @@ private:
 
 // The dates of a workbook's cells as the program hands them out: local dates and times, the wall-clock value the
 // spreadsheet shows. A local QDateTime costs a call into the system's time zone each time one is built (a look at
-// the zone's file too, unless sys::readLocalZoneOnce ran), the most a date cell would cost: a serial read again is handed the QDateTime built
-// for it the first time, and a date shown as text is worked out from its digits alone on every day the local
-// clocks are not changed. The results are those of a QDateTime built for each cell. The local zone is taken as it
-// stands when a day or a serial is first asked for.
+// the zone's file too, unless sys::readLocalZoneOnce ran), the most a date cell would cost: a serial read again is
+// handed the QDateTime built for it the first time, and a date shown as text is worked out from its digits alone on
+// every day the local clocks are not changed. The results are those of a QDateTime built for each cell. The local zone
+// is taken as it stands when a day or a serial is first asked for.
 class LocalDates {
 public:
     // QDateTime(date, time) of the serial in local time, as dateTimeFromSerial gives it.
