@@ -336,9 +336,13 @@ public:
 
     QByteArray &buffer() { return m_buffer; }
 
-    // After bytes were added: once there are too many to hold, they go on in the file.
+    // After bytes were added: once there are too many to hold, they go on in the file. A part larger than
+    // a workbook's part may be to be read is not written: the workbook saved would not open again.
     void settle()
     {
+        if (m_written + m_buffer.size() > MaxStreamedPart)
+            cannotSave(m_workbookPath, QStringLiteral("la parte %1 tendría más de %2 bytes, más de los que se leen")
+                                           .arg(m_part, counted(MaxStreamedPart)));
         if (m_buffer.size() >= std::max(m_held, SpillPiece))
             writeOut();
     }
@@ -346,6 +350,7 @@ public:
     // The whole part: its bytes, or the file that holds them, which lasts as long as the spill.
     PartData finish()
     {
+        settle();
         if (!m_file)
             return {m_part, std::move(m_buffer), {}};
         writeOut();
@@ -373,6 +378,7 @@ private:
                 failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
             written += qsizetype(taken);
         }
+        m_written += m_buffer.size();
         // What was held in memory is given back: from here on only a piece is.
         if (m_held > 0) {
             m_held = 0;
@@ -392,6 +398,7 @@ private:
     QString m_part;
     qsizetype m_held; // how much of the part may be held before it goes on in the file; 0 once it does
     QByteArray m_buffer;
+    qint64 m_written = 0; // bytes gone on in the file
     std::unique_ptr<QTemporaryFile> m_file;
 };
 
@@ -625,6 +632,7 @@ private:
                 writeNextEdit(row);
             m_out += "</";
             tag("row>");
+            m_spill.settle();
         }
     }
 
@@ -706,6 +714,7 @@ private:
     {
         const auto edit = m_edit++;
         writeEditCell(row, columnOf(edit->first), 0, edit->second);
+        m_spill.settle();
     }
 
     void writeEditCell(quint32 row, quint32 column, quint32 style, const Edit &edit)
