@@ -165,7 +165,7 @@ TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRef
     struct Case {
         const char *name;
         std::function<void()> load; // F9 with the save failing
-        const char *why; // after the file; "" when it is the workbook layer's own sentence for a full disk
+        const char *why;            // after the file; "" when it is the workbook layer's own sentence for a full disk
     };
     frmMov_Data *w = nullptr;
     QString path;

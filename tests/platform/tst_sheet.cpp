@@ -523,10 +523,11 @@ TEST_F(SheetTest, MarksOfALegacyWorkbookThatCannotBeWrittenBesideItAreToldAsNotW
     }
     EXPECT_FALSE(written);
     const qinv::test::Box box = dialogs.takeOne();
-    EXPECT_EQ(box.text, QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en un libro nuevo "
-                                       "junto a %1.\r\nNo se puede guardar el libro %2: no se pudo crear el archivo "
-                                       "temporal: no hay permiso de acceso")
-                            .arg(file, path("legacy.xlsx")));
+    EXPECT_EQ(box.text,
+              QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en un libro nuevo "
+                             "junto a %1.\r\nNo se puede guardar el libro %2: no se pudo crear el archivo "
+                             "temporal: no hay permiso de acceso")
+                  .arg(file, path("legacy.xlsx")));
     EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_EQ(box.icon, ui::Icon::Critical);
     dialogs.verify();
