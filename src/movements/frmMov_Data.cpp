@@ -443,7 +443,6 @@ void frmMov_Data::ImportPlantilla()
     ui::MsgBox(QStringLiteral("El archivo de Excel debe cumplir con la plantilla descargada.\r\n"), ui::Buttons::Ok,
                QStringLiteral("Info"), ui::Icon::Information);
     TemplateLoad load;
-    bool allRowsHandled = false;
     try {
         CommonDialog &cd = ui::form<zCommon>().CD();
         cd.cancelError = true;
@@ -453,20 +452,19 @@ void frmMov_Data::ImportPlantilla()
         sheet::Sheet &sheet = book.sheet(1);
         const BusyWindow busy(this);
         LoadTemplate(sheet, {idMovimiento(), idBodega(), numero()}, load);
-        allRowsHandled = true;
+        // Every row was handled: a save that fails is told there, and the load ends as a saved one does.
         ui::SaveMarkedWorkbook(book);
-        if (load.reachedEnd)
-            ui::MsgBox(QStringLiteral("Carga Finalizada"), ui::Buttons::Ok, QString(), ui::Icon::Information);
-        else
-            ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"),
-                       ui::Icon::Information);
     } catch (const std::exception &e) {
-        templateStopped(e, allRowsHandled ? 0 : load.row);
+        templateStopped(e, load.row);
         // Once a row was reached the document may hold new lines.
         if (load.row > 0)
             Guarded([this] { LoadLineas(); });
         return;
     }
+    if (load.reachedEnd)
+        ui::MsgBox(QStringLiteral("Carga Finalizada"), ui::Buttons::Ok, QString(), ui::Icon::Information);
+    else
+        ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"), ui::Icon::Information);
     if (load.refused)
         ShowError(QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
     Guarded([this] { LoadLineas(); });

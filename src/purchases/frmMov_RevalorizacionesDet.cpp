@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/OpenWorkbook.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Twips.h"
 #include "purchases/NewCostTemplate.h"
@@ -235,7 +236,7 @@ void frmMov_RevalorizacionesDet::ImportPlantilla()
                 [](const QString &reason) {
                     ui::MsgBox(reason, ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
                 });
-            book.save();
+            ui::SaveMarkedWorkbook(book);
         }
         if (load.reachedLastRow)
             ui::MsgBox(QStringLiteral("Carga Finalizada"), ui::Buttons::Ok, QString(), ui::Icon::Information);

@@ -19,10 +19,12 @@
 #include "counts/CountsTest.h"
 #include "counts/frmMov_ArtDataInv.h"
 #include "counts/frmMov_InventariosData.h"
+#include "platform/tst_sheet_support.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
 #include "shell/zText.h"
+#include "support/FileAccessAs.h"
 #include "support/HeldKey.h"
 
 using namespace qinv;
@@ -441,6 +443,61 @@ TEST_F(InventariosDataTest, AWorkbookLoadMarksAndListsTheCodesNotFound)
               QStringLiteral("ZZ-9"));
     EXPECT_FALSE(missing->Text1()->toPlainText().contains(QStringLiteral("ANTERIOR")));
     shot(*missing);
+}
+
+// The rows are on the server before the marks are saved: a folder the user may not write in leaves the workbook as
+// it was, and the load ends as a saved one, its codes not found listed and the entries read at the next activation.
+TEST_F(InventariosDataTest, AWorkbookWhoseMarksCannotBeSavedIsToldAsLoadedAndListsTheCodesNotFound)
+{
+    const QString path = writeCountWorkbook(dir.filePath(QStringLiteral("conteo.xlsx")), countFixture());
+    ASSERT_TRUE(keepFolderFromOtherUsers(dir.path(), path));
+    const QByteArray bytes = sheettest::bytesOf(path);
+    const QString nextLoad =
+        QStringLiteral("SELECT ISNULL(MAX(ISNULL(CARGA,0)),0) + 1 AS CARGA FROM INVENTARIO_FISICO_CON");
+    server.onText(nextLoad).row({"CARGA"}, {7});
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "11"}}).row({"Existe"}, {1});
+    server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "11"}, {"EAN", "ZZ-9"}}).row({"Existe"}, {0});
+    auto &w = openCapture();
+    dialogs.answer(ui::Answer::Ok).answerFile(path);
+    {
+        const FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        key(list, Qt::Key_F2);
+    }
+
+    const auto row = [](const char *ean, const char *ubicacion, const char *conteo) {
+        return QStringLiteral("Exec vekSetInventarioFisico @Opcion='11',@Numero=12,@EAN='%1',@Ubicacion='%2',"
+                              "@IdUsuario='ana',@Conteo=%3,@Carga=7")
+            .arg(QLatin1String(ean), QLatin1String(ubicacion), QLatin1String(conteo));
+    };
+    EXPECT_EQ(sentSinceMark(), (QStringList{nextLoad, row("A-100", "R-01", "12.5"), row("ZZ-9", "R''02", "2"),
+                                            row("7401234567890", "R-03", "3"), row("A-200", "R-04", "0")}));
+    const std::vector<Box> boxes = newBoxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el "
+                                            "libro.\r\nNo se puede guardar el libro %1: no se pudo crear el archivo "
+                                            "temporal: no hay permiso de acceso")
+                                 .arg(path));
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+    EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
+    EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(sheettest::bytesOf(path), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("conteo.xlsx")});
+
+    zText *missing = ui::FormRegistry::find<zText>();
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_EQ(missing->Text1()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).first().trimmed(),
+              QStringLiteral("ZZ-9"));
+    markSent();
+    ui::activate(missing);
+    ui::activate(&w);
+    processEvents();
+    EXPECT_EQ(sentSinceMark(), QStringList{entries});
 }
 
 TEST_F(InventariosDataTest, ALoadThatFailsEndsInTheCriticalBoxWithTheWindowGivenBack)

@@ -1,6 +1,9 @@
 // The template of movement lines: the download of the document's lines as a
 // workbook and the load of a workbook, row by row, with refused rows marked
 // in the file and a load that stops showing where it stopped.
+#include <functional>
+
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -15,6 +18,8 @@
 #include "platform/tst_sheet_support.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
+#include "support/FileAccessAs.h"
+#include "support/FileSizeLimit.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -151,6 +156,75 @@ TEST_F(MovTemplateTest, WithoutRefusalsTheLoadOnlySaysItFinished)
     ASSERT_EQ(boxes.size(), 3U);
     EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
     EXPECT_EQ(server.last().text, kLinesSqlMovtemplate);
+}
+
+// The rows are on the server before the marks are saved: a save that fails leaves the workbook as it was, and the
+// load ends as a saved one, its refusals told and the lines read again.
+TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRefusals)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> load; // F9 with the save failing
+        const char *why;            // after the file; "" when it is the workbook layer's own sentence for a full disk
+    };
+    frmMov_Data *w = nullptr;
+    QString path;
+    const Case cases[] = {
+        {"a folder the user may not write in",
+         [&] {
+             ASSERT_TRUE(keepFolderFromOtherUsers(dir.path(), path));
+             const FileAccessAs user(1234, 2345);
+             ASSERT_TRUE(user.isSet());
+             load(*w, path);
+         },
+         "no se pudo crear el archivo temporal: no hay permiso de acceso"},
+        {"a disk that fills",
+         [&] {
+             const FileSizeLimit disk(512);
+             ASSERT_TRUE(disk.isSet());
+             load(*w, path);
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        path = workbook({{7001, 88, 0, 0, 12.5}, {7002, 89, 15, 2, 3}});
+        const QByteArray bytes = sheettest::bytesOf(path);
+        server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
+        server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "7002"}}).row({"Error"}, {"LOTE VENCIDO"});
+        w = &openDocument();
+        const size_t sent = server.statements().size();
+        const size_t shown = dialogs.shown().size();
+        c.load();
+
+        EXPECT_EQ(server.textsSince(sent),
+                  QStringList({rowSql("@IdPresentacion=7001,@IdLote=88,@IdDua=0,@LineaDua=0,@Cantidad=12.5"),
+                               rowSql("@IdPresentacion=7002,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
+                               kLinesSqlMovtemplate}));
+        const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
+        ASSERT_EQ(boxes.size(), 5U);
+        EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
+        const QString told = QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el "
+                                            "libro.\r\nNo se puede guardar el libro %1: ")
+                                 .arg(path);
+        if (*c.why) {
+            EXPECT_EQ(boxes[2].text, told + QString::fromUtf8(c.why));
+        }
+        EXPECT_TRUE(boxes[2].text.startsWith(told)) << boxes[2].text.toStdString();
+        EXPECT_GT(boxes[2].text.size(), told.size()) << "the box says why";
+        EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
+        EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+        EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
+        EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
+        EXPECT_EQ(boxes[4].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(sheettest::bytesOf(path), bytes);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("plantilla.xlsx")});
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
 }
 
 struct StopCase {

@@ -479,8 +479,10 @@ TEST_F(SheetTest, LegacyWorkbookIsReadAndItsMarksGoToANewXlsxBeside)
     s.setText(3, 6, QStringLiteral("No existe la presentación"));
     qinv::test::FakeDialogs dialogs;
     ui::setDialogs(&dialogs);
-    const QString saved = ui::SaveMarkedWorkbook(wb);
+    const std::optional<QString> written = ui::SaveMarkedWorkbook(wb);
     ui::setDialogs(nullptr);
+    ASSERT_TRUE(written);
+    const QString saved = *written;
     EXPECT_EQ(saved, path("legacy (2).xlsx"));
     EXPECT_EQ(wb.path(), saved);
     EXPECT_FALSE(wb.isLegacy());
@@ -498,6 +500,41 @@ TEST_F(SheetTest, LegacyWorkbookIsReadAndItsMarksGoToANewXlsxBeside)
     EXPECT_EQ(at(view, "cells", "Plantilla", "F3").toString(), QStringLiteral("No existe la presentación"));
     EXPECT_EQ(at(view, "cells", "Plantilla", "A3").toInt(), 202);
     EXPECT_EQ(at(view, "cells", "Otra", "A2").toString(), QStringLiteral("2024-03-15T00:00:00"));
+}
+
+// The marks are saved once a load's rows are on the server: a new .xlsx that cannot be made beside the legacy file
+// is told as the marks alone not written, naming both files, and leaves the .xls as it was and nothing beside it.
+TEST_F(SheetTest, MarksOfALegacyWorkbookThatCannotBeWrittenBesideItAreToldAsNotWritten)
+{
+    const QString file = copyOfFixture("legacy.xls");
+    const QByteArray original = bytesOf(file);
+    sheet::Workbook wb = sheet::Workbook::open(file);
+    wb.sheet(1).setText(3, 6, QStringLiteral("No existe la presentación"));
+    // Every user reaches the folder; only root may write in it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    qinv::test::FakeDialogs dialogs;
+    std::optional<QString> written;
+    {
+        const qinv::test::FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        ui::setDialogs(&dialogs);
+        written = ui::SaveMarkedWorkbook(wb);
+        ui::setDialogs(nullptr);
+    }
+    EXPECT_FALSE(written);
+    const qinv::test::Box box = dialogs.takeOne();
+    EXPECT_EQ(box.text,
+              QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en un libro nuevo "
+                             "junto a %1.\r\nNo se puede guardar el libro %2: no se pudo crear el archivo "
+                             "temporal: no hay permiso de acceso")
+                  .arg(file, path("legacy.xlsx")));
+    EXPECT_EQ(box.title, QStringLiteral("Error"));
+    EXPECT_EQ(box.icon, ui::Icon::Critical);
+    dialogs.verify();
+    EXPECT_EQ(bytesOf(file), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("legacy.xls")});
+    EXPECT_TRUE(wb.isLegacy()) << "a later save still goes beside the legacy file";
+    EXPECT_EQ(wb.path(), file);
 }
 
 TEST_F(SheetTest, ANewWorkbookIsShownInTheSpreadsheetApplicationFromATemporaryFile)

@@ -12,6 +12,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/tst_sheet_support.h"
 #include "platform/ui/Grid.h"
 #include "purchases/frmMov_RevalorizacionesDet.h"
 #include "purchases/frmMov_RevalorizacionesEnc.h"
@@ -19,6 +20,7 @@
 #include "shell/Session.h"
 #include "shell/Windows.h"
 #include "shell/zCommon.h"
+#include "support/FileAccessAs.h"
 #include "support/StandIn.h"
 #include "support/WindowTest.h"
 
@@ -372,6 +374,54 @@ TEST_F(RevalorizacionesTest, ANewCostTemplateMarksEveryRowAndSavesTheWorkbook)
         << "a row without its answer is not taken";
     EXPECT_EQ(s.text(2, 3), QString()) << "a taken row keeps its third column";
     EXPECT_EQ(s.text(6, 1), QStringLiteral("300")) << "past the end row nothing is touched";
+}
+
+// The rows are on the server before the marks are saved: a folder the user may not write in leaves the workbook as
+// it was, and the load ends as a saved one, its refusals told and the lines read again.
+TEST_F(RevalorizacionesTest, ANewCostTemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRefusals)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("costos.xlsx"));
+    sheet::Workbook::fromRows({"SKU", "Costo"}, {{205, 11.5}, {206, 3}, {0, 9}}).saveAs(path);
+    ASSERT_TRUE(keepFolderFromOtherUsers(dir.path(), path));
+    const QByteArray bytes = sheettest::bytesOf(path);
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}}).row({"Error"}, {""});
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "206"}})
+        .row({"Error"}, {"LA PRESENTACION 206 NO EXISTE"});
+    auto &w = ui::form<frmMov_RevalorizacionesDet>();
+    w.setTag(QStringLiteral("41"));
+    w.showForm();
+    processEvents();
+    const size_t sent = server.statements().size();
+    const size_t shown = dialogs.shown().size();
+    dialogs.answer(ui::Answer::Ok).answerFile(path);
+    {
+        const FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        press(w, "P");
+    }
+
+    EXPECT_EQ(server.textsSince(sent),
+              QStringList({"Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=205, @NuevoCosto=11.5,"
+                           "@idRevalorizacion=41",
+                           "Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=206, @NuevoCosto=3,"
+                           "@idRevalorizacion=41",
+                           "Exec vekGetRevalorizaciones @Opcion=4, @idRevalorizacion=41"}));
+    const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
+    ASSERT_EQ(boxes.size(), 5U);
+    EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el "
+                                            "libro.\r\nNo se puede guardar el libro %1: no se pudo crear el archivo "
+                                            "temporal: no hay permiso de acceso")
+                                 .arg(path));
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+    EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
+    EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
+    EXPECT_EQ(boxes[4].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(sheettest::bytesOf(path), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("costos.xlsx")});
 }
 
 } // namespace

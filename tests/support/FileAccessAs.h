@@ -67,6 +67,16 @@ inline bool keepFromOtherUsers(const QString &folder, const QString &path)
            ::chmod(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
+// Makes `folder` one every user reaches and only root writes in (0755), and the file `path` in it one every user
+// may read and write (0666): to another user (FileAccessAs) the file can be read and written in place, but nothing
+// can be made or renamed beside it, as in a folder of a share the user may only read. False where a mode could not
+// be set.
+inline bool keepFolderFromOtherUsers(const QString &folder, const QString &path)
+{
+    return ::chmod(QFile::encodeName(folder).constData(), 0755) == 0 &&
+           ::chmod(QFile::encodeName(path).constData(), 0666) == 0;
+}
+
 // What the program says of such a file read as another user, before what it does about it.
 inline QString cannotReadKeptFile(const QString &path)
 {

@@ -14,6 +14,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
+#include "support/FileSizeLimit.h"
 #include "support/WindowTest.h"
 #include "transfers/TransfersTest.h"
 #include "transfers/TrasladosCaller.h"
@@ -437,6 +438,47 @@ TEST_F(TrasladosDataTest, TheTemplateLoadSendsRowsUntilAnEmptyPresentationAndMar
     EXPECT_EQ(cells[QStringLiteral("F3")].toString(), QStringLiteral("LOTE SIN EXISTENCIA"));
     EXPECT_FALSE(cells.contains(QStringLiteral("F2")));
     EXPECT_EQ(cells[QStringLiteral("A6")].toInt(), 346);
+}
+
+// A disk that fills while the marks are saved: the rows are on the server, so the load ends as a saved one, its
+// refusals told and the lines read again, and the workbook stays as it was.
+TEST_F(TrasladosDataTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRefusals)
+{
+    const QString path = writeTemplate(dir.filePath(QStringLiteral("carga.xlsx")),
+                                       {{345, 67, 0, 0, 10}, {200, 5, 8, 3, 2.5}, {0, 1, 1, 1, 1}});
+    const QByteArray bytes = sheettest::bytesOf(path);
+    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {QString()});
+    server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "200"}})
+        .row({"Error"}, {QStringLiteral("LOTE SIN EXISTENCIA")});
+    auto &w = openEditor();
+    dialogs.answer(ui::Answer::Ok).answerFile(path);
+    {
+        const FileSizeLimit disk(512);
+        ASSERT_TRUE(disk.isSet());
+        key(&w, Qt::Key_F9);
+    }
+
+    EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10"),
+                                            templateLine(200, 5, 8, 3, "2.5"), lines}));
+    const std::vector<Box> boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), 5U);
+    EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
+    // Why, after the file, is the workbook layer's own sentence for a full disk.
+    const QString told = QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el "
+                                        "libro.\r\nNo se puede guardar el libro %1: ")
+                             .arg(path);
+    EXPECT_TRUE(boxes[2].text.startsWith(told)) << boxes[2].text.toStdString();
+    EXPECT_GT(boxes[2].text.size(), told.size()) << "the box says why";
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+    EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
+    EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
+    EXPECT_EQ(boxes[4].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+    EXPECT_EQ(boxes[4].title, QStringLiteral("Error"));
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(sheettest::bytesOf(path), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("carga.xlsx")});
 }
 
 TEST_F(TrasladosDataTest, ATextInANumberColumnStopsTheLoadWithTheRowsBeforeItSent)

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "platform/sheet/Workbook.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 
 namespace qinv::ui {
@@ -17,10 +18,21 @@ QString ShowWorkbook(sheet::Workbook &workbook, const QString &fileName)
     return path;
 }
 
-QString SaveMarkedWorkbook(sheet::Workbook &workbook)
+std::optional<QString> SaveMarkedWorkbook(sheet::Workbook &workbook)
 {
     const bool legacy = workbook.isLegacy();
-    const QString path = workbook.save();
+    QString path;
+    try {
+        path = workbook.save();
+    } catch (const std::exception &e) {
+        const QString where =
+            legacy ? QStringLiteral("en un libro nuevo junto a %1").arg(QDir::toNativeSeparators(workbook.path()))
+                   : QStringLiteral("en el libro");
+        MsgBox(QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir %1.\r\n%2")
+                   .arg(where, sys::errorText(e)),
+               Buttons::Ok, QStringLiteral("Error"), Icon::Critical);
+        return std::nullopt;
+    }
     if (legacy) {
         MsgBox(QStringLiteral("El archivo de Excel se guardó con las marcas en un libro nuevo:\n%1")
                    .arg(QDir::toNativeSeparators(path)),

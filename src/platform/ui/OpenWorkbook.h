@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qinv::sheet {
 class Workbook;
 }
@@ -13,9 +15,12 @@ namespace qinv::ui {
 // SheetError when it cannot be written or no application opens it. Returns the temporary path.
 QString ShowWorkbook(sheet::Workbook &workbook, const QString &fileName);
 
-// Saves a workbook the program has marked over the file it came from. A legacy .xls cannot be written
-// back; it is saved as a new .xlsx beside it and the user is told that file's name. Returns the path
-// written.
-QString SaveMarkedWorkbook(sheet::Workbook &workbook);
+// Saves the marks of a load, whose rows have all been sent, over the file they were read from. A legacy .xls
+// cannot be written back; it is saved as a new .xlsx beside it and the user is told that file's name.
+// A save that fails (a folder the user may not write in, a full disk) is told as what it is: the rows are
+// loaded and only the marks are not in the file, with the file and why. The caller then ends the load as
+// after a save; a user told only that the workbook could not be saved takes the load for failed and sends
+// every row again. Returns the path written, none when the save failed.
+std::optional<QString> SaveMarkedWorkbook(sheet::Workbook &workbook);
 
 } // namespace qinv::ui
