@@ -16,6 +16,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCombo.h"
@@ -58,7 +59,7 @@ QLineEdit *addBox(QHBoxLayout *row, const char *name, int widthTwips = 0)
 QDateEdit *addDate(QFormLayout *form, const QString &label, const char *name)
 {
     auto *date = ui::addNamedRow<QDateEdit>(form, label, name);
-    date->setCalendarPopup(true);
+    ui::SetSpanishCalendarPopup(date);
     date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return date;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "shell/Funciones.h"
 #include "shell/Teclas.h"
@@ -31,7 +32,7 @@ frmRep_BalanceSaldos::frmRep_BalanceSaldos()
     m_Del = ui::addNamedRow<QDateEdit>(form, QStringLiteral("INVENTARIO DEL:"), "Del");
     m_Al = ui::addNamedRow<QDateEdit>(form, QStringLiteral("INVENTARIO AL:"), "Al");
     for (QDateEdit *date : {m_Del, m_Al}) {
-        date->setCalendarPopup(true);
+        ui::SetSpanishCalendarPopup(date);
         date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
     const ItemRange range = addItemRange(QStringLiteral("ARITCULO INICIAL:"), QStringLiteral("ARTICULO FINAL:"),

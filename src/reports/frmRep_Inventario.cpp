@@ -10,6 +10,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
@@ -36,7 +37,7 @@ frmRep_Inventario::frmRep_Inventario()
     m_Tipo = ui::addNamedRow<QComboBox>(form, QStringLiteral("TIPO:"), "Tipo");
     m_Tipo->setMinimumWidth(ui::twips(5400));
     m_Fecha = ui::addNamedRow<QDateEdit>(form, QStringLiteral("INVENTARIO AL:"), "Fecha");
-    m_Fecha->setCalendarPopup(true);
+    ui::SetSpanishCalendarPopup(m_Fecha);
     m_Fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     const ItemRange range =
         addItemRange(QStringLiteral("CODIGO INICIAL:"), QStringLiteral("CODIGO FINAL:"), F1Key::Press, F1Key::Press);

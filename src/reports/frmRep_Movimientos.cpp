@@ -7,6 +7,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
@@ -32,7 +33,7 @@ frmRep_Movimientos::frmRep_Movimientos()
     m_fInicial = ui::addNamedRow<QDateEdit>(form, QStringLiteral("Fecha Inicial:"), "fInicial");
     m_fFinal = ui::addNamedRow<QDateEdit>(form, QStringLiteral("Fecha Final:"), "fFinal");
     for (QDateEdit *date : {m_fInicial, m_fFinal}) {
-        date->setCalendarPopup(true);
+        ui::SetSpanishCalendarPopup(date);
         date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
     m_cbTran = ui::addNamedRow<QComboBox>(form, QStringLiteral("Transaccion:"), "cbTran");

@@ -51,6 +51,9 @@ TEST_F(FacturasClienteTest, OpensOnTheCurrentMonthUpToToday)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(w.Inicial()->date(), QDate(today.year(), today.month(), 1));
     EXPECT_EQ(w.Final()->date(), today);
+    for (QDateEdit *date : {w.Inicial(), w.Final()})
+        EXPECT_EQ(calendarTexts(*date->calendarWidget()).mid(2, 2), (QStringList{"dom", "lun"}))
+            << "its calendar in Spanish";
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Consulta de Facturas"));
 }
 

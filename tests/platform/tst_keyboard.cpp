@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -475,6 +476,65 @@ TEST_F(KeyboardTest, AClickRefusedActsOnNothingHoweverLateItsReleaseComes)
         QTest::mouseClick(w->list->viewport(), Qt::LeftButton, {}, rowAt(0));
         ui::activate(w->box);
         processEvents();
+    }
+    w->unload();
+    processEvents();
+}
+
+// A move of the pointer over `widget` with the left button held.
+void dragOver(QWidget *widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// The button held after a refused press drags nothing: a list pressed on one row and dragged to another while
+// the box refuses keeps its current row, until the release of that press. A drag of the list after that
+// release moves the row as usual, and so does a drag in another window while the refused press is held, and
+// a press that was not dropped because the one refused lost its release.
+TEST_F(KeyboardTest, ARefusedPressDragsNothingUntilItsRelease)
+{
+    auto *w = new frmRechazo;
+    w->showForm();
+    const auto rowAt = [](QListWidget *list, int row) { return list->visualItemRect(list->item(row)).center(); };
+    QListWidget *list = w->list;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowAt(list, 0));
+    ASSERT_EQ(list->currentRow(), 0);
+    QListWidget other;
+    other.addItems({QStringLiteral("Una"), QStringLiteral("Otra")});
+    other.show();
+    other.setCurrentRow(0);
+
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "let go" : "the release lost");
+        ui::activate(w->box);
+        processEvents();
+        ASSERT_EQ(keyboard(), w->box);
+        w->refuse = true;
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowAt(list, 0));
+        processEvents();
+        QTest::mouseMove(list->viewport(), rowAt(list, 1));
+        EXPECT_EQ(list->currentRow(), 0) << "the drag of the refused press";
+        EXPECT_EQ(keyboard(), w->box);
+        dragOver(other.viewport(), rowAt(&other, 1));
+        EXPECT_EQ(other.currentRow(), 1) << "a drag in another window";
+        other.setCurrentRow(0);
+        if (released) {
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowAt(list, 1));
+            EXPECT_EQ(list->currentRow(), 0);
+            dragOver(list->viewport(), rowAt(list, 1));
+            EXPECT_EQ(list->currentRow(), 1) << "a drag after the release";
+            list->setCurrentRow(0);
+            ui::activate(w->box);
+            processEvents();
+        }
+        w->refuse = false;
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowAt(list, 0));
+        QTest::mouseMove(list->viewport(), rowAt(list, 1));
+        EXPECT_EQ(list->currentRow(), 1) << "the drag of a press not dropped";
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowAt(list, 1));
+        EXPECT_EQ(keyboard(), list);
+        list->setCurrentRow(0);
     }
     w->unload();
     processEvents();

@@ -61,6 +61,9 @@ TEST_F(BalanceTest, StatementTitlesAndShading)
     auto &w = openFilter();
     EXPECT_EQ(Del->date(), ReportFilter::firstOfMonth());
     EXPECT_EQ(Al->date(), QDate::currentDate());
+    for (QDateEdit *date : {Del, Al})
+        EXPECT_EQ(calendarTexts(*date->calendarWidget()).mid(2, 2), (QStringList{"dom", "lun"}))
+            << "its calendar in Spanish";
     Del->setDate(QDate(2025, 3, 1));
     Al->setDate(QDate(2025, 3, 20));
     child<QPushButton>(w, "cImprimir")->click();

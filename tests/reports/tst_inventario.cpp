@@ -78,6 +78,8 @@ TEST_F(InventarioTest, StatementsOfEachUse)
     cInicial->setText(QStringLiteral("A"));
     cFinal->setText(QStringLiteral("B"));
     Fecha->setDate(QDate(2025, 3, 31));
+    EXPECT_EQ(calendarTexts(*Fecha->calendarWidget()).mid(2, 2), (QStringList{"dom", "lun"}))
+        << "its calendar in Spanish";
 
     struct Case {
         int kind;

@@ -60,6 +60,9 @@ TEST_F(MovimientosTest, OpensOnTheFirstEntriesAndTheMonthSoFar)
     EXPECT_EQ(server.opened(), 1) << "both lists on one connection";
     EXPECT_EQ(fInicial->date(), ReportFilter::firstOfMonth());
     EXPECT_EQ(fFinal->date(), QDate::currentDate());
+    for (QDateEdit *date : {fInicial, fFinal})
+        EXPECT_EQ(calendarTexts(*date->calendarWidget()).mid(2, 2), (QStringList{"dom", "lun"}))
+            << "its calendar in Spanish";
     EXPECT_EQ(cbTran->currentText(), QStringLiteral("5 - COMPRA"));
     EXPECT_EQ(cbBodega->currentText(), QStringLiteral("01    - CENTRAL"));
     EXPECT_EQ(cbTipo->currentText(), QStringLiteral("P - PENDIENTES"));

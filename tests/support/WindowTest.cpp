@@ -5,13 +5,16 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include "platform/db/Backend.h"
@@ -150,6 +153,20 @@ void type(QWidget *box, const QString &text)
     if (current.isValid() && view->visualRect(current).isEmpty())
         return failure() << ", its current cell in column " << current.column() << ", which is not shown";
     return ::testing::AssertionSuccess();
+}
+
+QStringList calendarTexts(QCalendarWidget &calendar)
+{
+    // Qt's own names for the parts of its calendar.
+    QStringList texts{child<QToolButton>(calendar, "qt_calendar_monthbutton")->text(),
+                      child<QToolButton>(calendar, "qt_calendar_yearbutton")->text()};
+    const QAbstractItemModel *days = child<QTableView>(calendar, "qt_calendar_calendarview")->model();
+    for (int column = 0; column < days->columnCount(); ++column) {
+        const QString name = days->index(0, column).data().toString();
+        if (!name.isEmpty())
+            texts << name;
+    }
+    return texts;
 }
 
 QWidget *keyboard()

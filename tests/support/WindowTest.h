@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
+class QCalendarWidget;
 class QLineEdit;
 
 #include "platform/ui/Form.h"
@@ -85,6 +87,10 @@ bool showsAsChosen(QComboBox *combo, const QString &text);
 
 // Types each character as a key press carrying it, as the keyboard does.
 void type(QWidget *box, const QString &text);
+
+// What a calendar shows the user: the month and the year of its header, then
+// its days' names in the order of its columns.
+QStringList calendarTexts(QCalendarWidget &calendar);
 
 // Runs pending events, including deferred deletions.
 void processEvents();

@@ -1,6 +1,7 @@
 #include "platform/ui/DateBox.h"
 
 #include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -62,6 +63,7 @@ void DateBox::showCalendar()
         m_calendar = new QCalendarWidget(this);
         m_calendar->setWindowFlags(Qt::Popup);
         m_calendar->setObjectName(QStringLiteral("Calendario"));
+        SpeakSpanish(m_calendar);
         connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::takeCalendarDate);
         connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::takeCalendarDate);
     }
@@ -75,6 +77,19 @@ void DateBox::takeCalendarDate(const QDate &date)
     setDate(date);
     m_calendar->hide();
     m_edit->setFocus();
+}
+
+void SpeakSpanish(QCalendarWidget *calendar)
+{
+    // Spanish as Guatemala writes it: the names all Spanish shares, and the
+    // week from Sunday, as the program's desks count it.
+    calendar->setLocale(QLocale(QLocale::Spanish, QLocale::Guatemala));
+}
+
+void SetSpanishCalendarPopup(QDateTimeEdit *edit)
+{
+    edit->setCalendarPopup(true);
+    SpeakSpanish(edit->calendarWidget());
 }
 
 } // namespace qinv::ui

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCalendarWidget;
+class QDateTimeEdit;
 class QLineEdit;
 class QToolButton;
 
@@ -34,5 +35,15 @@ private:
     QToolButton *m_button;
     QCalendarWidget *m_calendar = nullptr;
 };
+
+// A calendar the user picks a date in speaks Spanish ("diciembre", "lun") and
+// starts its weeks on Sunday, as the desks' own calendars do, whatever the
+// workstation's locale: Qt carries the Spanish names itself, so no locale
+// need be installed. Only the calendar: the program's default locale, and
+// with it every number and date it formats, stays as it is.
+void SpeakSpanish(QCalendarWidget *calendar);
+
+// Gives `edit` its calendar pop-up, in Spanish.
+void SetSpanishCalendarPopup(QDateTimeEdit *edit);
 
 } // namespace qinv::ui

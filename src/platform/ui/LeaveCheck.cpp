@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -78,10 +79,12 @@ private:
 // leave is no leave by any path: the press (or the wheel turn, which asks for
 // the focus the same way) that comes next to that window, the one refused, is
 // dropped, and so is the release of that press, however late the user lets
-// go (a list would take it for a click on the row it last pressed). Once the
-// program is back in its event loop no other press is dropped, and a press
-// that is not dropped means the release was lost to the box that told the
-// refusal: the release of that press is let through.
+// go (a list would take it for a click on the row it last pressed), and every
+// move of that window with the button held until then (a list would make the
+// row dragged to its current one, and a drag would start). Once the program
+// is back in its event loop no other press is dropped, and a press that is
+// not dropped means the release was lost to the box that told the refusal:
+// that press, its moves and its release are let through.
 class RefusedClick final : public QObject {
 public:
     static void drop(QWidget *window)
@@ -110,7 +113,9 @@ protected:
         const QEvent::Type type = event->type();
         const bool wheel = type == QEvent::Wheel;
         const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-        if (!press && !wheel && !(type == QEvent::MouseButtonRelease && m_release))
+        // A move with no button held is the pointer passing by, no part of the press.
+        const bool drag = type == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton;
+        if (!press && !wheel && !((type == QEvent::MouseButtonRelease || drag) && m_release))
             return false;
         const bool ofWindow =
             m_window && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window;
@@ -121,9 +126,11 @@ protected:
         }
         if (!ofWindow)
             return false;
+        event->accept();
+        if (drag)
+            return true;
         m_press = false;
         m_release = press;
-        event->accept();
         return true;
     }
 
