@@ -112,7 +112,14 @@ void frmAdm_Automatico::pass()
     const IniText settings(gConnections.gIniFile);
     if (!settings.isRead()) {
         m_station->setStatus(IniNotReadText(gConnections.gIniFile, settings.failure()));
+        m_statusSaysUnread = true;
         return;
+    }
+    // The file reads again, so the line no longer says it does not; a document that could not be printed
+    // stays said until another fails, as it always did.
+    if (m_statusSaysUnread) {
+        m_station->setStatus({});
+        m_statusSaysUnread = false;
     }
     if (m_mode == QLatin1String("FAC"))
         PrintPendientesFac(settings);

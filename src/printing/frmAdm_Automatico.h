@@ -24,7 +24,7 @@ class PrintStation;
 // section "INV"; the mode is read once when the window opens, the rest once a
 // pass. A file that is there but cannot be read whole is said: in a box when
 // the window opens, which then does not; on the status line by a pass, which
-// then prints nothing.
+// then prints nothing, until a pass reads it again.
 class frmAdm_Automatico final : public ui::Form {
     Q_OBJECT
 public:
@@ -54,6 +54,8 @@ private:
     printing::PrintStation *m_station;
     QString m_mode;
     QPointer<report::Report> m_slip;
+    // Whether the status line says that a pass could not read the file.
+    bool m_statusSaysUnread = false;
 };
 
 } // namespace qinv

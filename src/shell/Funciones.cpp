@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <QDir>
+
 #include "platform/db/DbError.h"
 #include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
@@ -18,32 +20,45 @@ void ShowError(const QString &message)
     ui::ErrorBox(message);
 }
 
-void ShowIniNotSaved(const QString &iniFile, sys::Saved saved)
+QString IniNotSavedText(const QString &iniFile, const sys::Written &written)
 {
-    if (saved == sys::Saved::Damaged) {
-        ShowError(QStringLiteral("No se pudo guardar la configuración en el archivo ") + iniFile +
-                  QStringLiteral(" ni dejarlo como estaba: puede haber quedado incompleto. Revise su contenido "
-                                 "antes de volver a usarlo."));
-        return;
-    }
-    ShowError(QStringLiteral("No se pudo guardar la configuración en el archivo ") + iniFile +
-              QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
+    const QString why =
+        written.failure.isEmpty() ? QStringLiteral("el sistema no pudo completar la operación") : written.failure;
+    const QString notSaved = QStringLiteral("No se pudo guardar la configuración en el archivo %1: %2.")
+                                 .arg(QDir::toNativeSeparators(iniFile), why);
+    if (written.saved == sys::Saved::Damaged)
+        return notSaved + QStringLiteral(" Tampoco se pudo dejar como estaba: puede haber quedado dañado. Revise su "
+                                         "contenido antes de volver a usarlo.");
+    return notSaved + QStringLiteral(" El archivo se ha dejado como estaba.");
+}
+
+QString IniUnreadableText(const QString &iniFile, const QString &failure)
+{
+    return IniNotReadText(iniFile, failure) + QStringLiteral(" El archivo se deja como está.");
 }
 
 void ShowIniUnreadable(const QString &iniFile, const QString &failure)
 {
-    ShowError(IniNotReadText(iniFile, failure) + QStringLiteral(" El archivo se deja como está."));
+    ShowError(IniUnreadableText(iniFile, failure));
+}
+
+QString WriteIniSettings(const QString &iniFile, const std::vector<IniValue> &values)
+{
+    QString unreadable;
+    const sys::Written written = WriteIniValues(iniFile, values, &unreadable);
+    if (!unreadable.isEmpty())
+        return IniUnreadableText(iniFile, unreadable);
+    if (written.saved != sys::Saved::Yes)
+        return IniNotSavedText(iniFile, written);
+    return {};
 }
 
 bool SaveIniValues(const QString &iniFile, const std::vector<IniValue> &values)
 {
-    QString unreadable;
-    const sys::Saved saved = WriteIniValues(iniFile, values, &unreadable);
-    if (!unreadable.isEmpty())
-        ShowIniUnreadable(iniFile, unreadable);
-    else if (saved != sys::Saved::Yes)
-        ShowIniNotSaved(iniFile, saved);
-    return saved == sys::Saved::Yes;
+    const QString notSaved = WriteIniSettings(iniFile, values);
+    if (!notSaved.isEmpty())
+        ShowError(notSaved);
+    return notSaved.isEmpty();
 }
 
 void ShowInfo(const QString &message)

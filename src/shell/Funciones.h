@@ -15,15 +15,20 @@ namespace qinv {
 void ShowError(const QString &message);
 // Successes and notices: information icon, title "Info".
 void ShowInfo(const QString &message);
-// A setting the user asked to save that the INI file did not take: the file was
-// left as it was (sys::Saved::No), or left damaged (sys::Saved::Damaged).
-void ShowIniNotSaved(const QString &iniFile, sys::Saved saved);
+// The box of a setting the user asked to save that the INI file did not take,
+// and why, as the system said it: the file was left as it was (sys::Saved::No),
+// or may be left damaged (sys::Saved::Damaged).
+QString IniNotSavedText(const QString &iniFile, const sys::Written &written);
 // An INI file that is there but could not be read whole, and why: a window that
 // would write back what it read shows nothing of it and saves nothing over it.
+QString IniUnreadableText(const QString &iniFile, const QString &failure);
 void ShowIniUnreadable(const QString &iniFile, const QString &failure);
-// Writes settings the user chose (WriteIniValues: all of them or none) and, where
-// they were not written, says why with one of the two boxes above. True when
-// they were written.
+// Writes settings the user chose (WriteIniValues: all of them or none). Empty
+// when they were written; else the text of the box that says why not, of
+// IniNotSavedText or IniUnreadableText.
+QString WriteIniSettings(const QString &iniFile, const std::vector<IniValue> &values);
+// WriteIniSettings, saying with ShowError why the settings were not written.
+// True when they were.
 bool SaveIniValues(const QString &iniFile, const std::vector<IniValue> &values);
 // Lets a developer copy a statement before it runs; only for the user "sys".
 void ShowSqlForDebug(const QString &sql);

@@ -80,19 +80,28 @@ void frmCat_Conexiones::onLoad()
         m_vsData->setRow(1);
 }
 
+bool frmCat_Conexiones::onQueryUnload()
+{
+    if (!m_fileRead || tag() != QLatin1String("S"))
+        return true;
+    const QString notSaved = WriteIniSettings(gConnections.gIniFile, ConexionesValues(rows()));
+    if (notSaved.isEmpty())
+        return true;
+    // Closed at once, the window would take with it every change the file did not keep.
+    m_changesLost = ui::AskYesNo(notSaved + QStringLiteral("\n\nLos cambios de la lista de empresas no se guardaron. "
+                                                           "¿Desea cerrar la ventana y perderlos?"),
+                                 QStringLiteral("Error"), ui::Icon::Warning);
+    return m_changesLost;
+}
+
 void frmCat_Conexiones::onUnload()
 {
     // After a file this window could not read, the login keeps its list rather than say so again; after
-    // a save that failed, the file is as it was, and so is the login's list.
-    if (!m_fileRead || (tag() == QLatin1String("S") && !save()))
+    // a save that failed, it lists what it listed.
+    if (!m_fileRead || m_changesLost)
         return;
     if (fLogin *login = ui::FormRegistry::find<fLogin>())
         login->CargarConexiones();
-}
-
-bool frmCat_Conexiones::save()
-{
-    return SaveIniValues(gConnections.gIniFile, ConexionesValues(rows()));
 }
 
 std::vector<Conexion> frmCat_Conexiones::rows() const

@@ -16,10 +16,13 @@ namespace qinv {
 
 // The editor of the named connections ("Empresas"), opened from the login.
 // Rows are added, changed, deleted and reordered in the grid; qOne.ini is
-// rewritten in full when the window closes, and only after a change. A file
-// that is there but cannot be read whole is said and the window does not open:
-// the list it would show, written back, would drop the file's connections. The
-// login's list is reloaded on closing, unless the file could not be read.
+// rewritten in full when the window closes, and only after a change. A save
+// that fails is said, and the window closes only if the user then chooses to
+// lose the changes: otherwise it stays open with them, and closing it again
+// saves again. A file that is there but cannot be read whole is said and the
+// window does not open: the list it would show, written back, would drop the
+// file's connections. The login's list is reloaded on closing, unless the file
+// could not be read or the changes were not saved.
 class frmCat_Conexiones final : public ui::Form {
     Q_OBJECT
 public:
@@ -40,6 +43,7 @@ public:
 
 protected:
     void onLoad() override;
+    bool onQueryUnload() override;
     void onUnload() override;
 
 private:
@@ -52,13 +56,13 @@ private:
     bool hasCurrentDataRow() const;
     void setRowValues(int row, const Conexion &values);
     void markModified() { setTag(QStringLiteral("S")); }
-    // True when the file took the list.
-    bool save();
 
     QToolBar *m_toolbar;
     ui::Grid *m_vsData;
     // Whether qOne.ini could be read when this window last read it.
     bool m_fileRead = false;
+    // Whether the window closes with changes the file did not take.
+    bool m_changesLost = false;
 };
 
 } // namespace qinv

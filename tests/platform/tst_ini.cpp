@@ -33,6 +33,11 @@ void putBytes(const QString &file, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// Why a write failed, as the system said it.
+const QString kNoPermission = QStringLiteral("no hay permiso de acceso");
+const QString kIoError = QStringLiteral("ocurrió un error de lectura o escritura en el disco");
+const QString kTooLarge = QStringLiteral("el archivo pasa del tamaño que el disco o el sistema permiten");
+
 class IniTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -291,7 +296,10 @@ TEST_F(IniTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
     {
         const qinv::test::FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.isSet());
-        WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+        const qinv::sys::Written written =
+            WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+        EXPECT_EQ(written.saved, qinv::sys::Saved::No);
+        EXPECT_EQ(written.failure, kTooLarge);
     }
 
     EXPECT_EQ(bytesOf(path()), before);
@@ -339,9 +347,10 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
         {
             const qinv::test::FileAccessAs writer(c.writer, c.writer == 0 ? 0 : group);
             ASSERT_TRUE(writer.isSet());
-            EXPECT_EQ(
-                WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2")),
-                c.saved ? qinv::sys::Saved::Yes : qinv::sys::Saved::No);
+            const qinv::sys::Written written =
+                WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+            EXPECT_EQ(written.saved, c.saved ? qinv::sys::Saved::Yes : qinv::sys::Saved::No);
+            EXPECT_EQ(written.failure, c.saved ? QString() : kNoPermission);
         }
 
         EXPECT_EQ(bytesOf(file), c.saved ? QByteArray(before).replace("CENTRAL", "AGENCIA2") : before);
@@ -355,12 +364,13 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
     }
 }
 
-// Written in place (a folder the user may not write in), the answer says what the file holds: Yes with
-// the new text whole, No with every byte of the old text as it was, whatever step failed (a full disk or a
-// file-size limit, here this process's own; an I/O error of a share part way through a write; an error the
-// share reports only at the sync; a cut that fails), and Damaged only where the old text could not be put
-// back either.
-TEST_F(IniTest, AnInPlaceWriteLeavesTheNewTextOrTheOldAndSaysWhich)
+// Written in place (a folder the user may not write in), the answer is what a read of the file shows: Yes
+// with the new text whole, No with every byte of the old text as it was, Damaged with neither; and a failure
+// says why, as the system said it. Whatever step failed: a full disk or a file-size limit (here this process's
+// own), an I/O error of a share part way through a write, a write whose bytes land though the share answers an
+// error for them (as NFS reports an earlier write-back error), an error the share reports only at the sync, a
+// cut that fails, a share whose writes then keep failing.
+TEST_F(IniTest, AnInPlaceWriteAnswersWhatTheFileHoldsAndWhy)
 {
     using qinv::sys::Saved;
     constexpr uid_t member = 4321;
@@ -372,35 +382,52 @@ TEST_F(IniTest, AnInPlaceWriteLeavesTheNewTextOrTheOldAndSaysWhich)
     before += QByteArray(8201 - 2 - before.size(), 'x') + "\r\n";
     ASSERT_EQ(before.size(), 8201);
     const char *longer = "AGENCIA NORTE 2", *shorter = "C1", *same = "AGENCIA";
-    enum class Holds { Old, New, Mixed, Unknown };
     using enum Saved;
-    using enum Holds;
+    enum Cause { None, Io, TooLarge };
     const struct {
         const char *what;
         const char *value;
         int sizeLimit; // 0: none
         qinv::test::FailingShare::Failures fail;
         Saved saved;
-        Holds holds;
+        Cause cause;
     } cases[] = {
-        {"a longer value", longer, 0, {}, Yes, New},
-        {"a shorter value", shorter, 0, {}, Yes, New},
-        {"a value of the same length", same, 0, {}, Yes, New},
-        {"a longer value, with no room for it", longer, 1024, {}, No, Old},
-        {"a shorter value, the file-size limit reached part way", shorter, 1024, {}, No, Old},
-        {"longer, an I/O error part way through the growth", longer, 0, {.write = 1, .part = 4}, No, Old},
-        {"longer, an I/O error half way over the old text", longer, 0, {.write = 2, .part = 4000}, No, Old},
-        {"shorter, an I/O error half way", shorter, 0, {.write = 1, .part = 4000}, No, Old},
-        {"a longer value, an I/O error at once", longer, 0, {.write = 2}, No, Old},
+        {"a longer value", longer, 0, {}, Yes, None},
+        {"a shorter value", shorter, 0, {}, Yes, None},
+        {"a value of the same length", same, 0, {}, Yes, None},
+        {"a longer value, with no room for it", longer, 1024, {}, No, TooLarge},
+        {"a shorter value, the file-size limit reached part way", shorter, 1024, {}, No, TooLarge},
+        {"longer, an I/O error part way through the growth", longer, 0, {.write = 1, .part = 4}, No, Io},
+        {"longer, an I/O error half way over the old text", longer, 0, {.write = 2, .part = 4000}, No, Io},
+        {"shorter, an I/O error half way", shorter, 0, {.write = 1, .part = 4000}, No, Io},
+        {"a longer value, an I/O error at once", longer, 0, {.write = 2}, No, Io},
         // Caught before any old byte is written over, so that nothing of the old text needs putting back.
-        {"longer, the growth refused at its sync, no write after", longer, 0, {.writesFrom = 2, .sync = 1}, No, Old},
-        {"a longer value, refused at the last sync", longer, 0, {.sync = 2}, No, Old},
-        {"a value of the same length, written whole, refused at the sync", same, 0, {.sync = 1}, No, Old},
-        {"a shorter value, the cut refused", shorter, 0, {.resize = 1}, No, Old},
-        {"a shorter value, refused at the sync after the cut", shorter, 0, {.sync = 1}, No, Old},
-        // The old text cannot be put back.
-        {"shorter, I/O error, no write after", shorter, 0, {.write = 1, .part = 4000, .writesFrom = 2}, Damaged, Mixed},
-        {"a value of the same length, refused at every sync", same, 0, {.syncsFrom = 1}, Damaged, Unknown},
+        {"longer, the growth refused at its sync, no write after", longer, 0, {.writesFrom = 2, .sync = 1}, No, Io},
+        {"a longer value, refused at the last sync", longer, 0, {.sync = 2}, No, Io},
+        {"a value of the same length, written whole, refused at the sync", same, 0, {.sync = 1}, No, Io},
+        {"a shorter value, the cut refused", shorter, 0, {.resize = 1}, No, Io},
+        {"a shorter value, refused at the sync after the cut", shorter, 0, {.sync = 1}, No, Io},
+        // The old text is put back, though the share refuses to say that it reached it.
+        {"a value of the same length, refused at every sync", same, 0, {.syncsFrom = 1}, No, Io},
+        // Every byte of a write the share failed is put back, also those it said it did not take.
+        {"shorter, the write lands and then fails", shorter, 0, {.lands = 1}, No, Io},
+        {"same length, the write lands and then fails", same, 0, {.lands = 1}, No, Io},
+        {"longer, the growth lands and then fails", longer, 0, {.lands = 1}, No, Io},
+        {"longer, the write over the old text lands and then fails", longer, 0, {.lands = 2}, No, Io},
+        {"shorter, every write lands and fails", shorter, 0, {.landsFrom = 1}, No, Io},
+        {"same length, every write lands and fails", same, 0, {.landsFrom = 1}, No, Io},
+        {"longer, every write lands and fails", longer, 0, {.landsFrom = 1}, No, Io},
+        // The write lands and fails, and the share takes nothing more: the file holds what the write left.
+        {"shorter, lands, then no write", shorter, 0, {.writesFrom = 2, .lands = 1}, Damaged, Io},
+        {"same length, lands, then no write", same, 0, {.writesFrom = 2, .lands = 1}, Yes, None},
+        {"longer, the growth lands, then no write", longer, 0, {.writesFrom = 2, .lands = 1}, No, Io},
+        {"longer, lands over the old text, then no write", longer, 0, {.writesFrom = 3, .lands = 2}, Damaged, Io},
+        {"shorter, I/O error half way, then no write",
+         shorter,
+         0,
+         {.write = 1, .part = 4000, .writesFrom = 2},
+         Damaged,
+         Io},
     };
     // Only root may make a file in the program's folder; the group's members may write qOne.ini.
     const QString folder = dir.filePath(QStringLiteral("programa"));
@@ -417,7 +444,7 @@ TEST_F(IniTest, AnInPlaceWriteLeavesTheNewTextOrTheOldAndSaysWhich)
         struct stat old = {};
         ASSERT_EQ(::stat(name.constData(), &old), 0);
 
-        std::optional<Saved> saved;
+        std::optional<qinv::sys::Written> written;
         {
             const qinv::test::FileAccessAs writer(member, group);
             ASSERT_TRUE(writer.isSet());
@@ -426,25 +453,16 @@ TEST_F(IniTest, AnInPlaceWriteLeavesTheNewTextOrTheOldAndSaysWhich)
             if (c.sizeLimit > 0) {
                 ASSERT_TRUE(limit.emplace(rlim_t(c.sizeLimit)).isSet());
             }
-            saved = WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QLatin1String(c.value));
+            written =
+                WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QLatin1String(c.value));
         }
 
-        EXPECT_EQ(saved, c.saved);
+        const QByteArray holds = bytesOf(file);
         const QByteArray after = QByteArray(before).replace("CENTRAL", c.value);
-        switch (c.holds) {
-        case Holds::Old:
-            EXPECT_EQ(bytesOf(file), before);
-            break;
-        case Holds::New:
-            EXPECT_EQ(bytesOf(file), after);
-            break;
-        case Holds::Mixed:
-            EXPECT_NE(bytesOf(file), before);
-            EXPECT_NE(bytesOf(file), after);
-            break;
-        case Holds::Unknown:
-            break;
-        }
+        EXPECT_EQ(written->saved, holds == after ? Yes : holds == before ? No : Damaged) << "what the file holds";
+        EXPECT_EQ(written->saved, c.saved);
+        const QString causes[] = {QString(), kIoError, kTooLarge};
+        EXPECT_EQ(written->failure, causes[c.cause]);
         struct stat now = {};
         ASSERT_EQ(::stat(name.constData(), &now), 0);
         EXPECT_EQ(now.st_ino, old.st_ino) << "written in place";
@@ -455,22 +473,27 @@ TEST_F(IniTest, AnInPlaceWriteLeavesTheNewTextOrTheOldAndSaysWhich)
 TEST_F(IniTest, UnwritablePlaceIsLeftAsItWasAndTheWriteSaysSo)
 {
     putBytes(path("plain.txt"), "not a folder");
-    const QString places[] = {
-        dir.filePath(QStringLiteral("missing/qOne.ini")),
-        dir.filePath(QStringLiteral("plain.txt/qOne.ini")),
-        dir.path(),
+    const struct {
+        QString place;
+        const char *failure;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing/qOne.ini")), "no existe el archivo o la carpeta"},
+        {dir.filePath(QStringLiteral("plain.txt/qOne.ini")), "una parte de la ruta no es una carpeta"},
+        {dir.path(), "la ruta es una carpeta, no un archivo"},
     };
-    for (const QString &place : places) {
+    for (const auto &[place, failure] : cases) {
         SCOPED_TRACE(place.toStdString());
-        EXPECT_EQ(WriteIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")),
-                  qinv::sys::Saved::No);
+        const qinv::sys::Written written =
+            WriteIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+        EXPECT_EQ(written.saved, qinv::sys::Saved::No);
+        EXPECT_EQ(written.failure, QString::fromUtf8(failure));
         EXPECT_EQ(ReadIniValue(place, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("def")),
                   QStringLiteral("def"));
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
     EXPECT_EQ(bytesOf(path("plain.txt")), QByteArray("not a folder"));
-    EXPECT_EQ(WriteIniValue(path("qOne.ini"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")),
+    EXPECT_EQ(WriteIniValue(path("qOne.ini"), QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")).saved,
               qinv::sys::Saved::Yes)
         << "the place beside, which takes it";
 }

@@ -202,7 +202,8 @@ TEST_F(AutomaticoTest, NoInvSectionSendsAnEmptyWarehouseText)
 
 // qOne.ini that is there but cannot be read (another user's file, as a share may refuse it for a moment) is
 // never taken for one without settings: read as defaults, they would send the slips to the system's printer
-// and the server would mark them printed. The pass prints nothing and says why; the next one prints.
+// and the server would mark them printed. The pass prints nothing and says why; the next one prints, and its
+// status line no longer says the file could not be read, while it says what that pass could not print.
 TEST_F(AutomaticoTest, APassThatCannotReadTheSettingsPrintsNothing)
 {
     ini("BodegasImp", QStringLiteral("01"));
@@ -234,6 +235,23 @@ TEST_F(AutomaticoTest, APassThatCannotReadTheSettingsPrintsNothing)
     pass(w);
     ASSERT_EQ(jobs().size(), 3U);
     EXPECT_EQ(jobs()[0].request.printerName, QStringLiteral("Bodega Central"));
+    EXPECT_EQ(status(w), QString());
+
+    {
+        FileAccessAs user(1234, 2345);
+        ASSERT_TRUE(user.isSet());
+        pass(w);
+    }
+    EXPECT_EQ(status(w), unreadable + u'.');
+    sink.failCall = sink.calls + 2;
+    pass(w);
+    EXPECT_EQ(jobs().size(), 5U);
+    EXPECT_EQ(status(w), QStringLiteral("NO SE IMPRIMIO: TIPO 3 NUMERO 46 BODEGA 01 - La impresora no responde"));
+    sink.failCall = 0;
+    pass(w);
+    EXPECT_EQ(jobs().size(), 8U);
+    EXPECT_EQ(status(w), QStringLiteral("NO SE IMPRIMIO: TIPO 3 NUMERO 46 BODEGA 01 - La impresora no responde"))
+        << "what a pass could not print stays said until another fails, as it always did";
 }
 
 TEST_F(AutomaticoTest, AFailingSlipIsSkippedAndNamedOnTheStatusLine)

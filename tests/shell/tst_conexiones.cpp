@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -88,6 +89,17 @@ protected:
         return rows;
     }
 };
+
+// What the editor asks after the box of a list the file did not take.
+const QString kLoseTheChanges =
+    QStringLiteral("\n\nLos cambios de la lista de empresas no se guardaron. ¿Desea cerrar la ventana y perderlos?");
+
+// The box of a list the file did not take, after the file's name.
+QString notSaved(const QString &why)
+{
+    return QStringLiteral("No se pudo guardar la configuración en el archivo ") + ConexionesIniFile() + why +
+           kLoseTheChanges;
+}
 
 std::string describe(const std::vector<Row> &rows)
 {
@@ -216,33 +228,61 @@ TEST_F(ConexionesTest, EditsWriteTheFileWhenTheEditorCloses)
         << "other keys are kept";
 }
 
-TEST_F(ConexionesTest, EditsTheFileDoesNotTakeAreSaid)
+// A list the file does not take is said, with why, and the window stays open with its changes unless the user
+// chooses to lose them: closed again once the file may be written, it saves them; closed losing them, the file and
+// the login's list stay as they were.
+TEST_F(ConexionesTest, EditsTheFileDoesNotTakeAreSaidAndKeptUntilTheUserLetsThemGo)
 {
     // The file and its folder are root's; the user may read them, not write them.
     ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
     ASSERT_EQ(chmod(QFile::encodeName(iniPath()).constData(), 0644), 0);
     const QByteArray before = iniBytes();
-    Editor &editor = openEditor();
-    editor.vsData()->setRow(1);
-    press(editor, "B");
-    {
-        FileAccessAs user(1234, 2345);
-        if (!user.isSet())
-            GTEST_SKIP() << "only root can write as another user";
+    for (const bool lose : {false, true}) {
+        SCOPED_TRACE(lose ? "closed losing the changes" : "kept open");
+        restart();
+        Editor &editor = openEditor();
+        editor.vsData()->setRow(1);
+        press(editor, "B");
+        {
+            FileAccessAs user(1234, 2345);
+            ASSERT_TRUE(user.isSet());
+            dialogs.answer(lose ? ui::Answer::Yes : ui::Answer::No);
+            press(editor, "S");
+            processEvents();
+        }
+        const Box asked = dialogs.takeOne();
+        EXPECT_EQ(asked.text,
+                  notSaved(QStringLiteral(": no hay permiso de acceso. El archivo se ha dejado como estaba.")));
+        EXPECT_EQ(asked.title, QStringLiteral("Error"));
+        EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(iniBytes(), before);
+        fLogin &login = ui::form<fLogin>();
+        if (lose) {
+            EXPECT_EQ(ui::FormRegistry::find<Editor>(), nullptr);
+            EXPECT_TRUE(login.isEnabled());
+            ASSERT_EQ(login.IdConexion()->count(), 3);
+            EXPECT_EQ(login.IdConexion()->itemText(0), kCentral[0]) << "the login lists what the file holds";
+            continue;
+        }
+        ASSERT_EQ(ui::FormRegistry::find<Editor>(), &editor) << "the window stays open";
+        EXPECT_FALSE(login.isEnabled());
+        EXPECT_EQ(editor.tag(), QStringLiteral("S"));
+        EXPECT_EQ(editor.vsData()->text(1, Editor::ColEmpresa), kWeb[0]) << "with its changes";
+        EXPECT_EQ(editor.vsData()->text(2, Editor::ColEmpresa), kCentral[0]);
+
         press(editor, "S");
         processEvents();
+        EXPECT_EQ(ui::FormRegistry::find<Editor>(), nullptr);
+        EXPECT_EQ(savedRows(), (std::vector<Row>{kWeb, kCentral, kNorte})) << describe(savedRows());
+        EXPECT_TRUE(login.isEnabled());
+        EXPECT_EQ(login.IdConexion()->itemText(0), kWeb[0]) << "the login list is reloaded";
     }
-    const Box said = dialogs.takeOne();
-    EXPECT_EQ(said.text, QStringLiteral("No se pudo guardar la configuración en el archivo ") + ConexionesIniFile() +
-                             QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
-    EXPECT_EQ(said.title, QStringLiteral("Error"));
-    EXPECT_EQ(iniBytes(), before);
-    EXPECT_TRUE(ui::form<fLogin>().isEnabled());
 }
 
 // qOne.ini in a folder only root may write in, which a member of its group writes in place: a list whose
 // write fails part way is not half written (the first rows moved, the others not, the count of neither).
-// The file keeps the old list whole, the box says it was not saved, and the login lists what the file holds.
+// The file keeps the old list whole, the box says it was not saved and why, and the login lists what the
+// file holds.
 TEST_F(ConexionesTest, AListWhoseWriteFailsPartWayLeavesTheOldListWhole)
 {
     ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
@@ -257,16 +297,90 @@ TEST_F(ConexionesTest, AListWhoseWriteFailsPartWayLeavesTheOldListWhole)
         FileAccessAs member(4321, 2345);
         ASSERT_TRUE(member.isSet());
         const FailingShare share({.write = 2});
+        dialogs.answer(ui::Answer::Yes);
         press(editor, "S");
         processEvents();
     }
-    EXPECT_EQ(dialogs.takeOne().text, QStringLiteral("No se pudo guardar la configuración en el archivo ") +
-                                          ConexionesIniFile() +
-                                          QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
+    EXPECT_EQ(dialogs.takeOne().text, notSaved(QStringLiteral(": ocurrió un error de lectura o escritura en el disco. "
+                                                              "El archivo se ha dejado como estaba.")));
     EXPECT_EQ(iniBytes(), before);
     const QComboBox *listed = ui::form<fLogin>().IdConexion();
     ASSERT_EQ(listed->count(), 3);
     EXPECT_EQ(listed->itemText(0), kCentral[0]);
+}
+
+// A list of five connections rewritten in place as three or as eight, on a share whose write lands and is then
+// failed (as NFS reports an earlier write-back error), and on one whose writes then keep failing: the answer is
+// what a read of the file shows, the new list whole (Yes), the old one (No) or neither (Damaged).
+TEST_F(ConexionesTest, AListWrittenInPlaceIsAnsweredAsTheFileReads)
+{
+    using sys::Saved;
+    std::vector<Conexion> five, three, eight;
+    for (int i = 1; i <= 5; ++i)
+        five.push_back({QStringLiteral("EMPRESA NUMERO %1 DE LA LISTA ANTERIOR").arg(i),
+                        QStringLiteral("servidor-%1.empresa.example").arg(i),
+                        {},
+                        {},
+                        {},
+                        QStringLiteral("0")});
+    for (int i = 1; i <= 3; ++i)
+        three.push_back({QStringLiteral("NUEVA %1").arg(i), QStringLiteral("srv-%1").arg(i), {}, {}, {}, {}});
+    for (int i = 1; i <= 8; ++i)
+        eight.push_back({QStringLiteral("AGENCIA NUEVA NUMERO %1").arg(i),
+                         QStringLiteral("agencia-%1.example").arg(i),
+                         QStringLiteral("http://ws1-%1.example").arg(i),
+                         {},
+                         {},
+                         QStringLiteral("1")});
+    const struct {
+        const char *what;
+        const std::vector<Conexion> &rows;
+        FailingShare::Failures fail;
+        Saved saved;
+    } cases[] = {
+        {"three, the write lands and then fails", three, {.lands = 1}, Saved::No},
+        {"three, it lands and no write follows", three, {.writesFrom = 2, .lands = 1}, Saved::Damaged},
+        {"three, part of it lands and no write follows",
+         three,
+         {.write = 1, .part = 100, .writesFrom = 2},
+         Saved::Damaged},
+        {"eight, the new rows land and then fail", eight, {.lands = 1}, Saved::No},
+        {"eight, the rewritten rows land and then fail", eight, {.lands = 2}, Saved::No},
+        {"eight, the new rows land and no write follows", eight, {.writesFrom = 2, .lands = 1}, Saved::No},
+        {"eight, the rewritten rows land and no write follows", eight, {.writesFrom = 3, .lands = 2}, Saved::Damaged},
+        {"eight, every write lands and fails", eight, {.landsFrom = 1}, Saved::No},
+    };
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QByteArray name = QFile::encodeName(iniPath());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(iniPath());
+        ASSERT_EQ(WriteIniValues(iniPath(), ConexionesValues(five)).saved, Saved::Yes);
+        const QByteArray before = iniBytes();
+        // What the file holds once the list is written whole.
+        ASSERT_EQ(WriteIniValues(iniPath(), ConexionesValues(c.rows)).saved, Saved::Yes);
+        const QByteArray after = iniBytes();
+        ASSERT_NE(after.size(), before.size());
+        writeIni(before);
+        ASSERT_EQ(chown(name.constData(), 0, 2345), 0);
+        ASSERT_EQ(chmod(name.constData(), 0664), 0);
+
+        std::optional<sys::Written> written;
+        {
+            FileAccessAs member(4321, 2345);
+            ASSERT_TRUE(member.isSet());
+            const FailingShare share(c.fail);
+            written = WriteIniValues(iniPath(), ConexionesValues(c.rows));
+        }
+
+        const QByteArray holds = iniBytes();
+        EXPECT_EQ(written->saved, holds == after    ? Saved::Yes
+                                  : holds == before ? Saved::No
+                                                    : Saved::Damaged)
+            << "what the file holds";
+        EXPECT_EQ(written->saved, c.saved);
+        EXPECT_EQ(written->failure, QStringLiteral("ocurrió un error de lectura o escritura en el disco"));
+    }
 }
 
 // qOne.ini that is there but cannot be read (another user's file, as a share may refuse it for a moment) is
@@ -305,9 +419,10 @@ TEST_F(ConexionesTest, AFileThatCannotBeReadIsSaidAndNeverWrittenOver)
     {
         FileAccessAs user(1234, 2345);
         ASSERT_TRUE(user.isSet());
+        dialogs.answer(ui::Answer::Yes);
         press(editor, "S");
         processEvents();
-        EXPECT_EQ(dialogs.takeOne().text, unreadable);
+        EXPECT_EQ(dialogs.takeOne().text, unreadable + kLoseTheChanges);
     }
     EXPECT_EQ(iniBytes(), before);
     EXPECT_EQ(ui::FormRegistry::find<Editor>(), nullptr);

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 #include "platform/ini/Ini.h"
@@ -14,6 +16,7 @@
 #include "support/CupsQueue.h"
 #include "support/FailingShare.h"
 #include "support/FileAccessAs.h"
+#include "support/FileSizeLimit.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -162,7 +165,7 @@ TEST_F(ImpresoraTest, APrinterTheFileDoesNotTakeIsSaidAndStaysChosen)
     }
     const Box said = dialogs.takeOne();
     EXPECT_EQ(said.text, QStringLiteral("No se pudo guardar la configuración en el archivo ") + gConnections.gIniFile +
-                             QStringLiteral(": revise que el archivo y su carpeta se puedan escribir."));
+                             QStringLiteral(": no hay permiso de acceso. El archivo se ha dejado como estaba."));
     EXPECT_EQ(said.title, QStringLiteral("Error"));
     EXPECT_TRUE(ui::FormRegistry::isLoaded<frmAdm_Impresora>()) << "the choice is not lost";
     EXPECT_EQ(box->currentText(), QStringLiteral("EPSON FX-890"));
@@ -215,29 +218,40 @@ TEST_F(ImpresoraTest, AFileThatCannotBeReadIsSaidAndNotWrittenOver)
     EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
 }
 
-// qOne.ini in a folder only root may write in, which a member of its group writes in place: a write that
-// fails part way leaves the old file and says it was not saved; one whose old text could not be put back
-// either says the file may be left incomplete.
-TEST_F(ImpresoraTest, AnInPlaceWriteThatFailsSaysWhatTheFileHolds)
+// A save that fails says why, as the system said it, and what the file holds: left as it was wherever it reads
+// so (replaced whole, or written in place by a member of its group in a folder only root may write in, whose
+// write failed part way or landed and then failed), else that it may be damaged.
+TEST_F(ImpresoraTest, AFailedSaveSaysWhyAndWhatTheFileHolds)
 {
     constexpr uid_t member = 4321;
     constexpr gid_t group = 2345;
-    const QByteArray before = "[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n";
-    const QString notSaved = QStringLiteral("No se pudo guardar la configuración en el archivo ") +
-                             gConnections.gIniFile +
-                             QStringLiteral(": revise que el archivo y su carpeta se puedan escribir.");
-    const QString damaged = QStringLiteral("No se pudo guardar la configuración en el archivo ") +
-                            gConnections.gIniFile +
-                            QStringLiteral(" ni dejarlo como estaba: puede haber quedado incompleto. Revise su "
-                                           "contenido antes de volver a usarlo.");
+    QByteArray before = "[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n";
+    for (int n = 1; before.size() < 2048; ++n)
+        before += "[Seccion" + QByteArray::number(n) + "]\r\nClave=valor\r\n";
+    const QString notSaved =
+        QStringLiteral("No se pudo guardar la configuración en el archivo ") + gConnections.gIniFile + u':';
+    const QString leftAsItWas = QStringLiteral(". El archivo se ha dejado como estaba.");
+    const QString ioError = QStringLiteral(" ocurrió un error de lectura o escritura en el disco");
+    const QString tooLarge = QStringLiteral(" el archivo pasa del tamaño que el disco o el sistema permiten");
     const struct {
         const char *what;
+        bool inPlace;     // else replaced whole, by root
+        rlim_t sizeLimit; // 0: none
         FailingShare::Failures fail;
         QString box; // empty: saved
     } cases[] = {
-        {"saved", {}, {}},
-        {"an I/O error half way", {.write = 1, .part = 10}, notSaved},
-        {"the old text could not be put back", {.write = 1, .part = 10, .writesFrom = 2}, damaged},
+        {"saved in place", true, 0, {}, {}},
+        {"a file-size limit, replaced whole", false, 1024, {}, notSaved + tooLarge + leftAsItWas},
+        {"a file-size limit, in place", true, 1024, {}, notSaved + tooLarge + leftAsItWas},
+        {"an I/O error half way", true, 0, {.write = 1, .part = 40}, notSaved + ioError + leftAsItWas},
+        {"a write that lands and then fails", true, 0, {.lands = 1}, notSaved + ioError + leftAsItWas},
+        {"the old text could not be put back",
+         true,
+         0,
+         {.write = 1, .part = 40, .writesFrom = 2},
+         notSaved + ioError +
+             QStringLiteral(". Tampoco se pudo dejar como estaba: puede haber quedado dañado. Revise su contenido "
+                            "antes de volver a usarlo.")},
     };
     ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
     const QByteArray name = QFile::encodeName(gConnections.gIniFile);
@@ -249,9 +263,15 @@ TEST_F(ImpresoraTest, AnInPlaceWriteThatFailsSaysWhatTheFileHolds)
         auto &w = openFromMenu();
         child<QComboBox>(w, "prnDefault")->setCurrentIndex(1);
         {
-            FileAccessAs user(member, group);
-            ASSERT_TRUE(user.isSet());
+            std::optional<FileAccessAs> user;
+            if (c.inPlace) {
+                ASSERT_TRUE(user.emplace(member, group).isSet());
+            }
             const FailingShare share(c.fail);
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit > 0) {
+                ASSERT_TRUE(limit.emplace(c.sizeLimit).isSet());
+            }
             child<QPushButton>(w, "btActualizar")->click();
             processEvents();
         }
@@ -260,10 +280,10 @@ TEST_F(ImpresoraTest, AnInPlaceWriteThatFailsSaysWhatTheFileHolds)
             EXPECT_FALSE(ui::FormRegistry::isLoaded<frmAdm_Impresora>());
             continue;
         }
-        EXPECT_EQ(dialogs.takeOne().text, c.box);
-        if (c.box == notSaved) {
-            EXPECT_EQ(iniText(), before);
-        }
+        const Box said = dialogs.takeOne();
+        EXPECT_EQ(said.text, c.box);
+        EXPECT_EQ(said.title, QStringLiteral("Error"));
+        EXPECT_EQ(iniText() == before, c.box.endsWith(leftAsItWas)) << "left as it was only where it says so";
         EXPECT_TRUE(ui::FormRegistry::isLoaded<frmAdm_Impresora>()) << "the choice is not lost";
         w.unload();
         processEvents();

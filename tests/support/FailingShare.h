@@ -20,6 +20,10 @@ public:
         int sync = 0;       // this sync reports an error the share held back
         int syncsFrom = 0;  // this sync and every later one do
         int resize = 0;     // this cut fails
+        // This write takes every byte and answers an I/O error for all of them, as NFS reports an earlier
+        // write-back error on a later write.
+        int lands = 0;
+        int landsFrom = 0; // this write and every later one do
     };
 
     explicit FailingShare(const Failures &failures) : m_fail(failures) { sys::setInPlaceWrites(this); }
@@ -30,6 +34,10 @@ public:
     qint64 write(QFile &file, qint64 offset, const char *data, qint64 size) override
     {
         const int n = ++m_writes;
+        if (n == m_fail.lands || (m_fail.landsFrom > 0 && n >= m_fail.landsFrom)) {
+            InPlaceWrites::write(file, offset, data, size);
+            return failed(qint64(-1));
+        }
         if (m_fail.writesFrom > 0 && n >= m_fail.writesFrom)
             return failed(-1);
         if (n != m_fail.write)

@@ -161,7 +161,7 @@ bool writeJournalLines(const QList<QByteArray> &lines)
     for (const QByteArray &line : lines)
         text += line + '\n';
     // Read by other copies without the lock: it is replaced whole or not at all.
-    if (sys::replaceFile(journalFile(), text, sys::InPlace::Never) != sys::Saved::Yes)
+    if (sys::replaceFile(journalFile(), text, sys::InPlace::Never).saved != sys::Saved::Yes)
         return false;
     // The new file is in place under its name; without this, a power cut can
     // bring the old one back.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QDir>
 #include <QStringView>
 
 #include "platform/format/Cp1252.h"
@@ -195,7 +196,7 @@ QString IniText::value(const QString &section, const QString &key, const QString
 
 QString IniNotReadText(const QString &iniFile, const QString &failure)
 {
-    return QStringLiteral("No se pudo leer el archivo %1: %2.").arg(iniFile, failure);
+    return QStringLiteral("No se pudo leer el archivo %1: %2.").arg(QDir::toNativeSeparators(iniFile), failure);
 }
 
 QString IniText::setting(const QString &section, const QString &key, const QString &defaultValue) const
@@ -215,12 +216,12 @@ QString ReadIniSetting(const QString &iniFile, const QString &section, const QSt
     return IniText(iniFile).setting(section, key, defaultValue);
 }
 
-sys::Saved WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
+sys::Written WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value)
 {
     return WriteIniValues(iniFile, {{section, key, value}});
 }
 
-sys::Saved WriteIniValues(const QString &iniFile, const std::vector<IniValue> &values, QString *unreadable)
+sys::Written WriteIniValues(const QString &iniFile, const std::vector<IniValue> &values, QString *unreadable)
 {
     // Written back from a read cut short, the file would lose every setting past the cut.
     QString failure;
@@ -228,7 +229,7 @@ sys::Saved WriteIniValues(const QString &iniFile, const std::vector<IniValue> &v
     if (!read) {
         if (unreadable)
             *unreadable = failure;
-        return sys::Saved::No;
+        return {sys::Saved::No, failure};
     }
     std::vector<Line> lines = splitLines(*read);
     const QByteArray lineEnd = lineEndOf(lines);

@@ -64,11 +64,11 @@ private:
 // Line breaks in the value become blanks so that it stays on its line; every
 // other line of the file is kept byte for byte. A file that cannot be read
 // whole is not written. A write that fails leaves the file as it was and
-// answers No: nothing is shown here, a window where the user saves a setting
-// says so. The file keeps its owner, group and mode. One that can only be
-// written in place (its folder may not be written in) gets its old text back
-// when the write fails part way; Damaged only where that failed too.
-sys::Saved WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value);
+// answers No, with why: nothing is shown here, a window where the user saves a
+// setting says so. The file keeps its owner, group and mode. One that can only
+// be written in place (its folder may not be written in) gets its old text back
+// when the write fails part way; Damaged only where it then reads as neither.
+sys::Written WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value);
 
 struct IniValue {
     QString section;
@@ -80,6 +80,6 @@ struct IniValue {
 // replaced once, so that it holds all of them or none (a list written a key at a time and stopped part way
 // would mix old rows with new). Where the file could not be read, `unreadable` (when given) gets why, as
 // the end of a Spanish sentence, and the answer is No.
-sys::Saved WriteIniValues(const QString &iniFile, const std::vector<IniValue> &values, QString *unreadable = nullptr);
+sys::Written WriteIniValues(const QString &iniFile, const std::vector<IniValue> &values, QString *unreadable = nullptr);
 
 } // namespace qinv

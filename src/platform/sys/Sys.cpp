@@ -510,60 +510,101 @@ InPlaceWrites &inPlaceWrites()
     return installed ? *installed : system;
 }
 
-// A write in place of one file, which keeps what it needs to put the old text back.
+// Why a call that writes a file failed, from errno as it stood right after it.
+QString writeFailure(int number)
+{
+    return number > 0 ? errnoText(number) : QStringLiteral("ocurrió un error al escribirlo");
+}
+
+// Why a write through `file` failed, errno having been cleared before it: Qt keeps no text of its own for a
+// write the system cut short (a file-size limit past the first bytes), where errno still says why.
+QString writeFailure(const QFileDevice &file, int number)
+{
+    if (number <= 0)
+        return fileErrorText(file, number);
+    qCInfo(lcSys).noquote() << file.fileName() << file.errorString();
+    return errnoText(number);
+}
+
+// A write in place of one file, which keeps what it needs to put the old text back and why it failed.
 class InPlaceWrite final {
 public:
-    InPlaceWrite(const QString &path, const QByteArray &old, QFile &file)
-        : m_path(path), m_old(old), m_file(file), m_calls(inPlaceWrites())
+    InPlaceWrite(const QString &path, const QByteArray &old, const QByteArray &bytes, QFile &file)
+        : m_path(path), m_old(old), m_new(bytes), m_file(file), m_calls(inPlaceWrites())
     {
     }
 
-    // Writes bytes[from, to) of `bytes` at `from`.
-    bool write(const QByteArray &bytes, qint64 from, qint64 to)
+    // Writes bytes [from, to) of the new text at `from`.
+    bool write(qint64 from, qint64 to)
     {
         if (from >= to)
             return true;
-        if (from >= m_old.size())
-            m_sizeChanged = true;
-        const qint64 written = m_calls.write(m_file, from, bytes.constData() + from, to - from);
-        // Bytes the system took may be written over the old ones even where it then fails the rest; those it
-        // did not take are the old ones still, and putting them back could fail as the write did (a limit on
-        // the file's size).
+        // Whatever the call answers, any byte it was given may be on the file: a share may fail a write for bytes
+        // it already took (NFS reports so an earlier write-back error), and one cut short may have taken more.
         if (from < m_old.size())
-            m_changed = std::max(m_changed, std::min(from + std::max<qint64>(written, 0), m_old.size()));
-        return written == to - from;
+            m_changed = std::max(m_changed, std::min(to, qint64(m_old.size())));
+        if (to > m_old.size())
+            m_sizeChanged = true;
+        errno = 0;
+        return m_calls.write(m_file, from, m_new.constData() + from, to - from) == to - from || failed();
     }
     // A sync that fails may lose any byte written since the last good one: they are all counted already.
-    bool sync() { return m_calls.sync(m_file); }
+    bool sync()
+    {
+        errno = 0;
+        return m_calls.sync(m_file) || failed();
+    }
     bool cut(qint64 size)
     {
         m_sizeChanged = true;
         // The old text past the new end goes with the cut.
         m_changed = m_old.size();
-        return m_calls.resize(m_file, size);
+        errno = 0;
+        return m_calls.resize(m_file, size) || failed();
     }
 
-    // Puts back the old bytes that were or may have been written over, and the old length.
-    Saved putBack()
+    // Puts back the old bytes that were or may have been written over, and the old length, then reads what the
+    // file holds: that is the answer, for the calls that put the old text back may fail as the write did, and
+    // a call's answer need not be what the share did.
+    Written putBack()
     {
-        const qint64 changed = m_changed;
-        const bool back = (changed == 0 || m_calls.write(m_file, 0, m_old.constData(), changed) == changed) &&
-                          (!m_sizeChanged || m_calls.resize(m_file, m_old.size())) && m_calls.sync(m_file);
-        if (back)
-            return Saved::No;
+        bool back = m_changed == 0 || m_calls.write(m_file, 0, m_old.constData(), m_changed) == m_changed;
+        back = (!m_sizeChanged || m_calls.resize(m_file, m_old.size())) && back;
+        back = m_calls.sync(m_file) && back;
+        const std::optional<QByteArray> now = m_file.seek(0) ? readOpenFile(m_file, nullptr, -1) : std::nullopt;
+        if (now == m_new) {
+            qCInfo(lcSys).noquote() << m_path << "was written over in place; a call failed (" << m_failure
+                                    << ") but the file holds the new text whole";
+            return {Saved::Yes, {}};
+        }
+        if (now == m_old) {
+            if (!back)
+                qCInfo(lcSys).noquote() << m_path << "reads as it was, though a call that put its old text back failed";
+            return {Saved::No, m_failure};
+        }
         qCWarning(lcSys).noquote() << m_path
                                    << "was written over in place, the write failed and its old text could not be "
                                       "put back: it may hold part of the new text";
-        return Saved::Damaged;
+        return {Saved::Damaged, m_failure};
     }
 
 private:
+    // Keeps why the first call that failed did; false.
+    bool failed()
+    {
+        if (m_failure.isEmpty())
+            m_failure = writeFailure(errno);
+        return false;
+    }
+
     const QString &m_path;
     const QByteArray &m_old;
+    const QByteArray &m_new;
     QFile &m_file;
     InPlaceWrites &m_calls;
     qint64 m_changed = 0;       // the old bytes from the start that may no longer be there
     bool m_sizeChanged = false; // whether the length may no longer be the old one
+    QString m_failure;
 };
 
 // The file's own text overwritten, where it cannot be replaced keeping its owner and group. The room for
@@ -572,25 +613,27 @@ private:
 // fails while every byte of the old text is still there; then the rest is written over, the file cut to
 // the new length, and synced. A failure at any step puts the old text back. A power cut in between may
 // still leave the file mixed.
-Saved writeInPlace(const QString &path, const QByteArray &bytes)
+Written writeInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
+    errno = 0;
     // Opened for writing alone, the file would be cut at once.
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return Saved::No;
+        return {Saved::No, fileErrorText(file, errno)};
     // The old text as this very handle reads it: what is about to be written over.
-    const std::optional<QByteArray> old = readOpenFile(file, nullptr, -1);
+    QString failure;
+    const std::optional<QByteArray> old = readOpenFile(file, &failure, -1);
     if (!old)
-        return Saved::No;
+        return {Saved::No, failure};
     const qint64 oldSize = old->size();
     const qint64 newSize = bytes.size();
     const qint64 over = std::min(oldSize, newSize);
-    InPlaceWrite write(path, *old, file);
-    if (newSize > oldSize && (!write.write(bytes, oldSize, newSize) || !write.sync()))
+    InPlaceWrite write(path, *old, bytes, file);
+    if (newSize > oldSize && (!write.write(oldSize, newSize) || !write.sync()))
         return write.putBack();
-    if (!write.write(bytes, 0, over) || (newSize < oldSize && !write.cut(newSize)) || !write.sync())
+    if (!write.write(0, over) || (newSize < oldSize && !write.cut(newSize)) || !write.sync())
         return write.putBack();
-    return Saved::Yes;
+    return {Saved::Yes, {}};
 }
 
 // Whether the file cannot be made beside the old one because its folder refuses this user a new file
@@ -657,13 +700,21 @@ Kept keepOwnerAndMode(QSaveFile &replacement, const QString &path)
 
 } // namespace
 
-Saved replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
+Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
 {
     const bool mayWriteInPlace = inPlace == InPlace::WhenNeeded && QFileInfo(path).isFile();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return mayWriteInPlace && folderRefusesNewFile(path) ? writeInPlace(path, bytes) : Saved::No;
-    switch (keepOwnerAndMode(file, path)) {
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const QString failure = fileErrorText(file, errno);
+        if (mayWriteInPlace && folderRefusesNewFile(path))
+            return writeInPlace(path, bytes);
+        return {Saved::No, failure};
+    }
+    errno = 0;
+    const Kept kept = keepOwnerAndMode(file, path);
+    const int number = errno;
+    switch (kept) {
     case Kept::All:
         break;
     case Kept::AllButOwner:
@@ -675,17 +726,22 @@ Saved replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
         return writeInPlace(path, bytes);
     case Kept::NotGroup:
         file.cancelWriting();
-        return mayWriteInPlace ? writeInPlace(path, bytes) : Saved::No;
+        return mayWriteInPlace ? writeInPlace(path, bytes) : Written{Saved::No, writeFailure(number)};
     case Kept::Failed:
         file.cancelWriting();
-        return Saved::No;
+        return {Saved::No, writeFailure(number)};
     }
     // A write that failed (a full disk) is caught before the rename is asked for.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString failure = writeFailure(file, errno);
         file.cancelWriting();
-        return Saved::No;
+        return {Saved::No, failure};
     }
-    return file.commit() ? Saved::Yes : Saved::No;
+    errno = 0;
+    if (!file.commit())
+        return {Saved::No, writeFailure(file, errno)};
+    return {Saved::Yes, {}};
 }
 
 void setInPlaceWrites(InPlaceWrites *writes)

@@ -134,6 +134,13 @@ enum class Saved {
     Damaged, // neither: a write in place failed and the old text could not be put back (the log says so)
 };
 
+// The end of a write of a file: what the file holds, and why the write failed where it does not hold the new
+// text, as the end of a Spanish sentence ("no queda espacio en el disco"), from the error the system gave.
+struct Written {
+    Saved saved = Saved::No;
+    QString failure; // empty for Saved::Yes
+};
+
 // Replaces the file at `path` by `bytes` whole: they are written beside it and renamed over it, so that a
 // reader sees the old file or the new one, never one cut short, and a write that fails (a full disk)
 // leaves the old file as it was. The new file keeps the owner, group and mode of the old one. Where it
@@ -144,14 +151,18 @@ enum class Saved {
 // new text or the old one; only when putting it back fails too is it left damaged. A failure of any other
 // kind leaves it as it was. With InPlace::Never it is replaced under the writer's owner where only the owner
 // cannot be kept, and not written where the folder refuses a new file or the group cannot be kept.
-Saved replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::WhenNeeded);
+// What a write in place that failed answers is what a read of the file shows once the old text was put back
+// (every byte the write was given, whatever its calls answered): a share may fail a call for bytes it took, and
+// the calls that put the old text back may fail as well. The failure says why the first call that failed did.
+Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::WhenNeeded);
 
 // The calls through which a file is written in place. A test puts others in place to fail as a disk or a
 // network share fails part way: an I/O error in the middle of a write, an error reported only at the sync.
 class InPlaceWrites {
 public:
     virtual ~InPlaceWrites() = default;
-    // Writes `size` bytes at `offset`: how many were written, fewer (-1 for none) when the write failed.
+    // Writes `size` bytes at `offset`: how many were written, fewer (-1 for none) when the write failed, errno
+    // then saying why.
     virtual qint64 write(QFile &file, qint64 offset, const char *data, qint64 size);
     // Cuts or extends the file to `size` bytes.
     virtual bool resize(QFile &file, qint64 size);
