@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "platform/sheet/Refusals.h"
-#include "platform/sheet/XmlStream.h"
+#include "platform/sheet/TreeShape.h"
 
 namespace qinv::sheet::detail {
 
