@@ -73,7 +73,7 @@ void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &
     if (!result)
         why = parseErrorText(result, part);
     else if (hasDoctype(doc))
-        why = QStringLiteral("una declaración de tipo de documento, que un libro no lleva");
+        why = doctypeDeclaration();
     else if (!doc.document_element())
         why = QStringLiteral("una parte vacía");
     if (!why.isEmpty())

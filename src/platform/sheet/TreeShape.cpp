@@ -395,7 +395,7 @@ private:
             i = end + 3;
             return true;
         }
-        damaged(doctypeRefusal());
+        damaged(doctypeDeclaration());
     }
 
     bool startsWith(size_t i, std::string_view what) const

@@ -34,11 +34,6 @@ QString tooLongName()
     return QStringLiteral("un nombre de elemento de más de %1 caracteres").arg(counted(MaxNameLength));
 }
 
-QString doctypeRefusal()
-{
-    return QStringLiteral("una declaración de tipo de documento, que un libro no lleva");
-}
-
 QString tooManyAttributes()
 {
     return QStringLiteral("un elemento con más de %1 atributos").arg(counted(MaxAttributes));

@@ -48,8 +48,6 @@ void appendUtf8(std::string &out, char32_t code);
 
 QString tooDeep();
 QString tooLongName();
-// The format has no document type declaration; refusing one shuts out the entities it could declare.
-QString doctypeRefusal();
 QString tooManyAttributes();
 QString repeatedAttribute();
 

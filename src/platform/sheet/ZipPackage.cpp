@@ -385,7 +385,7 @@ std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit)
     if (zipLibrary().zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0)
         damagedWorkbook(m_path, zipErrorText(zipLibrary().zip_get_error(m_zip)));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-        throw SheetError(QStringLiteral("El libro de Excel está protegido con contraseña: %1").arg(shownName(m_path)));
+        passwordProtected(m_path);
     const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : limit;
     if (declared > limit)
         damagedWorkbook(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));
