@@ -150,7 +150,7 @@ template <bool BigEndian> std::string utf8Of(const WideText<2, BigEndian> &text)
 // kept. Where the parser would stop at a fault the count stops too, and the parser refuses the part; up to there
 // the count follows the parser exactly, so that no markup hides from it (a quote, a "<" or a lone surrogate the
 // parser reads otherwise). A document type declaration, and any other "<!" that is neither a comment nor CDATA,
-// is refused at once, before the parser can read past it.
+// is refused at once, before the parser can read past it, and named for what it begins.
 template <typename Text> class TreeShape {
 public:
     TreeShape(const Text &text, const QString &fileName, const QString &partName)
@@ -395,7 +395,10 @@ private:
             i = end + 3;
             return true;
         }
-        damaged(doctypeDeclaration());
+        std::string after;
+        for (size_t k = i + 1; k < i + 8 && at(k) != '\0'; ++k)
+            after += at(k);
+        damaged(exclamationRefusal(after));
     }
 
     bool startsWith(size_t i, std::string_view what) const

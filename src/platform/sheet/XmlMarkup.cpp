@@ -44,4 +44,25 @@ QString repeatedAttribute()
     return QStringLiteral("un elemento con dos atributos del mismo nombre");
 }
 
+QString malformedComment()
+{
+    return QStringLiteral("un comentario mal formado");
+}
+
+QString malformedCdata()
+{
+    return QStringLiteral("una sección CDATA mal formada");
+}
+
+QString exclamationRefusal(std::string_view after)
+{
+    if (after.starts_with('-'))
+        return malformedComment();
+    if (after.starts_with('['))
+        return malformedCdata();
+    if (after.starts_with("DOCTYPE"))
+        return doctypeDeclaration();
+    return QStringLiteral("una etiqueta mal formada");
+}
+
 } // namespace qinv::sheet::detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -50,6 +51,12 @@ QString tooDeep();
 QString tooLongName();
 QString tooManyAttributes();
 QString repeatedAttribute();
+QString malformedComment();
+QString malformedCdata();
+// A "<!" that begins neither a comment ("<!--") nor a CDATA section ("<![CDATA["), named by what it does begin, for
+// the end of the sentence of a damaged workbook: a comment or a CDATA section not well formed, a document type
+// declaration, or else a tag not well formed. `after` holds what follows the "<!"; seven bytes tell them apart.
+QString exclamationRefusal(std::string_view after);
 
 // Whether two of the `count` names `nameAt` gives are the same, where they are many: they are placed in a
 // table by a hash of their names (`table`, kept from one element to the next), and sorted only where their

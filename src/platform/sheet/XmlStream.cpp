@@ -201,7 +201,7 @@ XmlReader::Token XmlReader::next()
             m_tokenEnd = m_base + m_pos;
             return Token::Text;
         } else {
-            fail(doctypeDeclaration());
+            fail(exclamationRefusal(head.substr(2)));
         }
     }
 }
