@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -584,6 +586,118 @@ TEST_F(SheetTest, SavingInAFolderTheUserMayNotWriteInSaysWhyInSpanish)
     }
     EXPECT_FALSE(QFileInfo::exists(name));
     EXPECT_EQ(sheet::Workbook::open(existing).sheet(1).wholeNumber(2, 1), 101);
+}
+
+// A workbook the user may not write is left byte for byte as it was, as a spreadsheet program leaves it, by every save
+// that would write over it: libzip writes beside the file and renames over it, which the folder allows (every
+// user may write in it here). Read-only is a file of no write permission, which root is held to as well, and a file
+// this user may not write.
+TEST_F(SheetTest, AWorkbookTheUserMayNotWriteIsLeftAsItWasAndTheUserToldSo)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString file = path("plantilla.xlsx");
+    const QString other = path("otro.xlsx");
+    sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{201}}).saveAs(other);
+    const struct {
+        const char *what;
+        mode_t mode;
+        bool asAnotherUser;
+    } readOnly[] = {
+        {"no write permission", 0444, false},
+        {"another user's file", 0644, true},
+    };
+    const struct {
+        const char *what;
+        std::function<void(std::optional<sheet::Workbook> &)> open; // before the file is made read-only
+        std::function<void(sheet::Workbook &)> save;
+    } saves[] = {
+        {"marks saved over the workbook", [&](auto &wb) { wb = sheet::Workbook::open(file); },
+         [](sheet::Workbook &wb) {
+             wb.sheet(1).setText(2, 2, QStringLiteral("No existe la presentación"));
+             wb.save();
+         }},
+        {"another workbook saved as it", [&](auto &wb) { wb = sheet::Workbook::open(other); },
+         [&](sheet::Workbook &wb) { wb.saveAs(file); }},
+        {"a new workbook saved as it",
+         [](auto &wb) { wb = sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{301}}); },
+         [&](sheet::Workbook &wb) { wb.saveAs(file); }},
+        {"a new workbook saved again where it was saved",
+         [&](auto &wb) {
+             wb = sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{301}});
+             wb->saveAs(file);
+         },
+         [](sheet::Workbook &wb) {
+             wb.sheet(1).setNumber(2, 1, 302);
+             wb.save();
+         }},
+    };
+    for (const auto &kind : readOnly) {
+        for (const auto &save : saves) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + save.what);
+            QFile::remove(file);
+            sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(file);
+            std::optional<sheet::Workbook> wb;
+            save.open(wb);
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), kind.mode), 0);
+            const QByteArray before = bytesOf(file);
+            try {
+                const qinv::test::FileAccessAs user(kind.asAnotherUser ? 1234 : 0, kind.asAnotherUser ? 2345 : 0);
+                ASSERT_TRUE(user.isSet());
+                save.save(*wb);
+                ADD_FAILURE() << "saved";
+            } catch (const sheet::SheetError &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: el archivo es de solo lectura")
+                                        .arg(QDir::toNativeSeparators(file)));
+            }
+            EXPECT_TRUE(bytesOf(file) == before);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{QStringLiteral("otro.xlsx"), QStringLiteral("plantilla.xlsx")}));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        }
+    }
+}
+
+// Beside the refusal: a file the user may write is saved, as root or as another user; the .xlsx that a read-only
+// legacy workbook's marks go to is written beside it; and a read-only workbook saved as a new name makes a file the
+// user goes on saving.
+TEST_F(SheetTest, WhatTheUserMayWriteIsSavedWhereverAReadOnlyWorkbookIsNear)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString file = path("plantilla.xlsx");
+    for (const bool asAnotherUser : {false, true}) {
+        SCOPED_TRACE(asAnotherUser ? "another user" : "root");
+        QFile::remove(file);
+        sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(file);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), asAnotherUser ? 0666 : 0644), 0);
+        sheet::Workbook wb = sheet::Workbook::open(file);
+        wb.sheet(1).setNumber(2, 1, 102);
+        {
+            const qinv::test::FileAccessAs user(asAnotherUser ? 1234 : 0, asAnotherUser ? 2345 : 0);
+            ASSERT_TRUE(user.isSet());
+            EXPECT_EQ(wb.save(), file);
+        }
+        EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 102);
+    }
+
+    const QString legacy = copyOfFixture("legacy.xls");
+    ASSERT_EQ(::chmod(QFile::encodeName(legacy).constData(), 0444), 0);
+    const QByteArray legacyBytes = bytesOf(legacy);
+    sheet::Workbook old = sheet::Workbook::open(legacy);
+    old.sheet(1).setText(3, 6, QStringLiteral("No existe la presentación"));
+    EXPECT_EQ(old.save(), path("legacy.xlsx"));
+    EXPECT_TRUE(bytesOf(legacy) == legacyBytes);
+    EXPECT_EQ(sheet::Workbook::open(path("legacy.xlsx")).sheet(1).text(3, 6),
+              QStringLiteral("No existe la presentación"));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    sheet::Workbook readOnly = sheet::Workbook::open(file);
+    readOnly.sheet(1).setNumber(2, 1, 103);
+    const QString copy = path("copia.xlsx");
+    readOnly.saveAs(copy);
+    readOnly.sheet(1).setNumber(2, 1, 104);
+    EXPECT_EQ(readOnly.save(), copy);
+    EXPECT_EQ(sheet::Workbook::open(copy).sheet(1).wholeNumber(2, 1), 104);
+    EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 102);
 }
 
 // The temporary copy a workbook is shown from needs a folder of its own.

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <type_traits>
 
 #include <QDir>
@@ -199,6 +200,13 @@ void commit(zip_t *archive, const QString &path, const std::vector<PartData> &pa
         if (large)
             zipLibrary().zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
+    // Asked again at the last moment: the file may have been made read-only while the parts were made.
+    try {
+        refuseReadOnly(path);
+    } catch (...) {
+        zipLibrary().zip_discard(archive);
+        throw;
+    }
     // The archive is written to a temporary file beside the target and renamed over it at the end,
     // so a failure leaves the old file as it was.
     if (zipLibrary().zip_close(archive) < 0)
@@ -315,6 +323,28 @@ QString zipFailureText(int code, int systemError)
         break;
     }
     return systemError != 0 ? what + QStringLiteral(": ") + sys::errnoText(systemError) : what;
+}
+
+void refuseReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return;
+    constexpr QFileDevice::Permissions Writable =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    bool readOnly = !(info.permissions() & Writable);
+    if (!readOnly) {
+        // Whether this user may write it is asked of the system by opening it to write, nothing written: the
+        // permission bits alone do not tell it (root writes any file; groups, access lists), and asking for access
+        // answers for the process's real user rather than the one its files are opened as.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
+            const int number = errno;
+            readOnly = number == EACCES || number == EPERM || number == EROFS;
+        }
+    }
+    if (readOnly)
+        cannotSave(path, QStringLiteral("el archivo es de solo lectura"));
 }
 
 FileKind sniffFile(const QString &path)
