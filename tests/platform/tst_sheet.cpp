@@ -17,6 +17,7 @@
 #include "platform/ui/OpenWorkbook.h"
 #include "support/FakeDialogs.h"
 #include "support/FileAccessAs.h"
+#include "support/FileSizeLimit.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
@@ -534,7 +535,10 @@ struct CaseZipFailure {
 
 constexpr CaseZipFailure ZipFailures[] = {
     {ZIP_ER_TMPOPEN, EACCES, "no se pudo crear el archivo temporal: no hay permiso de acceso"},
-    {ZIP_ER_SEEK, ENOSPC, "no se pudo ir a una posición del archivo: no queda espacio en el disco"},
+    {ZIP_ER_SEEK, ENOSPC, "no se pudo escribir: no queda espacio en el disco"},
+    {ZIP_ER_SEEK, EFBIG, "no se pudo escribir: el archivo pasa del tamaño que el disco o el sistema permiten"},
+    {ZIP_ER_CLOSE, ENOSPC, "no se pudo escribir: no queda espacio en el disco"},
+    {ZIP_ER_SEEK, EIO, "no se pudo ir a una posición del archivo: ocurrió un error de lectura o escritura en el disco"},
     {ZIP_ER_WRITE, ENOSPC, "no se pudo escribir: no queda espacio en el disco"},
     {ZIP_ER_RENAME, EACCES, "no se pudo poner el archivo nuevo en lugar del anterior: no hay permiso de acceso"},
     {ZIP_ER_COMPRESSED_DATA, 0, "los datos comprimidos no son válidos"},
@@ -698,6 +702,52 @@ TEST_F(SheetTest, WhatTheUserMayWriteIsSavedWhereverAReadOnlyWorkbookIsNear)
     EXPECT_EQ(readOnly.save(), copy);
     EXPECT_EQ(sheet::Workbook::open(copy).sheet(1).wholeNumber(2, 1), 104);
     EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 102);
+}
+
+// A disk that fills while libzip writes the new workbook beside the old one, at any point of it: libzip meets it at
+// a write, or at the seek that writes out what it holds before it goes back to an entry's header (a small workbook
+// is written out almost wholly so). Either way the user reads that writing failed and why, the old file is left
+// whole and nothing beside it; once there is room the same save goes through.
+TEST_F(SheetTest, ADiskThatFillsWhileTheWorkbookIsWrittenSaysWhy)
+{
+    const QString file = path("plantilla.xlsx");
+    const QString created = path("nuevo.xlsx");
+    std::vector<QVariantList> rows;
+    for (int row = 1; row <= 300; ++row)
+        rows.push_back({100000 + row, QStringLiteral("Presentación %1").arg(row * 7919 % 1000)});
+    sheet::Workbook::fromRows({QStringLiteral("IdPresentacion"), QStringLiteral("Nombre")}, rows).saveAs(file);
+    const QByteArray original = bytesOf(file);
+    sheet::Workbook marked = sheet::Workbook::open(file);
+    for (int row = 2; row <= 301; row += 3)
+        marked.sheet(1).setText(row, 3, QStringLiteral("No existe la presentación"));
+    sheet::Workbook fresh = sheet::Workbook::fromRows({QStringLiteral("IdPresentacion")}, rows);
+    const std::pair<QString, std::function<void()>> saves[] = {
+        {file, [&] { marked.save(); }},
+        {created, [&] { fresh.saveAs(created); }},
+    };
+    for (const auto &[target, save] : saves) {
+        for (rlim_t limit = 512; limit < rlim_t(original.size()); limit += 512) {
+            SCOPED_TRACE(target.toStdString() + " within " + std::to_string(limit) + " bytes");
+            try {
+                const qinv::test::FileSizeLimit small(limit);
+                ASSERT_TRUE(small.isSet());
+                save();
+                ADD_FAILURE() << "saved";
+            } catch (const sheet::SheetError &e) {
+                EXPECT_EQ(e.text(),
+                          QStringLiteral("No se puede guardar el libro %1: no se pudo escribir: el archivo pasa "
+                                         "del tamaño que el disco o el sistema permiten")
+                              .arg(QDir::toNativeSeparators(target)));
+            }
+            ASSERT_TRUE(bytesOf(file) == original);
+            ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("plantilla.xlsx")});
+        }
+    }
+    marked.save();
+    fresh.saveAs(created);
+    EXPECT_EQ(sheet::Workbook::open(file).sheet(1).text(299, 3), QStringLiteral("No existe la presentación"));
+    EXPECT_EQ(sheet::Workbook::open(created).sheet(1).wholeNumber(301, 1), 100300);
 }
 
 // The temporary copy a workbook is shown from needs a folder of its own.

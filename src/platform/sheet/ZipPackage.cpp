@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <system_error>
 #include <type_traits>
 
 #include <QDir>
@@ -220,6 +221,12 @@ QString zipFailureText(int code, int systemError)
     // A file the system would not open says only why.
     if (code == ZIP_ER_OPEN && systemError != 0)
         return sys::errnoText(systemError);
+    // libzip writes through a buffer that a seek or a close writes out: a disk that fills, or a file grown past what
+    // the system allows, is met there as often as at a write, and is a write that failed all the same.
+    const bool full =
+        std::errc(systemError) == std::errc::no_space_on_device || std::errc(systemError) == std::errc::file_too_large;
+    if (full && (code == ZIP_ER_SEEK || code == ZIP_ER_CLOSE))
+        code = ZIP_ER_WRITE;
     QString what;
     switch (code) {
     case ZIP_ER_MULTIDISK:
@@ -340,7 +347,9 @@ void refuseReadOnly(const QString &path)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
             const int number = errno;
-            readOnly = number == EACCES || number == EPERM || number == EROFS;
+            if (number == EROFS)
+                cannotSave(path, sys::errnoText(number));
+            readOnly = number == EACCES || number == EPERM;
         }
     }
     if (readOnly)

@@ -20,7 +20,7 @@ constexpr qint64 MaxStreamedPart = 512LL * 1024 * 1024;
 constexpr qint64 MaxWholePart = 32LL * 1024 * 1024;
 
 // What libzip's error `code` (ZIP_ER_*) means, as the end of a Spanish sentence, with the system's error
-// (errno) it carries, 0 for none.
+// (errno) it carries, 0 for none. A full disk is a write that failed, wherever libzip met it.
 QString zipFailureText(int code, int systemError);
 
 enum class FileKind { Missing, Unreadable, Package, Legacy, Other };
