@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -15,6 +17,7 @@
 #include "platform/ui/OpenWorkbook.h"
 #include "support/FakeDialogs.h"
 #include "support/FileAccessAs.h"
+#include "support/FileSizeLimit.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
@@ -569,7 +572,10 @@ struct CaseZipFailure {
 
 constexpr CaseZipFailure ZipFailures[] = {
     {ZIP_ER_TMPOPEN, EACCES, "no se pudo crear el archivo temporal: no hay permiso de acceso"},
-    {ZIP_ER_SEEK, ENOSPC, "no se pudo ir a una posición del archivo: no queda espacio en el disco"},
+    {ZIP_ER_SEEK, ENOSPC, "no se pudo escribir: no queda espacio en el disco"},
+    {ZIP_ER_SEEK, EFBIG, "no se pudo escribir: el archivo pasa del tamaño que el disco o el sistema permiten"},
+    {ZIP_ER_CLOSE, ENOSPC, "no se pudo escribir: no queda espacio en el disco"},
+    {ZIP_ER_SEEK, EIO, "no se pudo ir a una posición del archivo: ocurrió un error de lectura o escritura en el disco"},
     {ZIP_ER_WRITE, ENOSPC, "no se pudo escribir: no queda espacio en el disco"},
     {ZIP_ER_RENAME, EACCES, "no se pudo poner el archivo nuevo en lugar del anterior: no hay permiso de acceso"},
     {ZIP_ER_COMPRESSED_DATA, 0, "los datos comprimidos no son válidos"},
@@ -621,6 +627,164 @@ TEST_F(SheetTest, SavingInAFolderTheUserMayNotWriteInSaysWhyInSpanish)
     }
     EXPECT_FALSE(QFileInfo::exists(name));
     EXPECT_EQ(sheet::Workbook::open(existing).sheet(1).wholeNumber(2, 1), 101);
+}
+
+// A workbook the user may not write is left byte for byte as it was, as a spreadsheet program leaves it, by every save
+// that would write over it: libzip writes beside the file and renames over it, which the folder allows (every
+// user may write in it here). Read-only is a file of no write permission, which root is held to as well, and a file
+// this user may not write.
+TEST_F(SheetTest, AWorkbookTheUserMayNotWriteIsLeftAsItWasAndTheUserToldSo)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString file = path("plantilla.xlsx");
+    const QString other = path("otro.xlsx");
+    sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{201}}).saveAs(other);
+    const struct {
+        const char *what;
+        mode_t mode;
+        bool asAnotherUser;
+    } readOnly[] = {
+        {"no write permission", 0444, false},
+        {"another user's file", 0644, true},
+    };
+    const struct {
+        const char *what;
+        std::function<void(std::optional<sheet::Workbook> &)> open; // before the file is made read-only
+        std::function<void(sheet::Workbook &)> save;
+    } saves[] = {
+        {"marks saved over the workbook", [&](auto &wb) { wb = sheet::Workbook::open(file); },
+         [](sheet::Workbook &wb) {
+             wb.sheet(1).setText(2, 2, QStringLiteral("No existe la presentación"));
+             wb.save();
+         }},
+        {"another workbook saved as it", [&](auto &wb) { wb = sheet::Workbook::open(other); },
+         [&](sheet::Workbook &wb) { wb.saveAs(file); }},
+        {"a new workbook saved as it",
+         [](auto &wb) { wb = sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{301}}); },
+         [&](sheet::Workbook &wb) { wb.saveAs(file); }},
+        {"a new workbook saved again where it was saved",
+         [&](auto &wb) {
+             wb = sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{301}});
+             wb->saveAs(file);
+         },
+         [](sheet::Workbook &wb) {
+             wb.sheet(1).setNumber(2, 1, 302);
+             wb.save();
+         }},
+    };
+    for (const auto &kind : readOnly) {
+        for (const auto &save : saves) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + save.what);
+            QFile::remove(file);
+            sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(file);
+            std::optional<sheet::Workbook> wb;
+            save.open(wb);
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), kind.mode), 0);
+            const QByteArray before = bytesOf(file);
+            try {
+                const qinv::test::FileAccessAs user(kind.asAnotherUser ? 1234 : 0, kind.asAnotherUser ? 2345 : 0);
+                ASSERT_TRUE(user.isSet());
+                save.save(*wb);
+                ADD_FAILURE() << "saved";
+            } catch (const sheet::SheetError &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: el archivo es de solo lectura")
+                                        .arg(QDir::toNativeSeparators(file)));
+            }
+            EXPECT_TRUE(bytesOf(file) == before);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{QStringLiteral("otro.xlsx"), QStringLiteral("plantilla.xlsx")}));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        }
+    }
+}
+
+// Beside the refusal: a file the user may write is saved, as root or as another user; the .xlsx that a read-only
+// legacy workbook's marks go to is written beside it; and a read-only workbook saved as a new name makes a file the
+// user goes on saving.
+TEST_F(SheetTest, WhatTheUserMayWriteIsSavedWhereverAReadOnlyWorkbookIsNear)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString file = path("plantilla.xlsx");
+    for (const bool asAnotherUser : {false, true}) {
+        SCOPED_TRACE(asAnotherUser ? "another user" : "root");
+        QFile::remove(file);
+        sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(file);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), asAnotherUser ? 0666 : 0644), 0);
+        sheet::Workbook wb = sheet::Workbook::open(file);
+        wb.sheet(1).setNumber(2, 1, 102);
+        {
+            const qinv::test::FileAccessAs user(asAnotherUser ? 1234 : 0, asAnotherUser ? 2345 : 0);
+            ASSERT_TRUE(user.isSet());
+            EXPECT_EQ(wb.save(), file);
+        }
+        EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 102);
+    }
+
+    const QString legacy = copyOfFixture("legacy.xls");
+    ASSERT_EQ(::chmod(QFile::encodeName(legacy).constData(), 0444), 0);
+    const QByteArray legacyBytes = bytesOf(legacy);
+    sheet::Workbook old = sheet::Workbook::open(legacy);
+    old.sheet(1).setText(3, 6, QStringLiteral("No existe la presentación"));
+    EXPECT_EQ(old.save(), path("legacy.xlsx"));
+    EXPECT_TRUE(bytesOf(legacy) == legacyBytes);
+    EXPECT_EQ(sheet::Workbook::open(path("legacy.xlsx")).sheet(1).text(3, 6),
+              QStringLiteral("No existe la presentación"));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    sheet::Workbook readOnly = sheet::Workbook::open(file);
+    readOnly.sheet(1).setNumber(2, 1, 103);
+    const QString copy = path("copia.xlsx");
+    readOnly.saveAs(copy);
+    readOnly.sheet(1).setNumber(2, 1, 104);
+    EXPECT_EQ(readOnly.save(), copy);
+    EXPECT_EQ(sheet::Workbook::open(copy).sheet(1).wholeNumber(2, 1), 104);
+    EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 102);
+}
+
+// A disk that fills while libzip writes the new workbook beside the old one, at any point of it: libzip meets it at
+// a write, or at the seek that writes out what it holds before it goes back to an entry's header (a small workbook
+// is written out almost wholly so). Either way the user reads that writing failed and why, the old file is left
+// whole and nothing beside it; once there is room the same save goes through.
+TEST_F(SheetTest, ADiskThatFillsWhileTheWorkbookIsWrittenSaysWhy)
+{
+    const QString file = path("plantilla.xlsx");
+    const QString created = path("nuevo.xlsx");
+    std::vector<QVariantList> rows;
+    for (int row = 1; row <= 300; ++row)
+        rows.push_back({100000 + row, QStringLiteral("Presentación %1").arg(row * 7919 % 1000)});
+    sheet::Workbook::fromRows({QStringLiteral("IdPresentacion"), QStringLiteral("Nombre")}, rows).saveAs(file);
+    const QByteArray original = bytesOf(file);
+    sheet::Workbook marked = sheet::Workbook::open(file);
+    for (int row = 2; row <= 301; row += 3)
+        marked.sheet(1).setText(row, 3, QStringLiteral("No existe la presentación"));
+    sheet::Workbook fresh = sheet::Workbook::fromRows({QStringLiteral("IdPresentacion")}, rows);
+    const std::pair<QString, std::function<void()>> saves[] = {
+        {file, [&] { marked.save(); }},
+        {created, [&] { fresh.saveAs(created); }},
+    };
+    for (const auto &[target, save] : saves) {
+        for (rlim_t limit = 512; limit < rlim_t(original.size()); limit += 512) {
+            SCOPED_TRACE(target.toStdString() + " within " + std::to_string(limit) + " bytes");
+            try {
+                const qinv::test::FileSizeLimit small(limit);
+                ASSERT_TRUE(small.isSet());
+                save();
+                ADD_FAILURE() << "saved";
+            } catch (const sheet::SheetError &e) {
+                EXPECT_EQ(e.text(),
+                          QStringLiteral("No se puede guardar el libro %1: no se pudo escribir: el archivo pasa "
+                                         "del tamaño que el disco o el sistema permiten")
+                              .arg(QDir::toNativeSeparators(target)));
+            }
+            ASSERT_TRUE(bytesOf(file) == original);
+            ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("plantilla.xlsx")});
+        }
+    }
+    marked.save();
+    fresh.saveAs(created);
+    EXPECT_EQ(sheet::Workbook::open(file).sheet(1).text(299, 3), QStringLiteral("No existe la presentación"));
+    EXPECT_EQ(sheet::Workbook::open(created).sheet(1).wholeNumber(301, 1), 100300);
 }
 
 // The temporary copy a workbook is shown from needs a folder of its own.

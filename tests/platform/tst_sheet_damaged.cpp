@@ -238,6 +238,49 @@ TEST(SheetDamagedTest, WhatTheLibrariesFindIsSaidInSpanish)
     }
 }
 
+// A "<!" that opens neither a comment nor a CDATA section is named for what it begins, in a part read whole and
+// in a sheet read a window at a time alike; the part ends right after it.
+TEST(SheetDamagedTest, AMarkupStartThatIsNoCommentNorCdataIsNamedForWhatItBegins)
+{
+    const struct {
+        const char *start;
+        const char *says;
+    } cases[] = {
+        {"<!-x-->", "un comentario mal formado"},
+        {"<!- -->", "un comentario mal formado"},
+        {"<!-", "un comentario mal formado"},
+        {"<![CDATA x]]>", "una sección CDATA mal formada"},
+        {"<![cdata[x]]>", "una sección CDATA mal formada"},
+        {"<![CDAT", "una sección CDATA mal formada"},
+        {"<![", "una sección CDATA mal formada"},
+        {"<!DOCTYPE r>", "una declaración de tipo de documento, que un libro no lleva"},
+        {"<!ELEMENT r ANY>", "una etiqueta mal formada"},
+        {"<!", "una etiqueta mal formada"},
+    };
+    const QByteArray workbookStart = QByteArray("<workbook xmlns=\"") + MainNs + "\">";
+    const QByteArray sheetStart = sheetWithRows({}).replace("</sheetData></worksheet>", "");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
+    for (const auto &c : cases) {
+        const std::pair<const char *, QByteArray> parts[] = {
+            {"xl/workbook.xml", withPart({"xl/workbook.xml", workbookStart + c.start})},
+            {"xl/worksheets/sheet1.xml", withSheet(sheetStart + c.start)},
+        };
+        for (const auto &[part, bytes] : parts) {
+            SCOPED_TRACE(std::string(c.start) + " in " + part);
+            putBytes(path, bytes);
+            try {
+                sheet::Workbook::open(path).sheet(1).text(1, 1);
+                ADD_FAILURE() << "no error";
+            } catch (const sheet::SheetError &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("El libro de Excel está dañado: %1 (%2, en %3)")
+                                        .arg(path, QString::fromUtf8(c.says), QLatin1String(part)));
+            }
+        }
+    }
+}
+
 // A sound workbook still opens after all of the above, so the table's fixtures fail for the fault
 // each one carries and not for the way they are made.
 TEST(SheetDamagedTest, TheHandMadeWorkbookTheTableSpoilsIsSound)

@@ -236,6 +236,8 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
     const QString shown = QDir::toNativeSeparators(path);
     const QString cannotSave = QStringLiteral("No se puede guardar el libro %1: ").arg(shown);
     const auto folderMode = [&](mode_t mode) { return ::chmod(QFile::encodeName(dir.path()).constData(), mode) == 0; };
+    // The workbook is one the other user below may write: one the user may not is left as it is before anything.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
     const struct {
         const char *what;
         std::function<void()> prepare;

@@ -13,6 +13,7 @@
 
 #include "platform/sheet/PartXml.h"
 #include "platform/sheet/SheetError.h"
+#include "platform/sheet/TreeShape.h"
 #include "platform/sheet/XmlStream.h"
 
 // The check of a part read whole is sound when it never counts less than the tree's parser builds of the same

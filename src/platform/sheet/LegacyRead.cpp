@@ -355,8 +355,7 @@ std::vector<std::unique_ptr<SheetData>> readLegacyOutput(BookData &book, const Q
             ended = true;
             continue;
         case Tag::Protected:
-            throw SheetError(QStringLiteral("El libro de Excel está protegido con contraseña: %1")
-                                 .arg(QDir::toNativeSeparators(path)));
+            passwordProtected(path);
         case Tag::Sheet:
             sheets.push_back(std::make_unique<SheetData>());
             sheets.back()->name = in.text();

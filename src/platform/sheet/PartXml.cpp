@@ -3,7 +3,8 @@
 #include <QStringList>
 
 #include "platform/sheet/Refusals.h"
-#include "platform/sheet/XmlStream.h"
+#include "platform/sheet/TreeShape.h"
+#include "platform/sheet/XmlMarkup.h"
 
 namespace qinv::sheet::detail {
 
@@ -39,9 +40,9 @@ QString parseErrorText(const pugi::xml_parse_result &result, const QString &part
     case pugi::status_bad_pi:
         return QStringLiteral("una declaración o instrucción de proceso mal formada");
     case pugi::status_bad_comment:
-        return QStringLiteral("un comentario mal formado");
+        return malformedComment();
     case pugi::status_bad_cdata:
-        return QStringLiteral("una sección CDATA mal formada");
+        return malformedCdata();
     case pugi::status_bad_doctype:
         return QStringLiteral("una declaración de tipo de documento mal formada");
     case pugi::status_bad_pcdata:
@@ -73,7 +74,7 @@ void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &
     if (!result)
         why = parseErrorText(result, part);
     else if (hasDoctype(doc))
-        why = QStringLiteral("una declaración de tipo de documento, que un libro no lleva");
+        why = doctypeDeclaration();
     else if (!doc.document_element())
         why = QStringLiteral("una parte vacía");
     if (!why.isEmpty())

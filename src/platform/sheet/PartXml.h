@@ -18,7 +18,7 @@ namespace qinv::sheet::detail {
 inline constexpr unsigned int PartParseOptions = pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration;
 
 // Parses `bytes` into `doc`; a SheetError naming the file and part when it is not well formed, carries a
-// document type declaration, or is deeper, wider or larger than checkTreeShape (XmlStream.h) lets it be.
+// document type declaration, or is deeper, wider or larger than checkTreeShape (TreeShape.h) lets it be.
 void parsePart(pugi::xml_document &doc, const QByteArray &bytes, const QString &fileName, const QString &part);
 QByteArray serialize(const pugi::xml_document &doc);
 

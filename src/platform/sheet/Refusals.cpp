@@ -27,6 +27,17 @@ void partTooLarge(const QString &path, const QString &part, qint64 bound, const 
     workbookTooLarge(path, QStringLiteral("su parte %1 tiene más de %2 %3").arg(part, counted(bound), what));
 }
 
+void passwordProtected(const QString &path)
+{
+    throw SheetError(
+        QStringLiteral("El libro de Excel está protegido con contraseña: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString doctypeDeclaration()
+{
+    return QStringLiteral("una declaración de tipo de documento, que un libro no lleva");
+}
+
 void cannotSave(const QString &path, const QString &why)
 {
     const QString file = QDir::toNativeSeparators(path);

@@ -15,6 +15,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcSheet)
 [[noreturn]] void workbookTooLarge(const QString &path, const QString &what);
 // The same, for one part that holds more than the program reads: "su parte <part> tiene más de <bound> <what>".
 [[noreturn]] void partTooLarge(const QString &path, const QString &part, qint64 bound, const QString &what);
+// "El libro de Excel está protegido con contraseña: <file>".
+[[noreturn]] void passwordProtected(const QString &path);
+// What a part that declares a document type carries, for the end of the sentence of a damaged workbook: the
+// format has none, and refusing one shuts out the entities it could declare.
+QString doctypeDeclaration();
 // "No se puede guardar el libro <file>: <why>"; without a reason, the sentence ends at the file.
 [[noreturn]] void cannotSave(const QString &path, const QString &why = QString());
 // A bound as the program shows its numbers: "10,000".

@@ -657,6 +657,9 @@ QString Workbook::save()
     detail::BookData &book = *m_book;
     if (book.path.isEmpty())
         throw SheetError(QStringLiteral("El libro nuevo no tiene archivo donde guardarse"));
+    // A legacy workbook is saved beside its file, which stays as it is.
+    if (!book.legacy)
+        detail::refuseReadOnly(book.path);
     if (book.mode == detail::Mode::Package) {
         detail::updateWorkbookPackage(book, book.path);
     } else {
@@ -672,12 +675,16 @@ QString Workbook::save()
 void Workbook::saveAs(const QString &path)
 {
     detail::BookData &book = *m_book;
+    detail::refuseReadOnly(path);
     if (book.mode == detail::Mode::Package && !book.path.isEmpty() && !sameFile(path, book.path)) {
         // The package is copied whole and then updated, so that every part of it goes along.
         if (QFileInfo::exists(path) && !QFile::remove(path))
             detail::cannotSave(path, QStringLiteral("el archivo está en uso"));
         if (!QFile::copy(book.path, path))
             detail::cannotSave(path);
+        // The copy may take the permissions of the workbook it was made from (a copy on Windows keeps the read-only
+        // attribute): a copy of a read-only one is the user's new file all the same, written now and saved again.
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
         try {
             detail::updateWorkbookPackage(book, path);
         } catch (...) {

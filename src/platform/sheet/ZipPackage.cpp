@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <system_error>
 #include <type_traits>
 
 #include <QDir>
@@ -199,6 +201,13 @@ void commit(zip_t *archive, const QString &path, const std::vector<PartData> &pa
         if (large)
             zipLibrary().zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
+    // Asked again at the last moment: the file may have been made read-only while the parts were made.
+    try {
+        refuseReadOnly(path);
+    } catch (...) {
+        zipLibrary().zip_discard(archive);
+        throw;
+    }
     // The archive is written to a temporary file beside the target and renamed over it at the end,
     // so a failure leaves the old file as it was.
     if (zipLibrary().zip_close(archive) < 0)
@@ -212,6 +221,12 @@ QString zipFailureText(int code, int systemError)
     // A file the system would not open says only why.
     if (code == ZIP_ER_OPEN && systemError != 0)
         return sys::errnoText(systemError);
+    // libzip writes through a buffer that a seek or a close writes out: a disk that fills, or a file grown past what
+    // the system allows, is met there as often as at a write, and is a write that failed all the same.
+    const bool full =
+        std::errc(systemError) == std::errc::no_space_on_device || std::errc(systemError) == std::errc::file_too_large;
+    if (full && (code == ZIP_ER_SEEK || code == ZIP_ER_CLOSE))
+        code = ZIP_ER_WRITE;
     QString what;
     switch (code) {
     case ZIP_ER_MULTIDISK:
@@ -317,6 +332,30 @@ QString zipFailureText(int code, int systemError)
     return systemError != 0 ? what + QStringLiteral(": ") + sys::errnoText(systemError) : what;
 }
 
+void refuseReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return;
+    constexpr QFileDevice::Permissions Writable =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    bool readOnly = !(info.permissions() & Writable);
+    if (!readOnly) {
+        // Whether this user may write it is asked of the system by opening it to write, nothing written: the
+        // permission bits alone do not tell it (root writes any file; groups, access lists), and asking for access
+        // answers for the process's real user rather than the one its files are opened as.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
+            const int number = errno;
+            if (number == EROFS)
+                cannotSave(path, sys::errnoText(number));
+            readOnly = number == EACCES || number == EPERM;
+        }
+    }
+    if (readOnly)
+        cannotSave(path, QStringLiteral("el archivo es de solo lectura"));
+}
+
 FileKind sniffFile(const QString &path)
 {
     QFile file(path);
@@ -385,7 +424,7 @@ std::unique_ptr<ByteSource> ZipReader::stream(const QString &part, qint64 limit)
     if (zipLibrary().zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) < 0)
         damagedWorkbook(m_path, zipErrorText(zipLibrary().zip_get_error(m_zip)));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-        throw SheetError(QStringLiteral("El libro de Excel está protegido con contraseña: %1").arg(shownName(m_path)));
+        passwordProtected(m_path);
     const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : limit;
     if (declared > limit)
         damagedWorkbook(m_path, QStringLiteral("la parte %1 dice ocupar %2 bytes").arg(part).arg(declared));

@@ -20,7 +20,7 @@ constexpr qint64 MaxStreamedPart = 512LL * 1024 * 1024;
 constexpr qint64 MaxWholePart = 32LL * 1024 * 1024;
 
 // What libzip's error `code` (ZIP_ER_*) means, as the end of a Spanish sentence, with the system's error
-// (errno) it carries, 0 for none.
+// (errno) it carries, 0 for none. A full disk is a write that failed, wherever libzip met it.
 QString zipFailureText(int code, int systemError);
 
 enum class FileKind { Missing, Unreadable, Package, Legacy, Other };
@@ -57,6 +57,11 @@ struct PartData {
     QString file = {};
 };
 
+// Refuses to write over the file at `path` when it is read-only, as a spreadsheet program leaves such a file as it
+// is: when it carries no write permission at all (on Windows, the read-only attribute), or when the user may not
+// write it. A package is written beside its file and renamed over it, which a folder the user may write in allows
+// whatever the file's own permissions say. A file that is not there is not refused.
+void refuseReadOnly(const QString &path);
 // A new package at `path` holding exactly `parts`; the file is replaced only once it is whole.
 void writePackage(const QString &path, const std::vector<PartData> &parts);
 // The package at `path` with `parts` replaced or added and `removed` taken out; every other entry is
