@@ -1,13 +1,11 @@
 #include <algorithm>
-#include <cerrno>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
 #include <QHash>
-#include <QTemporaryFile>
 
+#include "platform/sheet/PartSpill.h"
 #include "platform/sheet/PartXml.h"
 #include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetError.h"
@@ -15,7 +13,6 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XmlStream.h"
 #include "platform/sheet/ZipPackage.h"
-#include "platform/sys/Sys.h"
 
 namespace qinv::sheet::detail {
 
@@ -310,137 +307,6 @@ private:
 // A worksheet part rewritten with its edits: every byte outside the rows and cells that change is
 // copied as it was. The part is read as the reading reads it, a window at a time within the same
 // bounds, and written as it is made, so that saving a sheet takes no more memory than reading it.
-
-// A patched part is held in memory up to the size of a part the reading holds whole: more than the sheet
-// of the largest template the loads read (100,000 rows of five columns, some 16 MB), so that saving one
-// costs no file of its own. A larger part goes on in a file, a piece at a time.
-constexpr qsizetype HeldPart = MaxWholePart;
-constexpr qsizetype SpillPiece = 1024 * 1024;
-// The bytes of the original part held at most before those gone through are written out or let go.
-constexpr qsizetype HeldOriginal = 1024 * 1024;
-
-// A part as it is made: in memory while it is small, as nearly every sheet is, else in a temporary
-// file beside the workbook: from the start when the part it is made from is larger than it may hold
-// (the size the package states is never less than what the part turns out to be), or from when it
-// grows past that. Beside the workbook, because the new package is written there too (libzip writes it
-// beside the old one and renames it over it): a folder the user may not write in, or a full disk, stops
-// the save where it would have stopped anyway, and the system's temporary folder may be memory itself
-// or a smaller disk. The file is removed when the spill goes, whatever became of the save.
-class PartSpill {
-public:
-    PartSpill(QString workbookPath, QString part, qint64 expected)
-        : m_workbookPath(std::move(workbookPath)), m_part(std::move(part)), m_held(expected > HeldPart ? 0 : HeldPart)
-    {
-        m_buffer.reserve(qsizetype(expected > HeldPart ? 2 * SpillPiece : std::max<qint64>(expected, 0)));
-    }
-
-    QByteArray &buffer() { return m_buffer; }
-
-    // After bytes were added: once there are too many to hold, they go on in the file. A part larger than
-    // a workbook's part may be to be read is not written: the workbook saved would not open again.
-    void settle()
-    {
-        if (m_written + m_buffer.size() > MaxStreamedPart)
-            cannotSave(m_workbookPath, QStringLiteral("la parte %1 tendría más de %2 bytes, más de los que se leen")
-                                           .arg(m_part, counted(MaxStreamedPart)));
-        if (m_buffer.size() >= std::max(m_held, SpillPiece))
-            writeOut();
-    }
-
-    // The whole part: its bytes, or the file that holds them, which lasts as long as the spill.
-    PartData finish()
-    {
-        settle();
-        if (!m_file)
-            return {m_part, std::move(m_buffer), {}};
-        writeOut();
-        if (!m_file->flush())
-            failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
-        m_file->close();
-        if (m_file->error() != QFileDevice::NoError)
-            failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
-        return {m_part, {}, m_file->fileName()};
-    }
-
-private:
-    void writeOut()
-    {
-        if (!m_file) {
-            m_file = std::make_unique<QTemporaryFile>(m_workbookPath + QStringLiteral(".XXXXXX"));
-            if (!m_file->open())
-                failed(QStringLiteral("no se pudo crear el archivo temporal"), errno);
-        }
-        // Until a write takes nothing: the one that fails says why (a write cut short by a full disk
-        // does not).
-        for (qsizetype written = 0; written < m_buffer.size();) {
-            const qint64 taken = m_file->write(m_buffer.constData() + written, m_buffer.size() - written);
-            if (taken <= 0)
-                failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
-            written += qsizetype(taken);
-        }
-        m_written += m_buffer.size();
-        // What was held in memory is given back: from here on only a piece is.
-        if (m_held > 0) {
-            m_held = 0;
-            m_buffer = QByteArray();
-            m_buffer.reserve(2 * SpillPiece);
-        } else {
-            m_buffer.resize(0);
-        }
-    }
-
-    [[noreturn]] void failed(const QString &what, int number) const
-    {
-        cannotSave(m_workbookPath, QStringLiteral("%1: %2").arg(what, sys::fileErrorText(*m_file, number)));
-    }
-
-    QString m_workbookPath;
-    QString m_part;
-    qsizetype m_held; // how much of the part may be held before it goes on in the file; 0 once it does
-    QByteArray m_buffer;
-    qint64 m_written = 0; // bytes gone on in the file
-    std::unique_ptr<QTemporaryFile> m_file;
-};
-
-// The bytes of the part being patched as its reader takes them from the package, from the first one
-// not yet written out or let go: what goes into the new part as it was is copied from here. Before more
-// are taken while many are held, `settle` writes out or lets go of what has been gone through.
-class KeptSource final : public ByteSource {
-public:
-    KeptSource(ByteSource &from, std::function<void()> settle) : m_from(from), m_settle(std::move(settle)) {}
-
-    qsizetype read(char *data, qsizetype max) override
-    {
-        if (held() >= HeldOriginal)
-            m_settle();
-        const qsizetype got = m_from.read(data, max);
-        if (got <= 0)
-            return got;
-        // The bytes let go are taken out once they are as many as those held, so that each byte is
-        // moved at most once on average.
-        if (m_released > 0 && m_released >= held()) {
-            m_bytes.erase(m_bytes.begin(), m_bytes.begin() + m_released);
-            m_base += m_released;
-            m_released = 0;
-        }
-        m_bytes.insert(m_bytes.end(), data, data + got);
-        return got;
-    }
-
-    // The byte at `offset` in the part, which is held.
-    const char *at(qint64 offset) const { return m_bytes.data() + (offset - m_base); }
-    // The bytes before `offset` are no longer needed.
-    void release(qint64 offset) { m_released = qsizetype(offset - m_base); }
-
-private:
-    qsizetype held() const { return qsizetype(m_bytes.size()) - m_released; }
-
-    ByteSource &m_from;
-    std::function<void()> m_settle;
-    std::vector<char> m_bytes;
-    qint64 m_base = 0;        // the offset in the part of m_bytes[0]
-    qsizetype m_released = 0; // bytes at the front of m_bytes let go
-};
 
 class SheetPatcher {
 public:
