@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include "platform/sheet/FormulaGroups.h"
 #include "platform/sheet/PartSpill.h"
 #include "platform/sheet/PartXml.h"
 #include "platform/sheet/Refusals.h"
@@ -41,6 +42,30 @@ void appendXml(QByteArray &out, QStringView text, bool attribute)
             break;
         case '"':
             out += attribute ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+// Text already in UTF-8 (a formula's), as an element's content: a carriage return as a character reference,
+// which a parser would otherwise read as a line feed.
+void appendXml(QByteArray &out, std::string_view utf8)
+{
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
             break;
         default:
             out += c;
@@ -312,7 +337,7 @@ class SheetPatcher {
 public:
     SheetPatcher(BookData &book, SheetData &sheet, ByteSource &in, PartSpill &out, bool &formulaLost)
         : m_book(book), m_sheet(sheet), m_in(in, [this] { settleHeld(); }), m_x(m_in, m_book.path, m_sheet.part),
-          m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost)
+          m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost), m_formulas(book.path, sheet.name)
     {
     }
 
@@ -461,10 +486,13 @@ private:
             }
             bool hasR = false;
             const std::string_view r = x.attribute("r", &hasR);
+            const quint32 previous = row;
             if (!hasR)
                 ++row;
             else if (!parseIndex(r, row))
                 x.fail(QStringLiteral("una referencia de fila no válida"));
+            if (row <= previous)
+                notAsRead();
             if (m_edit != m_sheet.edits.end() && rowOf(m_edit->first) < row) {
                 copyTo(x.tokenBegin());
                 writeNewRows(row);
@@ -476,9 +504,9 @@ private:
                 copyTo(x.tokenBegin());
                 rewriteStartTag(x, QByteArray::number(row), {}, false);
                 skipTo(x.tokenEnd());
-                x.skipElement();
+                keepRow(x, row);
             } else {
-                x.skipElement();
+                keepRow(x, row);
             }
         }
         copyTo(x.tokenBegin());
@@ -523,11 +551,7 @@ private:
                 continue;
             }
             bool hasR = false;
-            const std::string_view ref = x.attribute("r", &hasR);
-            quint32 cellRow = row, cellColumn = column + 1;
-            if (hasR && !parseCellName(ref, cellRow, cellColumn))
-                x.fail(QStringLiteral("una referencia de celda no válida"));
-            column = cellColumn;
+            column = nextColumn(x, row, column, hasR);
             while (editInRow(row) && columnOf(m_edit->first) < column) {
                 copyTo(x.tokenBegin());
                 writeNextEdit(row);
@@ -538,7 +562,7 @@ private:
                 const Edit &edit = (m_edit++)->second;
                 if (edit.hasValue) {
                     copyTo(x.tokenBegin());
-                    skipOldCell(x);
+                    skipOldCell(x, row, column);
                     writeEditCell(row, column, style, edit);
                     skipTo(x.tokenEnd());
                     continue;
@@ -556,21 +580,124 @@ private:
                 rewriteStartTag(x, r, {}, false);
                 skipTo(x.tokenEnd());
             }
-            x.skipElement();
+            keepCell(x, row, column);
         }
         copyTo(x.tokenBegin());
         while (editInRow(row))
             writeNextEdit(row);
     }
 
-    // Passes over a cell whose value is replaced, noting whether a formula goes with it.
-    void skipOldCell(XmlReader &x)
+    // The column of the cell the reader is on, in `row` after `column`. A cell of another row, or one not after
+    // the one before it, is not in the sheet as it was read: the reading orders a sheet that is not in order
+    // before it is patched.
+    quint32 nextColumn(const XmlReader &x, quint32 row, quint32 column, bool &hasR) const
+    {
+        const std::string_view ref = x.attribute("r", &hasR);
+        quint32 cellRow = row, cellColumn = column + 1;
+        if (hasR && !parseCellName(ref, cellRow, cellColumn))
+            x.fail(QStringLiteral("una referencia de celda no válida"));
+        if (cellRow != row || cellColumn <= column)
+            notAsRead();
+        return cellColumn;
+    }
+
+    [[noreturn]] void notAsRead() const
+    {
+        cannotSave(m_book.path, QStringLiteral("la hoja %1 ya no está como se leyó").arg(m_sheet.name));
+    }
+
+    // A row without edits: passed over as it is, unless the formulas of its cells may have to be written anew.
+    void keepRow(XmlReader &x, quint32 row)
+    {
+        if (!m_formulas.pending()) {
+            x.skipElement();
+            return;
+        }
+        quint32 column = 0;
+        while (x.nextChild()) {
+            if (x.name() != "c") {
+                x.skipElement();
+                continue;
+            }
+            bool hasR = false;
+            column = nextColumn(x, row, column, hasR);
+            keepCell(x, row, column);
+        }
+    }
+
+    // The content of a cell that is kept, its start tag gone through: as it is, but for a formula whose group
+    // lost its first cell, which the cell is given as one of its own.
+    void keepCell(XmlReader &x, quint32 row, quint32 column)
+    {
+        if (!m_formulas.pending()) {
+            x.skipElement();
+            return;
+        }
+        std::string formula;
+        while (x.nextChild()) {
+            if (x.name() != "f" || !m_formulas.formulaOf(row, column, formulaTag(x), formula)) {
+                x.skipElement();
+                continue;
+            }
+            copyTo(x.tokenBegin());
+            m_out += '<';
+            const std::string_view name = x.qualifiedName();
+            m_out.append(name.data(), qsizetype(name.size()));
+            // What else the formula says (that it is computed every time, ...) stays; what made it part of the
+            // group goes.
+            for (const XmlReader::Attribute &a : x.attributes()) {
+                if (a.qualified == "t" || a.qualified == "si" || a.qualified == "ref")
+                    continue;
+                const char quote = a.raw.find('"') == std::string_view::npos ? '"' : '\'';
+                m_out += ' ';
+                m_out.append(a.qualified.data(), qsizetype(a.qualified.size()));
+                m_out += '=';
+                m_out += quote;
+                m_out.append(a.raw.data(), qsizetype(a.raw.size()));
+                m_out += quote;
+            }
+            m_out += '>';
+            appendXml(m_out, formula);
+            m_out += "</";
+            m_out.append(name.data(), qsizetype(name.size()));
+            m_out += '>';
+            dropElement(x);
+            skipTo(x.tokenEnd());
+        }
+    }
+
+    static FormulaTag formulaTag(const XmlReader &x)
+    {
+        FormulaTag tag;
+        tag.type = x.attribute("t");
+        tag.ref = x.attribute("ref", &tag.hasRef);
+        tag.si = x.attribute("si", &tag.hasSi);
+        return tag;
+    }
+
+    // Passes over a cell whose value is replaced, noting whether a formula goes with it, and keeping the text of
+    // a group of formulas it is the first cell of for the group's other cells.
+    void skipOldCell(XmlReader &x, quint32 row, quint32 column)
     {
         m_keeping = false;
         while (x.nextChild()) {
-            if (x.name() == "f")
-                m_formulaLost = true;
-            x.skipElement();
+            if (x.name() != "f") {
+                x.skipElement();
+                continue;
+            }
+            m_formulaLost = true;
+            const std::optional<quint32> group = m_formulas.replacing(row, column, formulaTag(x));
+            if (!group) {
+                x.skipElement();
+                continue;
+            }
+            std::string text;
+            x.readElementText([&](std::string_view piece) {
+                if (qsizetype(text.size() + piece.size()) > m_formulas.textRoom())
+                    m_formulas.textsTooLarge();
+                text.append(piece);
+            });
+            m_formulas.replaced(*group, row, column, std::move(text));
         }
         m_keeping = true;
     }
@@ -627,6 +754,7 @@ private:
     PartSpill &m_spill;
     QByteArray &m_out;
     bool &m_formulaLost;
+    ReplacedFormulas m_formulas;
     qint64 m_copied = 0;
     bool m_keeping = true; // what the reader goes through is written out, not left out
     std::string m_prefix;
