@@ -174,7 +174,9 @@ inline QByteArray zipOf(const std::vector<ZipEntry> &entries)
         body += stored;
         header(central, true);
     }
-    QByteArray out = body + central;
+    // Appended, not concatenated: a concatenation copies a byte at a time in a build without optimization.
+    QByteArray out = body;
+    out += central;
     le32(out, 0x06054b50);
     le16(out, 0);
     le16(out, 0);

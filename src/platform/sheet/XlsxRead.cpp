@@ -354,6 +354,7 @@ public:
             }
         }
         m_x.expectEnd();
+        m_sheet.inOrder = m_inOrder;
         if (!m_sorted) {
             // Producers are to write rows and cells in order; a file that does not is read all the
             // same, a later cell of the same place winning.
@@ -424,24 +425,33 @@ private:
             }
             bool present = false;
             const std::string_view r = m_x.attribute("r", &present);
+            const quint32 previous = row;
             if (present) {
                 if (!parseIndex(r, row) || row < 1 || row > quint32(MaxRows))
                     badReference(QStringLiteral("fila %1").arg(toQString(r)));
             } else if (++row > quint32(MaxRows)) {
                 badReference(QStringLiteral("fila %1").arg(row));
             }
+            if (row <= previous)
+                m_inOrder = false;
             readRow(row);
         }
     }
 
-    void readRow(quint32 row)
+    void readRow(const quint32 own)
     {
+        // A cell's reference may name another row, which the cells after it in the element then belong to.
+        quint32 row = own;
         quint32 column = 0;
         while (m_x.nextChild()) {
-            if (is(m_x.name(), "c"))
+            if (is(m_x.name(), "c")) {
+                const quint32 previous = column;
                 readCell(row, column);
-            else
+                if (row != own || column <= previous)
+                    m_inOrder = false;
+            } else {
                 m_x.skipElement();
+            }
         }
     }
 
@@ -623,6 +633,8 @@ private:
     qsizetype m_textRoom = 0;
     quint64 m_lastKey = 0;
     bool m_sorted = true;
+    bool m_inOrder = true; // as the save patches a sheet: see SheetData::inOrder
+
     std::string m_value; // of the cell being read, its room kept from cell to cell
 };
 

@@ -11,6 +11,7 @@
 #include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SheetModel.h"
+#include "platform/sheet/SheetOrder.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XmlStream.h"
 #include "platform/sheet/ZipPackage.h"
@@ -871,8 +872,11 @@ void updateWorkbookPackage(BookData &book, const QString &path)
         for (SheetData *sheet : book.sheetData) {
             if (sheet->edits.empty())
                 continue;
-            const std::unique_ptr<ByteSource> original = zip.stream(sheet->part);
-            const qint64 expected = zip.statedSize(sheet->part) + qint64(sheet->edits.size()) * 80;
+            std::unique_ptr<ByteSource> original = zip.stream(sheet->part);
+            qint64 size = zip.statedSize(sheet->part);
+            if (!sheet->inOrder)
+                original = orderedSheet(*original, path, *sheet, size);
+            const qint64 expected = size + qint64(sheet->edits.size()) * 80;
             PartSpill &spill = *spills.emplace_back(std::make_unique<PartSpill>(path, sheet->part, expected));
             SheetPatcher(book, *sheet, *original, spill, formulaLost).run();
             parts.push_back(spill.finish());
@@ -925,6 +929,11 @@ void updateWorkbookPackage(BookData &book, const QString &path)
         updatePackage(path, parts, removed);
     if (formulaLost)
         book.calcChainPart.clear();
+    // The sheets written are in order now.
+    for (SheetData *sheet : book.sheetData) {
+        if (!sheet->edits.empty())
+            sheet->inOrder = true;
+    }
     book.styles.markSaved();
 }
 
