@@ -438,20 +438,14 @@ private:
         }
     }
 
-    void readRow(const quint32 own)
+    void readRow(quint32 row)
     {
-        // A cell's reference may name another row, which the cells after it in the element then belong to.
-        quint32 row = own;
         quint32 column = 0;
         while (m_x.nextChild()) {
-            if (is(m_x.name(), "c")) {
-                const quint32 previous = column;
+            if (is(m_x.name(), "c"))
                 readCell(row, column);
-                if (row != own || column <= previous)
-                    m_inOrder = false;
-            } else {
+            else
                 m_x.skipElement();
-            }
         }
     }
 
@@ -495,6 +489,9 @@ private:
         if (present) {
             if (!parseCellName(ref, cellRow, cellColumn))
                 badReference(toQString(ref));
+            // A reference that names another row takes the cells after it in the element there too.
+            if (cellRow != row || cellColumn <= column)
+                m_inOrder = false;
             row = cellRow;
         } else if (cellColumn > quint32(MaxColumns)) {
             badReference(QStringLiteral("columna %1 de la fila %2").arg(cellColumn).arg(row));
