@@ -47,7 +47,8 @@ std::optional<quint32> ReplacedFormulas::replacing(quint32 row, quint32 column, 
         return std::nullopt;
     quint32 firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
     const bool readable = parseRange(tag.ref, firstRow, firstColumn, lastRow, lastColumn);
-    if (readable && firstRow == row && firstColumn == column && lastRow == row && lastColumn == column)
+    const bool first = readable && firstRow == row && firstColumn == column;
+    if (spanning && first && lastRow == row && lastColumn == column)
         return std::nullopt; // the formula is the cell's alone
     const QString here = nameOf(row, column);
     const QString range = QString::fromUtf8(tag.ref.data(), qsizetype(tag.ref.size()));
@@ -60,10 +61,12 @@ std::optional<quint32> ReplacedFormulas::replacing(quint32 row, quint32 column, 
                         range, others));
     // The other cells of a group take its formula moved from its first cell, the top left one of its range;
     // any other would leave behind cells that came before it.
-    if (!readable || firstRow != row || firstColumn != column)
+    if (!first)
         refuse(
             QStringLiteral("la celda %1 de la hoja %2 tiene la fórmula compartida de %3 sin ser su primera celda: %4")
                 .arg(here, m_sheetName, range, others));
+    // Kept even for a group of one cell: a cell beyond its range that names it takes its formula too, as readers
+    // that go by the group's number alone compute it.
     quint32 si = 0;
     if (!tag.hasSi || !parseIndex(tag.si, si))
         return std::nullopt; // no cell can name the group
