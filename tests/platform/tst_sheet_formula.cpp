@@ -259,13 +259,13 @@ QByteArray sheetWithFormulas(const QByteArray &rows)
 {
     return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
            "<worksheet xmlns=\"" +
-           QByteArray(MainNs) + R"("><dimension ref="A1:I6"/><sheetData>)" + rows + "</sheetData></worksheet>";
+           QByteArray(MainNs) + R"("><dimension ref="A1:J6"/><sheetData>)" + rows + "</sheetData></worksheet>";
 }
 
 // Six rows as a spreadsheet writes formulas filled down and across: the text of each group in its first cell,
 // the others naming the group. B: filled down the column the load marks; C: texts, marked in its first two
 // cells; D1:F1 filled across; G: filled down, marked lower in the group; H1: an array formula of its own cell;
-// I1:I3 an array formula.
+// I1:I3 an array formula; J1 a group whose range leaves out J2, which names it all the same.
 QByteArray filledDownSheet()
 {
     QByteArray rows;
@@ -280,13 +280,16 @@ QByteArray filledDownSheet()
                 R"(<c r="E1"><f t="shared" si="2"/><v>24</v></c><c r="F1"><f t="shared" si="2"/><v>25</v></c>)"
                 R"(<c r="G1"><f t="shared" ref="G1:G6" si="3">B1-'Otra hoja'!$C$2+LOG10(A1)</f><v>3</v></c>)"
                 R"(<c r="H1"><f t="array" ref="H1">SUM(A1:A6*2)</f><v>42</v></c>)"
-                R"(<c r="I1"><f t="array" ref="I1:I3">A1:A3*10</f><v>10</v></c>)";
+                R"(<c r="I1"><f t="array" ref="I1:I3">A1:A3*10</f><v>10</v></c>)"
+                R"(<c r="J1"><f t="shared" ref="J1" si="4">A1+1</f><v>2</v></c>)";
         } else {
             rows += "<c r=\"B" + n + "\"><f t=\"shared\" si=\"0\"" + (r == 4 ? " ca=\"1\"" : "") + "/><v>" +
                     QByteArray::number(r * 3) + "</v></c><c r=\"C" + n + "\" t=\"str\"><f t=\"shared\" si=\"1\"/><v>0" +
                     n + "</v></c><c r=\"G" + n + "\"><f t=\"shared\" si=\"3\"/><v>" + n + "</v></c>";
             if (r <= 3)
                 rows += "<c r=\"I" + n + "\"><v>" + QByteArray::number(r * 10) + "</v></c>";
+            if (r == 2)
+                rows += R"(<c r="J2"><f t="shared" si="4"/><v>3</v></c>)";
         }
         rows += "</row>";
     }
@@ -311,14 +314,15 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
     // openpyxl moves the group's formula to its cells as a spreadsheet does.
     ASSERT_EQ(beforeCells[QLatin1String("B2")].toString(), QStringLiteral("=A2*2+SUM($A$1:A2)"));
     ASSERT_EQ(beforeCells[QLatin1String("F1")].toString(), QStringLiteral("=SUM(C:C)+C$1+ROW(1:1)"));
+    ASSERT_EQ(beforeCells[QLatin1String("J2")].toString(), QStringLiteral("=A2+1"));
 
-    const std::vector<std::pair<int, int>> marked = {{1, 2}, {1, 3}, {1, 4}, {3, 7}, {1, 8}, {2, 9}, {2, 3}};
+    const std::vector<std::pair<int, int>> marked = {{1, 2}, {1, 3}, {1, 4}, {3, 7}, {1, 8}, {2, 9}, {2, 3}, {1, 10}};
     std::map<std::pair<int, int>, QVariant> values;
     {
         sheet::Workbook wb = sheet::Workbook::open(path);
         sheet::Sheet &s = wb.sheet(1);
         for (int r = 1; r <= 6; ++r) {
-            for (int c = 1; c <= 9; ++c)
+            for (int c = 1; c <= 10; ++c)
                 values[{r, c}] = s.value(r, c);
         }
         s.fill(1, 1, 1, 9, sheet::Color::palette(6));
@@ -330,6 +334,7 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
         s.setNumber(1, 8, 8);
         s.setNumber(2, 9, 9);
         s.setNumber(2, 3, 5);
+        s.setNumber(1, 10, 10);
         wb.save();
     }
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("formulas.xlsx")});
@@ -343,6 +348,7 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
     expected[QLatin1String("H1")] = 8;
     expected[QLatin1String("I2")] = 9;
     expected[QLatin1String("C2")] = 5;
+    expected[QLatin1String("J1")] = 10;
     EXPECT_EQ(after[QLatin1String("cells")][QLatin1String("Hoja1")].toObject(), expected);
     EXPECT_EQ(after[QLatin1String("fills")][QLatin1String("Hoja1")][QLatin1String("B5")].toString(),
               QStringLiteral("FFFF0000"));
