@@ -109,11 +109,6 @@ QByteArray sheetPartOf(const QString &path)
     return sheet::detail::ZipReader(path).read(QString::fromLatin1(SheetPart), sheet::detail::MaxStreamedPart);
 }
 
-QStringList filesIn(const QTemporaryDir &dir)
-{
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-}
-
 } // namespace
 
 // A workbook of a few hundred kilobytes whose sheet unpacks to 200 MB reads within a megabyte or two:

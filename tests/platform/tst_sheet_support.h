@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include "support/TestPaths.h"
 
@@ -37,6 +39,12 @@ inline void putBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+// The files in a folder, hidden ones too: what a save left beside the workbook.
+inline QStringList filesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
 // What openpyxl, a reader that is not ours, finds in a workbook: the sheets, every cell's value,
@@ -166,7 +174,9 @@ inline QByteArray zipOf(const std::vector<ZipEntry> &entries)
         body += stored;
         header(central, true);
     }
-    QByteArray out = body + central;
+    // Appended, not concatenated: a concatenation copies a byte at a time in a build without optimization.
+    QByteArray out = body;
+    out += central;
     le32(out, 0x06054b50);
     le16(out, 0);
     le16(out, 0);

@@ -64,6 +64,9 @@ struct SheetData {
     std::vector<QString> texts;
     std::map<quint64, Edit> edits;
     std::vector<double> columnWidths; // of a workbook written whole; 0 = default
+    // Of a sheet read from a package: its rows one after another, and each cell in its own row after the one
+    // before it, the order in which the save patches a sheet. One that is not is put in order before.
+    bool inOrder = true;
 
     const CellRec *find(quint32 row, quint32 column) const;
     // Where find() looks first: reads go mostly cell after cell.

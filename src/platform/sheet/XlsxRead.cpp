@@ -354,6 +354,7 @@ public:
             }
         }
         m_x.expectEnd();
+        m_sheet.inOrder = m_inOrder;
         if (!m_sorted) {
             // Producers are to write rows and cells in order; a file that does not is read all the
             // same, a later cell of the same place winning.
@@ -424,12 +425,15 @@ private:
             }
             bool present = false;
             const std::string_view r = m_x.attribute("r", &present);
+            const quint32 previous = row;
             if (present) {
                 if (!parseIndex(r, row) || row < 1 || row > quint32(MaxRows))
                     badReference(QStringLiteral("fila %1").arg(toQString(r)));
             } else if (++row > quint32(MaxRows)) {
                 badReference(QStringLiteral("fila %1").arg(row));
             }
+            if (row <= previous)
+                m_inOrder = false;
             readRow(row);
         }
     }
@@ -485,6 +489,9 @@ private:
         if (present) {
             if (!parseCellName(ref, cellRow, cellColumn))
                 badReference(toQString(ref));
+            // A reference that names another row takes the cells after it in the element there too.
+            if (cellRow != row || cellColumn <= column)
+                m_inOrder = false;
             row = cellRow;
         } else if (cellColumn > quint32(MaxColumns)) {
             badReference(QStringLiteral("columna %1 de la fila %2").arg(cellColumn).arg(row));
@@ -623,6 +630,8 @@ private:
     qsizetype m_textRoom = 0;
     quint64 m_lastKey = 0;
     bool m_sorted = true;
+    bool m_inOrder = true; // as the save patches a sheet: see SheetData::inOrder
+
     std::string m_value; // of the cell being read, its room kept from cell to cell
 };
 

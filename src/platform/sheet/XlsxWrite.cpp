@@ -1,21 +1,20 @@
 #include <algorithm>
-#include <cerrno>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
 #include <QHash>
-#include <QTemporaryFile>
 
+#include "platform/sheet/FormulaGroups.h"
+#include "platform/sheet/PartSpill.h"
 #include "platform/sheet/PartXml.h"
 #include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SheetModel.h"
+#include "platform/sheet/SheetOrder.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XmlStream.h"
 #include "platform/sheet/ZipPackage.h"
-#include "platform/sys/Sys.h"
 
 namespace qinv::sheet::detail {
 
@@ -44,6 +43,30 @@ void appendXml(QByteArray &out, QStringView text, bool attribute)
             break;
         case '"':
             out += attribute ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+// Text already in UTF-8 (a formula's), as an element's content: a carriage return as a character reference,
+// which a parser would otherwise read as a line feed.
+void appendXml(QByteArray &out, std::string_view utf8)
+{
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
             break;
         default:
             out += c;
@@ -311,142 +334,11 @@ private:
 // copied as it was. The part is read as the reading reads it, a window at a time within the same
 // bounds, and written as it is made, so that saving a sheet takes no more memory than reading it.
 
-// A patched part is held in memory up to the size of a part the reading holds whole: more than the sheet
-// of the largest template the loads read (100,000 rows of five columns, some 16 MB), so that saving one
-// costs no file of its own. A larger part goes on in a file, a piece at a time.
-constexpr qsizetype HeldPart = MaxWholePart;
-constexpr qsizetype SpillPiece = 1024 * 1024;
-// The bytes of the original part held at most before those gone through are written out or let go.
-constexpr qsizetype HeldOriginal = 1024 * 1024;
-
-// A part as it is made: in memory while it is small, as nearly every sheet is, else in a temporary
-// file beside the workbook: from the start when the part it is made from is larger than it may hold
-// (the size the package states is never less than what the part turns out to be), or from when it
-// grows past that. Beside the workbook, because the new package is written there too (libzip writes it
-// beside the old one and renames it over it): a folder the user may not write in, or a full disk, stops
-// the save where it would have stopped anyway, and the system's temporary folder may be memory itself
-// or a smaller disk. The file is removed when the spill goes, whatever became of the save.
-class PartSpill {
-public:
-    PartSpill(QString workbookPath, QString part, qint64 expected)
-        : m_workbookPath(std::move(workbookPath)), m_part(std::move(part)), m_held(expected > HeldPart ? 0 : HeldPart)
-    {
-        m_buffer.reserve(qsizetype(expected > HeldPart ? 2 * SpillPiece : std::max<qint64>(expected, 0)));
-    }
-
-    QByteArray &buffer() { return m_buffer; }
-
-    // After bytes were added: once there are too many to hold, they go on in the file. A part larger than
-    // a workbook's part may be to be read is not written: the workbook saved would not open again.
-    void settle()
-    {
-        if (m_written + m_buffer.size() > MaxStreamedPart)
-            cannotSave(m_workbookPath, QStringLiteral("la parte %1 tendría más de %2 bytes, más de los que se leen")
-                                           .arg(m_part, counted(MaxStreamedPart)));
-        if (m_buffer.size() >= std::max(m_held, SpillPiece))
-            writeOut();
-    }
-
-    // The whole part: its bytes, or the file that holds them, which lasts as long as the spill.
-    PartData finish()
-    {
-        settle();
-        if (!m_file)
-            return {m_part, std::move(m_buffer), {}};
-        writeOut();
-        if (!m_file->flush())
-            failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
-        m_file->close();
-        if (m_file->error() != QFileDevice::NoError)
-            failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
-        return {m_part, {}, m_file->fileName()};
-    }
-
-private:
-    void writeOut()
-    {
-        if (!m_file) {
-            m_file = std::make_unique<QTemporaryFile>(m_workbookPath + QStringLiteral(".XXXXXX"));
-            if (!m_file->open())
-                failed(QStringLiteral("no se pudo crear el archivo temporal"), errno);
-        }
-        // Until a write takes nothing: the one that fails says why (a write cut short by a full disk
-        // does not).
-        for (qsizetype written = 0; written < m_buffer.size();) {
-            const qint64 taken = m_file->write(m_buffer.constData() + written, m_buffer.size() - written);
-            if (taken <= 0)
-                failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
-            written += qsizetype(taken);
-        }
-        m_written += m_buffer.size();
-        // What was held in memory is given back: from here on only a piece is.
-        if (m_held > 0) {
-            m_held = 0;
-            m_buffer = QByteArray();
-            m_buffer.reserve(2 * SpillPiece);
-        } else {
-            m_buffer.resize(0);
-        }
-    }
-
-    [[noreturn]] void failed(const QString &what, int number) const
-    {
-        cannotSave(m_workbookPath, QStringLiteral("%1: %2").arg(what, sys::fileErrorText(*m_file, number)));
-    }
-
-    QString m_workbookPath;
-    QString m_part;
-    qsizetype m_held; // how much of the part may be held before it goes on in the file; 0 once it does
-    QByteArray m_buffer;
-    qint64 m_written = 0; // bytes gone on in the file
-    std::unique_ptr<QTemporaryFile> m_file;
-};
-
-// The bytes of the part being patched as its reader takes them from the package, from the first one
-// not yet written out or let go: what goes into the new part as it was is copied from here. Before more
-// are taken while many are held, `settle` writes out or lets go of what has been gone through.
-class KeptSource final : public ByteSource {
-public:
-    KeptSource(ByteSource &from, std::function<void()> settle) : m_from(from), m_settle(std::move(settle)) {}
-
-    qsizetype read(char *data, qsizetype max) override
-    {
-        if (held() >= HeldOriginal)
-            m_settle();
-        const qsizetype got = m_from.read(data, max);
-        if (got <= 0)
-            return got;
-        // The bytes let go are taken out once they are as many as those held, so that each byte is
-        // moved at most once on average.
-        if (m_released > 0 && m_released >= held()) {
-            m_bytes.erase(m_bytes.begin(), m_bytes.begin() + m_released);
-            m_base += m_released;
-            m_released = 0;
-        }
-        m_bytes.insert(m_bytes.end(), data, data + got);
-        return got;
-    }
-
-    // The byte at `offset` in the part, which is held.
-    const char *at(qint64 offset) const { return m_bytes.data() + (offset - m_base); }
-    // The bytes before `offset` are no longer needed.
-    void release(qint64 offset) { m_released = qsizetype(offset - m_base); }
-
-private:
-    qsizetype held() const { return qsizetype(m_bytes.size()) - m_released; }
-
-    ByteSource &m_from;
-    std::function<void()> m_settle;
-    std::vector<char> m_bytes;
-    qint64 m_base = 0;        // the offset in the part of m_bytes[0]
-    qsizetype m_released = 0; // bytes at the front of m_bytes let go
-};
-
 class SheetPatcher {
 public:
     SheetPatcher(BookData &book, SheetData &sheet, ByteSource &in, PartSpill &out, bool &formulaLost)
         : m_book(book), m_sheet(sheet), m_in(in, [this] { settleHeld(); }), m_x(m_in, m_book.path, m_sheet.part),
-          m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost)
+          m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost), m_formulas(book.path, sheet.name)
     {
     }
 
@@ -595,10 +487,13 @@ private:
             }
             bool hasR = false;
             const std::string_view r = x.attribute("r", &hasR);
+            const quint32 previous = row;
             if (!hasR)
                 ++row;
             else if (!parseIndex(r, row))
                 x.fail(QStringLiteral("una referencia de fila no válida"));
+            if (row <= previous)
+                notAsRead();
             if (m_edit != m_sheet.edits.end() && rowOf(m_edit->first) < row) {
                 copyTo(x.tokenBegin());
                 writeNewRows(row);
@@ -610,9 +505,9 @@ private:
                 copyTo(x.tokenBegin());
                 rewriteStartTag(x, QByteArray::number(row), {}, false);
                 skipTo(x.tokenEnd());
-                x.skipElement();
+                keepRow(x, row);
             } else {
-                x.skipElement();
+                keepRow(x, row);
             }
         }
         copyTo(x.tokenBegin());
@@ -657,11 +552,7 @@ private:
                 continue;
             }
             bool hasR = false;
-            const std::string_view ref = x.attribute("r", &hasR);
-            quint32 cellRow = row, cellColumn = column + 1;
-            if (hasR && !parseCellName(ref, cellRow, cellColumn))
-                x.fail(QStringLiteral("una referencia de celda no válida"));
-            column = cellColumn;
+            column = nextColumn(x, row, column, hasR);
             while (editInRow(row) && columnOf(m_edit->first) < column) {
                 copyTo(x.tokenBegin());
                 writeNextEdit(row);
@@ -672,7 +563,7 @@ private:
                 const Edit &edit = (m_edit++)->second;
                 if (edit.hasValue) {
                     copyTo(x.tokenBegin());
-                    skipOldCell(x);
+                    skipOldCell(x, row, column);
                     writeEditCell(row, column, style, edit);
                     skipTo(x.tokenEnd());
                     continue;
@@ -690,21 +581,124 @@ private:
                 rewriteStartTag(x, r, {}, false);
                 skipTo(x.tokenEnd());
             }
-            x.skipElement();
+            keepCell(x, row, column);
         }
         copyTo(x.tokenBegin());
         while (editInRow(row))
             writeNextEdit(row);
     }
 
-    // Passes over a cell whose value is replaced, noting whether a formula goes with it.
-    void skipOldCell(XmlReader &x)
+    // The column of the cell the reader is on, in `row` after `column`. A cell of another row, or one not after
+    // the one before it, is not in the sheet as it was read: the reading orders a sheet that is not in order
+    // before it is patched.
+    quint32 nextColumn(const XmlReader &x, quint32 row, quint32 column, bool &hasR) const
+    {
+        const std::string_view ref = x.attribute("r", &hasR);
+        quint32 cellRow = row, cellColumn = column + 1;
+        if (hasR && !parseCellName(ref, cellRow, cellColumn))
+            x.fail(QStringLiteral("una referencia de celda no válida"));
+        if (cellRow != row || cellColumn <= column)
+            notAsRead();
+        return cellColumn;
+    }
+
+    [[noreturn]] void notAsRead() const
+    {
+        cannotSave(m_book.path, QStringLiteral("la hoja %1 ya no está como se leyó").arg(m_sheet.name));
+    }
+
+    // A row without edits: passed over as it is, unless the formulas of its cells may have to be written anew.
+    void keepRow(XmlReader &x, quint32 row)
+    {
+        if (!m_formulas.pending()) {
+            x.skipElement();
+            return;
+        }
+        quint32 column = 0;
+        while (x.nextChild()) {
+            if (x.name() != "c") {
+                x.skipElement();
+                continue;
+            }
+            bool hasR = false;
+            column = nextColumn(x, row, column, hasR);
+            keepCell(x, row, column);
+        }
+    }
+
+    // The content of a cell that is kept, its start tag gone through: as it is, but for a formula whose group
+    // lost its first cell, which the cell is given as one of its own.
+    void keepCell(XmlReader &x, quint32 row, quint32 column)
+    {
+        if (!m_formulas.pending()) {
+            x.skipElement();
+            return;
+        }
+        std::string formula;
+        while (x.nextChild()) {
+            if (x.name() != "f" || !m_formulas.formulaOf(row, column, formulaTag(x), formula)) {
+                x.skipElement();
+                continue;
+            }
+            copyTo(x.tokenBegin());
+            m_out += '<';
+            const std::string_view name = x.qualifiedName();
+            m_out.append(name.data(), qsizetype(name.size()));
+            // What else the formula says (that it is computed every time, ...) stays; what made it part of the
+            // group goes.
+            for (const XmlReader::Attribute &a : x.attributes()) {
+                if (a.qualified == "t" || a.qualified == "si" || a.qualified == "ref")
+                    continue;
+                const char quote = a.raw.find('"') == std::string_view::npos ? '"' : '\'';
+                m_out += ' ';
+                m_out.append(a.qualified.data(), qsizetype(a.qualified.size()));
+                m_out += '=';
+                m_out += quote;
+                m_out.append(a.raw.data(), qsizetype(a.raw.size()));
+                m_out += quote;
+            }
+            m_out += '>';
+            appendXml(m_out, formula);
+            m_out += "</";
+            m_out.append(name.data(), qsizetype(name.size()));
+            m_out += '>';
+            dropElement(x);
+            skipTo(x.tokenEnd());
+        }
+    }
+
+    static FormulaTag formulaTag(const XmlReader &x)
+    {
+        FormulaTag tag;
+        tag.type = x.attribute("t");
+        tag.ref = x.attribute("ref", &tag.hasRef);
+        tag.si = x.attribute("si", &tag.hasSi);
+        return tag;
+    }
+
+    // Passes over a cell whose value is replaced, noting whether a formula goes with it, and keeping the text of
+    // a group of formulas it is the first cell of for the group's other cells.
+    void skipOldCell(XmlReader &x, quint32 row, quint32 column)
     {
         m_keeping = false;
         while (x.nextChild()) {
-            if (x.name() == "f")
-                m_formulaLost = true;
-            x.skipElement();
+            if (x.name() != "f") {
+                x.skipElement();
+                continue;
+            }
+            m_formulaLost = true;
+            const std::optional<quint32> group = m_formulas.replacing(row, column, formulaTag(x));
+            if (!group) {
+                x.skipElement();
+                continue;
+            }
+            std::string text;
+            x.readElementText([&](std::string_view piece) {
+                if (qsizetype(text.size() + piece.size()) > m_formulas.textRoom())
+                    m_formulas.textsTooLarge();
+                text.append(piece);
+            });
+            m_formulas.replaced(*group, row, column, std::move(text));
         }
         m_keeping = true;
     }
@@ -761,6 +755,7 @@ private:
     PartSpill &m_spill;
     QByteArray &m_out;
     bool &m_formulaLost;
+    ReplacedFormulas m_formulas;
     qint64 m_copied = 0;
     bool m_keeping = true; // what the reader goes through is written out, not left out
     std::string m_prefix;
@@ -877,8 +872,11 @@ void updateWorkbookPackage(BookData &book, const QString &path)
         for (SheetData *sheet : book.sheetData) {
             if (sheet->edits.empty())
                 continue;
-            const std::unique_ptr<ByteSource> original = zip.stream(sheet->part);
-            const qint64 expected = zip.statedSize(sheet->part) + qint64(sheet->edits.size()) * 80;
+            std::unique_ptr<ByteSource> original = zip.stream(sheet->part);
+            qint64 size = zip.statedSize(sheet->part);
+            if (!sheet->inOrder)
+                original = orderedSheet(*original, path, *sheet, size);
+            const qint64 expected = size + qint64(sheet->edits.size()) * 80;
             PartSpill &spill = *spills.emplace_back(std::make_unique<PartSpill>(path, sheet->part, expected));
             SheetPatcher(book, *sheet, *original, spill, formulaLost).run();
             parts.push_back(spill.finish());
@@ -931,6 +929,11 @@ void updateWorkbookPackage(BookData &book, const QString &path)
         updatePackage(path, parts, removed);
     if (formulaLost)
         book.calcChainPart.clear();
+    // The sheets written are in order now.
+    for (SheetData *sheet : book.sheetData) {
+        if (!sheet->edits.empty())
+            sheet->inOrder = true;
+    }
     book.styles.markSaved();
 }
 

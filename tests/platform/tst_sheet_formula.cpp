@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/sheet/FormulaShift.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/sheet/ZipPackage.h"
+#include "tst_sheet_support.h"
+
+namespace sheet = qinv::sheet;
+using namespace sheettest;
+
+using qinv::sheet::detail::shiftFormula;
+using qinv::sheet::detail::ShiftResult;
+
+namespace {
+
+struct ShiftCase {
+    const char *formula;
+    int rows, columns;
+    ShiftResult result;
+    const char *moved; // when Moved
+};
+
+// A formula as a spreadsheet fills it: relative parts move, "$" parts stay, and nothing else is touched.
+constexpr ShiftCase ShiftCases[] = {
+    {"A1*2", 1, 0, ShiftResult::Moved, "A2*2"},
+    {"A1*2", 0, 1, ShiftResult::Moved, "B1*2"},
+    {"$A$1+A1", 3, 2, ShiftResult::Moved, "$A$1+C4"},
+    {"$A1+A$1", 2, 2, ShiftResult::Moved, "$A3+C$1"},
+    {"SUM(A1:B2)", 1, 1, ShiftResult::Moved, "SUM(B2:C3)"},
+    {"SUM($A$1:A1)", 4, 0, ShiftResult::Moved, "SUM($A$1:A5)"},
+    {"SUM(A:A)+SUM($A:B)", 5, 1, ShiftResult::Moved, "SUM(B:B)+SUM($A:C)"},
+    {"SUM(1:1)+SUM($1:2)", 2, 3, ShiftResult::Moved, "SUM(3:3)+SUM($1:4)"},
+    {"ZZ1:AAA1", 0, 1, ShiftResult::Moved, "AAA1:AAB1"},
+    {"B3*C4", -1, -1, ShiftResult::Moved, "A2*B3"},
+    // Sheets' names, plain, quoted, of another workbook, a range of sheets, and names that look like cells.
+    {"Hoja2!A1+'Hoja de precios'!$B$3*B3", 1, 0, ShiftResult::Moved, "Hoja2!A2+'Hoja de precios'!$B$3*B4"},
+    {"'It''s A1'!A1", 1, 0, ShiftResult::Moved, "'It''s A1'!A2"},
+    {"[1]Hoja1!A1+[1]!Total", 1, 0, ShiftResult::Moved, "[1]Hoja1!A2+[1]!Total"},
+    {"SUM(Hoja1:Hoja3!A1)", 0, 2, ShiftResult::Moved, "SUM(Hoja1:Hoja3!C1)"},
+    {"SUM(Q1:Q4!B2)", 1, 0, ShiftResult::Moved, "SUM(Q1:Q4!B3)"},
+    {"A1!B2", 1, 0, ShiftResult::Moved, "A1!B3"},
+    {"'C:\\datos\\[Libro.xlsx]Hoja1'!A1", 1, 0, ShiftResult::Moved, "'C:\\datos\\[Libro.xlsx]Hoja1'!A2"},
+    // Texts, functions whose names hold digits, structured references, defined names, literals.
+    {R"("A1"&A1&"dice ""B2""")", 1, 0, ShiftResult::Moved, R"("A1"&A2&"dice ""B2""")"},
+    {"LOG10(A1)+ATAN2(A1,B1)", 1, 0, ShiftResult::Moved, "LOG10(A2)+ATAN2(A2,B2)"},
+    {"_xlfn.XLOOKUP(A1,B:B,C:C)", 0, 1, ShiftResult::Moved, "_xlfn.XLOOKUP(B1,C:C,D:D)"},
+    {"Tabla1[[#This Row],[A1]]*A1+[@B2]", 1, 0, ShiftResult::Moved, "Tabla1[[#This Row],[A1]]*A2+[@B2]"},
+    {"Tabla1['[x']]+A1", 1, 0, ShiftResult::Moved, "Tabla1['[x']]+A2"},
+    {"TASA2023*A1+R1C1+XFE1+A1048577+A0", 1, 0, ShiftResult::Moved, "TASA2023*A2+R1C1+XFE1+A1048577+A0"},
+    {"IF(TRUE,#N/A,#REF!)+#DIV/0!+A1", 1, 0, ShiftResult::Moved, "IF(TRUE,#N/A,#REF!)+#DIV/0!+A2"},
+    {"Hoja2!#REF!+A1", 1, 0, ShiftResult::Moved, "Hoja2!#REF!+A2"},
+    {"1E+5*A1+.5+{1,2;3,-4}", 1, 0, ShiftResult::Moved, "1E+5*A2+.5+{1,2;3,-4}"},
+    {"SUM(A1:A3 A2:B2)-A1%", 1, 0, ShiftResult::Moved, "SUM(A2:A4 A3:B3)-A2%"},
+    {"A1  +\r\n  B1", 1, 0, ShiftResult::Moved, "A2  +\r\n  B2"},
+    {"A1#+SUM(B1#)", 1, 0, ShiftResult::Moved, "A2#+SUM(B2#)"},
+    {"a1+b$2+c3", 1, 0, ShiftResult::Moved, "a2+b$2+c4"}, // unmoved parts as written
+    {"a1", 1, 1, ShiftResult::Moved, "B2"},
+    {"Ventas.Año*A1", 1, 0, ShiftResult::Moved, "Ventas.Año*A2"},
+    {"'Año 2024'!A1+Año!B1", 1, 0, ShiftResult::Moved, "'Año 2024'!A2+Año!B2"},
+    // Relative parts that would leave the sheet; absolute ones never move.
+    {"XFD1+A1", 0, 1, ShiftResult::LeavesSheet, nullptr},
+    {"A1048576", 1, 0, ShiftResult::LeavesSheet, nullptr},
+    {"A1", -1, 0, ShiftResult::LeavesSheet, nullptr},
+    {"B3-A2", -1, -1, ShiftResult::LeavesSheet, nullptr},
+    {"SUM(A:B)", 0, 16383, ShiftResult::LeavesSheet, nullptr},
+    {"SUM(1:5)", 1048572, 0, ShiftResult::LeavesSheet, nullptr},
+    {"$A$1048576+$XFD1", 5, 0, ShiftResult::Moved, "$A$1048576+$XFD6"},
+    // What cannot be taken apart safely.
+    {R"("sin cerrar&A1)", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"'Hoja1!A1", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"'Hoja1'+A1", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"Tabla1[Col+A1", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"A1]", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"A1+#FOO!", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"A1 ~ B1", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"$$A1", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"1A1", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"[1]Hoja1+A1", 1, 0, ShiftResult::Unreadable, nullptr},
+};
+
+} // namespace
+
+TEST(FormulaShiftTest, AFormulaMovesAsASpreadsheetFillsIt)
+{
+    for (const ShiftCase &c : ShiftCases) {
+        SCOPED_TRACE(std::string(c.formula) + " by " + std::to_string(c.rows) + "," + std::to_string(c.columns));
+        std::string out;
+        const ShiftResult result = shiftFormula(c.formula, c.rows, c.columns, out);
+        EXPECT_EQ(result, c.result);
+        if (c.result == ShiftResult::Moved && result == ShiftResult::Moved) {
+            EXPECT_EQ(out, c.moved);
+        }
+    }
+}
+
+namespace {
+
+// Formulas as a spreadsheet writes them, made at random from references of every kind (on other sheets
+// too), functions, texts, literals and operators. Single spaces only, and no workbook-level names of
+// another workbook: openpyxl folds runs of spaces and drops "[1]!" as it moves a formula.
+class FormulaMaker {
+public:
+    std::string formula() { return expression(0); }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    std::string column()
+    {
+        std::string letters;
+        for (int c = pick(3) == 0 ? 27 + pick(700) : 1 + pick(26); c > 0; c = (c - 1) / 26)
+            letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+        return (pick(4) == 0 ? "$" : "") + letters;
+    }
+    std::string row() { return (pick(4) == 0 ? "$" : "") + std::to_string(1 + pick(pick(3) == 0 ? 5000 : 60)); }
+
+    std::string reference()
+    {
+        static const char *const sheets[] = {"",          "",        "", "Hoja2!", "'Hoja de precios'!", "Hoja1:Hoja3!",
+                                             "[1]Hoja1!", "'It''s'!"};
+        std::string out = sheets[pick(8)];
+        switch (pick(6)) {
+        case 0:
+            return out + column() + ":" + column();
+        case 1:
+            return out + row() + ":" + row();
+        case 2:
+        case 3:
+            return out + column() + row() + ":" + column() + row();
+        default:
+            return out + column() + row();
+        }
+    }
+
+    std::string term(int depth)
+    {
+        static const char *const literals[] = {
+            R"("A1 texto")", "TRUE",  "#N/A", "3.5", "1E+3", "{1,2;3,4}", "Tabla1[[#This Row],[B2]]",
+            "TASA2023",      R"("")", "#REF!"};
+        static const char *const functions[] = {"SUM(", "IF(", "VLOOKUP(", "LOG10(", "_xlfn.XLOOKUP(", "INDEX("};
+        const int kind = depth > 3 ? pick(2) : pick(6);
+        switch (kind) {
+        case 0:
+        case 1:
+            return reference();
+        case 2:
+            return literals[pick(10)];
+        case 3: {
+            std::string out = functions[pick(6)] + expression(depth + 1);
+            for (int n = pick(3); n > 0; --n)
+                out += "," + expression(depth + 1);
+            return out + ")";
+        }
+        case 4:
+            return "(" + expression(depth + 1) + ")";
+        default:
+            return "-" + term(depth + 1);
+        }
+    }
+
+    std::string expression(int depth)
+    {
+        static const char *const operators[] = {"+", "-", "*", "/", "&", "^", "=", "<>", "<=", ">=", " "};
+        std::string out = term(depth);
+        for (int n = pick(depth == 0 ? 4 : 2); n > 0; --n)
+            out += operators[pick(11)] + term(depth + 1);
+        return out;
+    }
+
+    std::mt19937 m_random{20240611};
+};
+
+} // namespace
+
+// openpyxl moves the formulas of a filled-down group itself when it reads one; each formula of the corpus,
+// moved by a few rows and columns either way, is moved the same by both, or left by both as leaving the sheet.
+TEST(FormulaShiftTest, FormulasMoveAsOpenpyxlMovesThem)
+{
+    FormulaMaker maker;
+    std::mt19937 offsets(7);
+    QJsonArray cases;
+    std::vector<std::string> ours;
+    for (int i = 0; i < 600; ++i) {
+        const std::string formula = maker.formula();
+        const int rows = std::uniform_int_distribution<int>(-30, 60)(offsets);
+        const int columns = std::uniform_int_distribution<int>(-8, 12)(offsets);
+        std::string out;
+        const ShiftResult result = shiftFormula(formula, rows, columns, out);
+        ASSERT_NE(result, ShiftResult::Unreadable) << formula;
+        ours.push_back(result == ShiftResult::Moved ? out : std::string("(fuera de la hoja)"));
+        cases.append(QJsonArray{QString::fromStdString(formula), rows, columns});
+    }
+    static const char *const Script = R"PY(
+import json, sys
+from openpyxl.formula.translate import Translator, TranslatorError
+out = []
+for formula, rows, columns in json.load(sys.stdin):
+    try:
+        out.append(Translator("=" + formula, "Z100").translate_formula(row_delta=rows, col_delta=columns)[1:])
+    except TranslatorError:
+        out.append("(fuera de la hoja)")
+print(json.dumps(out))
+)PY";
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"), QLatin1String(Script)});
+    process.write(QJsonDocument(cases).toJson(QJsonDocument::Compact));
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000) && process.exitCode() == 0)
+        << process.readAllStandardError().toStdString();
+    const QJsonArray theirs = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    ASSERT_EQ(theirs.size(), qsizetype(ours.size()));
+    int moved = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i], theirs[qsizetype(i)].toString().toStdString())
+            << cases[qsizetype(i)].toArray()[0].toString().toStdString();
+        moved += ours[i] != "(fuera de la hoja)";
+    }
+    // Most stay on the sheet: the corpus tries the moving, not only the refusing.
+    EXPECT_GT(moved, 400);
+}
+
+namespace {
+
+// The parts of a one-sheet workbook as a spreadsheet writes one that holds formulas: with the calculation
+// chain, the order in which it computes them.
+std::vector<ZipEntry> partsWithCalcChain(const QByteArray &sheetXml)
+{
+    std::vector<ZipEntry> parts = workbookParts(sheetXml);
+    for (ZipEntry &p : parts) {
+        if (p.name == "xl/_rels/workbook.xml.rels")
+            p.data.replace(
+                "</Relationships>",
+                R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
+        if (p.name == "[Content_Types].xml")
+            p.data.replace(
+                "</Types>",
+                R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
+    }
+    parts.push_back(
+        {"xl/calcChain.xml", "<calcChain xmlns=\"" + QByteArray(MainNs) + R"("><c r="B1" i="1"/></calcChain>)"});
+    return parts;
+}
+
+QByteArray sheetWithFormulas(const QByteArray &rows)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+           "<worksheet xmlns=\"" +
+           QByteArray(MainNs) + R"("><dimension ref="A1:J6"/><sheetData>)" + rows + "</sheetData></worksheet>";
+}
+
+// Six rows as a spreadsheet writes formulas filled down and across: the text of each group in its first cell,
+// the others naming the group. B: filled down the column the load marks; C: texts, marked in its first two
+// cells; D1:F1 filled across; G: filled down, marked lower in the group; H1: an array formula of its own cell;
+// I1:I3 an array formula; J1 a group whose range leaves out J2, which names it all the same.
+QByteArray filledDownSheet()
+{
+    QByteArray rows;
+    for (int r = 1; r <= 6; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        rows += "<row r=\"" + n + "\" spans=\"1:9\"><c r=\"A" + n + "\"><v>" + n + "</v></c>";
+        if (r == 1) {
+            rows +=
+                R"(<c r="B1"><f t="shared" ref="B1:B6" si="0">A1*2+SUM($A$1:A1)</f><v>3</v></c>)"
+                R"(<c r="C1" t="str"><f t="shared" ref="C1:C6" si="1">IF(A1&gt;2,"A1 grande",Hoja2!A1)&amp;TEXT(B1,"0")</f><v>03</v></c>)"
+                R"(<c r="D1"><f t="shared" ref="D1:F1" si="2">SUM(A:A)+A$1+ROW(1:1)</f><v>23</v></c>)"
+                R"(<c r="E1"><f t="shared" si="2"/><v>24</v></c><c r="F1"><f t="shared" si="2"/><v>25</v></c>)"
+                R"(<c r="G1"><f t="shared" ref="G1:G6" si="3">B1-'Otra hoja'!$C$2+LOG10(A1)</f><v>3</v></c>)"
+                R"(<c r="H1"><f t="array" ref="H1">SUM(A1:A6*2)</f><v>42</v></c>)"
+                R"(<c r="I1"><f t="array" ref="I1:I3">A1:A3*10</f><v>10</v></c>)"
+                R"(<c r="J1"><f t="shared" ref="J1" si="4">A1+1</f><v>2</v></c>)";
+        } else {
+            rows += "<c r=\"B" + n + "\"><f t=\"shared\" si=\"0\"" + (r == 4 ? " ca=\"1\"" : "") + "/><v>" +
+                    QByteArray::number(r * 3) + "</v></c><c r=\"C" + n + "\" t=\"str\"><f t=\"shared\" si=\"1\"/><v>0" +
+                    n + "</v></c><c r=\"G" + n + "\"><f t=\"shared\" si=\"3\"/><v>" + n + "</v></c>";
+            if (r <= 3)
+                rows += "<c r=\"I" + n + "\"><v>" + QByteArray::number(r * 10) + "</v></c>";
+            if (r == 2)
+                rows += R"(<c r="J2"><f t="shared" si="4"/><v>3</v></c>)";
+        }
+        rows += "</row>";
+    }
+    return sheetWithFormulas(rows);
+}
+
+} // namespace
+
+// Marks over the first cell of formulas filled down and across: every other cell keeps its formula as a
+// spreadsheet computes it, each written as a formula of its own, and the value it showed. openpyxl, which
+// computes the group's cells from the first one, reads the same formula in every cell the marks left alone,
+// and the program the same values. Beside them, the marks that always kept the rest still do: a cell lower in a
+// group, an array formula of one cell, a cell inside an array formula's range.
+TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormulasOfTheOthers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    putBytes(path, zipOf(partsWithCalcChain(filledDownSheet())));
+    const QJsonObject before = openpyxlView(path);
+    const QJsonObject beforeCells = before[QLatin1String("cells")][QLatin1String("Hoja1")].toObject();
+    // openpyxl moves the group's formula to its cells as a spreadsheet does.
+    ASSERT_EQ(beforeCells[QLatin1String("B2")].toString(), QStringLiteral("=A2*2+SUM($A$1:A2)"));
+    ASSERT_EQ(beforeCells[QLatin1String("F1")].toString(), QStringLiteral("=SUM(C:C)+C$1+ROW(1:1)"));
+    ASSERT_EQ(beforeCells[QLatin1String("J2")].toString(), QStringLiteral("=A2+1"));
+
+    const std::vector<std::pair<int, int>> marked = {{1, 2}, {1, 3}, {1, 4}, {3, 7}, {1, 8}, {2, 9}, {2, 3}, {1, 10}};
+    std::map<std::pair<int, int>, QVariant> values;
+    {
+        sheet::Workbook wb = sheet::Workbook::open(path);
+        sheet::Sheet &s = wb.sheet(1);
+        for (int r = 1; r <= 6; ++r) {
+            for (int c = 1; c <= 10; ++c)
+                values[{r, c}] = s.value(r, c);
+        }
+        s.fill(1, 1, 1, 9, sheet::Color::palette(6));
+        s.fill(5, 2, 5, 2, sheet::Color::palette(3)); // a fill alone keeps the formula
+        s.setText(1, 2, QStringLiteral("No existe la presentación"));
+        s.setText(1, 3, QStringLiteral("otra"));
+        s.setText(1, 4, QStringLiteral("marca"));
+        s.setText(3, 7, QStringLiteral("abajo"));
+        s.setNumber(1, 8, 8);
+        s.setNumber(2, 9, 9);
+        s.setNumber(2, 3, 5);
+        s.setNumber(1, 10, 10);
+        wb.save();
+    }
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("formulas.xlsx")});
+
+    const QJsonObject after = openpyxlView(path);
+    QJsonObject expected = beforeCells;
+    expected[QLatin1String("B1")] = QStringLiteral("No existe la presentación");
+    expected[QLatin1String("C1")] = QStringLiteral("otra");
+    expected[QLatin1String("D1")] = QStringLiteral("marca");
+    expected[QLatin1String("G3")] = QStringLiteral("abajo");
+    expected[QLatin1String("H1")] = 8;
+    expected[QLatin1String("I2")] = 9;
+    expected[QLatin1String("C2")] = 5;
+    expected[QLatin1String("J1")] = 10;
+    EXPECT_EQ(after[QLatin1String("cells")][QLatin1String("Hoja1")].toObject(), expected);
+    EXPECT_EQ(after[QLatin1String("fills")][QLatin1String("Hoja1")][QLatin1String("B5")].toString(),
+              QStringLiteral("FFFF0000"));
+    // A formula replaced by a value takes the calculation chain with it; the spreadsheet builds it again.
+    EXPECT_FALSE(after[QLatin1String("entries")].toArray().contains(QStringLiteral("xl/calcChain.xml")));
+
+    const QByteArray part = sheet::detail::ZipReader(path).read(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(part.contains(R"(<c r="B4"><f ca="1">A4*2+SUM($A$1:A4)</f><v>12</v></c>)")) << part.toStdString();
+    EXPECT_TRUE(part.contains(R"(<f>IF(A3&gt;2,"A1 grande",Hoja2!A3)&amp;TEXT(B3,"0")</f>)")) << part.toStdString();
+    EXPECT_TRUE(part.contains(R"(<c r="G4"><f t="shared" si="3"/>)")) << part.toStdString();
+
+    sheet::Workbook wb = sheet::Workbook::open(path);
+    sheet::Sheet &s = wb.sheet(1);
+    for (const auto &[cell, value] : values) {
+        if (std::find(marked.begin(), marked.end(), cell) == marked.end()) {
+            EXPECT_EQ(s.value(cell.first, cell.second), value) << cell.first << "," << cell.second;
+        }
+    }
+    EXPECT_EQ(s.text(1, 2), QStringLiteral("No existe la presentación"));
+}
+
+// Where the cells of a group cannot take its formula exactly, or a replaced cell would take the formula of
+// others with it, the save says so in Spanish naming the cell, before anything is written: the workbook is left
+// as it was, with no file beside it.
+TEST(SheetFormulaSaveTest, AFormulaThatCannotBeKeptRefusesTheSaveNamingTheCell)
+{
+    const struct {
+        const char *what;
+        QByteArray rows;
+        const char *refusal;
+    } cases[] = {
+        {"a reference that would leave the sheet",
+         R"(<row r="1"><c r="B1"><f t="shared" ref="B1:B2" si="0">A1048576*2</f><v>0</v></c></row>)"
+         R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>0</v></c></row>)",
+         "la celda B2 de la hoja Hoja1 toma su fórmula de B1, cuyo valor se reemplaza, y copiada a B2 una de sus "
+         "referencias saldría de la hoja"},
+        {"a formula that cannot be read safely",
+         R"(<row r="1"><c r="B1"><f t="shared" ref="B1:B2" si="0">"sin cerrar&amp;A1</f><v>0</v></c></row>)"
+         R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>0</v></c></row>)",
+         "la celda B2 de la hoja Hoja1 toma su fórmula de B1, cuyo valor se reemplaza, y esa fórmula no se puede "
+         "copiar a B2: tiene un texto entre comillas sin cerrar"},
+        {"an array formula over several cells",
+         R"(<row r="1"><c r="B1"><f t="array" ref="B1:B3">A1:A3*2</f><v>2</v></c></row>)"
+         R"(<row r="2"><c r="B2"><v>4</v></c></row><row r="3"><c r="B3"><v>6</v></c></row>)",
+         "la celda B1 de la hoja Hoja1 tiene una fórmula de matriz que abarca B1:B3: al reemplazar su valor las "
+         "demás celdas se quedarían sin fórmula"},
+        {"a data table",
+         R"(<row r="1"><c r="B1"><f t="dataTable" ref="B1:C2" dt2D="0" dtr="0" r1="A1"/><v>2</v></c></row>)",
+         "la celda B1 de la hoja Hoja1 tiene una tabla de datos que abarca B1:C2: al reemplazar su valor las demás "
+         "celdas se quedarían sin fórmula"},
+        {"a group whose text is not in its first cell",
+         R"(<row r="1"><c r="B1"><f t="shared" si="0"/><v>0</v></c></row>)"
+         R"(<row r="2"><c r="B2"><f t="shared" ref="B1:B3" si="0">A2*2</f><v>0</v></c></row>)"
+         R"(<row r="3"><c r="B3"><f t="shared" si="0"/><v>0</v></c></row>)",
+         "la celda B2 de la hoja Hoja1 tiene la fórmula compartida de B1:B3 sin ser su primera celda: al reemplazar "
+         "su valor las demás celdas se quedarían sin fórmula"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray original = zipOf(partsWithCalcChain(sheetWithFormulas(c.rows)));
+        putBytes(path, original);
+        sheet::Workbook wb = sheet::Workbook::open(path);
+        sheet::Sheet &s = wb.sheet(1);
+        s.setText(c.rows.contains("ref=\"B1:B3\" si") ? 2 : 1, 2, QStringLiteral("marca"));
+        try {
+            wb.save();
+            ADD_FAILURE() << "saved";
+        } catch (const sheet::SheetError &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: %2")
+                                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
+        }
+        EXPECT_TRUE(bytesOf(path) == original);
+        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("formulas.xlsx")});
+    }
+}
