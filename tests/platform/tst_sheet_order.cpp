@@ -67,7 +67,7 @@ print(json.dumps(out))
 }
 
 // The marks a load makes on row 3: a fill over the row's first cells, a number over its first and a text beside.
-void mark(sheet::Sheet &s)
+void markRowThree(sheet::Sheet &s)
 {
     s.fill(3, 1, 3, 2, sheet::Color::rgb(255, 0, 0));
     s.setNumber(3, 1, 99);
@@ -123,7 +123,7 @@ TEST(SheetOrderTest, ASheetWhoseRowsOrCellsAreNotInOrderIsSavedAsItWasReadOrRefu
             sheet::Workbook wb = sheet::Workbook::open(path);
             sheet::Sheet &s = wb.sheet(1);
             expected = programCells(s);
-            mark(s);
+            markRowThree(s);
             if (c.refusal) {
                 try {
                     wb.save();
@@ -179,7 +179,7 @@ TEST(SheetOrderTest, ASheetOutOfOrderTooLargeToOrderIsRefused)
     const QByteArray original = zipOf(parts);
     putBytes(path, original);
     sheet::Workbook wb = sheet::Workbook::open(path);
-    mark(wb.sheet(1));
+    markRowThree(wb.sheet(1));
     try {
         wb.save();
         ADD_FAILURE() << "saved";
@@ -202,7 +202,7 @@ TEST(SheetOrderTest, ASheetFoundOutOfOrderWhenSavedIsRefused)
     const QString path = dir.filePath(QStringLiteral("cambiado.xlsx"));
     putBytes(path, zipOf(workbookParts(sheetWithRows(R"(<row r="3"><c r="A3"><v>3</v></c></row>)"))));
     sheet::Workbook wb = sheet::Workbook::open(path);
-    mark(wb.sheet(1));
+    markRowThree(wb.sheet(1));
     const QByteArray changed = zipOf(workbookParts(
         sheetWithRows(R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"/></row>)")));
     putBytes(path, changed);
