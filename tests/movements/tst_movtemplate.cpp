@@ -165,7 +165,7 @@ TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRef
     struct Case {
         const char *name;
         std::function<void()> load; // F9 with the save failing
-        const char *why;            // after the file; "" when it is the workbook layer's own sentence for a full disk
+        const char *why;            // after the file
     };
     frmMov_Data *w = nullptr;
     QString path;
@@ -184,7 +184,14 @@ TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRef
              ASSERT_TRUE(disk.isSet());
              load(*w, path);
          },
-         ""},
+         "no se pudo escribir: el archivo pasa del tamaño que el disco o el sistema permiten"},
+        {"a workbook marked read-only",
+         [&] {
+             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                         QFileDevice::ReadOther));
+             load(*w, path);
+         },
+         "el archivo es de solo lectura"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,11 +214,7 @@ TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRef
         const QString told = QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el "
                                             "libro.\r\nNo se puede guardar el libro %1: ")
                                  .arg(path);
-        if (*c.why) {
-            EXPECT_EQ(boxes[2].text, told + QString::fromUtf8(c.why));
-        }
-        EXPECT_TRUE(boxes[2].text.startsWith(told)) << boxes[2].text.toStdString();
-        EXPECT_GT(boxes[2].text.size(), told.size()) << "the box says why";
+        EXPECT_EQ(boxes[2].text, told + QString::fromUtf8(c.why));
         EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
         EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
         EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
