@@ -130,7 +130,8 @@ endfunction()
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 
 # How long one test program, or one part of it, may run before ctest stops it. The sanitizers make the
-# same work three to five times slower, the workbook tests the most, and their build is given as much more.
+# same work two to eight times slower (a batch of 1,500 printed documents the most, 2 min 30 s and more on
+# two busy processors): their build is given three times as long.
 if(QINV_SANITIZE)
     set(QINV_TEST_TIMEOUT 900)
 else()
@@ -185,6 +186,10 @@ function(qinv_add_test name)
             qinv_add_test_part(${name}/${shard} ${name} "" ${shard} ${ARG_SHARDS} ${cost})
         endforeach()
         return()
+    endif()
+    list(LENGTH ARG_APART apart_arguments)
+    if(NOT apart_arguments EQUAL 2)
+        message(FATAL_ERROR "qinv_add_test(${name}): APART takes a word and a number of parts, before the sources")
     endif()
     list(GET ARG_APART 0 word)
     list(GET ARG_APART 1 apart)
