@@ -129,17 +129,77 @@ endfunction()
 # folder from the program's instead (tests/support/TestPaths.h).
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 
-# A test executable registered with ctest; it runs headless.
+# How long one test program, or one part of it, may run before ctest stops it. The sanitizers make the
+# same work two to eight times slower (a batch of 1,500 printed documents the most, 2 min 30 s and more on
+# two busy processors): their build is given three times as long.
+if(QINV_SANITIZE)
+    set(QINV_TEST_TIMEOUT 900)
+else()
+    set(QINV_TEST_TIMEOUT 300)
+endif()
+
+# One part of a test program for ctest: the tests `filter` selects (all where empty), and of those every
+# `shards`-th from the `shard`-th on (GoogleTest's sharding).
+function(qinv_add_test_part test program filter shard shards cost)
+    set(environment QT_QPA_PLATFORM=offscreen ${QINV_SANITIZER_ENVIRONMENT})
+    if(filter)
+        list(APPEND environment GTEST_FILTER=${filter})
+    endif()
+    if(shards GREATER 1)
+        math(EXPR index "${shard} - 1")
+        list(APPEND environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
+    endif()
+    add_test(NAME ${test} COMMAND ${program})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${QINV_TEST_TIMEOUT} COST ${cost})
+endfunction()
+
+# qinv_add_test(name [SHARDS n] [APART word m] [COST seconds] sources...): a test executable registered with
+# ctest; it runs headless. A long program is registered as parts that ctest runs side by side; every test
+# runs in exactly one part, a test added later included. SHARDS n makes name/1 ... name/n, each with every
+# n-th test. APART word m first takes the tests whose name holds the word (their suite's, their own or their
+# case's) into m parts of their own, name/word/1 ... name/word/m, so that the few heavy tests are spread
+# over those parts whatever tests are added among the others. COST gives the seconds the program takes on
+# two processors, for a first run of ctest to start the longest first; later runs order the tests by the
+# times ctest has kept.
 function(qinv_add_test name)
-    add_executable(${name} ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS;COST" "APART" ${ARGN})
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
     qinv_unity(${name})
     target_link_libraries(${name} PRIVATE qinv_rules qinv_test_support)
     file(RELATIVE_PATH source_dir ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE QINV_TEST_SOURCE_DIR="${source_dir}")
     target_precompile_headers(${name} REUSE_FROM qinv_pch)
-    add_test(NAME ${name} COMMAND ${name})
-    set(environment QT_QPA_PLATFORM=offscreen ${QINV_SANITIZER_ENVIRONMENT})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
+    if(NOT ARG_COST)
+        set(ARG_COST 0)
+    endif()
+    if(NOT ARG_APART)
+        if(ARG_SHARDS EQUAL 1)
+            qinv_add_test_part(${name} ${name} "" 1 1 ${ARG_COST})
+            return()
+        endif()
+        math(EXPR cost "${ARG_COST} / ${ARG_SHARDS}")
+        foreach(shard RANGE 1 ${ARG_SHARDS})
+            qinv_add_test_part(${name}/${shard} ${name} "" ${shard} ${ARG_SHARDS} ${cost})
+        endforeach()
+        return()
+    endif()
+    list(LENGTH ARG_APART apart_arguments)
+    if(NOT apart_arguments EQUAL 2)
+        message(FATAL_ERROR "qinv_add_test(${name}): APART takes a word and a number of parts, before the sources")
+    endif()
+    list(GET ARG_APART 0 word)
+    list(GET ARG_APART 1 apart)
+    math(EXPR cost "${ARG_COST} / (${apart} + ${ARG_SHARDS})")
+    foreach(shard RANGE 1 ${apart})
+        qinv_add_test_part(${name}/${word}/${shard} ${name} "*${word}*" ${shard} ${apart} ${cost})
+    endforeach()
+    foreach(shard RANGE 1 ${ARG_SHARDS})
+        qinv_add_test_part(${name}/${shard} ${name} "-*${word}*" ${shard} ${ARG_SHARDS} ${cost})
+    endforeach()
 endfunction()
 
 # qinv_lazy_library(target PREFIX library): for a library `target` opens only when first used

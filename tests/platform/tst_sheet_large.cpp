@@ -109,78 +109,88 @@ qsizetype firstDifference(const QString &a, const QString &b)
     return a.size() == b.size() ? -1 : common;
 }
 
+void readFirstCell(sheet::Workbook &wb)
+{
+    wb.sheet(1).text(1, 1);
+}
+
+struct Claim {
+    const char *what;
+    std::function<QByteArray()> bytes;
+    std::function<void(sheet::Workbook &)> use;
+    const char *refusal;
+};
+
+void PrintTo(const Claim &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+const Claim Claims[] = {
+    {"six million cells in two sheets", workbookOfSixMillionCells,
+     [](sheet::Workbook &wb) {
+         EXPECT_EQ(wb.sheet(1).number(25000, 100), 1.0);
+         EXPECT_THROW(wb.sheet(2).number(1, 1), sheet::SheetError);
+         EXPECT_EQ(wb.sheet(1).number(1, 1), 1.0);
+         wb.sheet(2).number(1, 1); // asked again, read again and refused again
+     },
+     "tiene más de 4,000,000 celdas con datos"},
+    {"three million shared strings", [] { return workbookWithStrings(repeated("<si><t>a</t></si>", 3000000)); },
+     readFirstCell, "tiene más de 2,000,000 textos"},
+    {"forty million characters of shared strings",
+     [] { return workbookWithStrings(repeated("<si><t>" + HundredThousandX + "</t></si>", 400)); }, readFirstCell,
+     "sus textos pasan de 32,000,000 caracteres"},
+    {"one shared string of a hundred million characters, in runs",
+     [] { return workbookWithStrings("<si>" + repeated("<r><t>" + HundredThousandX + "</t></r>", 1000) + "</si>"); },
+     readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
+    {"forty million characters of inline strings",
+     [] { return workbookOfSheets({sheetOfCells(R"( t="inlineStr"><is><t>)" + HundredThousandX + "</t></is>", 400)}); },
+     readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
+    {"forty million characters of formula texts",
+     [] {
+         return workbookOfSheets(
+             {sheetOfCells(R"( t="str"><f>REPT("x",100000)</f><v>)" + HundredThousandX + "</v>", 400)});
+     },
+     readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
+    {"shared, inline and formula texts of two sheets, twelve million characters each",
+     [] {
+         return workbookOfSheets({sheetOfCells(R"( t="inlineStr"><is><t>)" + HundredThousandX + "</t></is>", 120),
+                                  sheetOfCells(R"( t="str"><v>)" + HundredThousandX + "</v>", 120)},
+                                 repeated("<si><t>" + HundredThousandX + "</t></si>", 120));
+     },
+     [](sheet::Workbook &wb) {
+         EXPECT_EQ(firstDifference(wb.sheet(1).text(120, 1), QString::fromLatin1(HundredThousandX)), -1);
+         EXPECT_THROW(wb.sheet(2).text(1, 1), sheet::SheetError);
+         EXPECT_EQ(firstDifference(wb.sheet(1).text(1, 1), QString::fromLatin1(HundredThousandX)), -1);
+         wb.sheet(2).text(1, 1);
+     },
+     "sus textos pasan de 32,000,000 caracteres"},
+};
+
+class SheetLargeClaimTest : public testing::TestWithParam<Claim> {};
+
 } // namespace
 
 // A package of a few hundred kilobytes can hold XML that claims millions of cells or texts. The reading
 // stops at a limit far above any real workbook, counting the cells of every sheet read, and says so in
 // Spanish with the file and the limit; what it took before it stopped stays within a bound (without the
 // limits the shared strings alone take far more), and a sheet refused keeps nothing of what it read.
-TEST(SheetLargeTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
+TEST_P(SheetLargeClaimTest, WorkbooksClaimingMillionsAreRefusedWithinBoundedMemory)
 {
-    const auto readFirstCell = [](sheet::Workbook &wb) { wb.sheet(1).text(1, 1); };
-    const struct {
-        const char *what;
-        std::function<QByteArray()> bytes;
-        std::function<void(sheet::Workbook &)> use;
-        const char *refusal;
-    } cases[] = {
-        {"six million cells in two sheets", workbookOfSixMillionCells,
-         [](sheet::Workbook &wb) {
-             EXPECT_EQ(wb.sheet(1).number(25000, 100), 1.0);
-             EXPECT_THROW(wb.sheet(2).number(1, 1), sheet::SheetError);
-             EXPECT_EQ(wb.sheet(1).number(1, 1), 1.0);
-             wb.sheet(2).number(1, 1); // asked again, read again and refused again
-         },
-         "tiene más de 4,000,000 celdas con datos"},
-        {"three million shared strings", [] { return workbookWithStrings(repeated("<si><t>a</t></si>", 3000000)); },
-         readFirstCell, "tiene más de 2,000,000 textos"},
-        {"forty million characters of shared strings",
-         [] { return workbookWithStrings(repeated("<si><t>" + HundredThousandX + "</t></si>", 400)); }, readFirstCell,
-         "sus textos pasan de 32,000,000 caracteres"},
-        {"one shared string of a hundred million characters, in runs",
-         [] {
-             return workbookWithStrings("<si>" + repeated("<r><t>" + HundredThousandX + "</t></r>", 1000) + "</si>");
-         },
-         readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
-        {"forty million characters of inline strings",
-         [] {
-             return workbookOfSheets({sheetOfCells(R"( t="inlineStr"><is><t>)" + HundredThousandX + "</t></is>", 400)});
-         },
-         readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
-        {"forty million characters of formula texts",
-         [] {
-             return workbookOfSheets(
-                 {sheetOfCells(R"( t="str"><f>REPT("x",100000)</f><v>)" + HundredThousandX + "</v>", 400)});
-         },
-         readFirstCell, "sus textos pasan de 32,000,000 caracteres"},
-        {"shared, inline and formula texts of two sheets, twelve million characters each",
-         [] {
-             return workbookOfSheets({sheetOfCells(R"( t="inlineStr"><is><t>)" + HundredThousandX + "</t></is>", 120),
-                                      sheetOfCells(R"( t="str"><v>)" + HundredThousandX + "</v>", 120)},
-                                     repeated("<si><t>" + HundredThousandX + "</t></si>", 120));
-         },
-         [](sheet::Workbook &wb) {
-             EXPECT_EQ(firstDifference(wb.sheet(1).text(120, 1), QString::fromLatin1(HundredThousandX)), -1);
-             EXPECT_THROW(wb.sheet(2).text(1, 1), sheet::SheetError);
-             EXPECT_EQ(firstDifference(wb.sheet(1).text(1, 1), QString::fromLatin1(HundredThousandX)), -1);
-             wb.sheet(2).text(1, 1);
-         },
-         "sus textos pasan de 32,000,000 caracteres"},
-    };
+    const Claim &c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("conteo.xlsx"));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        putBytes(path, c.bytes());
-        ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
-        const Measure reading = readMeasured(path, c.use);
-        EXPECT_EQ(reading.refusal, QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
-                                       .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
-        // The cells stop at 4,000,000 of 24 bytes (96 MB); the texts take less.
-        expectPeakBelow(reading, 128 * 1024);
-    }
+    putBytes(path, c.bytes());
+    ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
+    const Measure reading = readMeasured(path, c.use);
+    EXPECT_EQ(reading.refusal, QStringLiteral("El libro de Excel %1 es demasiado grande para leerlo: %2")
+                                   .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
+    // The cells stop at 4,000,000 of 24 bytes (96 MB); the texts take less.
+    expectPeakBelow(reading, 128 * 1024);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SheetLargeClaimTest, testing::ValuesIn(Claims), ByWhat);
 
 // A sheet that states no used range, as streaming writers leave it out, is sized from its XML: its cells are
 // given their room once, however many millions they are, and never copied over as they grow (which took twice
@@ -352,196 +362,232 @@ QByteArray workbookPartWith(const QByteArray &before, qsizetype count)
            QByteArray("<a/>").repeated(count) + "</workbook>";
 }
 
+constexpr qsizetype StylesBytes = 32 * 1024 * 1024 - 100;
+
+// Twenty million elements, each within the one before.
+QByteArray nestedElements()
+{
+    constexpr int Nested = 20000000;
+    return QByteArray("<x>").repeated(Nested) + QByteArray("</x>").repeated(Nested);
+}
+
+struct Shape {
+    const char *what;
+    std::function<QByteArray()> bytes;
+    const char *damaged; // what is damaged, in `part`; or null
+    const char *part;
+    const char *tooLarge; // why the workbook is too large to read
+};
+
+void PrintTo(const Shape &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+const Shape Shapes[] = {
+    {"twenty million nested elements in a sheet",
+     [] {
+         return zipOf(
+             workbookParts(sheetWithRows(R"(<row r="1"><c r="A1"><v>1</v>)" + nestedElements() + "</c></row>")));
+     },
+     "elementos anidados a más de 256 niveles", "xl/worksheets/sheet1.xml", nullptr},
+    {"twenty million nested elements in a shared string",
+     [] { return workbookWithStrings("<si><t>uno</t>" + nestedElements() + "</si>"); },
+     "elementos anidados a más de 256 niveles", "xl/sharedStrings.xml", nullptr},
+    {"twelve million attributes of one name on a cell",
+     [] {
+         return zipOf(workbookParts(sheetWithRows(R"(<row r="1"><c r="A1")" +
+                                                  QByteArray(R"( a="")").repeated(12000000) + "><v>1</v></c></row>")));
+     },
+     "un elemento con más de 10,000 atributos", "xl/worksheets/sheet1.xml", nullptr},
+    {"styles of 32 MB of empty elements",
+     [] {
+         return workbookWithStyles(stylesOf(QByteArray("<a/>").repeated(StylesBytes / 4)),
+                                   sheetWithRows(FirstSharedText));
+     },
+     nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+    {"styles of 32 MB of elements between texts",
+     [] {
+         return workbookWithStyles(stylesOf(QByteArray("<a/>x").repeated(StylesBytes / 5)),
+                                   sheetWithRows(FirstSharedText));
+     },
+     nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+    {"styles of 32 MB of empty elements in UTF-16",
+     [] {
+         const QString styles = QString::fromLatin1(stylesOf(QByteArray("<a/>").repeated((StylesBytes - 1000) / 8)));
+         return workbookWithStyles(QByteArray("\xFF\xFE") +
+                                       QByteArray(reinterpret_cast<const char *>(styles.utf16()), styles.size() * 2),
+                                   sheetWithRows(FirstSharedText));
+     },
+     nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+    {"styles of 32 MB of attributes",
+     [] {
+         return workbookWithStyles(stylesOf(QByteArray("<a" + attributes(1000) + "/>").repeated(3500)),
+                                   sheetWithRows(FirstSharedText));
+     },
+     nullptr, nullptr, "su parte xl/styles.xml tiene más de 2,000,000 atributos"},
+    // The parser reads on past a quoted text of the declaration, where a quote opened in it would hide the
+    // elements that follow from a count that took it for markup.
+    {"a workbook part of millions of elements behind a document type declaration that quotes \"<x y='\"",
+     [] {
+         return zipOf(workbookParts(sheetWithRows(FirstSharedText),
+                                    {{"xl/workbook.xml", workbookPartWith(R"(<!DOCTYPE workbook SYSTEM "<x y='">)",
+                                                                          (StylesBytes - 1000) / 4)}}));
+     },
+     "una declaración de tipo de documento, que un libro no lleva", "xl/workbook.xml", nullptr},
+    {"the same behind an entity declared with such a text",
+     [] {
+         return zipOf(
+             workbookParts(sheetWithRows(FirstSharedText),
+                           {{"xl/workbook.xml", workbookPartWith(R"(<!DOCTYPE workbook [<!ENTITY e "<x y='">]>)",
+                                                                 (StylesBytes - 1000) / 4)}}));
+     },
+     "una declaración de tipo de documento, que un libro no lleva", "xl/workbook.xml", nullptr},
+    // The parser would look for the end of each declaration from its start to the end of the part.
+    {"styles of two hundred thousand declarations, each ended by one of the \"?>\" at the end of the part",
+     [] {
+         return workbookWithStyles(QByteArray("<?xml a=''/>").repeated(200000) + stylesOf({}) +
+                                       QByteArray("?>").repeated(200000),
+                                   sheetWithRows(FirstSharedText));
+     },
+     "una segunda declaración XML", "xl/styles.xml", nullptr},
+    // The parser drops a lone surrogate: "<", the surrogate and "a/>" make an element, not an instruction.
+    {"styles of 32 MB in UTF-16 whose elements follow their \"<\" with a lone surrogate",
+     [] {
+         return workbookWithStyles(utf16Of(stylesOf(QByteArray("<\x01"
+                                                               "a/>")
+                                                        .repeated((StylesBytes - 1000) / 10)),
+                                           false),
+                                   sheetWithRows(FirstSharedText));
+     },
+     nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+    {"styles in UTF-16 nested millions of levels deep, each behind a lone surrogate",
+     [] {
+         return workbookWithStyles(utf16Of(stylesOf(QByteArray("<\x01"
+                                                               "a>")
+                                                        .repeated((StylesBytes - 1000) / 8)),
+                                           true),
+                                   sheetWithRows(FirstSharedText));
+     },
+     "elementos anidados a más de 256 niveles", "xl/styles.xml", nullptr},
+};
+
+class SheetLargeShapeTest : public testing::TestWithParam<Shape> {};
+
 } // namespace
 
 // The shape of a part's XML is bounded as its texts and cells are: a package of a few hundred kilobytes can
 // nest millions of elements, give one element millions of attributes or make a part read whole a tree of
 // gigabytes. Each is refused as damaged or too large, naming the file and the part, within the memory the
 // other refusals take.
-TEST(SheetLargeTest, DeepWideOrCrowdedXmlIsRefusedWithinBoundedMemory)
+TEST_P(SheetLargeShapeTest, DeepWideOrCrowdedXmlIsRefusedWithinBoundedMemory)
 {
-    constexpr int Nested = 20000000;
-    const QByteArray nested = QByteArray("<x>").repeated(Nested) + QByteArray("</x>").repeated(Nested);
-    constexpr qsizetype StylesBytes = 32 * 1024 * 1024 - 100;
-    const struct {
-        const char *what;
-        std::function<QByteArray()> bytes;
-        const char *damaged; // what is damaged, in `part`; or null
-        const char *part;
-        const char *tooLarge; // why the workbook is too large to read
-    } cases[] = {
-        {"twenty million nested elements in a sheet",
-         [&] {
-             return zipOf(workbookParts(sheetWithRows(R"(<row r="1"><c r="A1"><v>1</v>)" + nested + "</c></row>")));
-         },
-         "elementos anidados a más de 256 niveles", "xl/worksheets/sheet1.xml", nullptr},
-        {"twenty million nested elements in a shared string",
-         [&] { return workbookWithStrings("<si><t>uno</t>" + nested + "</si>"); },
-         "elementos anidados a más de 256 niveles", "xl/sharedStrings.xml", nullptr},
-        {"twelve million attributes of one name on a cell",
-         [] {
-             return zipOf(workbookParts(sheetWithRows(
-                 R"(<row r="1"><c r="A1")" + QByteArray(R"( a="")").repeated(12000000) + "><v>1</v></c></row>")));
-         },
-         "un elemento con más de 10,000 atributos", "xl/worksheets/sheet1.xml", nullptr},
-        {"styles of 32 MB of empty elements",
-         [] {
-             return workbookWithStyles(stylesOf(QByteArray("<a/>").repeated(StylesBytes / 4)),
-                                       sheetWithRows(FirstSharedText));
-         },
-         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
-        {"styles of 32 MB of elements between texts",
-         [] {
-             return workbookWithStyles(stylesOf(QByteArray("<a/>x").repeated(StylesBytes / 5)),
-                                       sheetWithRows(FirstSharedText));
-         },
-         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
-        {"styles of 32 MB of empty elements in UTF-16",
-         [] {
-             const QString styles =
-                 QString::fromLatin1(stylesOf(QByteArray("<a/>").repeated((StylesBytes - 1000) / 8)));
-             return workbookWithStyles(
-                 QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(styles.utf16()), styles.size() * 2),
-                 sheetWithRows(FirstSharedText));
-         },
-         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
-        {"styles of 32 MB of attributes",
-         [] {
-             return workbookWithStyles(stylesOf(QByteArray("<a" + attributes(1000) + "/>").repeated(3500)),
-                                       sheetWithRows(FirstSharedText));
-         },
-         nullptr, nullptr, "su parte xl/styles.xml tiene más de 2,000,000 atributos"},
-        // The parser reads on past a quoted text of the declaration, where a quote opened in it would hide the
-        // elements that follow from a count that took it for markup.
-        {"a workbook part of millions of elements behind a document type declaration that quotes \"<x y='\"",
-         [] {
-             return zipOf(workbookParts(sheetWithRows(FirstSharedText),
-                                        {{"xl/workbook.xml", workbookPartWith(R"(<!DOCTYPE workbook SYSTEM "<x y='">)",
-                                                                              (StylesBytes - 1000) / 4)}}));
-         },
-         "una declaración de tipo de documento, que un libro no lleva", "xl/workbook.xml", nullptr},
-        {"the same behind an entity declared with such a text",
-         [] {
-             return zipOf(
-                 workbookParts(sheetWithRows(FirstSharedText),
-                               {{"xl/workbook.xml", workbookPartWith(R"(<!DOCTYPE workbook [<!ENTITY e "<x y='">]>)",
-                                                                     (StylesBytes - 1000) / 4)}}));
-         },
-         "una declaración de tipo de documento, que un libro no lleva", "xl/workbook.xml", nullptr},
-        // The parser would look for the end of each declaration from its start to the end of the part.
-        {"styles of two hundred thousand declarations, each ended by one of the \"?>\" at the end of the part",
-         [] {
-             return workbookWithStyles(QByteArray("<?xml a=''/>").repeated(200000) + stylesOf({}) +
-                                           QByteArray("?>").repeated(200000),
-                                       sheetWithRows(FirstSharedText));
-         },
-         "una segunda declaración XML", "xl/styles.xml", nullptr},
-        // The parser drops a lone surrogate: "<", the surrogate and "a/>" make an element, not an instruction.
-        {"styles of 32 MB in UTF-16 whose elements follow their \"<\" with a lone surrogate",
-         [] {
-             return workbookWithStyles(utf16Of(stylesOf(QByteArray("<\x01"
-                                                                   "a/>")
-                                                            .repeated((StylesBytes - 1000) / 10)),
-                                               false),
-                                       sheetWithRows(FirstSharedText));
-         },
-         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
-        {"styles in UTF-16 nested millions of levels deep, each behind a lone surrogate",
-         [] {
-             return workbookWithStyles(utf16Of(stylesOf(QByteArray("<\x01"
-                                                                   "a>")
-                                                            .repeated((StylesBytes - 1000) / 8)),
-                                               true),
-                                       sheetWithRows(FirstSharedText));
-         },
-         "elementos anidados a más de 256 niveles", "xl/styles.xml", nullptr},
-    };
+    const Shape &c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("forma.xlsx"));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        putBytes(path, c.bytes());
-        ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
-        const Measure reading = readMeasured(path, [](sheet::Workbook &wb) { wb.sheet(1).text(1, 1); });
-        EXPECT_EQ(reading.refusal, c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge));
-        // A part read whole is held as it is unpacked, 32 MB at most.
-        expectPeakBelow(reading, 128 * 1024);
-    }
+    putBytes(path, c.bytes());
+    ASSERT_LT(QFileInfo(path).size(), 1024 * 1024);
+    const Measure reading = readMeasured(path, [](sheet::Workbook &wb) { wb.sheet(1).text(1, 1); });
+    EXPECT_EQ(reading.refusal, c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge));
+    // A part read whole is held as it is unpacked, 32 MB at most.
+    expectPeakBelow(reading, 128 * 1024);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SheetLargeShapeTest, testing::ValuesIn(Shapes), ByWhat);
+
+namespace {
+
+// A sheet of one cell, A1 = 7, whose cell holds `inside` after its value.
+QByteArray sheetWith(const QByteArray &cellAttributes, const QByteArray &inside)
+{
+    return zipOf(
+        workbookParts(sheetWithRows(R"(<row r="1"><c r="A1")" + cellAttributes + "><v>7</v>" + inside + "</c></row>")));
+}
+
+QByteArray stylesWith(const QByteArray &rootAttributes, const QByteArray &content)
+{
+    return workbookWithStyles("<styleSheet" + rootAttributes + ">" + content + "</styleSheet>",
+                              sheetWithRows(R"(<row r="1"><c r="A1"><v>7</v></c></row>)"));
+}
+
+QByteArray nestedLevels(int levels)
+{
+    return QByteArray("<x>").repeated(levels) + QByteArray("</x>").repeated(levels);
+}
+
+struct Bound {
+    const char *what;
+    std::function<QByteArray(int)> bytes; // with `over` more than the bound
+    const char *damaged;                  // in `part`; or null
+    const char *part;
+    const char *tooLarge;
+};
+
+void PrintTo(const Bound &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+const Bound Bounds[] = {
+    // worksheet, sheetData, row and c are the first four levels.
+    {"depth of a sheet", [](int over) { return sheetWith({}, nestedLevels(252 + over)); },
+     "elementos anidados a más de 256 niveles", "xl/worksheets/sheet1.xml", nullptr},
+    {"depth of a part read whole", [](int over) { return stylesWith({}, nestedLevels(255 + over)); },
+     "elementos anidados a más de 256 niveles", "xl/styles.xml", nullptr},
+    {"length of an element's name", [](int over) { return sheetWith({}, "<" + QByteArray(50000 + over, 'x') + "/>"); },
+     "un nombre de elemento de más de 50,000 caracteres", "xl/worksheets/sheet1.xml", nullptr},
+    {"length of an element's name in a part read whole",
+     [](int over) { return stylesWith({}, "<" + QByteArray(50000 + over, 'x') + "/>"); },
+     "un nombre de elemento de más de 50,000 caracteres", "xl/styles.xml", nullptr},
+    // "x:r" is not "r" written again: attributes are the same only by the name they are written with.
+    {"attributes of a cell",
+     [](int over) { return sheetWith(R"( x:r="B2" xmlns:x="urn:x")" + attributes(9997 + over), {}); },
+     "un elemento con más de 10,000 atributos", "xl/worksheets/sheet1.xml", nullptr},
+    {"attributes of an element of a part read whole",
+     [](int over) { return stylesWith({}, "<a" + attributes(10000 + over) + "/>"); },
+     "un elemento con más de 10,000 atributos", "xl/styles.xml", nullptr},
+    // Both at once: a million elements of two attributes each, and two more on the root.
+    {"elements of a part read whole",
+     [](int over) {
+         return stylesWith(R"( b="" c="")",
+                           QByteArray(R"(<a b="" c=""/>)").repeated(999999) + QByteArray("<a/>").repeated(over));
+     },
+     nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
+    {"attributes of a part read whole",
+     [](int over) {
+         return stylesWith(over ? R"( b="" c="" d="")" : R"( b="" c="")",
+                           QByteArray(R"(<a b="" c=""/>)").repeated(999999));
+     },
+     nullptr, nullptr, "su parte xl/styles.xml tiene más de 2,000,000 atributos"},
+};
+
+class SheetLargeBoundTest : public testing::TestWithParam<Bound> {};
+
+} // namespace
 
 // The bounds are far above what a workbook writes, and a part exactly at each of them is read whole: a depth of
 // 256 levels, an element name of 50,000 characters (in a sheet and in a part read whole), 10,000 attributes on one
 // element, and in a part read whole 1,000,000 elements and 2,000,000 attributes. One more is refused.
-TEST(SheetLargeTest, XmlAtItsBoundsIsReadAndOneMoreIsRefused)
+TEST_P(SheetLargeBoundTest, XmlAtItsBoundsIsReadAndOneMoreIsRefused)
 {
-    // A sheet of one cell, A1 = 7, whose cell holds `inside` after its value.
-    const auto sheetWith = [](const QByteArray &cellAttributes, const QByteArray &inside) {
-        return zipOf(workbookParts(
-            sheetWithRows(R"(<row r="1"><c r="A1")" + cellAttributes + "><v>7</v>" + inside + "</c></row>")));
-    };
-    const auto stylesWith = [](const QByteArray &rootAttributes, const QByteArray &content) {
-        return workbookWithStyles("<styleSheet" + rootAttributes + ">" + content + "</styleSheet>",
-                                  sheetWithRows(R"(<row r="1"><c r="A1"><v>7</v></c></row>)"));
-    };
-    const auto nested = [](int levels) -> QByteArray {
-        return QByteArray("<x>").repeated(levels) + QByteArray("</x>").repeated(levels);
-    };
-    const struct {
-        const char *what;
-        std::function<QByteArray(int)> bytes; // with `over` more than the bound
-        const char *damaged;                  // in `part`; or null
-        const char *part;
-        const char *tooLarge;
-    } cases[] = {
-        // worksheet, sheetData, row and c are the first four levels.
-        {"depth of a sheet", [&](int over) { return sheetWith({}, nested(252 + over)); },
-         "elementos anidados a más de 256 niveles", "xl/worksheets/sheet1.xml", nullptr},
-        {"depth of a part read whole", [&](int over) { return stylesWith({}, nested(255 + over)); },
-         "elementos anidados a más de 256 niveles", "xl/styles.xml", nullptr},
-        {"length of an element's name",
-         [&](int over) { return sheetWith({}, "<" + QByteArray(50000 + over, 'x') + "/>"); },
-         "un nombre de elemento de más de 50,000 caracteres", "xl/worksheets/sheet1.xml", nullptr},
-        {"length of an element's name in a part read whole",
-         [&](int over) { return stylesWith({}, "<" + QByteArray(50000 + over, 'x') + "/>"); },
-         "un nombre de elemento de más de 50,000 caracteres", "xl/styles.xml", nullptr},
-        // "x:r" is not "r" written again: attributes are the same only by the name they are written with.
-        {"attributes of a cell",
-         [&](int over) { return sheetWith(R"( x:r="B2" xmlns:x="urn:x")" + attributes(9997 + over), {}); },
-         "un elemento con más de 10,000 atributos", "xl/worksheets/sheet1.xml", nullptr},
-        {"attributes of an element of a part read whole",
-         [&](int over) { return stylesWith({}, "<a" + attributes(10000 + over) + "/>"); },
-         "un elemento con más de 10,000 atributos", "xl/styles.xml", nullptr},
-        // Both at once: a million elements of two attributes each, and two more on the root.
-        {"elements of a part read whole",
-         [&](int over) {
-             return stylesWith(R"( b="" c="")",
-                               QByteArray(R"(<a b="" c=""/>)").repeated(999999) + QByteArray("<a/>").repeated(over));
-         },
-         nullptr, nullptr, "su parte xl/styles.xml tiene más de 1,000,000 elementos"},
-        {"attributes of a part read whole",
-         [&](int over) {
-             return stylesWith(over ? R"( b="" c="" d="")" : R"( b="" c="")",
-                               QByteArray(R"(<a b="" c=""/>)").repeated(999999));
-         },
-         nullptr, nullptr, "su parte xl/styles.xml tiene más de 2,000,000 atributos"},
-    };
+    const Bound &c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("limite.xlsx"));
-    for (const auto &c : cases) {
-        for (const int over : {0, 1}) {
-            SCOPED_TRACE(testing::Message() << c.what << (over ? ", one more" : ", at the bound"));
-            putBytes(path, c.bytes(over));
-            const Measure reading =
-                readMeasured(path, [](sheet::Workbook &wb) { EXPECT_EQ(wb.sheet(1).number(1, 1), 7.0); });
-            const QString refusal = c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge);
-            EXPECT_EQ(reading.refusal, over ? refusal : QString());
-            // The tree of a part at the bounds takes some 150 MB; it is not to be held twice.
-            expectPeakBelow(reading, 256 * 1024);
-        }
+    for (const int over : {0, 1}) {
+        SCOPED_TRACE(over ? "one more" : "at the bound");
+        putBytes(path, c.bytes(over));
+        const Measure reading =
+            readMeasured(path, [](sheet::Workbook &wb) { EXPECT_EQ(wb.sheet(1).number(1, 1), 7.0); });
+        const QString refusal = c.damaged ? damagedText(path, c.damaged, c.part) : tooLargeText(path, c.tooLarge);
+        EXPECT_EQ(reading.refusal, over ? refusal : QString());
+        // The tree of a part at the bounds takes some 150 MB; it is not to be held twice.
+        expectPeakBelow(reading, 256 * 1024);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SheetLargeBoundTest, testing::ValuesIn(Bounds), ByWhat);
 
 // A text is read as it is written wherever its pieces of 64 KB end: a byte-order mark is a character of the
 // text, at its start or at the start of a piece, and invalid bytes give the same replacement characters
@@ -631,40 +677,49 @@ QByteArray workbookOfManySheets(int sheets, int relationships)
                   "</Relationships>"}}));
 }
 
+struct SheetCount {
+    const char *what;
+    int sheets;
+    int relationships;
+    const char *refusal; // why the workbook is too large to read; null where it opens
+};
+
+void PrintTo(const SheetCount &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+const SheetCount SheetCounts[] = {
+    {"sheets and relationships at their bounds", 10000, 20000, nullptr},
+    {"one sheet more", 10001, 10001, "su parte xl/workbook.xml tiene más de 10,000 hojas"},
+    {"one relationship more", 1, 20001, "su parte xl/_rels/workbook.xml.rels tiene más de 20,000 relaciones"},
+    {"half a million sheets", 500000, 500000, "su parte xl/workbook.xml tiene más de 10,000 hojas"},
+    {"half a million relationships", 1, 500000, "su parte xl/_rels/workbook.xml.rels tiene más de 20,000 relaciones"},
+};
+
+class SheetLargeCountTest : public testing::TestWithParam<SheetCount> {};
+
 } // namespace
 
 // A workbook holds at most 10,000 sheets and its workbook part 20,000 relationships, far more than a spreadsheet
 // program keeps; a workbook at both bounds opens. A few megabytes of package can list hundreds of thousands:
 // such a workbook is refused as its workbook part or its relationships are read, naming the file and the part,
 // within the memory a part read whole takes.
-TEST(SheetLargeTest, WorkbooksOfMoreSheetsOrRelationshipsThanTheBoundAreRefused)
+TEST_P(SheetLargeCountTest, WorkbooksOfMoreSheetsOrRelationshipsThanTheBoundAreRefused)
 {
-    const struct {
-        const char *what;
-        int sheets;
-        int relationships;
-        const char *refusal; // why the workbook is too large to read; null where it opens
-    } cases[] = {
-        {"sheets and relationships at their bounds", 10000, 20000, nullptr},
-        {"one sheet more", 10001, 10001, "su parte xl/workbook.xml tiene más de 10,000 hojas"},
-        {"one relationship more", 1, 20001, "su parte xl/_rels/workbook.xml.rels tiene más de 20,000 relaciones"},
-        {"half a million sheets", 500000, 500000, "su parte xl/workbook.xml tiene más de 10,000 hojas"},
-        {"half a million relationships", 1, 500000,
-         "su parte xl/_rels/workbook.xml.rels tiene más de 20,000 relaciones"},
-    };
+    const SheetCount &c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("hojas.xlsx"));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        putBytes(path, workbookOfManySheets(c.sheets, c.relationships));
-        ASSERT_LT(QFileInfo(path).size(), 16 * 1024 * 1024);
-        const Measure reading = readMeasured(path, [&](sheet::Workbook &wb) {
-            EXPECT_EQ(wb.sheetCount(), c.sheets);
-            EXPECT_EQ(wb.sheet(c.sheets).number(1, 1), 7.0);
-        });
-        EXPECT_EQ(reading.refusal, c.refusal ? tooLargeText(path, c.refusal) : QString());
-        // The tree of a part read whole, and no more.
-        expectPeakBelow(reading, 256 * 1024);
-    }
+    putBytes(path, workbookOfManySheets(c.sheets, c.relationships));
+    ASSERT_LT(QFileInfo(path).size(), 16 * 1024 * 1024);
+    const Measure reading = readMeasured(path, [&](sheet::Workbook &wb) {
+        EXPECT_EQ(wb.sheetCount(), c.sheets);
+        EXPECT_EQ(wb.sheet(c.sheets).number(1, 1), 7.0);
+    });
+    EXPECT_EQ(reading.refusal, c.refusal ? tooLargeText(path, c.refusal) : QString());
+    // The tree of a part read whole, and no more.
+    expectPeakBelow(reading, 256 * 1024);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SheetLargeCountTest, testing::ValuesIn(SheetCounts), ByWhat);

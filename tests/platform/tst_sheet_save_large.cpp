@@ -151,14 +151,40 @@ TEST(SheetSaveLargeTest, ASheetThatUnpacksToHundredsOfMegabytesIsSavedWithinTheM
     EXPECT_EQ(saved.sheet(1).lastRow(), Rows);
 }
 
+namespace {
+
+constexpr qsizetype Megabyte = 1024 * 1024;
+
+// Where the save holds the sheet it makes, and the padding that puts it there.
+struct Padding {
+    const char *what;
+    qsizetype kept, dropped;
+    bool openpyxl;
+};
+
+void PrintTo(const Padding &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+const Padding Paddings[] = {
+    {"held in memory", 4 * Megabyte, 1 * Megabyte, false},
+    {"written out from the start", sheet::detail::MaxWholePart + 2 * Megabyte, 4 * Megabyte, true},
+    {"written out from where the marks make it grow past what is held", sheet::detail::MaxWholePart - 64 * 1024, 0,
+     false},
+};
+
+class SheetSaveLargePaddingTest : public testing::TestWithParam<Padding> {};
+
+} // namespace
+
 // Every byte of a sheet that the marks leave alone is copied as it was, wherever the save holds what it
 // makes: in memory, in a file from the start (a sheet larger than a part the reading holds whole), or in
 // a file from where the marks make it grow past that. Each comes to the sheet saved without the padding,
 // and reads the same, to the program and to openpyxl.
-TEST(SheetSaveLargeTest, ASheetIsSavedTheSameHeldInMemoryOrWrittenOutAPieceAtATime)
+TEST_P(SheetSaveLargePaddingTest, ASheetIsSavedTheSameHeldInMemoryOrWrittenOutAPieceAtATime)
 {
-    constexpr qsizetype MB = 1024 * 1024;
-    constexpr qsizetype Whole = sheet::detail::MaxWholePart;
+    const Padding &c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString reference = dir.filePath(QStringLiteral("sin-relleno.xlsx"));
@@ -169,49 +195,39 @@ TEST(SheetSaveLargeTest, ASheetIsSavedTheSameHeldInMemoryOrWrittenOutAPieceAtATi
         wb.save();
     }
     const QByteArray expected = sheetPartOf(reference);
-    const QJsonObject expectedView = openpyxlView(reference);
 
-    const struct {
-        const char *what;
-        qsizetype kept, dropped;
-        bool openpyxl;
-    } cases[] = {
-        {"held in memory", 4 * MB, 1 * MB, false},
-        {"written out from the start", Whole + 2 * MB, 4 * MB, true},
-        {"written out from where the marks make it grow past what is held", Whole - 64 * 1024, 0, false},
-    };
     const QString path = dir.filePath(QStringLiteral("relleno.xlsx"));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        putBytes(path, zipOf(styledParts(paddedSheet(c.kept, c.dropped))));
-        {
-            sheet::Workbook wb = sheet::Workbook::open(path);
-            mark(wb.sheet(1));
-            wb.save();
-        }
-        EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("relleno.xlsx"), QStringLiteral("sin-relleno.xlsx")}));
-        QByteArray saved = sheetPartOf(path);
-        EXPECT_EQ(saved.count('\n'), c.kept / 5 * 5);
-        saved.replace("\n", "");
-        // Compared, not printed: a difference would print megabytes.
-        EXPECT_TRUE(saved == expected) << "the sheet saved differs from " << expected.toStdString();
+    putBytes(path, zipOf(styledParts(paddedSheet(c.kept, c.dropped))));
+    {
+        sheet::Workbook wb = sheet::Workbook::open(path);
+        mark(wb.sheet(1));
+        wb.save();
+    }
+    EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("relleno.xlsx"), QStringLiteral("sin-relleno.xlsx")}));
+    QByteArray saved = sheetPartOf(path);
+    EXPECT_EQ(saved.count('\n'), c.kept / 5 * 5);
+    saved.replace("\n", "");
+    // Compared, not printed: a difference would print megabytes.
+    EXPECT_TRUE(saved == expected) << "the sheet saved differs from " << expected.toStdString();
 
-        sheet::Workbook back = sheet::Workbook::open(path);
-        sheet::Sheet &s = back.sheet(1);
-        EXPECT_EQ(s.number(2, 1), 100001.0);
-        EXPECT_EQ(s.number(2, 2), 6.0);
-        EXPECT_EQ(s.text(2, 3), Unfound);
-        EXPECT_EQ(s.text(3, 3), QString(32767, u'd'));
-        EXPECT_EQ(s.number(4, 2), 9.0);
-        EXPECT_EQ(s.text(6, 1), QStringLiteral("Nueva"));
-        if (c.openpyxl) {
-            const QJsonObject view = openpyxlView(path);
-            EXPECT_EQ(view.value(QStringLiteral("cells")), expectedView.value(QStringLiteral("cells")));
-            EXPECT_EQ(view.value(QStringLiteral("fills")), expectedView.value(QStringLiteral("fills")));
-            EXPECT_EQ(view.value(QStringLiteral("formats")), expectedView.value(QStringLiteral("formats")));
-        }
+    sheet::Workbook back = sheet::Workbook::open(path);
+    sheet::Sheet &s = back.sheet(1);
+    EXPECT_EQ(s.number(2, 1), 100001.0);
+    EXPECT_EQ(s.number(2, 2), 6.0);
+    EXPECT_EQ(s.text(2, 3), Unfound);
+    EXPECT_EQ(s.text(3, 3), QString(32767, u'd'));
+    EXPECT_EQ(s.number(4, 2), 9.0);
+    EXPECT_EQ(s.text(6, 1), QStringLiteral("Nueva"));
+    if (c.openpyxl) {
+        const QJsonObject expectedView = openpyxlView(reference);
+        const QJsonObject view = openpyxlView(path);
+        EXPECT_EQ(view.value(QStringLiteral("cells")), expectedView.value(QStringLiteral("cells")));
+        EXPECT_EQ(view.value(QStringLiteral("fills")), expectedView.value(QStringLiteral("fills")));
+        EXPECT_EQ(view.value(QStringLiteral("formats")), expectedView.value(QStringLiteral("formats")));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SheetSaveLargePaddingTest, testing::ValuesIn(Paddings), ByWhat);
 
 // A save that fails at any point, before the sheet goes to its file, while it does, after the new
 // workbook is whole, or on a sheet that turns out damaged, says why in Spanish, leaves the file as it

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -234,5 +236,29 @@ inline QByteArray sheetWithRows(const QByteArray &rows)
     return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
            rows + "</sheetData></worksheet>";
 }
+
+// The cases of the heavy tables are tests of their own, so that the test runs can spread them over the
+// processors. Each case is named after its description: "six million cells in two sheets" is
+// SixMillionCellsInTwoSheets.
+inline std::string caseName(const char *what)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char *c = what; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte == '\'')
+            continue; // "an element's name" is AnElementsName
+        if (std::isalnum(byte) && byte < 0x80) {
+            name += wordStart ? char(std::toupper(byte)) : char(byte);
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return name;
+}
+
+// The name generator of INSTANTIATE_TEST_SUITE_P for a table of cases that have a `what`.
+inline constexpr auto ByWhat = [](const auto &info) { return caseName(info.param.what); };
 
 } // namespace sheettest
