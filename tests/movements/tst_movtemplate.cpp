@@ -211,10 +211,7 @@ TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRef
         const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
         ASSERT_EQ(boxes.size(), 5U);
         EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-        const QString told = QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el "
-                                            "libro.\r\nNo se puede guardar el libro %1: ")
-                                 .arg(path);
-        EXPECT_EQ(boxes[2].text, told + QString::fromUtf8(c.why));
+        EXPECT_EQ(boxes[2].text, sheettest::marksNotSaved(path, QString::fromUtf8(c.why)));
         EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
         EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
         EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));

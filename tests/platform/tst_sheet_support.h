@@ -49,6 +49,15 @@ inline QStringList filesIn(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// What a load whose rows were all sent says when the marks could not be saved into the workbook at `path`: the rows
+// are loaded, and why the file was not written.
+inline QString marksNotSaved(const QString &path, const QString &why)
+{
+    return QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el libro.\r\n"
+                          "No se puede guardar el libro %1: %2")
+        .arg(path, why);
+}
+
 // What openpyxl, a reader that is not ours, finds in a workbook: the sheets, every cell's value,
 // solid fills, bold cells, number formats, column widths, merged ranges and the package's entries.
 // Dates come as ISO texts.

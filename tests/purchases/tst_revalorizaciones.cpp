@@ -410,10 +410,8 @@ TEST_F(RevalorizacionesTest, ANewCostTemplateWhoseMarksCannotBeSavedIsToldAsLoad
     const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
     ASSERT_EQ(boxes.size(), 5U);
     EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-    EXPECT_EQ(boxes[2].text, QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el "
-                                            "libro.\r\nNo se puede guardar el libro %1: no se pudo crear el archivo "
-                                            "temporal: no hay permiso de acceso")
-                                 .arg(path));
+    EXPECT_EQ(boxes[2].text, sheettest::marksNotSaved(
+                                 path, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")));
     EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
     EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
     EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));

@@ -463,12 +463,10 @@ TEST_F(TrasladosDataTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsR
     const std::vector<Box> boxes = dialogs.shown();
     ASSERT_EQ(boxes.size(), 5U);
     EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-    // Why, after the file, is the workbook layer's own sentence for a full disk.
-    const QString told = QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el "
-                                        "libro.\r\nNo se puede guardar el libro %1: ")
-                             .arg(path);
-    EXPECT_TRUE(boxes[2].text.startsWith(told)) << boxes[2].text.toStdString();
-    EXPECT_GT(boxes[2].text.size(), told.size()) << "the box says why";
+    EXPECT_EQ(boxes[2].text,
+              sheettest::marksNotSaved(
+                  path, QStringLiteral(
+                            "no se pudo escribir: el archivo pasa del tamaño que el disco o el sistema permiten")));
     EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
     EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
     EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));

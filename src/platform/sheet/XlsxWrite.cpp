@@ -27,9 +27,10 @@ const char *const PackageRelNs = "http://schemas.openxmlformats.org/package/2006
 const char *const StylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const char *const StylesContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 
-void appendXml(QByteArray &out, QStringView text, bool attribute)
+// Text in UTF-8 as XML carries it, in an element or, with `attribute`, in a quoted attribute. A carriage return
+// goes as a character reference, which a parser would otherwise read as a line feed.
+void appendXml(QByteArray &out, std::string_view utf8, bool attribute = false)
 {
-    const QByteArray utf8 = text.toUtf8();
     for (const char c : utf8) {
         switch (c) {
         case '&':
@@ -44,27 +45,6 @@ void appendXml(QByteArray &out, QStringView text, bool attribute)
         case '"':
             out += attribute ? "&quot;" : "\"";
             break;
-        default:
-            out += c;
-        }
-    }
-}
-
-// Text already in UTF-8 (a formula's), as an element's content: a carriage return as a character reference,
-// which a parser would otherwise read as a line feed.
-void appendXml(QByteArray &out, std::string_view utf8)
-{
-    for (const char c : utf8) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
         case '\r':
             out += "&#13;";
             break;
@@ -72,6 +52,12 @@ void appendXml(QByteArray &out, std::string_view utf8)
             out += c;
         }
     }
+}
+
+void appendXml(QByteArray &out, QStringView text, bool attribute)
+{
+    const QByteArray utf8 = text.toUtf8();
+    appendXml(out, std::string_view(utf8.constData(), size_t(utf8.size())), attribute);
 }
 
 // A cell text as the format writes it: characters XML cannot carry (control characters, a carriage
