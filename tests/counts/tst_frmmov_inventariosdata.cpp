@@ -475,10 +475,8 @@ TEST_F(InventariosDataTest, AWorkbookWhoseMarksCannotBeSavedIsToldAsLoadedAndLis
     const std::vector<Box> boxes = newBoxes();
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-    EXPECT_EQ(boxes[2].text, sheettest::marksNotSaved(
-                                 path, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")));
-    EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
-    EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+    EXPECT_TRUE(sheettest::isMarksNotSaved(
+        boxes[2], path, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")));
     EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
     EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
     EXPECT_TRUE(w.isEnabled());

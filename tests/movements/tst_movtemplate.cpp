@@ -26,7 +26,8 @@ using namespace qinv::test;
 
 namespace {
 
-const QString kLinesSqlMovtemplate = QStringLiteral("Exec vekGetMovInv @OPCION='P', @IDMOVIMIENTO=5, @NUMERO=120,@IDBODEGA='01'");
+const QString kLinesSqlMovtemplate =
+    QStringLiteral("Exec vekGetMovInv @OPCION='P', @IDMOVIMIENTO=5, @NUMERO=120,@IDBODEGA='01'");
 const QString kInfo = QStringLiteral("El archivo de Excel debe cumplir con la plantilla descargada.\r\n");
 const QStringList kHeadings = {"IdPresentacion", "IdLote", "IdDua", "Linea Dua", "Cantidad"};
 
@@ -117,10 +118,11 @@ TEST_F(MovTemplateTest, F9AddsEachRowMarksTheRefusedOnesAndSavesTheFile)
     const size_t before = server.statements().size();
     load(w, path);
 
-    EXPECT_EQ(server.textsSince(before),
-              QStringList({rowSql("@IdPresentacion=7001,@IdLote=88,@IdDua=0,@LineaDua=0,@Cantidad=12.5"),
-                           rowSql("@IdPresentacion=7002,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
-                           rowSql("@IdPresentacion=13,@IdLote=0,@IdDua=0,@LineaDua=0,@Cantidad=0"), kLinesSqlMovtemplate}));
+    EXPECT_EQ(
+        server.textsSince(before),
+        QStringList({rowSql("@IdPresentacion=7001,@IdLote=88,@IdDua=0,@LineaDua=0,@Cantidad=12.5"),
+                     rowSql("@IdPresentacion=7002,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
+                     rowSql("@IdPresentacion=13,@IdLote=0,@IdDua=0,@LineaDua=0,@Cantidad=0"), kLinesSqlMovtemplate}));
     const std::vector<Box> &boxes = dialogs.shown();
     ASSERT_EQ(boxes.size(), 4U);
     EXPECT_EQ(boxes[0].text, kInfo);
@@ -187,8 +189,8 @@ TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRef
          "no se pudo escribir: el archivo pasa del tamaño que el disco o el sistema permiten"},
         {"a workbook marked read-only",
          [&] {
-             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                                         QFileDevice::ReadOther));
+             ASSERT_TRUE(
+                 QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
              load(*w, path);
          },
          "el archivo es de solo lectura"},
@@ -211,9 +213,7 @@ TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRef
         const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
         ASSERT_EQ(boxes.size(), 5U);
         EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-        EXPECT_EQ(boxes[2].text, sheettest::marksNotSaved(path, QString::fromUtf8(c.why)));
-        EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
-        EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+        EXPECT_TRUE(sheettest::isMarksNotSaved(boxes[2], path, QString::fromUtf8(c.why)));
         EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
         EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
         EXPECT_EQ(boxes[4].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
@@ -266,7 +266,8 @@ TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndSavesNothing)
 
         const QStringList sent = server.textsSince(before);
         EXPECT_EQ(sent.size(), c.rowsSent + (c.stoppedAt > 0 ? 1 : 0));
-        EXPECT_EQ(sent.contains(kLinesSqlMovtemplate), c.stoppedAt > 0) << "the lines are read again once a row was reached";
+        EXPECT_EQ(sent.contains(kLinesSqlMovtemplate), c.stoppedAt > 0)
+            << "the lines are read again once a row was reached";
         const std::vector<Box> &shown = dialogs.shown();
         ASSERT_EQ(shown.size(), boxes + 3);
         const Box &stopped = shown.back();

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/FakeDialogs.h"
 #include "support/TestPaths.h"
 
 // Helpers of the workbook tests: fixture files, an independent reader (openpyxl) of what the
@@ -49,13 +50,19 @@ inline QStringList filesIn(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-// What a load whose rows were all sent says when the marks could not be saved into the workbook at `path`: the rows
-// are loaded, and why the file was not written.
-inline QString marksNotSaved(const QString &path, const QString &why)
+// Whether `box` is what a load whose rows were all sent says when its marks could not be saved into the workbook
+// at `path`: an error box that the rows are loaded, and why the file was not written.
+inline ::testing::AssertionResult isMarksNotSaved(const qinv::test::Box &box, const QString &path, const QString &why)
 {
-    return QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el libro.\r\n"
-                          "No se puede guardar el libro %1: %2")
-        .arg(path, why);
+    const QString text =
+        QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el libro.\r\n"
+                       "No se puede guardar el libro %1: %2")
+            .arg(path, why);
+    if (box.text == text && box.title == QStringLiteral("Error") && box.icon == qinv::ui::Icon::Critical)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the box \"" << box.title.toStdString() << "\" (icon " << int(box.icon)
+                                         << ") says\n  " << box.text.toStdString() << "\nnot an error box saying\n  "
+                                         << text.toStdString();
 }
 
 // What openpyxl, a reader that is not ours, finds in a workbook: the sheets, every cell's value,

@@ -410,10 +410,8 @@ TEST_F(RevalorizacionesTest, ANewCostTemplateWhoseMarksCannotBeSavedIsToldAsLoad
     const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
     ASSERT_EQ(boxes.size(), 5U);
     EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-    EXPECT_EQ(boxes[2].text, sheettest::marksNotSaved(
-                                 path, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")));
-    EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
-    EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+    EXPECT_TRUE(sheettest::isMarksNotSaved(
+        boxes[2], path, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")));
     EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
     EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
     EXPECT_EQ(boxes[4].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
