@@ -616,14 +616,8 @@ TEST_F(SheetTest, SavingInAFolderTheUserMayNotWriteInSaysWhyInSpanish)
         SCOPED_TRACE(target.toStdString());
         const qinv::test::FileAccessAs user(1234, 2345);
         ASSERT_TRUE(user.isSet());
-        try {
-            save();
-            ADD_FAILURE() << "saved";
-        } catch (const sheet::SheetError &e) {
-            EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: no se pudo crear el archivo temporal: "
-                                               "no hay permiso de acceso")
-                                    .arg(target));
-        }
+        EXPECT_EQ(refusalOf(save),
+                  cannotSave(target, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")));
     }
     EXPECT_FALSE(QFileInfo::exists(name));
     EXPECT_EQ(sheet::Workbook::open(existing).sheet(1).wholeNumber(2, 1), 101);
@@ -681,15 +675,13 @@ TEST_F(SheetTest, AWorkbookTheUserMayNotWriteIsLeftAsItWasAndTheUserToldSo)
             save.open(wb);
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), kind.mode), 0);
             const QByteArray before = bytesOf(file);
-            try {
-                const qinv::test::FileAccessAs user(kind.asAnotherUser ? 1234 : 0, kind.asAnotherUser ? 2345 : 0);
-                ASSERT_TRUE(user.isSet());
-                save.save(*wb);
-                ADD_FAILURE() << "saved";
-            } catch (const sheet::SheetError &e) {
-                EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: el archivo es de solo lectura")
-                                        .arg(QDir::toNativeSeparators(file)));
-            }
+            EXPECT_EQ(refusalOf([&] {
+                          const qinv::test::FileAccessAs user(kind.asAnotherUser ? 1234 : 0,
+                                                              kind.asAnotherUser ? 2345 : 0);
+                          ASSERT_TRUE(user.isSet());
+                          save.save(*wb);
+                      }),
+                      cannotSave(file, QStringLiteral("el archivo es de solo lectura")));
             EXPECT_TRUE(bytesOf(file) == before);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                       (QStringList{QStringLiteral("otro.xlsx"), QStringLiteral("plantilla.xlsx")}));
@@ -765,17 +757,13 @@ TEST_F(SheetTest, ADiskThatFillsWhileTheWorkbookIsWrittenSaysWhy)
     for (const auto &[target, save] : saves) {
         for (rlim_t limit = 512; limit < rlim_t(original.size()); limit += 512) {
             SCOPED_TRACE(target.toStdString() + " within " + std::to_string(limit) + " bytes");
-            try {
-                const qinv::test::FileSizeLimit small(limit);
-                ASSERT_TRUE(small.isSet());
-                save();
-                ADD_FAILURE() << "saved";
-            } catch (const sheet::SheetError &e) {
-                EXPECT_EQ(e.text(),
-                          QStringLiteral("No se puede guardar el libro %1: no se pudo escribir: el archivo pasa "
-                                         "del tamaño que el disco o el sistema permiten")
-                              .arg(QDir::toNativeSeparators(target)));
-            }
+            EXPECT_EQ(refusalOf([&] {
+                          const qinv::test::FileSizeLimit small(limit);
+                          ASSERT_TRUE(small.isSet());
+                          save();
+                      }),
+                      cannotSave(target, QStringLiteral("no se pudo escribir: el archivo pasa del tamaño que el disco "
+                                                        "o el sistema permiten")));
             ASSERT_TRUE(bytesOf(file) == original);
             ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                       QStringList{QStringLiteral("plantilla.xlsx")});
@@ -794,13 +782,8 @@ TEST_F(SheetTest, ATemporaryFolderThatCannotBeMadeSaysWhyInSpanish)
     putBytes(file, "x");
     const QByteArray before = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(file));
-    try {
-        sheet::Workbook().saveToTemp(QStringLiteral("Libro"));
-        ADD_FAILURE() << "saved";
-    } catch (const sheet::SheetError &e) {
-        EXPECT_EQ(e.text(),
-                  QStringLiteral("No se puede crear una carpeta temporal: una parte de la ruta no es una carpeta"));
-    }
+    EXPECT_EQ(refusalOf([] { sheet::Workbook().saveToTemp(QStringLiteral("Libro")); }),
+              QStringLiteral("No se puede crear una carpeta temporal: una parte de la ruta no es una carpeta"));
     if (before.isNull())
         qunsetenv("TMPDIR");
     else

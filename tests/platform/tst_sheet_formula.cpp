@@ -416,13 +416,7 @@ TEST(SheetFormulaSaveTest, AFormulaThatCannotBeKeptRefusesTheSaveNamingTheCell)
         sheet::Workbook wb = sheet::Workbook::open(path);
         sheet::Sheet &s = wb.sheet(1);
         s.setText(c.rows.contains("ref=\"B1:B3\" si") ? 2 : 1, 2, QStringLiteral("marca"));
-        try {
-            wb.save();
-            ADD_FAILURE() << "saved";
-        } catch (const sheet::SheetError &e) {
-            EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: %2")
-                                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
-        }
+        EXPECT_EQ(refusalOf([&] { wb.save(); }), cannotSave(path, QString::fromUtf8(c.refusal)));
         EXPECT_TRUE(bytesOf(path) == original);
         EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("formulas.xlsx")});
     }

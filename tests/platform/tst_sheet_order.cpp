@@ -125,13 +125,7 @@ TEST(SheetOrderTest, ASheetWhoseRowsOrCellsAreNotInOrderIsSavedAsItWasReadOrRefu
             expected = programCells(s);
             markRowThree(s);
             if (c.refusal) {
-                try {
-                    wb.save();
-                    ADD_FAILURE() << "saved";
-                } catch (const sheet::SheetError &e) {
-                    EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: %2")
-                                            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
-                }
+                EXPECT_EQ(refusalOf([&] { wb.save(); }), cannotSave(path, QString::fromUtf8(c.refusal)));
                 EXPECT_TRUE(bytesOf(path) == original);
                 continue;
             }
@@ -180,15 +174,9 @@ TEST(SheetOrderTest, ASheetOutOfOrderTooLargeToOrderIsRefused)
     putBytes(path, original);
     sheet::Workbook wb = sheet::Workbook::open(path);
     markRowThree(wb.sheet(1));
-    try {
-        wb.save();
-        ADD_FAILURE() << "saved";
-    } catch (const sheet::SheetError &e) {
-        EXPECT_EQ(e.text(),
-                  QStringLiteral("No se puede guardar el libro %1: la hoja Hoja1 tiene filas o celdas fuera de "
-                                 "orden y pasa de 33,554,432 bytes, más de los que se ordenan para guardarla")
-                      .arg(QDir::toNativeSeparators(path)));
-    }
+    EXPECT_EQ(refusalOf([&] { wb.save(); }),
+              cannotSave(path, QStringLiteral("la hoja Hoja1 tiene filas o celdas fuera de orden y pasa de 33,554,432 "
+                                              "bytes, más de los que se ordenan para guardarla")));
     EXPECT_TRUE(bytesOf(path) == original);
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("grande.xlsx")});
 }
@@ -206,13 +194,7 @@ TEST(SheetOrderTest, ASheetFoundOutOfOrderWhenSavedIsRefused)
     const QByteArray changed = zipOf(workbookParts(
         sheetWithRows(R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"/></row>)")));
     putBytes(path, changed);
-    try {
-        wb.save();
-        ADD_FAILURE() << "saved";
-    } catch (const sheet::SheetError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("No se puede guardar el libro %1: la hoja Hoja1 ya no está como se leyó")
-                                .arg(QDir::toNativeSeparators(path)));
-    }
+    EXPECT_EQ(refusalOf([&] { wb.save(); }), cannotSave(path, QStringLiteral("la hoja Hoja1 ya no está como se leyó")));
     EXPECT_TRUE(bytesOf(path) == changed);
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("cambiado.xlsx")});
 }

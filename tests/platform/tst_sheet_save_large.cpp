@@ -244,8 +244,6 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
     sheet::Workbook wb = sheet::Workbook::open(path);
     mark(wb.sheet(1));
 
-    const QString shown = QDir::toNativeSeparators(path);
-    const QString cannotSave = QStringLiteral("No se puede guardar el libro %1: ").arg(shown);
     const auto folderMode = [&](mode_t mode) { return ::chmod(QFile::encodeName(dir.path()).constData(), mode) == 0; };
     // The workbook is one the other user below may write: one the user may not is left as it is before anything.
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
@@ -261,15 +259,15 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
              ASSERT_TRUE(user.isSet());
              wb.save();
          },
-         cannotSave + QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")},
+         cannotSave(path, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso"))},
         {"a disk that fills while the sheet goes to its file", [] {},
          [&] {
              const qinv::test::FileSizeLimit limit(4 * MB);
              ASSERT_TRUE(limit.isSet());
              wb.save();
          },
-         cannotSave + QStringLiteral("no se pudo escribir el archivo temporal: el archivo pasa del tamaño que el "
-                                     "disco o el sistema permiten")},
+         cannotSave(path, QStringLiteral("no se pudo escribir el archivo temporal: el archivo pasa del tamaño que el "
+                                         "disco o el sistema permiten"))},
         {"a workbook of another user's the new one may not replace",
          // Anyone may make files in the folder; only their owners may remove or replace them.
          [&] { ASSERT_TRUE(folderMode(01777)); },
@@ -278,24 +276,19 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
              ASSERT_TRUE(user.isSet());
              wb.save();
          },
-         cannotSave +
-             QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: no hay permiso de acceso")},
+         cannotSave(path, QStringLiteral(
+                              "no se pudo poner el archivo nuevo en lugar del anterior: no hay permiso de acceso"))},
         {"a sheet damaged since it was read, past where the save had written",
          [&] { putBytes(path, zipOf(styledParts(QByteArray(sheetXml).replace("</worksheet>", "")))); },
          [&] { wb.save(); },
          QStringLiteral("El libro de Excel está dañado: %1 (el contenido termina antes de tiempo, en %2)")
-             .arg(shown, QString::fromLatin1(SheetPart))},
+             .arg(QDir::toNativeSeparators(path), QString::fromLatin1(SheetPart))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         c.prepare();
         const QByteArray before = bytesOf(path);
-        try {
-            c.save();
-            ADD_FAILURE() << "saved";
-        } catch (const sheet::SheetError &e) {
-            EXPECT_EQ(e.text(), c.says);
-        }
+        EXPECT_EQ(refusalOf(c.save), c.says);
         EXPECT_TRUE(bytesOf(path) == before);
         EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("plantilla.xlsx")});
         ASSERT_TRUE(folderMode(0700));

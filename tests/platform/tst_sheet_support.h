@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "platform/sheet/SheetError.h"
 #include "support/FakeDialogs.h"
 #include "support/TestPaths.h"
 
@@ -50,14 +51,30 @@ inline QStringList filesIn(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// What a save that ought to be refused says: the refusal's text, or "saved" where nothing refused it.
+template <typename Save> QString refusalOf(Save &&save)
+{
+    try {
+        save();
+    } catch (const qinv::sheet::SheetError &e) {
+        return e.text();
+    }
+    return QStringLiteral("saved");
+}
+
+// What a save of the workbook at `path` refused for `why` says.
+inline QString cannotSave(const QString &path, const QString &why)
+{
+    return QStringLiteral("No se puede guardar el libro %1: %2").arg(QDir::toNativeSeparators(path), why);
+}
+
 // Whether `box` is what a load whose rows were all sent says when its marks could not be saved into the workbook
 // at `path`: an error box that the rows are loaded, and why the file was not written.
 inline ::testing::AssertionResult isMarksNotSaved(const qinv::test::Box &box, const QString &path, const QString &why)
 {
     const QString text =
-        QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el libro.\r\n"
-                       "No se puede guardar el libro %1: %2")
-            .arg(path, why);
+        QStringLiteral("Las filas se cargaron; solo las marcas no se pudieron escribir en el libro.\r\n") +
+        cannotSave(path, why);
     if (box.text == text && box.title == QStringLiteral("Error") && box.icon == qinv::ui::Icon::Critical)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the box \"" << box.title.toStdString() << "\" (icon " << int(box.icon)
