@@ -69,7 +69,10 @@ protected:
                 return port > 0 || server->state() == QProcess::NotRunning;
             },
             30000);
-        ready = started && QTest::qWaitFor([] { return port > 0 && accepts(port); }, 30000);
+        // The probe that finds the server listening is a session of its own: its line in the log is awaited, so
+        // that a test counting sessions starts from a count that no longer moves.
+        ready = started && QTest::qWaitFor([] { return port > 0 && accepts(port); }, 30000) &&
+                QTest::qWaitFor([] { return sessionsOpened() >= 1; }, 30000);
     }
 
     static void TearDownTestSuite()
