@@ -97,17 +97,6 @@ private:
 
     QByteArray bytesOf(qint64 begin, qint64 end) const { return m_bytes.mid(qsizetype(begin), qsizetype(end - begin)); }
 
-    void appendAttribute(const XmlReader::Attribute &a)
-    {
-        const char quote = a.raw.find('"') == std::string_view::npos ? '"' : '\'';
-        m_tags += ' ';
-        m_tags.append(a.qualified.data(), qsizetype(a.qualified.size()));
-        m_tags += '=';
-        m_tags += quote;
-        m_tags.append(a.raw.data(), qsizetype(a.raw.size()));
-        m_tags += quote;
-    }
-
     // An element that is not a cell, kept as it was: after the cells of `row`, or after the rows.
     void keepOther(XmlReader &x, quint32 row)
     {
@@ -140,7 +129,7 @@ private:
             tag.nameEnd = tag.attributesBegin = quint32(m_tags.size());
             for (const XmlReader::Attribute &a : x.attributes()) {
                 if (a.name != "r" && a.qualified != "spans")
-                    appendAttribute(a);
+                    appendAttribute(m_tags, a);
             }
             tag.attributesEnd = quint32(m_tags.size());
             m_rows.push_back(tag);
@@ -173,7 +162,7 @@ private:
             m_tags += " r=\"" + cellName(int(cellRow), int(cellColumn)).toLatin1() + '"';
             for (const XmlReader::Attribute &a : x.attributes()) {
                 if (a.name != "r")
-                    appendAttribute(a);
+                    appendAttribute(m_tags, a);
             }
             const bool empty = x.isEmptyElement();
             m_tags += empty ? "/>" : ">";

@@ -405,23 +405,17 @@ private:
         m_out.append(x.qualifiedName().data(), qsizetype(x.qualifiedName().size()));
         bool wroteR = false, wroteS = false;
         for (const XmlReader::Attribute &a : x.attributes()) {
-            QByteArray value(a.raw.data(), qsizetype(a.raw.size()));
+            std::string_view value = a.raw;
             if (a.name == "r" && a.qualified == "r" && !r.isEmpty()) {
-                value = r;
+                value = std::string_view(r.constData(), size_t(r.size()));
                 wroteR = true;
             } else if (a.name == "s" && a.qualified == "s" && !s.isEmpty()) {
-                value = s;
+                value = std::string_view(s.constData(), size_t(s.size()));
                 wroteS = true;
             } else if (dropSpans && a.qualified == "spans") {
                 continue;
             }
-            m_out += ' ';
-            m_out.append(a.qualified.data(), qsizetype(a.qualified.size()));
-            const char quote = value.contains('"') ? '\'' : '"';
-            m_out += '=';
-            m_out += quote;
-            m_out += value;
-            m_out += quote;
+            appendAttribute(m_out, a.qualified, value);
         }
         if (!r.isEmpty() && !wroteR)
             m_out += " r=\"" + r + '"';
@@ -635,13 +629,7 @@ private:
             for (const XmlReader::Attribute &a : x.attributes()) {
                 if (a.qualified == "t" || a.qualified == "si" || a.qualified == "ref")
                     continue;
-                const char quote = a.raw.find('"') == std::string_view::npos ? '"' : '\'';
-                m_out += ' ';
-                m_out.append(a.qualified.data(), qsizetype(a.qualified.size()));
-                m_out += '=';
-                m_out += quote;
-                m_out.append(a.raw.data(), qsizetype(a.raw.size()));
-                m_out += quote;
+                appendAttribute(m_out, a);
             }
             m_out += '>';
             appendXml(m_out, formula);

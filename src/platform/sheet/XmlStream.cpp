@@ -537,4 +537,15 @@ void XmlReader::readElementText(const std::function<void(std::string_view)> &tak
     }
 }
 
+void appendAttribute(QByteArray &out, std::string_view qualified, std::string_view value)
+{
+    const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+    out += ' ';
+    out.append(qualified.data(), qsizetype(qualified.size()));
+    out += '=';
+    out += quote;
+    out.append(value.data(), qsizetype(value.size()));
+    out += quote;
+}
+
 } // namespace qinv::sheet::detail

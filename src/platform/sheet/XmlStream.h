@@ -134,4 +134,12 @@ private:
     qint64 m_tokenEnd = 0;
 };
 
+// Writes ` name="value"`: the name with its prefix, the value as it is to be written (entities and all), in a
+// quote that does not stand in it. An attribute read is written as it was read.
+void appendAttribute(QByteArray &out, std::string_view qualified, std::string_view value);
+inline void appendAttribute(QByteArray &out, const XmlReader::Attribute &a)
+{
+    appendAttribute(out, a.qualified, a.raw);
+}
+
 } // namespace qinv::sheet::detail
