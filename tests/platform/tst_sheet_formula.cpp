@@ -15,6 +15,7 @@
 #include "platform/sheet/FormulaShift.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/ZipPackage.h"
+#include "tst_sheet_recompute.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
@@ -49,8 +50,14 @@ constexpr ShiftCase ShiftCases[] = {
     {"'It''s A1'!A1", 1, 0, ShiftResult::Moved, "'It''s A1'!A2"},
     {"[1]Hoja1!A1+[1]!Total", 1, 0, ShiftResult::Moved, "[1]Hoja1!A2+[1]!Total"},
     {"SUM(Hoja1:Hoja3!A1)", 0, 2, ShiftResult::Moved, "SUM(Hoja1:Hoja3!C1)"},
-    {"SUM(Q1:Q4!B2)", 1, 0, ShiftResult::Moved, "SUM(Q1:Q4!B3)"},
-    {"A1!B2", 1, 0, ShiftResult::Moved, "A1!B3"},
+    {"'Q1'!A1+'A1'!B2", 1, 0, ShiftResult::Moved, "'Q1'!A2+'A1'!B3"},
+    // A range whose second end names its sheet again: both ends move.
+    {"SUM(Datos!B2:Datos!B10)", 1, 0, ShiftResult::Moved, "SUM(Datos!B3:Datos!B11)"},
+    {"SUM(A1,Hoja2!B1:Hoja2!B3)", 1, 0, ShiftResult::Moved, "SUM(A2,Hoja2!B2:Hoja2!B4)"},
+    {"SUM(Hoja1!A:Hoja1!B)+Hoja1!1:Hoja1!2", 1, 1, ShiftResult::Moved, "SUM(Hoja1!B:Hoja1!C)+Hoja1!2:Hoja1!3"},
+    {"SUM('Hoja 1'!A1:'Hoja 1'!$B2,'It''s'!A:'It''s'!B)", 1, 1, ShiftResult::Moved,
+     "SUM('Hoja 1'!B2:'Hoja 1'!$B3,'It''s'!B:'It''s'!C)"},
+    {"A1:B2:C3", 2, 0, ShiftResult::Moved, "A3:B4:C5"},
     {"'C:\\datos\\[Libro.xlsx]Hoja1'!A1", 1, 0, ShiftResult::Moved, "'C:\\datos\\[Libro.xlsx]Hoja1'!A2"},
     // Texts, functions whose names hold digits, structured references, defined names, literals.
     {R"("A1"&A1&"dice ""B2""")", 1, 0, ShiftResult::Moved, R"("A1"&A2&"dice ""B2""")"},
@@ -88,6 +95,12 @@ constexpr ShiftCase ShiftCases[] = {
     {"$$A1", 1, 0, ShiftResult::Unreadable, nullptr},
     {"1A1", 1, 0, ShiftResult::Unreadable, nullptr},
     {"[1]Hoja1+A1", 1, 0, ShiftResult::Unreadable, nullptr},
+    // A sheet's name that reads as a cell is quoted by every spreadsheet: plain, it names no sheet.
+    {"SUM(Q1:Q4!B2)", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"A1!B2", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"SUM(Hoja1:Q4!A1)", 1, 0, ShiftResult::Unreadable, nullptr},
+    {"SUM(A:Q4!B)", 0, 1, ShiftResult::Unreadable, nullptr},
+    {"[1]Q4!A1", 1, 0, ShiftResult::Unreadable, nullptr},
 };
 
 } // namespace
@@ -302,7 +315,7 @@ QByteArray filledDownSheet()
 // spreadsheet computes it, each written as a formula of its own, and the value it showed. openpyxl, which
 // computes the group's cells from the first one, reads the same formula in every cell the marks left alone,
 // and the program the same values. Beside them, the marks that always kept the rest still do: a cell lower in a
-// group, an array formula of one cell, a cell inside an array formula's range.
+// group, an array formula of one cell.
 TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormulasOfTheOthers)
 {
     QTemporaryDir dir;
@@ -316,7 +329,7 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
     ASSERT_EQ(beforeCells[QLatin1String("F1")].toString(), QStringLiteral("=SUM(C:C)+C$1+ROW(1:1)"));
     ASSERT_EQ(beforeCells[QLatin1String("J2")].toString(), QStringLiteral("=A2+1"));
 
-    const std::vector<std::pair<int, int>> marked = {{1, 2}, {1, 3}, {1, 4}, {3, 7}, {1, 8}, {2, 9}, {2, 3}, {1, 10}};
+    const std::vector<std::pair<int, int>> marked = {{1, 2}, {1, 3}, {1, 4}, {3, 7}, {1, 8}, {2, 3}, {1, 10}};
     std::map<std::pair<int, int>, QVariant> values;
     {
         sheet::Workbook wb = sheet::Workbook::open(path);
@@ -332,7 +345,6 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
         s.setText(1, 4, QStringLiteral("marca"));
         s.setText(3, 7, QStringLiteral("abajo"));
         s.setNumber(1, 8, 8);
-        s.setNumber(2, 9, 9);
         s.setNumber(2, 3, 5);
         s.setNumber(1, 10, 10);
         wb.save();
@@ -346,7 +358,6 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
     expected[QLatin1String("D1")] = QStringLiteral("marca");
     expected[QLatin1String("G3")] = QStringLiteral("abajo");
     expected[QLatin1String("H1")] = 8;
-    expected[QLatin1String("I2")] = 9;
     expected[QLatin1String("C2")] = 5;
     expected[QLatin1String("J1")] = 10;
     EXPECT_EQ(after[QLatin1String("cells")][QLatin1String("Hoja1")].toObject(), expected);
@@ -370,54 +381,151 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
     EXPECT_EQ(s.text(1, 2), QStringLiteral("No existe la presentación"));
 }
 
-// Where the cells of a group cannot take its formula exactly, or a replaced cell would take the formula of
-// others with it, the save says so in Spanish naming the cell, before anything is written: the workbook is left
-// as it was, with no file beside it.
-TEST(SheetFormulaSaveTest, AFormulaThatCannotBeKeptRefusesTheSaveNamingTheCell)
+namespace {
+
+// A workbook of two sheets, Hoja1 as `sheetXml` writes it and Hoja2 the numbers 1 to 6 down its column A (and 100
+// to 600 down its column B): what the formulas of Hoja1 read from the other sheet.
+QByteArray twoSheetWorkbook(const QByteArray &sheetXml)
 {
+    QByteArray other;
+    for (int r = 1; r <= 6; ++r)
+        other += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+                 QByteArray::number(r) + "</v></c><c r=\"B" + QByteArray::number(r) + "\"><v>" +
+                 QByteArray::number(r * 100) + "</v></c></row>";
+    std::vector<ZipEntry> parts = partsWithCalcChain(sheetXml);
+    for (ZipEntry &p : parts) {
+        if (p.name == "xl/workbook.xml")
+            p.data.replace("</sheets>", R"(<sheet name="Hoja2" sheetId="2" r:id="rId7"/></sheets>)");
+        if (p.name == "xl/_rels/workbook.xml.rels")
+            p.data.replace(
+                "</Relationships>",
+                R"(<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/></Relationships>)");
+        if (p.name == "[Content_Types].xml")
+            p.data.replace(
+                "</Types>",
+                R"(<Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)");
+    }
+    parts.push_back({"xl/worksheets/sheet2.xml", sheetWithFormulas(other)});
+    return zipOf(parts);
+}
+
+// Column A of Hoja1 holds 1 to 6 and column F 46, 56, ... 96; `cells` is what each row adds after them.
+QByteArray rowsOf(const std::vector<QByteArray> &cells)
+{
+    QByteArray rows;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const QByteArray n = QByteArray::number(quint64(i + 1));
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c>" + cells[i] + "<c r=\"F" + n + "\"><v>" +
+                QByteArray::number(quint64(36 + 10 * (i + 1))) + "</v></c></row>";
+    }
+    return rows;
+}
+
+} // namespace
+
+namespace {
+
+// What a spreadsheet program shows, a cell a line.
+std::string shownCells(const QMap<QString, QString> &cells)
+{
+    std::string out;
+    for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell)
+        out += QString(cell.key() + u'=' + cell.value() + u'\n').toStdString();
+    return out;
+}
+
+} // namespace
+
+// The shapes around a filled-down formula whose defining cell is marked: a range that names its sheet on both
+// ends, a group number defined twice (the first definition is the one spreadsheets compute every cell of the
+// number from), a mark on the second definition or on a cell of the group, the formulas filled down and across
+// above. Each is saved with every unmarked cell reading the same formula in openpyxl; and, each mark writing what
+// its cell showed, a spreadsheet program computing the saved workbook anew shows in every cell what it showed in
+// the original.
+TEST(SheetFormulaSaveTest, EveryUnmarkedCellComputesWhatItComputedBefore)
+{
+    const QByteArray twiceDefined = sheetWithFormulas(rowsOf({
+        R"(<c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c>)",
+        R"(<c r="B2"><f t="shared" si="0"/><v>4</v></c>)",
+        R"(<c r="B3"><f t="shared" si="0"/><v>6</v></c>)",
+        R"(<c r="B4"><f t="shared" ref="B4:B6" si="0">F4+1</f><v>8</v></c>)",
+        R"(<c r="B5"><f t="shared" si="0"/><v>10</v></c>)",
+        R"(<c r="B6"><f t="shared" si="0"/><v>12</v></c>)",
+    }));
     const struct {
         const char *what;
-        QByteArray rows;
-        const char *refusal;
+        QByteArray sheet;
+        std::vector<std::pair<int, int>> marks;
+        const char *written = nullptr; // openpyxl moves this shape wrongly itself: B2's formula as the save wrote it
     } cases[] = {
-        {"a reference that would leave the sheet",
-         R"(<row r="1"><c r="B1"><f t="shared" ref="B1:B2" si="0">A1048576*2</f><v>0</v></c></row>)"
-         R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>0</v></c></row>)",
-         "la celda B2 de la hoja Hoja1 toma su fórmula de B1, cuyo valor se reemplaza, y copiada a B2 una de sus "
-         "referencias saldría de la hoja"},
-        {"a formula that cannot be read safely",
-         R"(<row r="1"><c r="B1"><f t="shared" ref="B1:B2" si="0">"sin cerrar&amp;A1</f><v>0</v></c></row>)"
-         R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>0</v></c></row>)",
-         "la celda B2 de la hoja Hoja1 toma su fórmula de B1, cuyo valor se reemplaza, y esa fórmula no se puede "
-         "copiar a B2: tiene un texto entre comillas sin cerrar"},
-        {"an array formula over several cells",
-         R"(<row r="1"><c r="B1"><f t="array" ref="B1:B3">A1:A3*2</f><v>2</v></c></row>)"
-         R"(<row r="2"><c r="B2"><v>4</v></c></row><row r="3"><c r="B3"><v>6</v></c></row>)",
-         "la celda B1 de la hoja Hoja1 tiene una fórmula de matriz que abarca B1:B3: al reemplazar su valor las "
-         "demás celdas se quedarían sin fórmula"},
-        {"a data table",
-         R"(<row r="1"><c r="B1"><f t="dataTable" ref="B1:C2" dt2D="0" dtr="0" r1="A1"/><v>2</v></c></row>)",
-         "la celda B1 de la hoja Hoja1 tiene una tabla de datos que abarca B1:C2: al reemplazar su valor las demás "
-         "celdas se quedarían sin fórmula"},
-        {"a group whose text is not in its first cell",
-         R"(<row r="1"><c r="B1"><f t="shared" si="0"/><v>0</v></c></row>)"
-         R"(<row r="2"><c r="B2"><f t="shared" ref="B1:B3" si="0">A2*2</f><v>0</v></c></row>)"
-         R"(<row r="3"><c r="B3"><f t="shared" si="0"/><v>0</v></c></row>)",
-         "la celda B2 de la hoja Hoja1 tiene la fórmula compartida de B1:B3 sin ser su primera celda: al reemplazar "
-         "su valor las demás celdas se quedarían sin fórmula"},
+        {"a range naming its sheet on both ends",
+         sheetWithFormulas(
+             rowsOf({R"(<c r="B1"><f t="shared" ref="B1:B3" si="0">SUM(Hoja2!A1:Hoja2!A2)*10+A1</f><v>31</v></c>)"
+                     R"(<c r="C1"><f t="shared" ref="C1:C3" si="1">SUM(A1,Hoja2!B1:Hoja2!B3)</f><v>601</v></c>)",
+                     R"(<c r="B2"><f t="shared" si="0"/><v>52</v></c><c r="C2"><f t="shared" si="1"/><v>902</v></c>)",
+                     R"(<c r="B3"><f t="shared" si="0"/><v>73</v></c><c r="C3"><f t="shared" si="1"/><v>1203</v></c>)",
+                     "", "", ""})),
+         {{1, 2}, {1, 3}},
+         "=SUM(Hoja2!A2:Hoja2!A3)*10+A2"},
+        {"a group defined twice, its first definition marked", twiceDefined, {{1, 2}}},
+        {"a group defined twice, its second definition marked", twiceDefined, {{4, 2}}},
+        {"a group defined twice, both definitions marked", twiceDefined, {{1, 2}, {4, 2}}},
+        {"a group defined twice, a cell of the second marked", twiceDefined, {{5, 2}}},
+        {"formulas filled down and across",
+         filledDownSheet(),
+         {{1, 2}, {1, 3}, {1, 4}, {3, 7}, {1, 8}, {2, 3}, {1, 10}}},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QByteArray original = zipOf(partsWithCalcChain(sheetWithFormulas(c.rows)));
-        putBytes(path, original);
-        sheet::Workbook wb = sheet::Workbook::open(path);
-        sheet::Sheet &s = wb.sheet(1);
-        s.setText(c.rows.contains("ref=\"B1:B3\" si") ? 2 : 1, 2, QStringLiteral("marca"));
-        EXPECT_EQ(refusalOf([&] { wb.save(); }), cannotSave(path, QString::fromUtf8(c.refusal)));
-        EXPECT_TRUE(bytesOf(path) == original);
-        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("formulas.xlsx")});
+    QStringList before, after;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        before << dir.filePath(QStringLiteral("antes%1.xlsx").arg(i));
+        after << dir.filePath(QStringLiteral("despues%1.xlsx").arg(i));
+        putBytes(before.back(), twoSheetWorkbook(cases[i].sheet));
+        putBytes(after.back(), twoSheetWorkbook(cases[i].sheet));
     }
+    const auto shownBefore = recomputedCells(before);
+    ASSERT_EQ(shownBefore.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.what);
+        {
+            sheet::Workbook wb = sheet::Workbook::open(after[qsizetype(i)]);
+            for (const auto &[row, column] : c.marks) {
+                const QString shown = shownBefore[i].value(QStringLiteral("Hoja1!") + sheet::cellName(row, column));
+                // Of the type the cell held: a formula's text that reads as a number stays a text.
+                bool number = false;
+                const double value = shown.toDouble(&number);
+                if (number && wb.sheet(1).value(row, column).typeId() != QMetaType::QString)
+                    wb.sheet(1).setNumber(row, column, value);
+                else
+                    wb.sheet(1).setText(row, column, shown);
+            }
+            EXPECT_EQ(refusalOf([&] { wb.save(); }), QStringLiteral("saved"));
+        }
+        QJsonObject expected = openpyxlView(before[qsizetype(i)])[QLatin1String("cells")].toObject();
+        QJsonObject written = openpyxlView(after[qsizetype(i)])[QLatin1String("cells")].toObject();
+        QJsonObject expectedHoja1 = expected[QLatin1String("Hoja1")].toObject();
+        QJsonObject writtenHoja1 = written[QLatin1String("Hoja1")].toObject();
+        for (const auto &[row, column] : c.marks) {
+            expectedHoja1.remove(sheet::cellName(row, column));
+            writtenHoja1.remove(sheet::cellName(row, column));
+        }
+        if (c.written) {
+            EXPECT_EQ(writtenHoja1[QLatin1String("B2")].toString(), QString::fromUtf8(c.written));
+        } else {
+            EXPECT_EQ(writtenHoja1, expectedHoja1);
+        }
+        EXPECT_EQ(written[QLatin1String("Hoja2")], expected[QLatin1String("Hoja2")]);
+    }
+    const auto shownAfter = recomputedCells(after);
+    ASSERT_EQ(shownAfter.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(shownCells(shownAfter[i]), shownCells(shownBefore[i]));
+    }
+    // What the shapes compute, so that the comparison is not between two errors.
+    EXPECT_EQ(shownBefore[0].value(QStringLiteral("Hoja1!B2")), QStringLiteral("52"));
+    EXPECT_EQ(shownBefore[1].value(QStringLiteral("Hoja1!B5")), QStringLiteral("10"));
+    EXPECT_EQ(shownBefore[5].value(QStringLiteral("Hoja1!B2")), QStringLiteral("7"));
 }

@@ -121,7 +121,8 @@ print(json.dumps(out))
                                                                                  : QStringLiteral("python3");
     QProcess process;
     process.start(python, {QStringLiteral("-c"), QLatin1String(Script), path});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    // Minutes, not seconds: a large workbook read while the machine builds or runs other tests takes over one.
+    if (!process.waitForFinished(300000) || process.exitCode() != 0) {
         ADD_FAILURE() << "openpyxl could not read " << path.toStdString() << ": "
                       << process.readAllStandardError().toStdString();
         return {};

@@ -8,35 +8,33 @@
 #include <QString>
 
 #include "platform/sheet/FormulaShift.h"
+#include "platform/sheet/SheetFormulas.h"
 
 namespace qinv::sheet::detail {
 
-// The formula of a cell as its <f> element writes it: its type ("shared", "array", "dataTable", or none for a
-// formula of its own), the range it spans, the group it belongs to.
-struct FormulaTag {
-    std::string_view type;
-    std::string_view ref;
-    bool hasRef = false;
-    std::string_view si;
-    bool hasSi = false;
-};
+struct SheetData;
+
+// Refused in Spanish naming the cell when the edits of `sheet` write a value inside the range of an array formula
+// or a data table other than the cell that holds it: the formula computes that cell again, and the value would be
+// gone as soon as the spreadsheet computes the sheet.
+void refuseValuesWithinSpans(const QString &workbookPath, const SheetData &sheet);
 
 // What the save of a sheet does for the formulas of the cells it keeps when it replaces the value of a cell
 // whose formula they depend on. A formula filled down a column is written once, in the first cell of its group
 // (`<f t="shared" ref="B1:B5" si="0">A1*2</f>`), and the other cells name the group only (`<f t="shared"
-// si="0"/>`): once the first cell is replaced, each of the others is written with a formula of its own, the
-// group's moved to it as a spreadsheet moves it. Where that cannot be done exactly, and where replacing a cell
-// would take the formula of others with it (an array formula or a data table that spans them), the save is refused
-// in Spanish naming the cell, before anything is written.
+// si="0"/>`): once the cell that defines the group is replaced, each cell that names it is written with a formula
+// of its own, the group's moved to it as a spreadsheet moves it. Where that cannot be done exactly, and where
+// replacing a cell would take the formula of others with it or be undone by one (an array formula or a data
+// table that spans them), the save is refused in Spanish naming the cell, before anything is written.
 class ReplacedFormulas {
 public:
-    ReplacedFormulas(QString workbookPath, QString sheetName);
+    ReplacedFormulas(QString workbookPath, const SheetData &sheet);
 
-    // Whether some group lost its first cell: until the part ends, every kept formula is to be looked at.
+    // Whether some group lost the cell that defines it: until the part ends, every kept formula is to be looked at.
     bool pending() const { return !m_groups.empty(); }
 
     // Of a cell whose value is replaced, its formula as `tag` writes it: the group whose text is to be kept for the
-    // group's other cells, when it is the group's first; refused where other cells would lose their formula.
+    // group's other cells, when the cell defines it; refused where other cells would lose their formula.
     std::optional<quint32> replacing(quint32 row, quint32 column, const FormulaTag &tag) const;
     // The room left for the texts kept; a text read for a group is refused past it.
     qsizetype textRoom() const { return m_textRoom; }
@@ -45,8 +43,9 @@ public:
     void replaced(quint32 si, quint32 row, quint32 column, std::string text);
 
     // A kept cell's formula: true, with the formula the cell is to be written with, when it names a group whose
-    // first cell was replaced. Refused when the group's formula cannot be moved to the cell.
-    bool formulaOf(quint32 row, quint32 column, const FormulaTag &tag, std::string &out);
+    // defining cell was replaced (a text of its own for the same group, which readers do not take, included).
+    // Refused when the group's formula cannot be moved to the cell.
+    bool formulaOf(quint32 row, quint32 column, const FormulaTag &tag, std::string &out) const;
 
 private:
     struct Group {
@@ -59,7 +58,7 @@ private:
     [[noreturn]] void refuse(const QString &why) const;
 
     QString m_workbookPath;
-    QString m_sheetName;
+    const SheetData &m_sheet;
     std::unordered_map<quint32, Group> m_groups;
     qsizetype m_textRoom;
 };

@@ -144,34 +144,72 @@ private:
         return j > i && at(j) == '!';
     }
 
+    // Whether the word from `begin` to `end` reads as a cell ("Q4"). A spreadsheet quotes a sheet of such a name
+    // ('Q4'!B2): written plain before "!", it is no sheet's name, and what it means is not guessed.
+    bool readsAsCell(size_t begin, size_t end) const
+    {
+        Coordinate column, row;
+        return columnAt(begin, column) && rowAt(column.end, row) && row.end == end;
+    }
+
+    // Past the sheet the second end of a range names ("Hoja1!A1:Hoja1!B2", "'Hoja 1'!A:'Hoja 1'!B"), from `i`;
+    // `i` itself where no sheet is named there.
+    size_t afterSheetOf(size_t i) const
+    {
+        size_t j = i;
+        if (at(j) == '\'') {
+            for (++j; j < m_s.size(); ++j) {
+                if (m_s[j] != '\'')
+                    continue;
+                if (at(j + 1) != '\'')
+                    break;
+                ++j;
+            }
+            return at(j) == '\'' && at(j + 1) == '!' ? j + 2 : i;
+        }
+        if (!startsWord(at(j)))
+            return i;
+        while (isWordChar(at(j)))
+            ++j;
+        return at(j) == '!' && !readsAsCell(i, j) ? j + 1 : i;
+    }
+
     void note(const Coordinate &c, bool row)
     {
         if (!c.absolute)
             m_parts.push_back({quint32(c.begin), quint32(c.end), row, c.value});
     }
 
-    // A cell ("B3", "$B$3"), a range of whole columns ("A:C") or of whole rows ("2:5") at the scanner, within the
-    // sheet's bounds and followed by what may follow a reference. Letters and digits beyond the bounds are a name,
-    // as the format has it. A range of cells is two cells on either side of ":".
+    // A cell ("B3", "$B$3"), a range of cells ("A1:B2"), of whole columns ("A:C") or of whole rows ("2:5") at the
+    // scanner, within the sheet's bounds and followed by what may follow a reference; the second end of a range
+    // may name its sheet again ("Datos!B2:Datos!B10"). Letters and digits beyond the bounds are a name, as the
+    // format has it. A word that reads as a cell before ":" is always the first end of a range, never a sheet.
     bool reference()
     {
         Coordinate first, second;
         if (columnAt(m_i, first)) {
-            if (rowAt(first.end, second) && endsReference(second.end) &&
-                !(at(second.end) == ':' && sheetNameAt(second.end + 1))) {
+            if (rowAt(first.end, second) && endsReference(second.end)) {
                 note(first, false);
                 note(second, true);
                 m_i = second.end;
+                Coordinate column, row;
+                if (at(m_i) == ':' && columnAt(afterSheetOf(m_i + 1), column) && rowAt(column.end, row) &&
+                    endsReference(row.end)) {
+                    note(column, false);
+                    note(row, true);
+                    m_i = row.end;
+                }
                 return true;
             }
-            if (at(first.end) == ':' && columnAt(first.end + 1, second) && endsReference(second.end)) {
+            if (at(first.end) == ':' && columnAt(afterSheetOf(first.end + 1), second) && endsReference(second.end)) {
                 note(first, false);
                 note(second, false);
                 m_i = second.end;
                 return true;
             }
         }
-        if (rowAt(m_i, first) && at(first.end) == ':' && rowAt(first.end + 1, second) && endsReference(second.end)) {
+        if (rowAt(m_i, first) && at(first.end) == ':' && rowAt(afterSheetOf(first.end + 1), second) &&
+            endsReference(second.end)) {
             note(first, true);
             note(second, true);
             m_i = second.end;
@@ -222,18 +260,47 @@ private:
             ++m_i;
     }
 
-    // After a sheet's or workbook's name: the "!" that ends it, with the second name of a range of sheets before.
-    bool sheetPrefix()
+    enum class Prefix { None, Sheet, Refused };
+
+    // After a sheet's or workbook's name, plain from `word` on or quoted: the "!" that ends it, with the second
+    // name of a range of sheets before. A plain name that reads as a cell is refused: see readsAsCell.
+    Prefix sheetPrefix(size_t word = std::string_view::npos)
     {
+        const size_t end = m_i;
         if (at(m_i) == ':' && sheetNameAt(m_i + 1)) {
-            ++m_i;
+            const size_t second = ++m_i;
             skipWord();
+            if (readsAsCell(second, m_i))
+                return plainCellName(second, m_i);
         }
         if (at(m_i) != '!')
-            return false;
+            return Prefix::None;
+        if (word != std::string_view::npos && readsAsCell(word, end))
+            return plainCellName(word, end);
         ++m_i;
         m_operand = false;
-        return true;
+        return Prefix::Sheet;
+    }
+
+    Prefix plainCellName(size_t begin, size_t end)
+    {
+        fail(QStringLiteral("una hoja sin apóstrofos cuyo nombre se lee como una celda («%1»)")
+                 .arg(QString::fromUtf8(m_s.data() + begin, qsizetype(end - begin))));
+        return Prefix::Refused;
+    }
+
+    // A sheet's name that must end in "!" where it stands.
+    bool sheetPrefixOr(size_t word, const char *why)
+    {
+        switch (sheetPrefix(word)) {
+        case Prefix::Sheet:
+            return true;
+        case Prefix::Refused:
+            return false;
+        case Prefix::None:
+            break;
+        }
+        return fail(QString::fromUtf8(why));
     }
 
     bool number()
@@ -259,13 +326,14 @@ private:
 
     bool name()
     {
+        const size_t word = m_i;
         skipWord();
         if (at(m_i) == '(') { // a function
             m_operand = false;
             return true;
         }
-        if (sheetPrefix())
-            return true;
+        if (const Prefix prefix = sheetPrefix(word); prefix != Prefix::None)
+            return prefix == Prefix::Sheet;
         if (at(m_i) == '[' && !brackets()) // a table's structured reference
             return false;
         m_operand = true;
@@ -298,7 +366,7 @@ private:
         if (c == '\'') {
             if (!quoted('\''))
                 return false;
-            return sheetPrefix() || fail(QStringLiteral("un nombre entre apóstrofos que no nombra una hoja"));
+            return sheetPrefixOr(std::string_view::npos, "un nombre entre apóstrofos que no nombra una hoja");
         }
         if (c == '[') {
             if (!brackets())
@@ -306,11 +374,12 @@ private:
             // A workbook's number before a sheet's name or a defined name ("[1]Hoja1!A1", "[1]!Total"), or a
             // structured reference of the table the formula is in.
             if (startsWord(at(m_i))) {
+                const size_t word = m_i;
                 skipWord();
-                return sheetPrefix() || fail(QStringLiteral("un nombre tras un corchete que no nombra una hoja"));
+                return sheetPrefixOr(word, "un nombre tras un corchete que no nombra una hoja");
             }
-            if (sheetPrefix())
-                return true;
+            if (const Prefix prefix = sheetPrefix(); prefix != Prefix::None)
+                return prefix == Prefix::Sheet;
             m_operand = true;
             return true;
         }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "platform/sheet/SheetFormulas.h"
 #include "platform/sheet/StyleBook.h"
 
 namespace qinv::sheet {
@@ -67,6 +68,8 @@ struct SheetData {
     // Of a sheet read from a package: its rows one after another, and each cell in its own row after the one
     // before it, the order in which the save patches a sheet. One that is not is put in order before.
     bool inOrder = true;
+    // Of a sheet read from a package: its formulas that reach beyond their own cell.
+    SheetFormulas formulas;
 
     const CellRec *find(quint32 row, quint32 column) const;
     // Where find() looks first: reads go mostly cell after cell.

@@ -524,11 +524,30 @@ private:
                 readRichText(m_x, text);
                 inlineText = text.take();
                 hasInline = true;
+            } else if (is(m_x.name(), "f")) {
+                noteFormula(cellRow, cellColumn);
             } else {
                 m_x.skipElement();
             }
         }
         store(cell, kind, hasValue, valueText, hasInline, inlineText);
+    }
+
+    // A formula that reaches beyond its cell is noted for the save; its text is the spreadsheet's to compute.
+    void noteFormula(quint32 row, quint32 column)
+    {
+        const std::string_view type = m_x.attribute("t");
+        if (type.empty() || type == "normal") {
+            m_x.skipElement();
+            return;
+        }
+        // What the tag says is kept apart from the reader's buffer, which the text after it may move.
+        bool hasRef = false, hasSi = false;
+        const std::string attributes[] = {std::string(type), std::string(m_x.attribute("ref", &hasRef)),
+                                          std::string(m_x.attribute("si", &hasSi))};
+        bool hasText = false;
+        m_x.readElementText([&](std::string_view piece) { hasText = hasText || !piece.empty(); });
+        m_sheet.formulas.note(row, column, {attributes[0], attributes[1], hasRef, attributes[2], hasSi}, hasText);
     }
 
     QString textOf(std::string_view value, bool escaped) const

@@ -324,7 +324,7 @@ class SheetPatcher {
 public:
     SheetPatcher(BookData &book, SheetData &sheet, ByteSource &in, PartSpill &out, bool &formulaLost)
         : m_book(book), m_sheet(sheet), m_in(in, [this] { settleHeld(); }), m_x(m_in, m_book.path, m_sheet.part),
-          m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost), m_formulas(book.path, sheet.name)
+          m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost), m_formulas(book.path, sheet)
     {
     }
 
@@ -841,6 +841,8 @@ void updateWorkbookPackage(BookData &book, const QString &path)
     std::vector<std::unique_ptr<PartSpill>> spills;
     QStringList removed;
     bool formulaLost = false;
+    for (const SheetData *sheet : book.sheetData)
+        refuseValuesWithinSpans(path, *sheet);
     {
         ZipReader zip(path);
         for (SheetData *sheet : book.sheetData) {
@@ -903,10 +905,16 @@ void updateWorkbookPackage(BookData &book, const QString &path)
         updatePackage(path, parts, removed);
     if (formulaLost)
         book.calcChainPart.clear();
-    // The sheets written are in order now.
+    // The sheets written are in order now, and a group whose defining cell was replaced is a formula of its own
+    // in each of its cells.
     for (SheetData *sheet : book.sheetData) {
-        if (!sheet->edits.empty())
-            sheet->inOrder = true;
+        if (sheet->edits.empty())
+            continue;
+        sheet->inOrder = true;
+        std::erase_if(sheet->formulas.groups, [&](const auto &group) {
+            const auto edit = sheet->edits.find(group.second.home);
+            return edit != sheet->edits.end() && edit->second.hasValue;
+        });
     }
     book.styles.markSaved();
 }
