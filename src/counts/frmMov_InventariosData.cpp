@@ -346,7 +346,8 @@ void frmMov_InventariosData::ImportConteosExcel()
         const qint64 carga = RunSql(inventario::nextLoadSql())[QStringLiteral("CARGA")].toInt();
         const Busy busy(this);
         load = inventario::LoadConteos(sheet, numero(), carga, gLogin.gIdUsuario, notFound);
-        ui::SaveMarkedWorkbook(book);
+        // The codes not found are listed whether or not their marks reached the file.
+        static_cast<void>(ui::SaveMarkedWorkbook(book));
         finished = true;
     } catch (const db::DbError &e) {
         if (!e.alreadyReported())

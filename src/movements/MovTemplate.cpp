@@ -49,7 +49,7 @@ void LoadTemplate(sheet::Sheet &sheet, const MovementKey &key, TemplateLoad &loa
         if (!error.isEmpty()) {
             sheet.fill(r, 1, r, 5, sheet::Color::palette(6));
             sheet.setText(r, 6, error);
-            load.refused = true;
+            load.refused.push_back({r, error});
         }
     }
     load.reachedEnd = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/RefusedRows.h"
+
 namespace qinv {
 
 namespace sheet {
@@ -17,7 +19,7 @@ inline constexpr int kTemplateLastRow = 100000;
 
 struct TemplateLoad {
     int row = 0;             // the row being handled; 0 before the first
-    bool refused = false;    // some row was refused and marked
+    RefusedRows refused;     // the rows refused and marked, in order
     bool reachedEnd = false; // the last row was sent without meeting an empty column A
 };
 

@@ -35,6 +35,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
+#include "shell/RefusedRows.h"
 #include "shell/Session.h"
 #include "shell/SystemData.h"
 #include "shell/Windows.h"
@@ -443,6 +444,7 @@ void frmMov_Data::ImportPlantilla()
     ui::MsgBox(QStringLiteral("El archivo de Excel debe cumplir con la plantilla descargada.\r\n"), ui::Buttons::Ok,
                QStringLiteral("Info"), ui::Icon::Information);
     TemplateLoad load;
+    bool marksSaved = false;
     try {
         CommonDialog &cd = ui::form<zCommon>().CD();
         cd.cancelError = true;
@@ -453,7 +455,7 @@ void frmMov_Data::ImportPlantilla()
         const BusyWindow busy(this);
         LoadTemplate(sheet, {idMovimiento(), idBodega(), numero()}, load);
         // Every row was handled: a save that fails is told there, and the load ends as a saved one does.
-        ui::SaveMarkedWorkbook(book);
+        marksSaved = ui::SaveMarkedWorkbook(book).has_value();
     } catch (const std::exception &e) {
         templateStopped(e, load.row);
         // Once a row was reached the document may hold new lines.
@@ -465,8 +467,7 @@ void frmMov_Data::ImportPlantilla()
         ui::MsgBox(QStringLiteral("Carga Finalizada"), ui::Buttons::Ok, QString(), ui::Icon::Information);
     else
         ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"), ui::Icon::Information);
-    if (load.refused)
-        ShowError(QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+    TellRefusedRows(load.refused, marksSaved);
     Guarded([this] { LoadLineas(); });
 }
 

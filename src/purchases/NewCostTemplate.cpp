@@ -49,7 +49,7 @@ NewCostLoad LoadNewCosts(sheet::Sheet &sheet, const std::function<QString(qint32
         if (refusal.isEmpty()) {
             sheet.fill(r, 1, r, 2, kTaken);
         } else {
-            load.anyRefused = true;
+            load.refused.push_back({r, refusal});
             sheet.fill(r, 1, r, 2, kRefused);
             sheet.setText(r, 3, refusal);
         }

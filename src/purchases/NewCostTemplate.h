@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "shell/RefusedRows.h"
+
 namespace qinv::sheet {
 class Sheet;
 }
@@ -19,7 +21,7 @@ namespace qinv::compras {
 // same way and its reason handed to `rowFailed` as well.
 struct NewCostLoad {
     bool reachedLastRow = false; // no row ended the template
-    bool anyRefused = false;
+    RefusedRows refused;         // in order, with the reason written beside each
 };
 NewCostLoad LoadNewCosts(sheet::Sheet &sheet, const std::function<QString(qint32 presentation, double cost)> &store,
                          const std::function<void(const QString &reason)> &rowFailed);

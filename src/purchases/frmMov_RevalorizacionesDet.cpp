@@ -24,6 +24,7 @@
 #include "purchases/frmMov_RevalorizacionesNew.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
+#include "shell/RefusedRows.h"
 #include "shell/Session.h"
 #include "shell/zCommon.h"
 
@@ -216,6 +217,7 @@ void frmMov_RevalorizacionesDet::ImportPlantilla()
     Guarded([&] {
         sheet::Workbook book = sheet::Workbook::open(path);
         compras::NewCostLoad load;
+        bool marksSaved = false;
         {
             setEnabled(false);
             const WaitCursor wait;
@@ -236,15 +238,14 @@ void frmMov_RevalorizacionesDet::ImportPlantilla()
                 [](const QString &reason) {
                     ui::MsgBox(reason, ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
                 });
-            ui::SaveMarkedWorkbook(book);
+            marksSaved = ui::SaveMarkedWorkbook(book).has_value();
         }
         if (load.reachedLastRow)
             ui::MsgBox(QStringLiteral("Carga Finalizada"), ui::Buttons::Ok, QString(), ui::Icon::Information);
         else
             ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"),
                        ui::Icon::Information);
-        if (load.anyRefused)
-            ShowError(QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+        TellRefusedRows(load.refused, marksSaved);
         LoadLineas();
     });
 }

@@ -23,7 +23,7 @@ TemplateLoad LoadTemplate(sheet::Sheet &sheet, int numero, int lastRow)
         if (!error.isEmpty()) {
             sheet.fill(r, 1, r, 5, sheet::Color::palette(6));
             sheet.setText(r, 6, error);
-            load.errors = true;
+            load.refused.push_back({r, error});
         }
     }
     load.reachedEnd = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/RefusedRows.h"
+
 namespace qinv::sheet {
 class Sheet;
 }
@@ -12,7 +14,7 @@ namespace qinv::traslados {
 inline constexpr int kTemplateLastRow = 100000;
 
 struct TemplateLoad {
-    bool errors = false;     // some row was refused and marked
+    RefusedRows refused;     // the rows refused and marked, in order
     bool reachedEnd = false; // the last row was sent without meeting an empty column A
 };
 

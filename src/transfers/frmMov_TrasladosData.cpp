@@ -24,6 +24,7 @@
 #include "shell/Bloqueos.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
+#include "shell/RefusedRows.h"
 #include "shell/Session.h"
 #include "shell/SystemData.h"
 #include "shell/Windows.h"
@@ -365,13 +366,14 @@ void frmMov_TrasladosData::ImportPlantilla()
 void frmMov_TrasladosData::loadTemplate(int n)
 {
     traslados::TemplateLoad load;
+    bool marksSaved = false;
     try {
         CommonDialog &cd = templateDialog(QString());
         cd.ShowOpen();
         sheet::Workbook book = sheet::Workbook::open(cd.fileName);
         const BusyScope busy(this);
         load = traslados::LoadTemplate(book.sheet(1), n);
-        ui::SaveMarkedWorkbook(book);
+        marksSaved = ui::SaveMarkedWorkbook(book).has_value();
     } catch (const db::DbError &e) {
         if (!e.alreadyReported())
             ui::MsgBox(e.text(), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
@@ -384,8 +386,7 @@ void frmMov_TrasladosData::loadTemplate(int n)
         ui::MsgBox(QStringLiteral("Carga Finalizada"));
     else
         ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"), ui::Icon::Information);
-    if (load.errors)
-        ShowError(QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
+    TellRefusedRows(load.refused, marksSaved);
     LoadTrasladoDet();
 }
 

@@ -40,7 +40,7 @@ TEST_F(ConteoExcelTest, EachRowIsSentUntilTheFirstBlankCodeAndUnknownCodesAreMar
     sheet::Workbook book = sheet::Workbook::open(path);
     QString notFound = QStringLiteral("previo\r\n");
     const inventario::CountLoad load = inventario::LoadConteos(book.sheet(1), 12, 7, QStringLiteral("ana"), notFound);
-    ui::SaveMarkedWorkbook(book);
+    ASSERT_TRUE(ui::SaveMarkedWorkbook(book));
 
     EXPECT_EQ(server.texts(), (QStringList{
                                   loadRow("A-100", "R-01", "12.5"),

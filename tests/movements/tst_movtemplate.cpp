@@ -1,8 +1,6 @@
 // The template of movement lines: the download of the document's lines as a
 // workbook and the load of a workbook, row by row, with refused rows marked
 // in the file and a load that stops showing where it stopped.
-#include <functional>
-
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,8 +16,7 @@
 #include "platform/tst_sheet_support.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
-#include "support/FileAccessAs.h"
-#include "support/FileSizeLimit.h"
+#include "support/MarksSaves.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -160,67 +157,51 @@ TEST_F(MovTemplateTest, WithoutRefusalsTheLoadOnlySaysItFinished)
     EXPECT_EQ(server.last().text, kLinesSqlMovtemplate);
 }
 
-// The rows are on the server before the marks are saved: a save that fails leaves the workbook as it was, and the
-// load ends as a saved one, its refusals told and the lines read again.
-TEST_F(MovTemplateTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRefusals)
+// The rows are on the server before the marks are saved: however the save ends, the load ends as a saved one and
+// the lines are read again. A save that fails leaves the workbook as it was, and the refused rows, which it holds no
+// mark of, are listed with the server's texts.
+TEST_F(MovTemplateTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAreSaved)
 {
-    struct Case {
-        const char *name;
-        std::function<void()> load; // F9 with the save failing
-        const char *why;            // after the file
-    };
-    frmMov_Data *w = nullptr;
-    QString path;
-    const Case cases[] = {
-        {"a folder the user may not write in",
-         [&] {
-             ASSERT_TRUE(keepFolderFromOtherUsers(dir.path(), path));
-             const FileAccessAs user(1234, 2345);
-             ASSERT_TRUE(user.isSet());
-             load(*w, path);
-         },
-         "no se pudo crear el archivo temporal: no hay permiso de acceso"},
-        {"a disk that fills",
-         [&] {
-             const FileSizeLimit disk(512);
-             ASSERT_TRUE(disk.isSet());
-             load(*w, path);
-         },
-         "no se pudo escribir: el archivo pasa del tamaño que el disco o el sistema permiten"},
-        {"a workbook marked read-only",
-         [&] {
-             ASSERT_TRUE(
-                 QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-             load(*w, path);
-         },
-         "el archivo es de solo lectura"},
-    };
-    for (const Case &c : cases) {
+    for (const MarksSave &c : kMarksSaves) {
         SCOPED_TRACE(c.name);
-        path = workbook({{7001, 88, 0, 0, 12.5}, {7002, 89, 15, 2, 3}});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plantilla.xlsx"));
+        sheet::Workbook::fromRows(kHeadings, {{7001, 88, 0, 0, 12.5}, {9999, 89, 15, 2, 3}, {7003, 90, 0, 0, -1}})
+            .saveAs(path);
         const QByteArray bytes = sheettest::bytesOf(path);
         server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
-        server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "7002"}}).row({"Error"}, {"LOTE VENCIDO"});
-        w = &openDocument();
+        server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "9999"}})
+            .row({"Error"}, {"LA PRESENTACION 9999 NO EXISTE"});
+        server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "7003"}})
+            .row({"Error"}, {"CANTIDAD INVALIDA"});
+        auto &w = openDocument();
         const size_t sent = server.statements().size();
         const size_t shown = dialogs.shown().size();
-        c.load();
+        c.around(folder.path(), path, [&] { load(w, path); });
 
         EXPECT_EQ(server.textsSince(sent),
                   QStringList({rowSql("@IdPresentacion=7001,@IdLote=88,@IdDua=0,@LineaDua=0,@Cantidad=12.5"),
-                               rowSql("@IdPresentacion=7002,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
+                               rowSql("@IdPresentacion=9999,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
+                               rowSql("@IdPresentacion=7003,@IdLote=90,@IdDua=0,@LineaDua=0,@Cantidad=-1"),
                                kLinesSqlMovtemplate}));
-        const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
-        ASSERT_EQ(boxes.size(), 5U);
-        EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-        EXPECT_TRUE(sheettest::isMarksNotSaved(boxes[2], path, QString::fromUtf8(c.why)));
-        EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
-        EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
-        EXPECT_EQ(boxes[4].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
-        EXPECT_TRUE(w->isEnabled());
+        std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
+        EXPECT_EQ(boxes.at(1).kind, Box::Kind::OpenFile);
+        if (c.why) {
+            EXPECT_TRUE(sheettest::isMarksNotSaved(boxes.at(2), path, QString::fromUtf8(c.why)));
+            boxes.erase(boxes.begin() + 2);
+        }
+        ASSERT_EQ(boxes.size(), 4U);
+        EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
+        EXPECT_EQ(boxes[2].title, QStringLiteral("Info"));
+        EXPECT_TRUE(
+            toldRefusedRows(boxes[3], {{3, "LA PRESENTACION 9999 NO EXISTE"}, {4, "CANTIDAD INVALIDA"}}, !c.why));
+        EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(sheettest::bytesOf(path), bytes);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        if (c.why)
+            EXPECT_EQ(sheettest::bytesOf(path), bytes);
+        else
+            EXPECT_EQ(sheet::Workbook::open(path).sheet(1).text(4, 6), QStringLiteral("CANTIDAD INVALIDA"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("plantilla.xlsx")});
         ui::FormRegistry::destroyAll();
         processEvents();
@@ -303,7 +284,7 @@ TEST_F(MovTemplateTest, TheLoadGoesNoFurtherThanItsLastRow)
     TemplateLoad loaded;
     LoadTemplate(book.sheet(1), {QStringLiteral("5"), QStringLiteral("01"), QStringLiteral("120")}, loaded, 4);
     EXPECT_TRUE(loaded.reachedEnd);
-    EXPECT_FALSE(loaded.refused);
+    EXPECT_TRUE(loaded.refused.empty());
     EXPECT_EQ(loaded.row, 4);
     ASSERT_EQ(server.statements().size(), 3U) << "rows 2 to 4";
     EXPECT_EQ(server.last().param(QStringLiteral("IdPresentacion")), QStringLiteral("7003"));

@@ -20,7 +20,7 @@
 #include "shell/Session.h"
 #include "shell/Windows.h"
 #include "shell/zCommon.h"
-#include "support/FileAccessAs.h"
+#include "support/MarksSaves.h"
 #include "support/StandIn.h"
 #include "support/WindowTest.h"
 
@@ -376,48 +376,59 @@ TEST_F(RevalorizacionesTest, ANewCostTemplateMarksEveryRowAndSavesTheWorkbook)
     EXPECT_EQ(s.text(6, 1), QStringLiteral("300")) << "past the end row nothing is touched";
 }
 
-// The rows are on the server before the marks are saved: a folder the user may not write in leaves the workbook as
-// it was, and the load ends as a saved one, its refusals told and the lines read again.
-TEST_F(RevalorizacionesTest, ANewCostTemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRefusals)
+// The rows are on the server before the marks are saved: however the save ends, the load ends as a saved one and
+// the lines are read again. A save that fails leaves the workbook as it was, and the refused rows, which it holds no
+// mark of, are listed with the server's texts.
+TEST_F(RevalorizacionesTest, TheRefusedRowsOfANewCostTemplateAreToldWhetherOrNotItsMarksAreSaved)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("costos.xlsx"));
-    sheet::Workbook::fromRows({"SKU", "Costo"}, {{205, 11.5}, {206, 3}, {0, 9}}).saveAs(path);
-    ASSERT_TRUE(keepFolderFromOtherUsers(dir.path(), path));
-    const QByteArray bytes = sheettest::bytesOf(path);
     server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}}).row({"Error"}, {""});
-    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "206"}})
-        .row({"Error"}, {"LA PRESENTACION 206 NO EXISTE"});
-    auto &w = ui::form<frmMov_RevalorizacionesDet>();
-    w.setTag(QStringLiteral("41"));
-    w.showForm();
-    processEvents();
-    const size_t sent = server.statements().size();
-    const size_t shown = dialogs.shown().size();
-    dialogs.answer(ui::Answer::Ok).answerFile(path);
-    {
-        const FileAccessAs user(1234, 2345);
-        ASSERT_TRUE(user.isSet());
-        press(w, "P");
-    }
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "9999"}})
+        .row({"Error"}, {"LA PRESENTACION 9999 NO EXISTE"});
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "207"}})
+        .row({"Error"}, {"COSTO INVALIDO"});
+    for (const MarksSave &c : kMarksSaves) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("costos.xlsx"));
+        sheet::Workbook::fromRows({"SKU", "Costo"}, {{205, 11.5}, {9999, 3}, {207, -1}, {0, 9}}).saveAs(path);
+        const QByteArray bytes = sheettest::bytesOf(path);
+        auto &w = ui::form<frmMov_RevalorizacionesDet>();
+        w.setTag(QStringLiteral("41"));
+        w.showForm();
+        processEvents();
+        const size_t sent = server.statements().size();
+        const size_t shown = dialogs.shown().size();
+        dialogs.answer(ui::Answer::Ok).answerFile(path);
+        c.around(folder.path(), path, [&] { press(w, "P"); });
 
-    EXPECT_EQ(server.textsSince(sent),
-              QStringList({"Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=205, @NuevoCosto=11.5,"
-                           "@idRevalorizacion=41",
-                           "Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=206, @NuevoCosto=3,"
-                           "@idRevalorizacion=41",
-                           "Exec vekGetRevalorizaciones @Opcion=4, @idRevalorizacion=41"}));
-    const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
-    ASSERT_EQ(boxes.size(), 5U);
-    EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-    EXPECT_TRUE(sheettest::isMarksNotSaved(
-        boxes[2], path, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")));
-    EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
-    EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
-    EXPECT_EQ(boxes[4].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
-    EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(sheettest::bytesOf(path), bytes);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("costos.xlsx")});
+        EXPECT_EQ(server.textsSince(sent),
+                  QStringList({"Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=205, @NuevoCosto=11.5,"
+                               "@idRevalorizacion=41",
+                               "Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=9999, @NuevoCosto=3,"
+                               "@idRevalorizacion=41",
+                               "Exec vekSetRevalorizaciones @Opcion=2, @IdPresentacion=207, @NuevoCosto=-1,"
+                               "@idRevalorizacion=41",
+                               "Exec vekGetRevalorizaciones @Opcion=4, @idRevalorizacion=41"}));
+        std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
+        EXPECT_EQ(boxes.at(1).kind, Box::Kind::OpenFile);
+        if (c.why) {
+            EXPECT_TRUE(sheettest::isMarksNotSaved(boxes.at(2), path, QString::fromUtf8(c.why)));
+            boxes.erase(boxes.begin() + 2);
+        }
+        ASSERT_EQ(boxes.size(), 4U);
+        EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
+        EXPECT_EQ(boxes[2].title, QStringLiteral("Info"));
+        EXPECT_TRUE(toldRefusedRows(boxes[3], {{3, "LA PRESENTACION 9999 NO EXISTE"}, {4, "COSTO INVALIDO"}}, !c.why));
+        EXPECT_TRUE(w.isEnabled());
+        if (c.why)
+            EXPECT_EQ(sheettest::bytesOf(path), bytes);
+        else
+            EXPECT_EQ(sheet::Workbook::open(path).sheet(1).text(4, 3), QStringLiteral("COSTO INVALIDO"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("costos.xlsx")});
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
 }
 
 } // namespace

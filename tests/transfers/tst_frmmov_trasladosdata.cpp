@@ -14,7 +14,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ListView.h"
 #include "shell/Session.h"
-#include "support/FileSizeLimit.h"
+#include "support/MarksSaves.h"
 #include "support/WindowTest.h"
 #include "transfers/TransfersTest.h"
 #include "transfers/TrasladosCaller.h"
@@ -440,40 +440,58 @@ TEST_F(TrasladosDataTest, TheTemplateLoadSendsRowsUntilAnEmptyPresentationAndMar
     EXPECT_EQ(cells[QStringLiteral("A6")].toInt(), 346);
 }
 
-// A disk that fills while the marks are saved: the rows are on the server, so the load ends as a saved one, its
-// refusals told and the lines read again, and the workbook stays as it was.
-TEST_F(TrasladosDataTest, ATemplateWhoseMarksCannotBeSavedIsToldAsLoadedWithItsRefusals)
+// The rows are on the server before the marks are saved: however the save ends, the load ends as a saved one and
+// the lines are read again. A save that fails leaves the workbook as it was, and the refused rows, which it holds no
+// mark of, are listed with the server's texts.
+TEST_F(TrasladosDataTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAreSaved)
 {
-    const QString path = writeTemplate(dir.filePath(QStringLiteral("carga.xlsx")),
-                                       {{345, 67, 0, 0, 10}, {200, 5, 8, 3, 2.5}, {0, 1, 1, 1, 1}});
-    const QByteArray bytes = sheettest::bytesOf(path);
-    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {QString()});
-    server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "200"}})
-        .row({"Error"}, {QStringLiteral("LOTE SIN EXISTENCIA")});
-    auto &w = openEditor();
-    dialogs.answer(ui::Answer::Ok).answerFile(path);
-    {
-        const FileSizeLimit disk(512);
-        ASSERT_TRUE(disk.isSet());
-        key(&w, Qt::Key_F9);
-    }
+    for (const MarksSave &c : kMarksSaves) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path =
+            writeTemplate(folder.filePath(QStringLiteral("carga.xlsx")),
+                          {{345, 67, 0, 0, 10}, {9999, 5, 8, 3, 2.5}, {346, 68, 0, 0, -1}, {0, 1, 1, 1, 1}});
+        const QByteArray bytes = sheettest::bytesOf(path);
+        server.clear();
+        script();
+        server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {QString()});
+        server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "9999"}})
+            .row({"Error"}, {QStringLiteral("LA PRESENTACION 9999 NO EXISTE")});
+        server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "346"}})
+            .row({"Error"}, {QStringLiteral("CANTIDAD INVALIDA")});
+        auto &w = openEditor();
+        newBoxes();
+        dialogs.answer(ui::Answer::Ok).answerFile(path);
+        c.around(folder.path(), path, [&] { key(&w, Qt::Key_F9); });
 
-    EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10"),
-                                            templateLine(200, 5, 8, 3, "2.5"), lines}));
-    const std::vector<Box> boxes = dialogs.shown();
-    ASSERT_EQ(boxes.size(), 5U);
-    EXPECT_EQ(boxes[1].kind, Box::Kind::OpenFile);
-    EXPECT_TRUE(sheettest::isMarksNotSaved(
-        boxes[2], path,
-        QStringLiteral("no se pudo escribir: el archivo pasa del tamaño que el disco o el sistema permiten")));
-    EXPECT_EQ(boxes[3].text, QStringLiteral("Carga finalizada"));
-    EXPECT_EQ(boxes[3].title, QStringLiteral("Info"));
-    EXPECT_EQ(boxes[4].text, QStringLiteral("Se detectaron errores en la carga, revise su plantilla"));
-    EXPECT_EQ(boxes[4].title, QStringLiteral("Error"));
-    EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(sheettest::bytesOf(path), bytes);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("carga.xlsx")});
+        EXPECT_EQ(sentSinceLoad(),
+                  (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10"), templateLine(9999, 5, 8, 3, "2.5"),
+                               templateLine(346, 68, 0, 0, "-1"), lines}));
+        std::vector<Box> boxes = newBoxes();
+        EXPECT_EQ(boxes.at(1).kind, Box::Kind::OpenFile);
+        if (c.why) {
+            EXPECT_TRUE(sheettest::isMarksNotSaved(boxes.at(2), path, QString::fromUtf8(c.why)));
+            boxes.erase(boxes.begin() + 2);
+        }
+        ASSERT_EQ(boxes.size(), 4U);
+        EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
+        EXPECT_EQ(boxes[2].title, QStringLiteral("Info"));
+        EXPECT_TRUE(
+            toldRefusedRows(boxes[3], {{3, "LA PRESENTACION 9999 NO EXISTE"}, {4, "CANTIDAD INVALIDA"}}, !c.why));
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        if (c.why)
+            EXPECT_EQ(sheettest::bytesOf(path), bytes);
+        else
+            EXPECT_EQ(sheet::Workbook::open(path).sheet(1).text(4, 6), QStringLiteral("CANTIDAD INVALIDA"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("carga.xlsx")});
+        if (auto *listed = ui::FormRegistry::find<zText>())
+            listed->unload();
+        w.unload();
+        processEvents();
+        list->hide();
+        list->editorClosed = 0;
+    }
 }
 
 TEST_F(TrasladosDataTest, ATextInANumberColumnStopsTheLoadWithTheRowsBeforeItSent)
@@ -526,7 +544,7 @@ TEST_F(TrasladosDataTest, TheLoadRoundsIdsAsBasicAndStopsAtItsLastRow)
     sheet::Workbook book = sheet::Workbook::open(path);
     const traslados::TemplateLoad load = traslados::LoadTemplate(book.sheet(1), 12, 3);
     EXPECT_TRUE(load.reachedEnd);
-    EXPECT_FALSE(load.errors);
+    EXPECT_TRUE(load.refused.empty());
     EXPECT_EQ(server.texts(), (QStringList{templateLine(12, 14, 0, 0, "0.125"), templateLine(346, 68, 0, 0, "1")}));
 
     // A first row without a presentation loads nothing.

@@ -20,7 +20,8 @@ QString ShowWorkbook(sheet::Workbook &workbook, const QString &fileName);
 // A save that fails (a folder the user may not write in, a full disk) is told as what it is: the rows are
 // loaded and only the marks are not in the file, with the file and why. The caller then ends the load as
 // after a save; a user told only that the workbook could not be saved takes the load for failed and sends
-// every row again. Returns the path written, none when the save failed.
-std::optional<QString> SaveMarkedWorkbook(sheet::Workbook &workbook);
+// every row again. Returns the path written, none when the save failed: a caller that would send the user to the
+// marks says otherwise when they are not in any file.
+[[nodiscard]] std::optional<QString> SaveMarkedWorkbook(sheet::Workbook &workbook);
 
 } // namespace qinv::ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QString>
+
+#include "platform/ui/Form.h"
+#include "shell/zText.h"
+#include "support/FakeDialogs.h"
+#include "support/FileAccessAs.h"
+#include "support/FileSizeLimit.h"
+
+namespace qinv::test {
+
+// The ways the save of a load's marks ends, each run around the key that loads the workbook at `path` in `folder`:
+// saved, or refused by a folder the user may not write in, a disk that fills, a workbook marked read-only. `why` is
+// the system's cause, told after the file; none when the marks are saved.
+struct MarksSave {
+    const char *name;
+    const char *why;
+    void (*around)(const QString &folder, const QString &path, const std::function<void()> &load);
+};
+
+inline constexpr MarksSave kMarksSaves[] = {
+    {"marks saved", nullptr, [](const QString &, const QString &, const std::function<void()> &load) { load(); }},
+    {"a folder the user may not write in", "no se pudo crear el archivo temporal: no hay permiso de acceso",
+     [](const QString &folder, const QString &path, const std::function<void()> &load) {
+         ASSERT_TRUE(keepFolderFromOtherUsers(folder, path));
+         const FileAccessAs user(1234, 2345);
+         ASSERT_TRUE(user.isSet());
+         load();
+     }},
+    {"a disk that fills", "no se pudo escribir: el archivo pasa del tamaño que el disco o el sistema permiten",
+     [](const QString &, const QString &, const std::function<void()> &load) {
+         const FileSizeLimit disk(512);
+         ASSERT_TRUE(disk.isSet());
+         load();
+     }},
+    {"a workbook marked read-only", "el archivo es de solo lectura",
+     [](const QString &, const QString &path, const std::function<void()> &load) {
+         ASSERT_TRUE(
+             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+         load();
+     }},
+};
+
+// Whether a template load that refused `refused` (each row as the sheet numbers it, and the server's text) told them
+// in `box`, the box after "Carga finalizada": with its marks saved, the error box that sends the user to the template;
+// with them not saved, the error box that the template holds no mark, and the loads' list (zText) shown with each
+// refused row and its text.
+inline ::testing::AssertionResult toldRefusedRows(const Box &box, const std::vector<std::pair<int, QString>> &refused,
+                                                  bool marksSaved)
+{
+    const QString text = marksSaved ? QStringLiteral("Se detectaron errores en la carga, revise su plantilla")
+                                    : QStringLiteral("Se detectaron errores en la carga; su plantilla no quedó "
+                                                     "marcada, las filas rechazadas se listan con su motivo");
+    if (box.text != text || box.title != QStringLiteral("Error") || box.icon != ui::Icon::Critical)
+        return ::testing::AssertionFailure()
+               << "the box \"" << box.title.toStdString() << "\" (icon " << int(box.icon) << ") says\n  "
+               << box.text.toStdString() << "\nnot an error box saying\n  " << text.toStdString();
+    const zText *list = ui::FormRegistry::find<zText>();
+    const bool listShown = list && list->isVisible();
+    if (marksSaved)
+        return listShown ? ::testing::AssertionFailure() << "the rows are listed though the template shows them"
+                         : ::testing::AssertionSuccess();
+    if (!listShown)
+        return ::testing::AssertionFailure() << "the refused rows are not listed";
+    QStringList lines;
+    for (const auto &[row, reason] : refused)
+        lines << QStringLiteral("Fila %1: %2").arg(QString::number(row), reason);
+    const QString listed = list->Text1()->toPlainText();
+    if (listed != lines.join(QLatin1Char('\n')))
+        return ::testing::AssertionFailure() << "the list says\n"
+                                             << listed.toStdString() << "\nnot\n"
+                                             << lines.join(QLatin1Char('\n')).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace qinv::test
