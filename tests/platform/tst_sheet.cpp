@@ -5,9 +5,11 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <zip.h>
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -731,6 +733,176 @@ TEST_F(SheetTest, WhatTheUserMayWriteIsSavedWhereverAReadOnlyWorkbookIsNear)
     EXPECT_EQ(readOnly.save(), copy);
     EXPECT_EQ(sheet::Workbook::open(copy).sheet(1).wholeNumber(2, 1), 104);
     EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 102);
+}
+
+namespace {
+
+// What a symbolic link says, as it was written: relative or absolute.
+QString linkText(const QString &link)
+{
+    char text[4096];
+    const ssize_t size = ::readlink(QFile::encodeName(link).constData(), text, sizeof text);
+    return size < 0 ? QString() : QFile::decodeName(QByteArray(text, int(size)));
+}
+
+void makeLink(const QString &link, const QString &target)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0)
+        << link.toStdString();
+}
+
+// The files and links under a folder, hidden ones and links that lead nowhere too.
+QStringList entriesUnder(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// A workbook opened through a symbolic link is saved where the link leads, as a spreadsheet program saves it: the
+// new package is written beside that file and renamed over it, and the link stays a link to it, so that whoever
+// opens the workbook by its own name finds the marks. The same holds of a save as the link's name, of a workbook
+// opened elsewhere and of a new one.
+TEST_F(SheetTest, AWorkbookSavedThroughALinkIsWrittenWhereTheLinkLeads)
+{
+    const QString real = path("real/libro.xlsx");
+    ASSERT_TRUE(QDir().mkpath(path("real")));
+    const struct {
+        const char *what;
+        std::vector<std::pair<const char *, QString>> links; // each link and what it says, the one opened first
+    } layouts[] = {
+        {"a relative link from another folder", {{"enlace/libro.xlsx", QStringLiteral("../real/libro.xlsx")}}},
+        {"an absolute link", {{"libro.xlsx", real}}},
+        {"a chain of two links",
+         {{"enlace/libro.xlsx", QStringLiteral("../otro/libro.xlsx")}, {"otro/libro.xlsx", real}}},
+    };
+    const QString other = path("otro.xlsx");
+    sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{501}}).saveAs(other);
+    const struct {
+        const char *what;
+        std::function<void(const QString &link)> save;
+        qint32 sku;       // what A2 holds after it
+        const char *mark; // what B2 holds after it
+    } saves[] = {
+        {"marks saved over the workbook",
+         [](const QString &link) {
+             sheet::Workbook wb = sheet::Workbook::open(link);
+             wb.sheet(1).fill(2, 1, 2, 2, sheet::Color::palette(6));
+             wb.sheet(1).setText(2, 2, QStringLiteral("No existe la presentación"));
+             EXPECT_EQ(wb.save(), link);
+         },
+         101, "No existe la presentación"},
+        {"another workbook saved as it",
+         [&](const QString &link) {
+             sheet::Workbook wb = sheet::Workbook::open(other);
+             wb.sheet(1).setText(2, 2, QStringLiteral("Copia"));
+             wb.saveAs(link);
+             EXPECT_EQ(wb.path(), link);
+         },
+         501, "Copia"},
+        {"a new workbook saved as it",
+         [](const QString &link) {
+             sheet::Workbook::fromRows({QStringLiteral("SKU"), QStringLiteral("Nota")},
+                                       {{601, QStringLiteral("Nueva")}})
+                 .saveAs(link);
+         },
+         601, "Nueva"},
+    };
+    for (const auto &layout : layouts) {
+        for (const auto &save : saves) {
+            SCOPED_TRACE(std::string(layout.what) + ", " + save.what);
+            for (const char *folder : {"enlace", "otro"})
+                QDir(path(folder)).removeRecursively();
+            QFile::remove(path("libro.xlsx"));
+            QFile::remove(real);
+            sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(real);
+            for (const auto &[link, target] : layout.links)
+                makeLink(path(link), target);
+            const QStringList before = entriesUnder(dir.path());
+            const QString opened = path(layout.links.front().first);
+
+            save.save(opened);
+
+            for (const auto &[link, target] : layout.links)
+                EXPECT_EQ(linkText(path(link)), target) << link;
+            sheet::Workbook saved = sheet::Workbook::open(real);
+            EXPECT_EQ(saved.sheet(1).wholeNumber(2, 1), save.sku);
+            EXPECT_EQ(saved.sheet(1).text(2, 2), QString::fromUtf8(save.mark));
+            EXPECT_EQ(entriesUnder(dir.path()), before) << "nothing left beside the link or the file";
+        }
+    }
+}
+
+// A link is refused where the file it leads to would be: one that leads nowhere (its file gone, or links that lead
+// to each other) and one that leads to a read-only file. The user is told why, naming the file saved; the link,
+// the file and their folders are left as they were. A link's own permissions (every one) are not asked.
+TEST_F(SheetTest, ALinkToNoFileOrToAReadOnlyOneIsRefusedAndLeftAsItWas)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString real = path("real/libro.xlsx");
+    const QString link = path("enlace/libro.xlsx");
+    const struct {
+        const char *what;
+        std::function<void()> make; // once the workbook is opened
+        QString why;
+    } links[] = {
+        {"a file of no write permission", [&] { ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0444), 0); },
+         QStringLiteral("el archivo es de solo lectura")},
+        {"a file gone", [&] { ASSERT_TRUE(QFile::remove(real)); },
+         QStringLiteral("el enlace simbólico lleva a %1, que no existe").arg(real)},
+        {"links that lead to each other",
+         [&] {
+             ASSERT_TRUE(QFile::remove(link));
+             makeLink(link, QStringLiteral("../enlace/otro.xlsx"));
+             makeLink(path("enlace/otro.xlsx"), QStringLiteral("libro.xlsx"));
+         },
+         QStringLiteral("los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo")},
+    };
+    const struct {
+        const char *what;
+        std::function<void(sheet::Workbook &)> save;
+    } saves[] = {
+        {"marks saved over the workbook", [](sheet::Workbook &wb) { wb.save(); }},
+        {"a new workbook saved as it",
+         [&](sheet::Workbook &) { sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{301}}).saveAs(link); }},
+    };
+    for (const auto &kind : links) {
+        for (const auto &save : saves) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + save.what);
+            for (const char *folder : {"enlace", "real"})
+                QDir(path(folder)).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(path("real")));
+            sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(real);
+            makeLink(link, QStringLiteral("../real/libro.xlsx"));
+            sheet::Workbook wb = sheet::Workbook::open(link);
+            wb.sheet(1).setText(2, 2, QStringLiteral("No existe la presentación"));
+            kind.make();
+            const QStringList before = entriesUnder(dir.path());
+            const QByteArray bytes = bytesOf(real);
+            const QString said = linkText(link);
+
+            EXPECT_EQ(refusalOf([&] { save.save(wb); }).toStdString(), cannotSave(link, kind.why).toStdString());
+            EXPECT_EQ(linkText(link), said);
+            EXPECT_TRUE(bytesOf(real) == bytes);
+            EXPECT_EQ(entriesUnder(dir.path()), before);
+        }
+    }
+
+    // Beside the refusal: a legacy workbook's marks go to a new .xlsx beside it under a name no link has either,
+    // one that leads nowhere included, which stays as it was.
+    const QString legacy = copyOfFixture("legacy.xls");
+    makeLink(path("legacy.xlsx"), QStringLiteral("no-existe.xlsx"));
+    sheet::Workbook old = sheet::Workbook::open(legacy);
+    old.sheet(1).setText(3, 6, QStringLiteral("No existe la presentación"));
+    EXPECT_EQ(old.save(), path("legacy (2).xlsx"));
+    EXPECT_EQ(linkText(path("legacy.xlsx")), QStringLiteral("no-existe.xlsx"));
+    EXPECT_FALSE(QFileInfo::exists(path("no-existe.xlsx")));
 }
 
 // A disk that fills while libzip writes the new workbook beside the old one, at any point of it: libzip meets it at

@@ -44,7 +44,7 @@ PartData PartSpill::finish()
 void PartSpill::writeOut()
 {
     if (!m_file) {
-        m_file = std::make_unique<QTemporaryFile>(m_workbookPath + QStringLiteral(".XXXXXX"));
+        m_file = std::make_unique<QTemporaryFile>(savedFile(m_workbookPath) + QStringLiteral(".XXXXXX"));
         if (!m_file->open())
             failed(QStringLiteral("no se pudo crear el archivo temporal"), errno);
     }

@@ -25,8 +25,8 @@ inline constexpr qsizetype SpillPiece = 1024 * 1024;
 inline constexpr qsizetype HeldOriginal = 1024 * 1024;
 
 // A part as it is made: in memory while it is small, as nearly every sheet is, else in a temporary
-// file beside the workbook: from the start when the part it is made from is larger than it may hold
-// (the size the package states is never less than what the part turns out to be), or from when it
+// file beside the workbook (the file a link to it leads to): from the start when the part it is made from is larger
+// than it may hold (the size the package states is never less than what the part turns out to be), or from when it
 // grows past that. Beside the workbook, because the new package is written there too (libzip writes it
 // beside the old one and renames it over it): a folder the user may not write in, or a full disk, stops
 // the save where it would have stopped anyway, and the system's temporary folder may be memory itself

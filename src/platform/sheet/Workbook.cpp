@@ -624,13 +624,14 @@ Sheet &Workbook::addSheet(const QString &name)
 namespace {
 
 // Beside "Plantilla.xls": "Plantilla.xlsx", or the first of "Plantilla (2).xlsx", ... not yet there, so
-// that no file of the user's is written over.
+// that no file of the user's is written over. A link is there even when the file it led to is gone: a save
+// through it would be refused.
 QString unusedNameBeside(const QString &path)
 {
     const QFileInfo info(path);
     const QString base = info.completeBaseName();
     QString candidate = info.dir().filePath(base + QStringLiteral(".xlsx"));
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymbolicLink(); ++n)
         candidate = info.dir().filePath(QStringLiteral("%1 (%2).xlsx").arg(base).arg(n));
     return candidate;
 }
@@ -677,18 +678,20 @@ void Workbook::saveAs(const QString &path)
     detail::BookData &book = *m_book;
     detail::refuseReadOnly(path);
     if (book.mode == detail::Mode::Package && !book.path.isEmpty() && !sameFile(path, book.path)) {
-        // The package is copied whole and then updated, so that every part of it goes along.
-        if (QFileInfo::exists(path) && !QFile::remove(path))
+        // The package is copied whole and then updated, so that every part of it goes along. Over a link, the copy
+        // takes the place of the file the link leads to, and the link stays.
+        const QString file = detail::savedFile(path);
+        if (QFileInfo::exists(file) && !QFile::remove(file))
             detail::cannotSave(path, QStringLiteral("el archivo está en uso"));
-        if (!QFile::copy(book.path, path))
+        if (!QFile::copy(book.path, file))
             detail::cannotSave(path);
         // The copy may take the permissions of the workbook it was made from (a copy on Windows keeps the read-only
         // attribute): a copy of a read-only one is the user's new file all the same, written now and saved again.
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
         try {
             detail::updateWorkbookPackage(book, path);
         } catch (...) {
-            QFile::remove(path);
+            QFile::remove(file);
             throw;
         }
         book.path = path;

@@ -332,9 +332,33 @@ QString zipFailureText(int code, int systemError)
     return systemError != 0 ? what + QStringLiteral(": ") + sys::errnoText(systemError) : what;
 }
 
+QString savedFile(const QString &path)
+{
+    QFileInfo info(path);
+    // A shortcut of Windows is a file of its own, not a link a save goes through.
+    if (!info.isSymbolicLink())
+        return path;
+    // Qt gives back a path of links that lead to each other as it is: only a file that is there will do.
+    const QString target = info.canonicalFilePath();
+    if (const QFileInfo found(target); !target.isEmpty() && found.exists() && !found.isSymbolicLink())
+        return target;
+    // Why the chain leads nowhere, told by following it a link at a time. The system gives up on a chain longer
+    // than 40 links; so does this.
+    QStringList followed;
+    while (info.isSymbolicLink()) {
+        const QString next = info.symLinkTarget();
+        if (followed.contains(next) || followed.size() == 40)
+            cannotSave(path, QStringLiteral("los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo"));
+        followed << next;
+        info = QFileInfo(next);
+    }
+    cannotSave(path, QStringLiteral("el enlace simbólico lleva a %1, que no existe").arg(shownName(info.filePath())));
+}
+
 void refuseReadOnly(const QString &path)
 {
-    const QFileInfo info(path);
+    const QString target = savedFile(path);
+    const QFileInfo info(target);
     if (!info.exists() || info.isDir())
         return;
     constexpr QFileDevice::Permissions Writable =
@@ -344,7 +368,7 @@ void refuseReadOnly(const QString &path)
         // Whether this user may write it is asked of the system by opening it to write, nothing written: the
         // permission bits alone do not tell it (root writes any file; groups, access lists), and asking for access
         // answers for the process's real user rather than the one its files are opened as.
-        QFile file(path);
+        QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
             const int number = errno;
             if (number == EROFS)
@@ -453,7 +477,9 @@ QByteArray ZipReader::read(const QString &part, qint64 limit) const
 void writePackage(const QString &path, const std::vector<PartData> &parts)
 {
     ZipErrorHolder error;
-    zip_t *archive = openArchive(path, ZIP_CREATE | ZIP_TRUNCATE, error.get());
+    // libzip writes beside the file it opened and renames over it: opened through a link, it would put the
+    // package in the link's place.
+    zip_t *archive = openArchive(savedFile(path), ZIP_CREATE | ZIP_TRUNCATE, error.get());
     if (!archive)
         cannotSave(path, zipErrorText(error.get()));
     commit(archive, path, parts, {});
@@ -462,7 +488,7 @@ void writePackage(const QString &path, const std::vector<PartData> &parts)
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
 {
     ZipErrorHolder error;
-    zip_t *archive = openArchive(path, 0, error.get());
+    zip_t *archive = openArchive(savedFile(path), 0, error.get());
     if (!archive)
         cannotSave(path, zipErrorText(error.get()));
     commit(archive, path, parts, removed);
