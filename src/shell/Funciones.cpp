@@ -24,8 +24,14 @@ QString IniNotSavedText(const QString &iniFile, const sys::Written &written)
 {
     const QString why =
         written.failure.isEmpty() ? QStringLiteral("el sistema no pudo completar la operación") : written.failure;
-    const QString notSaved = QStringLiteral("No se pudo guardar la configuración en el archivo %1: %2.")
-                                 .arg(QDir::toNativeSeparators(iniFile), why);
+    const QString file = QDir::toNativeSeparators(iniFile);
+    // What a read showed was not confirmed on the disk: neither the new settings nor the old ones can be promised.
+    if (written.saved == sys::Saved::Unconfirmed)
+        return QStringLiteral("No se pudo confirmar que la configuración se guardara en el archivo %1: %2. Puede "
+                              "haber quedado como estaba, con los cambios o dañado. Revise su contenido antes de "
+                              "volver a usarlo.")
+            .arg(file, why);
+    const QString notSaved = QStringLiteral("No se pudo guardar la configuración en el archivo %1: %2.").arg(file, why);
     if (written.saved == sys::Saved::Damaged)
         return notSaved + QStringLiteral(" Tampoco se pudo dejar como estaba: puede haber quedado dañado. Revise su "
                                          "contenido antes de volver a usarlo.");
@@ -37,9 +43,14 @@ QString IniUnreadableText(const QString &iniFile, const QString &failure)
     return IniNotReadText(iniFile, failure) + QStringLiteral(" El archivo se deja como está.");
 }
 
+void ShowIniError(const QString &message)
+{
+    ui::dialogs().message(message, QStringLiteral("Error"), Icon::Critical, Buttons::Ok);
+}
+
 void ShowIniUnreadable(const QString &iniFile, const QString &failure)
 {
-    ShowError(IniUnreadableText(iniFile, failure));
+    ShowIniError(IniUnreadableText(iniFile, failure));
 }
 
 QString WriteIniSettings(const QString &iniFile, const std::vector<IniValue> &values)
@@ -57,7 +68,7 @@ bool SaveIniValues(const QString &iniFile, const std::vector<IniValue> &values)
 {
     const QString notSaved = WriteIniSettings(iniFile, values);
     if (!notSaved.isEmpty())
-        ShowError(notSaved);
+        ShowIniError(notSaved);
     return notSaved.isEmpty();
 }
 

@@ -17,17 +17,21 @@ void ShowError(const QString &message);
 void ShowInfo(const QString &message);
 // The box of a setting the user asked to save that the INI file did not take,
 // and why, as the system said it: the file was left as it was (sys::Saved::No),
-// or may be left damaged (sys::Saved::Damaged).
+// may be left damaged (sys::Saved::Damaged), or holds what cannot be told
+// (sys::Saved::Unconfirmed), which is said as neither saved nor left as it was.
 QString IniNotSavedText(const QString &iniFile, const sys::Written &written);
 // An INI file that is there but could not be read whole, and why: a window that
 // would write back what it read shows nothing of it and saves nothing over it.
 QString IniUnreadableText(const QString &iniFile, const QString &failure);
+// The box of an INI file that was not read or not written: title "Error" and
+// the error icon, as an error of the user's settings file is.
+void ShowIniError(const QString &message);
 void ShowIniUnreadable(const QString &iniFile, const QString &failure);
 // Writes settings the user chose (WriteIniValues: all of them or none). Empty
 // when they were written; else the text of the box that says why not, of
 // IniNotSavedText or IniUnreadableText.
 QString WriteIniSettings(const QString &iniFile, const std::vector<IniValue> &values);
-// WriteIniSettings, saying with ShowError why the settings were not written.
+// WriteIniSettings, saying with ShowIniError why the settings were not written.
 // True when they were.
 bool SaveIniValues(const QString &iniFile, const std::vector<IniValue> &values);
 // Lets a developer copy a statement before it runs; only for the user "sys".

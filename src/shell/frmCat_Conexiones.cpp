@@ -90,7 +90,7 @@ bool frmCat_Conexiones::onQueryUnload()
     // Closed at once, the window would take with it every change the file did not keep.
     m_changesLost = ui::AskYesNo(notSaved + QStringLiteral("\n\nLos cambios de la lista de empresas no se guardaron. "
                                                            "¿Desea cerrar la ventana y perderlos?"),
-                                 QStringLiteral("Error"), ui::Icon::Warning);
+                                 QStringLiteral("Error"), ui::Icon::Critical);
     return m_changesLost;
 }
 

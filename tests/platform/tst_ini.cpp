@@ -284,28 +284,54 @@ TEST_F(IniTest, WrittenValuesReadBack)
     EXPECT_EQ(bytesOf(path()), QByteArray("[Sec]\r\nk=a  b\r\n"));
 }
 
-// A write that cannot complete (a full disk; here a limit on the size of the files this process
-// writes, which holds for root as well) leaves the settings that were there, whole.
+// A write that cannot complete leaves the settings that were there, whole, and says why: a full disk (here a
+// limit on the size of the files this process writes, which holds for root as well), a new file whose bytes the
+// share does not confirm at its sync, a file marked read-only (which root could write over, and does not).
 TEST_F(IniTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
 {
     QByteArray before = "[Conexion]\r\nServidor=CENTRAL\r\n";
     for (int i = 0; before.size() < 8192; ++i)
         before += "; linea de relleno " + QByteArray::number(i) + "\r\n";
-    putBytes(path(), before);
+    const struct {
+        const char *what;
+        rlim_t sizeLimit; // 0: none
+        qinv::test::FailingShare::Failures fail;
+        mode_t mode;
+        QString failure;
+    } cases[] = {
+        {"a file-size limit", 1024, {}, 0644, kTooLarge},
+        {"the new file's sync refused", 0, {.sync = 1}, 0644, kIoError},
+        {"a file marked read-only", 0, {}, 0444, QStringLiteral("el archivo es de solo lectura")},
+    };
+    const QByteArray name = QFile::encodeName(path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        putBytes(path(), before);
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        {
+            const qinv::test::FailingShare share(c.fail);
+            std::optional<qinv::test::FileSizeLimit> limit;
+            if (c.sizeLimit > 0) {
+                ASSERT_TRUE(limit.emplace(c.sizeLimit).isSet());
+            }
+            const qinv::sys::Written written = WriteIniValue(path(), QStringLiteral("Conexion"),
+                                                             QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+            EXPECT_EQ(written.saved, qinv::sys::Saved::No);
+            EXPECT_EQ(written.failure, c.failure);
+        }
 
-    {
-        const qinv::test::FileSizeLimit limit(1024);
-        ASSERT_TRUE(limit.isSet());
-        const qinv::sys::Written written =
-            WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
-        EXPECT_EQ(written.saved, qinv::sys::Saved::No);
-        EXPECT_EQ(written.failure, kTooLarge);
+        EXPECT_EQ(bytesOf(path()), before);
+        struct stat now = {};
+        ASSERT_EQ(::stat(name.constData(), &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, c.mode);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
+        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+        EXPECT_EQ(
+            WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"))
+                .saved,
+            qinv::sys::Saved::Yes);
+        EXPECT_EQ(bytesOf(path()), QByteArray(before).replace("CENTRAL", "AGENCIA2"));
     }
-
-    EXPECT_EQ(bytesOf(path()), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
-    WriteIniValue(path(), QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
-    EXPECT_EQ(bytesOf(path()), QByteArray(before).replace("CENTRAL", "AGENCIA2"));
 }
 
 // qOne.ini shared by the users of a workstation's group, in the program's folder: a setting one of them
@@ -364,12 +390,14 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
     }
 }
 
-// Written in place (a folder the user may not write in), the answer is what a read of the file shows: Yes
-// with the new text whole, No with every byte of the old text as it was, Damaged with neither; and a failure
-// says why, as the system said it. Whatever step failed: a full disk or a file-size limit (here this process's
-// own), an I/O error of a share part way through a write, a write whose bytes land though the share answers an
-// error for them (as NFS reports an earlier write-back error), an error the share reports only at the sync, a
-// cut that fails, a share whose writes then keep failing.
+// Written in place (a folder the user may not write in), the answer is what a read of the file shows once the
+// text put back was synced: Yes with the new text whole, No with every byte of the old text as it was, Damaged
+// with neither; Unconfirmed where that sync failed, or no read of the file succeeded (a read shows what the system
+// holds, not what the share kept); and a failure says why, as the system said it. Whatever step failed: a full
+// disk or a file-size limit (here this process's own), an I/O error of a share part way through a write, a write
+// whose bytes land though the share answers an error for them (as NFS reports an earlier write-back error), an
+// error the share reports only at the sync, a cut that fails, a share whose writes then keep failing, a read back
+// that fails.
 TEST_F(IniTest, AnInPlaceWriteAnswersWhatTheFileHoldsAndWhy)
 {
     using qinv::sys::Saved;
@@ -407,8 +435,30 @@ TEST_F(IniTest, AnInPlaceWriteAnswersWhatTheFileHoldsAndWhy)
         {"a value of the same length, written whole, refused at the sync", same, 0, {.sync = 1}, No, Io},
         {"a shorter value, the cut refused", shorter, 0, {.resize = 1}, No, Io},
         {"a shorter value, refused at the sync after the cut", shorter, 0, {.sync = 1}, No, Io},
-        // The old text is put back, though the share refuses to say that it reached it.
-        {"a value of the same length, refused at every sync", same, 0, {.syncsFrom = 1}, No, Io},
+        // The old text is put back, but the share refuses to say that it reached it: neither text is known to be there.
+        {"a value of the same length, refused at every sync", same, 0, {.syncsFrom = 1}, Unconfirmed, Io},
+        {"same length, lands, put back, that sync refused", same, 0, {.sync = 1, .lands = 1}, Unconfirmed, Io},
+        {"shorter, I/O error half way, every sync refused",
+         shorter,
+         0,
+         {.write = 1, .part = 4000, .syncsFrom = 1},
+         Unconfirmed,
+         Io},
+        {"same length, lands, no write, every sync refused",
+         same,
+         0,
+         {.writesFrom = 2, .syncsFrom = 1, .lands = 1},
+         Unconfirmed,
+         Io},
+        // Read back through a new handle where the writer's fails, before anything is said of the file.
+        {"same length, lands, the read back fails, a new handle reads", same, 0, {.lands = 1, .read = 1}, No, Io},
+        {"same length, lands, no write, a new handle reads",
+         same,
+         0,
+         {.writesFrom = 2, .lands = 1, .read = 1},
+         Yes,
+         None},
+        {"same length, lands, every read back fails", same, 0, {.lands = 1, .readsFrom = 1}, Unconfirmed, Io},
         // Every byte of a write the share failed is put back, also those it said it did not take.
         {"shorter, the write lands and then fails", shorter, 0, {.lands = 1}, No, Io},
         {"same length, the write lands and then fails", same, 0, {.lands = 1}, No, Io},
@@ -459,7 +509,9 @@ TEST_F(IniTest, AnInPlaceWriteAnswersWhatTheFileHoldsAndWhy)
 
         const QByteArray holds = bytesOf(file);
         const QByteArray after = QByteArray(before).replace("CENTRAL", c.value);
-        EXPECT_EQ(written->saved, holds == after ? Yes : holds == before ? No : Damaged) << "what the file holds";
+        if (c.saved != Unconfirmed) {
+            EXPECT_EQ(written->saved, holds == after ? Yes : holds == before ? No : Damaged) << "what the file holds";
+        }
         EXPECT_EQ(written->saved, c.saved);
         const QString causes[] = {QString(), kIoError, kTooLarge};
         EXPECT_EQ(written->failure, causes[c.cause]);
@@ -467,6 +519,59 @@ TEST_F(IniTest, AnInPlaceWriteAnswersWhatTheFileHoldsAndWhy)
         ASSERT_EQ(::stat(name.constData(), &now), 0);
         EXPECT_EQ(now.st_ino, old.st_ino) << "written in place";
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
+    }
+}
+
+// What the file layer logs (qinv.sys) while it lives.
+class SysLog final {
+public:
+    SysLog() : m_previous(qInstallMessageHandler(&SysLog::record)) { lines().clear(); }
+    ~SysLog() { qInstallMessageHandler(m_previous); }
+    SysLog(const SysLog &) = delete;
+    SysLog &operator=(const SysLog &) = delete;
+    static QStringList &lines()
+    {
+        static QStringList recorded;
+        return recorded;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &context, const QString &text)
+    {
+        if (context.category && QByteArray(context.category) == "qinv.sys")
+            lines() << text;
+    }
+    QtMessageHandler m_previous;
+};
+
+// A write in place that succeeds logs no failure (that the file could not be made beside the old one is the
+// reason for the write in place, not a failure of it); one that fails logs why.
+TEST_F(IniTest, AnInPlaceWriteLogsAFailureOnlyWhereThereIsOne)
+{
+    constexpr uid_t member = 4321;
+    constexpr gid_t group = 2345;
+    const QString folder = dir.filePath(QStringLiteral("programa"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString file = folder + QStringLiteral("/qOne.ini");
+    const QByteArray name = QFile::encodeName(file);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a write that fails" : "a write that succeeds");
+        putBytes(file, "[Conexion]\r\nServidor=CENTRAL\r\n");
+        ASSERT_EQ(::chown(name.constData(), 0, group), 0);
+        ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+        const SysLog log;
+        {
+            const qinv::test::FileAccessAs writer(member, group);
+            ASSERT_TRUE(writer.isSet());
+            const qinv::test::FailingShare share(fails ? qinv::test::FailingShare::Failures{.write = 1}
+                                                       : qinv::test::FailingShare::Failures{});
+            EXPECT_EQ(
+                WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AG")).saved,
+                fails ? qinv::sys::Saved::No : qinv::sys::Saved::Yes);
+        }
+        EXPECT_EQ(SysLog::lines().isEmpty(), !fails) << SysLog::lines().join(u'\n').toStdString();
     }
 }
 

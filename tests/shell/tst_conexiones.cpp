@@ -254,6 +254,7 @@ TEST_F(ConexionesTest, EditsTheFileDoesNotTakeAreSaidAndKeptUntilTheUserLetsThem
         EXPECT_EQ(asked.text,
                   notSaved(QStringLiteral(": no hay permiso de acceso. El archivo se ha dejado como estaba.")));
         EXPECT_EQ(asked.title, QStringLiteral("Error"));
+        EXPECT_EQ(asked.icon, ui::Icon::Critical);
         EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
         EXPECT_EQ(iniBytes(), before);
         fLogin &login = ui::form<fLogin>();
@@ -277,6 +278,27 @@ TEST_F(ConexionesTest, EditsTheFileDoesNotTakeAreSaidAndKeptUntilTheUserLetsThem
         EXPECT_TRUE(login.isEnabled());
         EXPECT_EQ(login.IdConexion()->itemText(0), kWeb[0]) << "the login list is reloaded";
     }
+}
+
+// qOne.ini marked read-only is not written, also by root, who could write over it, and the box says so, as it says
+// of a workbook in that state.
+TEST_F(ConexionesTest, AFileMarkedReadOnlyIsSaidToBeSo)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(iniPath()).constData(), 0444), 0);
+    const QByteArray before = iniBytes();
+    Editor &editor = openEditor();
+    editor.vsData()->setRow(1);
+    press(editor, "B");
+    dialogs.answer(ui::Answer::Yes);
+    press(editor, "S");
+    processEvents();
+    const Box asked = dialogs.takeOne();
+    EXPECT_EQ(asked.text,
+              notSaved(QStringLiteral(": el archivo es de solo lectura. El archivo se ha dejado como estaba.")));
+    EXPECT_EQ(asked.title, QStringLiteral("Error"));
+    EXPECT_EQ(asked.icon, ui::Icon::Critical);
+    EXPECT_EQ(iniBytes(), before);
+    EXPECT_EQ(ui::FormRegistry::find<Editor>(), nullptr) << "closed, its changes let go";
 }
 
 // qOne.ini in a folder only root may write in, which a member of its group writes in place: a list whose

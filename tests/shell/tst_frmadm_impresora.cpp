@@ -218,9 +218,11 @@ TEST_F(ImpresoraTest, AFileThatCannotBeReadIsSaidAndNotWrittenOver)
     EXPECT_EQ(stored(QStringLiteral("ana")), QStringLiteral("EPSON FX-890"));
 }
 
-// A save that fails says why, as the system said it, and what the file holds: left as it was wherever it reads
-// so (replaced whole, or written in place by a member of its group in a folder only root may write in, whose
-// write failed part way or landed and then failed), else that it may be damaged.
+// A save that fails says why, as the system said it, and what the file holds, in an error box: left as it was
+// wherever it reads so once the text put back was synced (replaced whole, or written in place by a member of its
+// group in a folder only root may write in, whose write failed part way, landed and then failed, or was refused at
+// its sync), that it may be damaged where it reads as neither, and neither saved nor left as it was where the sync
+// of the text put back failed or no read of the file succeeded. A file marked read-only is said to be so.
 TEST_F(ImpresoraTest, AFailedSaveSaysWhyAndWhatTheFileHolds)
 {
     constexpr uid_t member = 4321;
@@ -233,18 +235,31 @@ TEST_F(ImpresoraTest, AFailedSaveSaysWhyAndWhatTheFileHolds)
     const QString leftAsItWas = QStringLiteral(". El archivo se ha dejado como estaba.");
     const QString ioError = QStringLiteral(" ocurrió un error de lectura o escritura en el disco");
     const QString tooLarge = QStringLiteral(" el archivo pasa del tamaño que el disco o el sistema permiten");
+    const QString unconfirmed =
+        QStringLiteral("No se pudo confirmar que la configuración se guardara en el archivo ") + gConnections.gIniFile +
+        QStringLiteral(": ocurrió un error de lectura o escritura en el disco. Puede haber quedado como estaba, con "
+                       "los cambios o dañado. Revise su contenido antes de volver a usarlo.");
     const struct {
         const char *what;
         bool inPlace;     // else replaced whole, by root
         rlim_t sizeLimit; // 0: none
         FailingShare::Failures fail;
         QString box; // empty: saved
+        mode_t mode = 0664;
     } cases[] = {
         {"saved in place", true, 0, {}, {}},
         {"a file-size limit, replaced whole", false, 1024, {}, notSaved + tooLarge + leftAsItWas},
         {"a file-size limit, in place", true, 1024, {}, notSaved + tooLarge + leftAsItWas},
+        {"replaced whole, the new file's sync refused", false, 0, {.sync = 1}, notSaved + ioError + leftAsItWas},
+        {"marked read-only, replaced whole by root",
+         false,
+         0,
+         {},
+         notSaved + QStringLiteral(" el archivo es de solo lectura") + leftAsItWas,
+         0444},
         {"an I/O error half way", true, 0, {.write = 1, .part = 40}, notSaved + ioError + leftAsItWas},
         {"a write that lands and then fails", true, 0, {.lands = 1}, notSaved + ioError + leftAsItWas},
+        {"the write's own sync refused, the old text put back", true, 0, {.sync = 1}, notSaved + ioError + leftAsItWas},
         {"the old text could not be put back",
          true,
          0,
@@ -252,6 +267,18 @@ TEST_F(ImpresoraTest, AFailedSaveSaysWhyAndWhatTheFileHolds)
          notSaved + ioError +
              QStringLiteral(". Tampoco se pudo dejar como estaba: puede haber quedado dañado. Revise su contenido "
                             "antes de volver a usarlo.")},
+        {"the sync of the old text put back refused", true, 0, {.write = 1, .part = 40, .syncsFrom = 1}, unconfirmed},
+        {"a write that lands, no write after, every sync refused",
+         true,
+         0,
+         {.writesFrom = 2, .syncsFrom = 1, .lands = 1},
+         unconfirmed},
+        {"the read back fails, a new handle reads the old text",
+         true,
+         0,
+         {.lands = 1, .read = 1},
+         notSaved + ioError + leftAsItWas},
+        {"every read back fails", true, 0, {.lands = 1, .readsFrom = 1}, unconfirmed},
     };
     ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
     const QByteArray name = QFile::encodeName(gConnections.gIniFile);
@@ -259,7 +286,7 @@ TEST_F(ImpresoraTest, AFailedSaveSaysWhyAndWhatTheFileHolds)
         SCOPED_TRACE(c.what);
         putIni(before);
         ASSERT_EQ(chown(name.constData(), 0, group), 0);
-        ASSERT_EQ(chmod(name.constData(), 0664), 0);
+        ASSERT_EQ(chmod(name.constData(), c.mode), 0);
         auto &w = openFromMenu();
         child<QComboBox>(w, "prnDefault")->setCurrentIndex(1);
         {
@@ -283,7 +310,10 @@ TEST_F(ImpresoraTest, AFailedSaveSaysWhyAndWhatTheFileHolds)
         const Box said = dialogs.takeOne();
         EXPECT_EQ(said.text, c.box);
         EXPECT_EQ(said.title, QStringLiteral("Error"));
-        EXPECT_EQ(iniText() == before, c.box.endsWith(leftAsItWas)) << "left as it was only where it says so";
+        EXPECT_EQ(said.icon, ui::Icon::Critical);
+        if (c.box != unconfirmed) {
+            EXPECT_EQ(iniText() == before, c.box.endsWith(leftAsItWas)) << "left as it was only where it says so";
+        }
         EXPECT_TRUE(ui::FormRegistry::isLoaded<frmAdm_Impresora>()) << "the choice is not lost";
         w.unload();
         processEvents();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "platform/sys/Sys.h"
 
@@ -24,6 +25,9 @@ public:
         // write-back error on a later write.
         int lands = 0;
         int landsFrom = 0; // this write and every later one do
+        // This read of the file back, through the writer's handle or a new one, fails with an I/O error.
+        int read = 0;
+        int readsFrom = 0; // this read and every later one do
     };
 
     explicit FailingShare(const Failures &failures) : m_fail(failures) { sys::setInPlaceWrites(this); }
@@ -47,7 +51,7 @@ public:
             return -1;
         return failed(part > 0 ? part : -1);
     }
-    bool sync(QFile &file) override
+    bool sync(QFileDevice &file) override
     {
         const int n = ++m_syncs;
         // The bytes go out all the same; the share says only afterwards that they may not have arrived.
@@ -58,6 +62,13 @@ public:
     bool resize(QFile &file, qint64 size) override
     {
         return ++m_resizes == m_fail.resize ? failed(false) : InPlaceWrites::resize(file, size);
+    }
+    std::optional<QByteArray> read(QFile &file) override
+    {
+        const int n = ++m_reads;
+        if (n == m_fail.read || (m_fail.readsFrom > 0 && n >= m_fail.readsFrom))
+            return failed(std::optional<QByteArray>());
+        return InPlaceWrites::read(file);
     }
 
 private:
@@ -71,6 +82,7 @@ private:
     int m_writes = 0;
     int m_syncs = 0;
     int m_resizes = 0;
+    int m_reads = 0;
 };
 
 } // namespace qinv::test

@@ -481,7 +481,7 @@ bool InPlaceWrites::resize(QFile &file, qint64 size)
     return file.resize(size);
 }
 
-bool InPlaceWrites::sync(QFile &file)
+bool InPlaceWrites::sync(QFileDevice &file)
 {
 #if defined(Q_OS_LINUX)
     return ::fdatasync(file.handle()) == 0;
@@ -493,6 +493,11 @@ bool InPlaceWrites::sync(QFile &file)
     Q_UNUSED(file);
     return true;
 #endif
+}
+
+std::optional<QByteArray> InPlaceWrites::read(QFile &file)
+{
+    return file.seek(0) ? readOpenFile(file, nullptr, -1) : std::nullopt;
 }
 
 namespace {
@@ -563,23 +568,37 @@ public:
         return m_calls.resize(m_file, size) || failed();
     }
 
-    // Puts back the old bytes that were or may have been written over, and the old length, then reads what the
-    // file holds: that is the answer, for the calls that put the old text back may fail as the write did, and
-    // a call's answer need not be what the share did.
+    // Puts back the old bytes that were or may have been written over, and the old length, syncs them, then reads
+    // what the file holds: that is the answer, for the calls that put the old text back may fail as the write did,
+    // and a call's answer need not be what the share did. A read shows what the system holds in memory, which is
+    // what the disk or share kept only once a sync after the last write succeeded: without one, or without a read
+    // that succeeds, nothing is known of the file.
     Written putBack()
     {
         bool back = m_changed == 0 || m_calls.write(m_file, 0, m_old.constData(), m_changed) == m_changed;
         back = (!m_sizeChanged || m_calls.resize(m_file, m_old.size())) && back;
-        back = m_calls.sync(m_file) && back;
-        const std::optional<QByteArray> now = m_file.seek(0) ? readOpenFile(m_file, nullptr, -1) : std::nullopt;
+        if (!m_calls.sync(m_file)) {
+            qCWarning(lcSys).noquote() << m_path
+                                       << "was written over in place, the write failed and the sync of its old text "
+                                          "put back failed too: what it holds is not known";
+            return {Saved::Unconfirmed, m_failure};
+        }
+        const std::optional<QByteArray> now = readBack();
+        if (!now) {
+            qCWarning(lcSys).noquote() << m_path
+                                       << "was written over in place, the write failed and the file could not be "
+                                          "read back: what it holds is not known";
+            return {Saved::Unconfirmed, m_failure};
+        }
         if (now == m_new) {
             qCInfo(lcSys).noquote() << m_path << "was written over in place; a call failed (" << m_failure
                                     << ") but the file holds the new text whole";
             return {Saved::Yes, {}};
         }
         if (now == m_old) {
-            if (!back)
-                qCInfo(lcSys).noquote() << m_path << "reads as it was, though a call that put its old text back failed";
+            qCInfo(lcSys).noquote() << m_path << "was written over in place and a call failed (" << m_failure
+                                    << "); it reads as it was"
+                                    << (back ? "" : ", though a call that put its old text back failed too");
             return {Saved::No, m_failure};
         }
         qCWarning(lcSys).noquote() << m_path
@@ -589,6 +608,18 @@ public:
     }
 
 private:
+    // The file as it reads now. A read through the writer's handle may fail for that handle alone (a share's
+    // connection broken under it): the file is read again through a new one before it is taken as unreadable.
+    std::optional<QByteArray> readBack()
+    {
+        if (std::optional<QByteArray> now = m_calls.read(m_file))
+            return now;
+        QFile fresh(m_path);
+        if (!fresh.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return std::nullopt;
+        return m_calls.read(fresh);
+    }
+
     // Keeps why the first call that failed did; false.
     bool failed()
     {
@@ -700,16 +731,48 @@ Kept keepOwnerAndMode(QSaveFile &replacement, const QString &path)
 
 } // namespace
 
+QString readOnlyReason(const QString &path, bool *refused)
+{
+    if (refused)
+        *refused = false;
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return {};
+    constexpr QFileDevice::Permissions Writable =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!(info.permissions() & Writable))
+        return QStringLiteral("el archivo es de solo lectura");
+    // Whether this user may write it is asked of the system by opening it to write, nothing written: the permission
+    // bits alone do not tell it (root writes any file; groups, access lists), and asking for access answers for the
+    // process's real user rather than the one its files are opened as.
+    QFile file(path);
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
+        return {};
+    const int number = errno;
+    if (number == EROFS)
+        return errnoText(number);
+    if (refused)
+        *refused = number == EACCES || number == EPERM;
+    return {};
+}
+
 Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace)
 {
+    // A file marked read-only stays as it is, also for root, who could write over it; a read-only disk takes
+    // nothing. Either is said as such rather than as the failure of the file made beside it.
+    const QString readOnly = readOnlyReason(path);
+    if (!readOnly.isEmpty())
+        return {Saved::No, readOnly};
     const bool mayWriteInPlace = inPlace == InPlace::WhenNeeded && QFileInfo(path).isFile();
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        const QString failure = fileErrorText(file, errno);
+        const int number = errno;
+        // Worded (and logged) only where it is the answer: a write in place may yet succeed.
         if (mayWriteInPlace && folderRefusesNewFile(path))
             return writeInPlace(path, bytes);
-        return {Saved::No, failure};
+        return {Saved::No, fileErrorText(file, number)};
     }
     errno = 0;
     const Kept kept = keepOwnerAndMode(file, path);
@@ -735,6 +798,14 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString failure = writeFailure(file, errno);
+        file.cancelWriting();
+        return {Saved::No, failure};
+    }
+    // Synced here, where a failure is told, so that a new file whose bytes the disk or share may not have kept never
+    // takes the old one's place.
+    errno = 0;
+    if (!inPlaceWrites().sync(file)) {
+        const QString failure = writeFailure(errno);
         file.cancelWriting();
         return {Saved::No, failure};
     }

@@ -132,6 +132,9 @@ enum class Saved {
     Yes,     // the new text, whole
     No,      // the old file as it was, or still no file
     Damaged, // neither: a write in place failed and the old text could not be put back (the log says so)
+    // Not known: a write in place failed and the sync of the old text put back failed too, or the file could not
+    // be read back. What a read shows then is what the system holds in memory, not what the disk or share kept.
+    Unconfirmed,
 };
 
 // The end of a write of a file: what the file holds, and why the write failed where it does not hold the new
@@ -140,6 +143,13 @@ struct Written {
     Saved saved = Saved::No;
     QString failure; // empty for Saved::Yes
 };
+
+// Why the file at `path` may not be written, as the end of a Spanish sentence: "el archivo es de solo lectura"
+// where its permissions give no one the right to write it (marked read-only, which root could still write over),
+// the system's words for a read-only disk; empty where neither holds, or where it is not there or is a folder.
+// `refused`, when given, says whether this user may not write it for its permissions alone (another user's
+// file), which the caller may word as it sees fit.
+QString readOnlyReason(const QString &path, bool *refused = nullptr);
 
 // Replaces the file at `path` by `bytes` whole: they are written beside it and renamed over it, so that a
 // reader sees the old file or the new one, never one cut short, and a write that fails (a full disk)
@@ -153,11 +163,16 @@ struct Written {
 // cannot be kept, and not written where the folder refuses a new file or the group cannot be kept.
 // What a write in place that failed answers is what a read of the file shows once the old text was put back
 // (every byte the write was given, whatever its calls answered): a share may fail a call for bytes it took, and
-// the calls that put the old text back may fail as well. The failure says why the first call that failed did.
+// the calls that put the old text back may fail as well. That read shows what the system holds, which only a
+// sync that succeeded has sent to the disk: where the sync of the text put back fails, or no read of the file
+// (through the writer's handle, then a new one) succeeds, the answer is Unconfirmed. The failure says why the
+// first call that failed did. A file marked read-only, or on a read-only disk, is not written, and the failure
+// says so; nor is a new file whose bytes the system does not confirm at its sync put in place of the old one.
 Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::WhenNeeded);
 
-// The calls through which a file is written in place. A test puts others in place to fail as a disk or a
-// network share fails part way: an I/O error in the middle of a write, an error reported only at the sync.
+// The calls through which a file is written in place, and the sync of a new file made beside the old one. A test
+// puts others in place to fail as a disk or a network share fails part way: an I/O error in the middle of a write,
+// an error reported only at the sync, a read back that fails.
 class InPlaceWrites {
 public:
     virtual ~InPlaceWrites() = default;
@@ -167,7 +182,9 @@ public:
     // Cuts or extends the file to `size` bytes.
     virtual bool resize(QFile &file, qint64 size);
     // Sends the file's bytes to the disk; false when the system reports that they may not have reached it.
-    virtual bool sync(QFile &file);
+    virtual bool sync(QFileDevice &file);
+    // The file read whole from its start, through `file`, open for reading; none when the read fails.
+    virtual std::optional<QByteArray> read(QFile &file);
 };
 // For tests: the calls of writes in place (not owned); nullptr puts back the system's.
 void setInPlaceWrites(InPlaceWrites *writes);
