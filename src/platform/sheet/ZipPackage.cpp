@@ -2,7 +2,6 @@
 
 #include <zip.h>
 
-#include <cerrno>
 #include <system_error>
 #include <type_traits>
 
@@ -357,26 +356,12 @@ QString savedFile(const QString &path)
 
 void refuseReadOnly(const QString &path)
 {
-    const QString target = savedFile(path);
-    const QFileInfo info(target);
-    if (!info.exists() || info.isDir())
-        return;
-    constexpr QFileDevice::Permissions Writable =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    bool readOnly = !(info.permissions() & Writable);
-    if (!readOnly) {
-        // Whether this user may write it is asked of the system by opening it to write, nothing written: the
-        // permission bits alone do not tell it (root writes any file; groups, access lists), and asking for access
-        // answers for the process's real user rather than the one its files are opened as.
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
-            const int number = errno;
-            if (number == EROFS)
-                cannotSave(path, sys::errnoText(number));
-            readOnly = number == EACCES || number == EPERM;
-        }
-    }
-    if (readOnly)
+    // A workbook this user may not write is read-only to them, whatever its bits say.
+    bool refused = false;
+    const QString reason = sys::readOnlyReason(savedFile(path), &refused);
+    if (!reason.isEmpty())
+        cannotSave(path, reason);
+    if (refused)
         cannotSave(path, QStringLiteral("el archivo es de solo lectura"));
 }
 
