@@ -47,6 +47,16 @@ target_precompile_headers(qinv_pch PUBLIC
     <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDateTime>
     <QtCore/QPointer> <QtCore/QObject> <QtWidgets/QWidget> <vector> <memory> <optional> <stdexcept>)
 
+# The test programs' own, with the printers that show Qt's values in a failed comparison, so that every test
+# program has them whatever it includes.
+add_library(qinv_pch_test STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(qinv_pch_test PUBLIC qinv_rules Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
+target_include_directories(qinv_pch_test PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_precompile_headers(qinv_pch_test PUBLIC
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDateTime>
+    <QtCore/QPointer> <QtCore/QObject> <QtWidgets/QWidget> <vector> <memory> <optional> <stdexcept>
+    <support/Printers.h>)
+
 # A cold build spends most of its time parsing the same Qt headers again for every file: the
 # libraries and test programs compile their files in batches, one translation unit a batch.
 # QINV_UNITY=OFF compiles file by file, which rebuilds less after a one-file change.
@@ -168,7 +178,7 @@ function(qinv_add_test name)
     target_link_libraries(${name} PRIVATE qinv_rules qinv_test_support)
     file(RELATIVE_PATH source_dir ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE QINV_TEST_SOURCE_DIR="${source_dir}")
-    target_precompile_headers(${name} REUSE_FROM qinv_pch)
+    target_precompile_headers(${name} REUSE_FROM qinv_pch_test)
 
     if(NOT ARG_SHARDS)
         set(ARG_SHARDS 1)

@@ -3,6 +3,7 @@
 #include <map>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/ZipPackage.h"
+#include "tst_memory_peak.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
@@ -156,29 +158,130 @@ TEST(SheetOrderTest, ASheetWhoseRowsOrCellsAreNotInOrderIsSavedAsItWasReadOrRefu
     }
 }
 
-// A sheet out of order is ordered in memory, as large as a part the reading holds whole; a larger one is refused
-// in Spanish before anything is written.
-TEST(SheetOrderTest, ASheetOutOfOrderTooLargeToOrderIsRefused)
+// Where a row or a cell without a reference stands: a row after the row element before it; a cell in its row
+// element's row, after the column of the cell before it in the element, even where that one named another row.
+// The program reads each shape as openpyxl does, and a sheet of it saved with a mark in row 3 (through the patch
+// of a sheet in order, or its ordering first) reads to openpyxl with every cell where it was and the mark.
+TEST(SheetOrderTest, ACellOrRowWithoutAReferenceIsReadAndSavedWhereOtherReadersPlaceIt)
 {
+    const struct {
+        const char *what;
+        QByteArray rows;
+    } cases[] = {
+        {"a cell without a reference after one that names another row",
+         R"(<row r="3"><c r="A3"><v>1</v></c><c r="A7"><v>2</v></c><c><v>3</v></c></row>)"
+         R"(<row r="7"><c r="C7"><v>4</v></c></row>)"},
+        {"a cell that names another row last in its element",
+         R"(<row r="3"><c><v>1</v></c><c r="B8"><v>2</v></c></row><row r="5"><c><v>3</v></c></row>)"},
+        {"a cell without a reference after one that names an earlier row",
+         R"(<row r="2"><c r="A2"><v>1</v></c></row><row r="3"><c r="C2"><v>2</v></c><c><v>3</v></c></row>)"},
+        {"a cell without a reference after one that names its own row",
+         R"(<row r="3"><c r="B3"><v>1</v></c><c><v>2</v></c><c r="E3"><v>3</v></c><c><v>4</v></c></row>)"},
+        {"the first cell of a row without a reference",
+         R"(<row r="3"><c><v>1</v></c><c r="C3"><v>2</v></c></row><row r="4"><c><v>3</v></c></row>)"},
+        {"rows without a reference",
+         R"(<row><c r="A1"><v>1</v></c></row><row><c><v>2</v></c></row><row r="5"><c><v>3</v></c></row>)"
+         R"(<row><c><v>4</v></c><c><v>5</v></c></row>)"},
+    };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("grande.xlsx"));
+    QStringList originals, saved;
+    std::vector<CellTexts> ours;
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("forma-%1.xlsx").arg(&c - cases));
+        putBytes(path, zipOf(workbookParts(sheetWithRows(c.rows))));
+        originals << path;
+        const QString copy = dir.filePath(QStringLiteral("marcada-%1.xlsx").arg(&c - cases));
+        ASSERT_TRUE(QFile::copy(path, copy));
+        sheet::Workbook wb = sheet::Workbook::open(copy);
+        ours.push_back(programCells(wb.sheet(1)));
+        wb.sheet(1).setNumber(3, 10, 99);
+        wb.save();
+        saved << copy;
+    }
+    const std::vector<CellTexts> before = openpyxlCells(originals);
+    const std::vector<CellTexts> after = openpyxlCells(saved);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(ours[i], before[i]);
+        CellTexts marked = before[i];
+        marked[QStringLiteral("J3")] = QStringLiteral("99");
+        EXPECT_EQ(after[i], marked);
+    }
+}
+
+// A row given in two elements is one row: it keeps what each of them says of it (hidden, its height, ...), the later
+// element's where both say the same thing.
+TEST(SheetOrderTest, ARowGivenTwiceKeepsTheAttributesOfBothElements)
+{
+    const struct {
+        const char *what;
+        QByteArray first, second;
+        const char *saved;
+    } cases[] = {
+        {"the first says them", R"( hidden="1" ht="10")", "", R"(<row r="3" hidden="1" ht="10">)"},
+        {"the second says them", "", R"( ht="20" customHeight="1")", R"(<row r="3" ht="20" customHeight="1">)"},
+        {"both say them, one the same", R"( hidden="1" ht="10")", R"( ht="20" customHeight="1")",
+         R"(<row r="3" hidden="1" ht="20" customHeight="1">)"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("dos-%1.xlsx").arg(&c - cases));
+        putBytes(path, zipOf(workbookParts(sheetWithRows(R"(<row r="3")" + c.first +
+                                                         R"(><c r="A3"><v>3</v></c></row>)"
+                                                         R"(<row r="4"><c r="A4"><v>4</v></c></row><row r="3")" +
+                                                         c.second + R"(><c r="B3"><v>32</v></c></row>)"))));
+        {
+            sheet::Workbook wb = sheet::Workbook::open(path);
+            markRowThree(wb.sheet(1));
+            wb.save();
+        }
+        const QByteArray part = sheet::detail::ZipReader(path).read(QStringLiteral("xl/worksheets/sheet1.xml"));
+        const qsizetype row = part.indexOf("<row r=\"3\"");
+        EXPECT_EQ(part.mid(row, part.indexOf('>', row) + 1 - row).toStdString(), c.saved);
+        EXPECT_EQ(part.count("<row r=\"3\""), 1);
+    }
+}
+
+// A sheet out of order is ordered in memory, as large as a part the reading holds whole; a larger one is refused
+// in Spanish before anything is written, and by the size its package states before any of it is inflated: the
+// refusal takes no memory to speak of, where a part it let in would take its whole size.
+TEST(SheetOrderTest, ASheetOutOfOrderTooLargeToOrderIsRefusedBeforeItIsRead)
+{
+    const QByteArray rows = R"(<row r="5"><c r="A5"><v>5</v></c></row><row r="3"><c r="A3"><v>3</v></c></row>)";
     // Padded by inserting and stored as it is: a concatenation of tens of megabytes, or packing them, takes
     // seconds in a build without optimization.
-    QByteArray sheetXml =
-        sheetWithRows(R"(<row r="5"><c r="A5"><v>5</v></c></row><row r="3"><c r="A3"><v>3</v></c></row>)");
-    sheetXml.insert(sheetXml.indexOf("<row r=\"3\">"), QByteArray(sheet::detail::MaxWholePart, '\n'));
-    std::vector<ZipEntry> parts = workbookParts(sheetXml);
-    parts.back().deflate = false;
-    const QByteArray original = zipOf(parts);
-    putBytes(path, original);
-    sheet::Workbook wb = sheet::Workbook::open(path);
-    markRowThree(wb.sheet(1));
-    EXPECT_EQ(refusalOf([&] { wb.save(); }),
-              cannotSave(path, QStringLiteral("la hoja Hoja1 tiene filas o celdas fuera de orden y pasa de 33,554,432 "
-                                              "bytes, más de los que se ordenan para guardarla")));
-    EXPECT_TRUE(bytesOf(path) == original);
-    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("grande.xlsx")});
+    QByteArray padded = sheetWithRows(rows);
+    padded.insert(padded.indexOf("<row r=\"3\">"), QByteArray(sheet::detail::MaxWholePart, '\n'));
+    std::vector<ZipEntry> large = workbookParts(padded);
+    large.back().deflate = false;
+    // A part that states more than it holds: the size stated is the most it may hold, and is all the save asks.
+    std::vector<ZipEntry> stated = workbookParts(sheetWithRows(rows));
+    stated.back().declaredSize = sheet::detail::MaxWholePart + 1;
+    const struct {
+        const char *what;
+        const std::vector<ZipEntry> &parts;
+    } cases[] = {{"larger than the bound", large}, {"stated larger than the bound", stated}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("grande.xlsx"));
+        const QByteArray original = zipOf(c.parts);
+        putBytes(path, original);
+        sheet::Workbook wb = sheet::Workbook::open(path);
+        EXPECT_EQ(wb.sheet(1).number(3, 1), 3.0);
+        markRowThree(wb.sheet(1));
+        const memorypeak::Measure saving = memorypeak::measured([&] { wb.save(); });
+        EXPECT_EQ(saving.refusal, cannotSave(path, QStringLiteral("la hoja Hoja1 tiene filas o celdas fuera de orden y "
+                                                                  "pasa de 33,554,432 bytes, más de los que se "
+                                                                  "ordenan para guardarla")));
+        memorypeak::expectPeakBelow(saving, 8 * 1024);
+        EXPECT_TRUE(bytesOf(path) == original);
+        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("grande.xlsx")});
+    }
 }
 
 // The save patches the sheet it reads again from the file: one found out of order where the reading found it in
@@ -197,4 +300,63 @@ TEST(SheetOrderTest, ASheetFoundOutOfOrderWhenSavedIsRefused)
     EXPECT_EQ(refusalOf([&] { wb.save(); }), cannotSave(path, QStringLiteral("la hoja Hoja1 ya no está como se leyó")));
     EXPECT_TRUE(bytesOf(path) == changed);
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("cambiado.xlsx")});
+}
+
+namespace {
+
+// A sheet of `rows` rows of five numbers, the rows in order or the other way round, with a cell of each row written
+// before the one before it: some 31 MB of XML, within the bound of a sheet the save orders.
+QByteArray numberSheet(int rows, bool reversed)
+{
+    QByteArray xml;
+    xml.reserve(qsizetype(rows) * 160 + 1024);
+    xml += sheetWithRows({}).replace("</sheetData></worksheet>", "");
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray row = QByteArray::number(reversed ? rows - i : i + 1);
+        xml += "<row r=\"" + row + "\">";
+        for (const char column : reversed ? QByteArray("BACDE") : QByteArray("ABCDE"))
+            xml += "<c r=\"" + QByteArray(1, column) + row + "\"><v>" + row + "</v></c>";
+        xml += "</row>";
+    }
+    xml += "</sheetData></worksheet>";
+    return xml;
+}
+
+} // namespace
+
+// A sheet out of order is ordered from its part held once, made a piece at a time as the save reads it: saving one
+// of 31 MB takes what saving its twin in order takes, and the part held and its cells' places beside it.
+TEST(SheetOrderLargeTest, ASheetOutOfOrderIsSavedInLittleMoreMemoryThanItsTwinInOrder)
+{
+    constexpr int Rows = 175000;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    memorypeak::Measure saves[2];
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        const QString path = dir.filePath(reversed ? QStringLiteral("al-reves.xlsx") : QStringLiteral("en-orden.xlsx"));
+        const QByteArray xml = numberSheet(Rows, reversed);
+        ASSERT_LT(xml.size(), sheet::detail::MaxWholePart);
+        putBytes(path, zipOf(workbookParts(xml)));
+        {
+            sheet::Workbook wb = sheet::Workbook::open(path);
+            EXPECT_EQ(wb.sheet(1).number(Rows, 1), double(Rows));
+            saves[reversed] = memorypeak::measured([&] {
+                markRowThree(wb.sheet(1));
+                wb.sheet(1).setNumber(Rows, 6, 7);
+                wb.save();
+            });
+        }
+        EXPECT_EQ(saves[reversed].refusal, QString());
+        sheet::Workbook back = sheet::Workbook::open(path);
+        EXPECT_EQ(back.sheet(1).number(3, 1), 99.0);
+        EXPECT_EQ(back.sheet(1).text(3, 2), QStringLiteral("No existe la presentación"));
+        EXPECT_EQ(back.sheet(1).number(1, 1), 1.0);
+        EXPECT_EQ(back.sheet(1).number(Rows, 5), double(Rows));
+        EXPECT_EQ(back.sheet(1).number(Rows, 6), 7.0);
+    }
+    // The part held (31 MB) and the places of its 875,000 cells, 24 bytes each, while a vector of them grows. Made
+    // whole beside the part, the ordered sheet took 30 MB more.
+    if (saves[false].peakRiseKb >= 0)
+        memorypeak::expectPeakBelow(saves[true], saves[false].peakRiseKb + 31 * 1024 + 48 * 1024);
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include "platform/sheet/CellPlace.h"
 #include "platform/sheet/PartXml.h"
 #include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetError.h"
@@ -35,10 +36,18 @@ namespace {
     tooLarge(path, QStringLiteral("sus textos pasan de %1 caracteres"), MaxSharedCharacters);
 }
 
-// Whether an element or attribute is named `what`, compared inline: a sheet's names are met millions of times.
-template <size_t N> bool is(std::string_view name, const char (&what)[N])
+// Whether an element or attribute is named `what`, compared inline: a sheet's names are met millions of times, and
+// a call for each costs more than the comparison. Forced, so that what else is compiled in the same unit (and makes
+// the compiler weigh its inlining otherwise) does not decide it.
+template <size_t N> [[gnu::always_inline]] constexpr bool is(std::string_view name, const char (&what)[N])
 {
-    return name.size() == N - 1 && std::char_traits<char>::compare(name.data(), what, N - 1) == 0;
+    if (name.size() != N - 1)
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i) {
+        if (name[i] != what[i])
+            return false;
+    }
+    return true;
 }
 
 QString toQString(std::string_view text)
@@ -426,12 +435,8 @@ private:
             bool present = false;
             const std::string_view r = m_x.attribute("r", &present);
             const quint32 previous = row;
-            if (present) {
-                if (!parseIndex(r, row) || row < 1 || row > quint32(MaxRows))
-                    badReference(QStringLiteral("fila %1").arg(toQString(r)));
-            } else if (++row > quint32(MaxRows)) {
-                badReference(QStringLiteral("fila %1").arg(row));
-            }
+            if (!placeRow(present, r, previous, row))
+                badReference(QStringLiteral("fila %1").arg(present ? toQString(r) : QString::number(previous + 1)));
             if (row <= previous)
                 m_inOrder = false;
             readRow(row);
@@ -466,7 +471,8 @@ private:
         return ValueKind::Number;
     }
 
-    void readCell(quint32 &row, quint32 &column)
+    // A cell of the row element at `row`, after the cell at `column` before it in the element.
+    void readCell(quint32 row, quint32 &column)
     {
         CellRec cell;
         // The attributes a cell may carry, in one pass over them; the first of a name counts.
@@ -484,18 +490,15 @@ private:
                 typed = true;
             }
         }
-        quint32 cellRow = row;
-        quint32 cellColumn = column + 1;
-        if (present) {
-            if (!parseCellName(ref, cellRow, cellColumn))
+        quint32 cellRow = 0, cellColumn = 0;
+        if (!placeCell(present, ref, row, column, cellRow, cellColumn)) {
+            if (present)
                 badReference(toQString(ref));
-            // A reference that names another row takes the cells after it in the element there too.
-            if (cellRow != row || cellColumn <= column)
-                m_inOrder = false;
-            row = cellRow;
-        } else if (cellColumn > quint32(MaxColumns)) {
-            badReference(QStringLiteral("columna %1 de la fila %2").arg(cellColumn).arg(row));
+            badReference(QStringLiteral("columna %1 de la fila %2").arg(column + 1).arg(row));
         }
+        // A cell of another row, or one not after the one before it, is patched only once the sheet is ordered.
+        if (cellRow != row || cellColumn <= column)
+            m_inOrder = false;
         column = cellColumn;
         cell.row = cellRow;
         cell.column = quint16(cellColumn);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include "platform/sheet/CellPlace.h"
 #include "platform/sheet/FormulaGroups.h"
 #include "platform/sheet/PartSpill.h"
 #include "platform/sheet/PartXml.h"
@@ -468,9 +469,7 @@ private:
             bool hasR = false;
             const std::string_view r = x.attribute("r", &hasR);
             const quint32 previous = row;
-            if (!hasR)
-                ++row;
-            else if (!parseIndex(r, row))
+            if (!placeRow(hasR, r, previous, row))
                 x.fail(QStringLiteral("una referencia de fila no válida"));
             if (row <= previous)
                 notAsRead();
@@ -574,8 +573,8 @@ private:
     quint32 nextColumn(const XmlReader &x, quint32 row, quint32 column, bool &hasR) const
     {
         const std::string_view ref = x.attribute("r", &hasR);
-        quint32 cellRow = row, cellColumn = column + 1;
-        if (hasR && !parseCellName(ref, cellRow, cellColumn))
+        quint32 cellRow = 0, cellColumn = 0;
+        if (!placeCell(hasR, ref, row, column, cellRow, cellColumn))
             x.fail(QStringLiteral("una referencia de celda no válida"));
         if (cellRow != row || cellColumn <= column)
             notAsRead();
