@@ -2,10 +2,13 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "platform/format/VbFormat.h"
 #include "platform/ui/DateBox.h"
@@ -34,6 +37,38 @@ public:
 };
 
 class DateBoxTest : public WindowTest {};
+
+// A way the user opens a calendar, from the date's own control.
+struct Opening {
+    const char *name;
+    std::function<void()> open;
+};
+
+// The user opens the calendar and, without a click inside it, moves a day,
+// a month and a week with the keys, then ends with Enter or Escape: Enter
+// gives the date the calendar shows, Escape leaves the date as it was, and
+// the keys are back in `home` either way.
+void pickWithKeys(const Opening &opening, QWidget *home, const std::function<QDate()> &date)
+{
+    SCOPED_TRACE(opening.name);
+    for (const int end : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        SCOPED_TRACE(end == Qt::Key_Return ? "Enter" : "Escape");
+        ui::activate(home);
+        processEvents();
+        const QDate before = date();
+        opening.open();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the calendar opens";
+        for (const int key : {int(Qt::Key_Right), int(Qt::Key_PageDown), int(Qt::Key_Down), end})
+            pressKey(key);
+        if (QWidget *left = QApplication::activePopupWidget()) {
+            ADD_FAILURE() << "the calendar stays open";
+            left->close();
+            processEvents();
+        }
+        EXPECT_EQ(date(), end == Qt::Key_Return ? before.addDays(1).addMonths(1).addDays(7) : before);
+        EXPECT_EQ(keyboard(), home) << "the keys are back in the date";
+    }
+}
 
 // The calendars speak Spanish, their weeks from Sunday, also after the header
 // moves to another month, while the program's default locale, which numbers
@@ -71,6 +106,73 @@ TEST_F(DateBoxTest, TheCalendarsSpeakSpanishAndLeaveTheProgramsLocaleAlone)
 
     EXPECT_EQ(QLocale(), QLocale::system()) << "the default locale is still the workstation's";
     EXPECT_EQ(w->box->text(), QStringLiteral("05-dic-2024"));
+    w->unload();
+    processEvents();
+}
+
+// A calendar takes the keys as it opens, whether the mouse, F4 or Alt+Down
+// opened it, in the program's date box as in a date edit; in both Escape
+// leaves the date the calendar opened on, though Qt's own calendar gives the
+// edit each day the arrows move to.
+TEST_F(DateBoxTest, ACalendarOpenedByMouseOrKeyTakesTheKeysAtOnce)
+{
+    auto *w = new frmFechas;
+    w->showForm();
+    QLineEdit *boxKeys = w->box->editor();
+    const Opening boxOpenings[] = {
+        {"click on the date box's button", [w] { mouseClickOn(child<QToolButton>(*w->box, "btCalendario")); }},
+        {"F4 in the date box", [] { pressKey(Qt::Key_F4); }},
+        {"Alt+Down in the date box", [] { pressKey(Qt::Key_Down, Qt::AltModifier); }},
+    };
+    w->box->setDate(QDate(2024, 12, 5));
+    for (const Opening &opening : boxOpenings) {
+        pickWithKeys(opening, boxKeys, [w] { return w->box->date(); });
+        if (HasFatalFailure())
+            return;
+    }
+
+    const Opening editOpenings[] = {
+        {"click on the date edit's arrow",
+         [w] { mouseClickOn(w->edit, QPoint(w->edit->width() - 4, w->edit->height() / 2)); }},
+        {"F4 in the date edit", [] { pressKey(Qt::Key_F4); }},
+        {"Alt+Down in the date edit", [] { pressKey(Qt::Key_Down, Qt::AltModifier); }},
+    };
+    w->edit->setDate(QDate(2024, 12, 5));
+    for (const Opening &opening : editOpenings) {
+        pickWithKeys(opening, w->edit, [w] { return w->edit->date(); });
+        if (HasFatalFailure())
+            return;
+    }
+    w->unload();
+    processEvents();
+}
+
+// Beside the keys that open a calendar: the down arrow alone still steps a
+// date edit's date and opens nothing, and a date typed into the date box and
+// not yet left is the one its calendar opens on and Escape leaves in the box.
+TEST_F(DateBoxTest, TheKeysBesideTheCalendarsKeepTheirWork)
+{
+    auto *w = new frmFechas;
+    w->showForm();
+    w->edit->setDate(QDate(2024, 12, 5));
+    ui::activate(w->edit);
+    processEvents();
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_NE(w->edit->date(), QDate(2024, 12, 5)) << "the down arrow steps the date";
+
+    w->box->setDate(QDate(2024, 12, 5));
+    ui::activate(w->box->editor());
+    processEvents();
+    w->box->editor()->selectAll();
+    typeOnKeyboard(QStringLiteral("10-01-2025"));
+    pressKey(Qt::Key_F4);
+    auto *calendar = qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 1, 10));
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(w->box->text(), QStringLiteral("10-ene-2025"));
+    EXPECT_EQ(w->box->editor()->text(), QStringLiteral("10-ene-2025"));
     w->unload();
     processEvents();
 }

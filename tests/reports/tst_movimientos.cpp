@@ -1,5 +1,6 @@
 // The movements by type report: its lists, its statement and its layout of
 // one block per document.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -95,6 +96,42 @@ TEST_F(MovimientosTest, StatementTakesTheIdsOutOfTheEntries)
     EXPECT_EQ(w.statement(), QStringLiteral("Exec vekRepMovInv @OPCION='A', @FECHA_INICIAL = '2025-03-20', "
                                             "@FECHA_FINAL = '2025-03-01', @IDMOVIMIENTO=1234, @IDBODEGA='12345', "
                                             "@TIPO='O'"));
+}
+
+// The dates are chosen with the keys alone: F4 or Alt+Down opens a date's
+// calendar with the keys in it, Enter gives the date the arrows and PgUp/PgDn
+// moved to and Escape keeps the date; the statement carries what was chosen.
+TEST_F(MovimientosTest, TheDatesCalendarsOpenAndChooseWithTheKeys)
+{
+    auto &w = openFilter();
+    fInicial->setDate(QDate(2025, 3, 1));
+    fFinal->setDate(QDate(2025, 3, 20));
+    const struct {
+        QDateEdit *date;
+        Qt::KeyboardModifiers modifiers;
+        int opening;
+        int moves[2];
+        int end;
+    } picks[] = {
+        {fInicial, Qt::NoModifier, Qt::Key_F4, {Qt::Key_PageUp, Qt::Key_Right}, Qt::Key_Enter},
+        {fFinal, Qt::AltModifier, Qt::Key_Down, {Qt::Key_PageDown, Qt::Key_Up}, Qt::Key_Escape},
+    };
+    for (const auto &pick : picks) {
+        SCOPED_TRACE(pick.date->objectName().toStdString());
+        ui::activate(pick.date);
+        processEvents();
+        pressKey(pick.opening, pick.modifiers);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the calendar opens";
+        for (const int key : pick.moves)
+            pressKey(key);
+        pressKey(pick.end);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar closes";
+        EXPECT_EQ(keyboard(), pick.date) << "the keys are back in the date";
+    }
+    child<QPushButton>(w, "cImprimir")->click();
+    EXPECT_EQ(server.calls(QStringLiteral("vekRepMovInv")).back().text,
+              QStringLiteral("Exec vekRepMovInv @OPCION='A', @FECHA_INICIAL = '2025-02-02', @FECHA_FINAL = "
+                             "'2025-03-20', @IDMOVIMIENTO=5, @IDBODEGA='01', @TIPO='P'"));
 }
 
 TEST_F(MovimientosTest, LayoutHasOneGreyHeaderBlockPerDocument)

@@ -12,8 +12,9 @@ namespace qinv::ui {
 
 // A date picker that shows its date as "dd-MMM-yyyy" with the program's own
 // Spanish month table, whatever the workstation's locale. The date is typed
-// (any of the forms the program reads back) or chosen in a calendar; a typed
-// text that is no date gives the last date back. It always holds a date.
+// (any of the forms the program reads back) or chosen in a calendar, which
+// its button, F4 or Alt+Down opens, as a combo's list opens; a typed text
+// that is no date gives the last date back. It always holds a date.
 class DateBox final : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,9 @@ public:
     QString text() const;
 
     QLineEdit *editor() const { return m_edit; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void takeTypedText();
@@ -43,7 +47,9 @@ private:
 // with it every number and date it formats, stays as it is.
 void SpeakSpanish(QCalendarWidget *calendar);
 
-// Gives `edit` its calendar pop-up, in Spanish.
+// Gives `edit` its calendar pop-up, in Spanish, which F4 and Alt+Down open
+// as they open a combo's list and a date box's calendar; Escape closes it
+// leaving the date it opened on, as a date box's calendar does.
 void SetSpanishCalendarPopup(QDateTimeEdit *edit);
 
 } // namespace qinv::ui
