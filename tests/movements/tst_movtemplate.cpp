@@ -185,24 +185,11 @@ TEST_F(MovTemplateTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAreS
                                rowSql("@IdPresentacion=7003,@IdLote=90,@IdDua=0,@LineaDua=0,@Cantidad=-1"),
                                kLinesSqlMovtemplate}));
         std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
-        EXPECT_EQ(boxes.at(1).kind, Box::Kind::OpenFile);
-        if (c.why) {
-            EXPECT_TRUE(sheettest::isMarksNotSaved(boxes.at(2), path, QString::fromUtf8(c.why)));
-            boxes.erase(boxes.begin() + 2);
-        }
-        ASSERT_EQ(boxes.size(), 4U);
-        EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
-        EXPECT_EQ(boxes[2].title, QStringLiteral("Info"));
-        EXPECT_TRUE(
-            toldRefusedRows(boxes[3], {{3, "LA PRESENTACION 9999 NO EXISTE"}, {4, "CANTIDAD INVALIDA"}}, !c.why));
+        expectTemplateLoadEnded(
+            std::move(boxes), c, path, bytes,
+            {{3, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}, {4, QStringLiteral("CANTIDAD INVALIDA")}}, 6);
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        if (c.why)
-            EXPECT_EQ(sheettest::bytesOf(path), bytes);
-        else
-            EXPECT_EQ(sheet::Workbook::open(path).sheet(1).text(4, 6), QStringLiteral("CANTIDAD INVALIDA"));
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("plantilla.xlsx")});
         ui::FormRegistry::destroyAll();
         processEvents();
     }

@@ -410,22 +410,10 @@ TEST_F(RevalorizacionesTest, TheRefusedRowsOfANewCostTemplateAreToldWhetherOrNot
                                "@idRevalorizacion=41",
                                "Exec vekGetRevalorizaciones @Opcion=4, @idRevalorizacion=41"}));
         std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
-        EXPECT_EQ(boxes.at(1).kind, Box::Kind::OpenFile);
-        if (c.why) {
-            EXPECT_TRUE(sheettest::isMarksNotSaved(boxes.at(2), path, QString::fromUtf8(c.why)));
-            boxes.erase(boxes.begin() + 2);
-        }
-        ASSERT_EQ(boxes.size(), 4U);
-        EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
-        EXPECT_EQ(boxes[2].title, QStringLiteral("Info"));
-        EXPECT_TRUE(toldRefusedRows(boxes[3], {{3, "LA PRESENTACION 9999 NO EXISTE"}, {4, "COSTO INVALIDO"}}, !c.why));
+        expectTemplateLoadEnded(
+            std::move(boxes), c, path, bytes,
+            {{3, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}, {4, QStringLiteral("COSTO INVALIDO")}}, 3);
         EXPECT_TRUE(w.isEnabled());
-        if (c.why)
-            EXPECT_EQ(sheettest::bytesOf(path), bytes);
-        else
-            EXPECT_EQ(sheet::Workbook::open(path).sheet(1).text(4, 3), QStringLiteral("COSTO INVALIDO"));
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("costos.xlsx")});
         ui::FormRegistry::destroyAll();
         processEvents();
     }

@@ -6,10 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "platform/sheet/Workbook.h"
+#include "platform/tst_sheet_support.h"
 #include "platform/ui/Form.h"
 #include "shell/zText.h"
 #include "support/FakeDialogs.h"
@@ -80,6 +84,31 @@ inline ::testing::AssertionResult toldRefusedRows(const Box &box, const std::vec
                                              << listed.toStdString() << "\nnot\n"
                                              << lines.join(QLatin1Char('\n')).toStdString();
     return ::testing::AssertionSuccess();
+}
+
+// What a template load that refused `refused` showed and left, from its file dialog on (`boxes`, the second being the
+// file dialog) under `save`: the failed save's box where the save failed, "Carga finalizada", the refused rows told;
+// the template holding the last refusal's text in `markColumn` where saved, byte for byte as it was (`bytes`) where
+// not; nothing else in its folder.
+inline void expectTemplateLoadEnded(std::vector<Box> boxes, const MarksSave &save, const QString &path,
+                                    const QByteArray &bytes, const std::vector<std::pair<int, QString>> &refused,
+                                    int markColumn)
+{
+    EXPECT_EQ(boxes.at(1).kind, Box::Kind::OpenFile);
+    if (save.why) {
+        EXPECT_TRUE(sheettest::isMarksNotSaved(boxes.at(2), path, QString::fromUtf8(save.why)));
+        boxes.erase(boxes.begin() + 2);
+    }
+    ASSERT_EQ(boxes.size(), 4U);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Info"));
+    EXPECT_TRUE(toldRefusedRows(boxes[3], refused, !save.why));
+    if (save.why)
+        EXPECT_EQ(sheettest::bytesOf(path), bytes);
+    else
+        EXPECT_EQ(sheet::Workbook::open(path).sheet(1).text(refused.back().first, markColumn), refused.back().second);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(path).fileName()});
 }
 
 } // namespace qinv::test

@@ -468,23 +468,11 @@ TEST_F(TrasladosDataTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAr
                   (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10"), templateLine(9999, 5, 8, 3, "2.5"),
                                templateLine(346, 68, 0, 0, "-1"), lines}));
         std::vector<Box> boxes = newBoxes();
-        EXPECT_EQ(boxes.at(1).kind, Box::Kind::OpenFile);
-        if (c.why) {
-            EXPECT_TRUE(sheettest::isMarksNotSaved(boxes.at(2), path, QString::fromUtf8(c.why)));
-            boxes.erase(boxes.begin() + 2);
-        }
-        ASSERT_EQ(boxes.size(), 4U);
-        EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
-        EXPECT_EQ(boxes[2].title, QStringLiteral("Info"));
-        EXPECT_TRUE(
-            toldRefusedRows(boxes[3], {{3, "LA PRESENTACION 9999 NO EXISTE"}, {4, "CANTIDAD INVALIDA"}}, !c.why));
+        expectTemplateLoadEnded(
+            std::move(boxes), c, path, bytes,
+            {{3, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}, {4, QStringLiteral("CANTIDAD INVALIDA")}}, 6);
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        if (c.why)
-            EXPECT_EQ(sheettest::bytesOf(path), bytes);
-        else
-            EXPECT_EQ(sheet::Workbook::open(path).sheet(1).text(4, 6), QStringLiteral("CANTIDAD INVALIDA"));
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("carga.xlsx")});
         if (auto *listed = ui::FormRegistry::find<zText>())
             listed->unload();
         w.unload();
