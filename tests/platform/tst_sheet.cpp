@@ -735,6 +735,35 @@ TEST_F(SheetTest, WhatTheUserMayWriteIsSavedWhereverAReadOnlyWorkbookIsNear)
     EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 102);
 }
 
+// A workbook saved as another that is already there: the other is replaced once the copy is whole and marked, and
+// a save refused on the way (a mark the copy cannot take) leaves it as it was, with nothing beside it.
+TEST_F(SheetTest, SavedAsAWorkbookAlreadyThereReplacesItOnlyOnceTheNewOneIsWhole)
+{
+    const QString source = path("origen.xlsx");
+    putBytes(source,
+             zipOf(workbookParts(
+                 R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+                 R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="array" ref="B1:B2">A1:A2*2</f><v>2</v></c></row>)"
+                 R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><v>4</v></c></row></sheetData></worksheet>)")));
+    const QString other = path("otro.xlsx");
+    sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(other);
+    const QByteArray otherBytes = bytesOf(other);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    sheet::Workbook refused = sheet::Workbook::open(source);
+    refused.sheet(1).setText(2, 2, QStringLiteral("marca"));
+    EXPECT_THROW(refused.saveAs(other), sheet::SheetError);
+    EXPECT_TRUE(bytesOf(other) == otherBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+
+    sheet::Workbook marked = sheet::Workbook::open(source);
+    marked.sheet(1).setText(1, 1, QStringLiteral("marca"));
+    marked.saveAs(other);
+    EXPECT_EQ(sheet::Workbook::open(other).sheet(1).text(1, 1), QStringLiteral("marca"));
+    EXPECT_EQ(sheet::Workbook::open(source).sheet(1).wholeNumber(1, 1), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
 namespace {
 
 // What a symbolic link says, as it was written: relative or absolute.

@@ -680,20 +680,37 @@ void Workbook::saveAs(const QString &path)
     if (book.mode == detail::Mode::Package && !book.path.isEmpty() && !sameFile(path, book.path)) {
         // The package is copied whole and then updated, so that every part of it goes along. Over a link, the copy
         // takes the place of the file the link leads to, and the link stays.
+        // A file already there is set aside whole, under a name of its own beside it, until the new one is: a copy
+        // or an update that fails puts it back as it was.
         const QString file = detail::savedFile(path);
-        if (QFileInfo::exists(file) && !QFile::remove(file))
-            detail::cannotSave(path, QStringLiteral("el archivo está en uso"));
-        if (!QFile::copy(book.path, file))
+        QString setAside;
+        if (QFileInfo::exists(file)) {
+            setAside = file + QStringLiteral(".anterior");
+            for (int n = 2; QFileInfo::exists(setAside) || QFileInfo(setAside).isSymbolicLink(); ++n)
+                setAside = file + QStringLiteral(".anterior%1").arg(n);
+            if (!QFile::rename(file, setAside))
+                detail::cannotSave(path, QStringLiteral("el archivo está en uso"));
+        }
+        const auto putBack = [&] {
+            QFile::remove(file);
+            if (!setAside.isEmpty())
+                QFile::rename(setAside, file);
+        };
+        if (!QFile::copy(book.path, file)) {
+            putBack();
             detail::cannotSave(path);
+        }
         // The copy may take the permissions of the workbook it was made from (a copy on Windows keeps the read-only
         // attribute): a copy of a read-only one is the user's new file all the same, written now and saved again.
         QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
         try {
             detail::updateWorkbookPackage(book, path);
         } catch (...) {
-            QFile::remove(file);
+            putBack();
             throw;
         }
+        if (!setAside.isEmpty())
+            QFile::remove(setAside);
         book.path = path;
     } else if (book.mode == detail::Mode::Package) {
         detail::updateWorkbookPackage(book, path);
