@@ -47,8 +47,10 @@ struct Opening {
 // The user opens the calendar and, without a click inside it, moves a day,
 // a month and a week with the keys, then ends with Enter or Escape: Enter
 // gives the date the calendar shows, Escape leaves the date as it was, and
-// the keys are back in `home` either way.
-void pickWithKeys(const Opening &opening, QWidget *home, const std::function<QDate()> &date)
+// the keys are back in `home` either way; with `text`, its whole text
+// selected, for the next keys to type a new date over it.
+void pickWithKeys(const Opening &opening, QWidget *home, const std::function<QDate()> &date,
+                  const QLineEdit *text = nullptr)
 {
     SCOPED_TRACE(opening.name);
     for (const int end : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
@@ -67,6 +69,9 @@ void pickWithKeys(const Opening &opening, QWidget *home, const std::function<QDa
         }
         EXPECT_EQ(date(), end == Qt::Key_Return ? before.addDays(1).addMonths(1).addDays(7) : before);
         EXPECT_EQ(keyboard(), home) << "the keys are back in the date";
+        if (text) {
+            EXPECT_EQ(text->selectedText(), text->text()) << "the next keys replace the date";
+        }
     }
 }
 
@@ -126,7 +131,8 @@ TEST_F(DateBoxTest, ACalendarOpenedByMouseOrKeyTakesTheKeysAtOnce)
     };
     w->box->setDate(QDate(2024, 12, 5));
     for (const Opening &opening : boxOpenings) {
-        pickWithKeys(opening, boxKeys, [w] { return w->box->date(); });
+        pickWithKeys(
+            opening, boxKeys, [w] { return w->box->date(); }, boxKeys);
         if (HasFatalFailure())
             return;
     }

@@ -123,6 +123,12 @@ bool DateBox::eventFilter(QObject *watched, QEvent *event)
         showCalendar();
         return true;
     }
+    // Closed with a date or without one, the calendar gives the keys back to the box with its text selected, so
+    // that the next keys type a new date over it.
+    if (watched == m_calendar && event->type() == QEvent::Hide) {
+        m_edit->setFocus(Qt::PopupFocusReason);
+        m_edit->selectAll();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -143,6 +149,7 @@ void DateBox::showCalendar()
         SpeakSpanish(m_calendar);
         connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::takeCalendarDate);
         connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::takeCalendarDate);
+        m_calendar->installEventFilter(this);
     }
     // A date typed and not yet taken is the one the calendar opens on.
     takeTypedText();
@@ -159,7 +166,6 @@ void DateBox::takeCalendarDate(const QDate &date)
 {
     setDate(date);
     m_calendar->hide();
-    m_edit->setFocus();
 }
 
 void SpeakSpanish(QCalendarWidget *calendar)
