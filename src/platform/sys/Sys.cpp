@@ -687,49 +687,38 @@ bool folderRefusesNewFile(const QString &path)
 #endif
 }
 
-// What of the old file's owner, group and mode the new text, not yet in place, could be given.
-enum class Kept {
-    All,         // all three, or there was no old file
-    AllButOwner, // only the owner, or root, may give a file to another owner
-    NotGroup,    // nor could the writer give it the old one's group, not being one of its members
-    Failed,      // the files could not be looked at, or the mode not given
-};
+} // namespace
 
-// Gives the new text the owner, group and mode of the file it replaces: a file shared by a group stays the
-// group's after one of its members writes it, also where it cannot stay its owner's.
-Kept keepOwnerAndMode(QSaveFile &replacement, const QString &path)
+Kept keepOwnerAndMode(int newFile, const QString &oldPath)
 {
 #ifdef Q_OS_UNIX
     struct stat old = {};
-    if (::stat(QFile::encodeName(path).constData(), &old) != 0)
+    if (::stat(QFile::encodeName(oldPath).constData(), &old) != 0)
         return errno == ENOENT ? Kept::All : Kept::Failed; // a new file has nothing to keep
-    const int fd = replacement.handle();
     struct stat made = {};
-    if (::fstat(fd, &made) != 0)
+    if (::fstat(newFile, &made) != 0)
         return Kept::Failed;
     // A refused owner or group answers EPERM; one the disk cannot hold (a container's unmapped user), EINVAL.
     auto refused = [] { return errno == EPERM || errno == EINVAL; };
     Kept kept = Kept::All;
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(newFile, old.st_uid, old.st_gid) != 0) {
         if (!refused())
             return Kept::Failed;
-        if (made.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        if (made.st_gid != old.st_gid && ::fchown(newFile, uid_t(-1), old.st_gid) != 0)
             return refused() ? Kept::NotGroup : Kept::Failed;
         kept = Kept::AllButOwner;
     }
     // The mode after the owner, whose change clears the set-user and set-group bits.
-    if (::fchmod(fd, old.st_mode & 07777) != 0)
+    if (::fchmod(newFile, old.st_mode & 07777) != 0)
         return Kept::Failed;
     return kept;
 #else
     // The new file takes the folder's permissions, as any file made there.
-    Q_UNUSED(replacement);
-    Q_UNUSED(path);
+    Q_UNUSED(newFile);
+    Q_UNUSED(oldPath);
     return Kept::All;
 #endif
 }
-
-} // namespace
 
 QString readOnlyReason(const QString &path, bool *refused)
 {
@@ -775,7 +764,7 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
         return {Saved::No, fileErrorText(file, number)};
     }
     errno = 0;
-    const Kept kept = keepOwnerAndMode(file, path);
+    const Kept kept = keepOwnerAndMode(file.handle(), path);
     const int number = errno;
     switch (kept) {
     case Kept::All:

@@ -151,6 +151,19 @@ struct Written {
 // file), which the caller may word as it sees fit.
 QString readOnlyReason(const QString &path, bool *refused = nullptr);
 
+// What of the old file's owner, group and mode a new file, made to take its place and not yet renamed over it,
+// could be given.
+enum class Kept {
+    All,         // all three, or there was no old file
+    AllButOwner, // only the owner, or root, may give a file to another owner
+    NotGroup,    // nor could the writer give it the old one's group, not being one of its members
+    Failed,      // the files could not be looked at, or the mode not given
+};
+// Gives the new file open as `newFile` (a file descriptor) the owner, group and mode of the file at `oldPath`: a
+// file shared by a group stays the group's after one of its members writes it, also where it cannot stay its
+// owner's. A file of a link is the file the link leads to.
+Kept keepOwnerAndMode(int newFile, const QString &oldPath);
+
 // Replaces the file at `path` by `bytes` whole: they are written beside it and renamed over it, so that a
 // reader sees the old file or the new one, never one cut short, and a write that fails (a full disk)
 // leaves the old file as it was. The new file keeps the owner, group and mode of the old one. Where it
