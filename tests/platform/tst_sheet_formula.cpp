@@ -248,33 +248,6 @@ print(json.dumps(out))
 
 namespace {
 
-// The parts of a one-sheet workbook as a spreadsheet writes one that holds formulas: with the calculation
-// chain, the order in which it computes them.
-std::vector<ZipEntry> partsWithCalcChain(const QByteArray &sheetXml)
-{
-    std::vector<ZipEntry> parts = workbookParts(sheetXml);
-    for (ZipEntry &p : parts) {
-        if (p.name == "xl/_rels/workbook.xml.rels")
-            p.data.replace(
-                "</Relationships>",
-                R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
-        if (p.name == "[Content_Types].xml")
-            p.data.replace(
-                "</Types>",
-                R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
-    }
-    parts.push_back(
-        {"xl/calcChain.xml", "<calcChain xmlns=\"" + QByteArray(MainNs) + R"("><c r="B1" i="1"/></calcChain>)"});
-    return parts;
-}
-
-QByteArray sheetWithFormulas(const QByteArray &rows)
-{
-    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-           "<worksheet xmlns=\"" +
-           QByteArray(MainNs) + R"("><dimension ref="A1:J6"/><sheetData>)" + rows + "</sheetData></worksheet>";
-}
-
 // Six rows as a spreadsheet writes formulas filled down and across: the text of each group in its first cell,
 // the others naming the group. B: filled down the column the load marks; C: texts, marked in its first two
 // cells; D1:F1 filled across; G: filled down, marked lower in the group; H1: an array formula of its own cell;
