@@ -163,14 +163,14 @@ function(qinv_add_test_part test program filter shard shards cost)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${QINV_TEST_TIMEOUT} COST ${cost})
 endfunction()
 
-# qinv_add_test(name [SHARDS n] [APART word m] [COST seconds] sources...): a test executable registered with
-# ctest; it runs headless. A long program is registered as parts that ctest runs side by side; every test
-# runs in exactly one part, a test added later included. SHARDS n makes name/1 ... name/n, each with every
-# n-th test. APART word m first takes the tests whose name holds the word (their suite's, their own or their
-# case's) into m parts of their own, name/word/1 ... name/word/m, so that the few heavy tests are spread
-# over those parts whatever tests are added among the others. COST gives the seconds the program takes on
-# two processors, for a first run of ctest to start the longest first; later runs order the tests by the
-# times ctest has kept.
+# qinv_add_test(name [SHARDS n] [APART word m [word m ...]] [COST seconds] sources...): a test executable
+# registered with ctest; it runs headless. A long program is registered as parts that ctest runs side by side;
+# every test runs in exactly one part, a test added later included. SHARDS n makes name/1 ... name/n, each with
+# every n-th test. APART word m first takes the tests whose name holds the word (their suite's, their own or their
+# case's) into m parts of their own, name/word/1 ... name/word/m, so that the few heavy tests are spread over those
+# parts whatever tests are added among the others; of several words, a test whose name holds more than one goes
+# with the first of them. COST gives the seconds the program takes on two processors, for a first run of ctest to
+# start the longest first; later runs order the tests by the times ctest has kept.
 function(qinv_add_test name)
     cmake_parse_arguments(ARG "" "SHARDS;COST" "APART" ${ARGN})
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
@@ -198,17 +198,39 @@ function(qinv_add_test name)
         return()
     endif()
     list(LENGTH ARG_APART apart_arguments)
-    if(NOT apart_arguments EQUAL 2)
-        message(FATAL_ERROR "qinv_add_test(${name}): APART takes a word and a number of parts, before the sources")
+    math(EXPR odd "${apart_arguments} % 2")
+    if(apart_arguments EQUAL 0 OR odd)
+        message(FATAL_ERROR "qinv_add_test(${name}): APART takes words, each with a number of parts, before the sources")
     endif()
-    list(GET ARG_APART 0 word)
-    list(GET ARG_APART 1 apart)
-    math(EXPR cost "${ARG_COST} / (${apart} + ${ARG_SHARDS})")
-    foreach(shard RANGE 1 ${apart})
-        qinv_add_test_part(${name}/${word}/${shard} ${name} "*${word}*" ${shard} ${apart} ${cost})
+    set(parts ${ARG_SHARDS})
+    math(EXPR last "${apart_arguments} - 1")
+    foreach(index RANGE 1 ${last} 2)
+        list(GET ARG_APART ${index} apart)
+        math(EXPR parts "${parts} + ${apart}")
+    endforeach()
+    math(EXPR cost "${ARG_COST} / ${parts}")
+    # The words taken so far, as the negative half of a filter: a test goes with the first word its name holds.
+    set(taken "")
+    foreach(index RANGE 0 ${last} 2)
+        list(GET ARG_APART ${index} word)
+        math(EXPR next "${index} + 1")
+        list(GET ARG_APART ${next} apart)
+        if(taken)
+            set(filter "*${word}*-${taken}")
+        else()
+            set(filter "*${word}*")
+        endif()
+        foreach(shard RANGE 1 ${apart})
+            qinv_add_test_part(${name}/${word}/${shard} ${name} "${filter}" ${shard} ${apart} ${cost})
+        endforeach()
+        if(taken)
+            string(APPEND taken ":*${word}*")
+        else()
+            set(taken "*${word}*")
+        endif()
     endforeach()
     foreach(shard RANGE 1 ${ARG_SHARDS})
-        qinv_add_test_part(${name}/${shard} ${name} "-*${word}*" ${shard} ${ARG_SHARDS} ${cost})
+        qinv_add_test_part(${name}/${shard} ${name} "-${taken}" ${shard} ${ARG_SHARDS} ${cost})
     endforeach()
 endfunction()
 

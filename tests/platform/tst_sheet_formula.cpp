@@ -248,57 +248,34 @@ print(json.dumps(out))
 
 namespace {
 
-// The parts of a one-sheet workbook as a spreadsheet writes one that holds formulas: with the calculation
-// chain, the order in which it computes them.
-std::vector<ZipEntry> partsWithCalcChain(const QByteArray &sheetXml)
-{
-    std::vector<ZipEntry> parts = workbookParts(sheetXml);
-    for (ZipEntry &p : parts) {
-        if (p.name == "xl/_rels/workbook.xml.rels")
-            p.data.replace(
-                "</Relationships>",
-                R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
-        if (p.name == "[Content_Types].xml")
-            p.data.replace(
-                "</Types>",
-                R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
-    }
-    parts.push_back(
-        {"xl/calcChain.xml", "<calcChain xmlns=\"" + QByteArray(MainNs) + R"("><c r="B1" i="1"/></calcChain>)"});
-    return parts;
-}
-
-QByteArray sheetWithFormulas(const QByteArray &rows)
-{
-    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-           "<worksheet xmlns=\"" +
-           QByteArray(MainNs) + R"("><dimension ref="A1:J6"/><sheetData>)" + rows + "</sheetData></worksheet>";
-}
-
 // Six rows as a spreadsheet writes formulas filled down and across: the text of each group in its first cell,
 // the others naming the group. B: filled down the column the load marks; C: texts, marked in its first two
 // cells; D1:F1 filled across; G: filled down, marked lower in the group; H1: an array formula of its own cell;
-// I1:I3 an array formula; J1 a group whose range leaves out J2, which names it all the same.
+// I1:I3 an array formula; J1 a group whose range leaves out J2, which names it all the same. Each cell stores what a
+// spreadsheet program computes for it in a workbook whose sheet Hoja2 holds 1 to 6 down its column A (a sheet
+// 'Otra hoja' it has not: G computes an error).
 QByteArray filledDownSheet()
 {
     QByteArray rows;
     for (int r = 1; r <= 6; ++r) {
         const QByteArray n = QByteArray::number(r);
+        const QByteArray b = QByteArray::number(2 * r + r * (r + 1) / 2);
+        const QByteArray c = (r > 2 ? QByteArray("A1 grande") : n) + b;
         rows += "<row r=\"" + n + "\" spans=\"1:9\"><c r=\"A" + n + "\"><v>" + n + "</v></c>";
         if (r == 1) {
             rows +=
                 R"(<c r="B1"><f t="shared" ref="B1:B6" si="0">A1*2+SUM($A$1:A1)</f><v>3</v></c>)"
-                R"(<c r="C1" t="str"><f t="shared" ref="C1:C6" si="1">IF(A1&gt;2,"A1 grande",Hoja2!A1)&amp;TEXT(B1,"0")</f><v>03</v></c>)"
+                R"(<c r="C1" t="str"><f t="shared" ref="C1:C6" si="1">IF(A1&gt;2,"A1 grande",Hoja2!A1)&amp;TEXT(B1,"0")</f><v>13</v></c>)"
                 R"(<c r="D1"><f t="shared" ref="D1:F1" si="2">SUM(A:A)+A$1+ROW(1:1)</f><v>23</v></c>)"
-                R"(<c r="E1"><f t="shared" si="2"/><v>24</v></c><c r="F1"><f t="shared" si="2"/><v>25</v></c>)"
-                R"(<c r="G1"><f t="shared" ref="G1:G6" si="3">B1-'Otra hoja'!$C$2+LOG10(A1)</f><v>3</v></c>)"
+                R"(<c r="E1"><f t="shared" si="2"/><v>102</v></c><c r="F1"><f t="shared" si="2"/><v>14</v></c>)"
+                R"(<c r="G1" t="e"><f t="shared" ref="G1:G6" si="3">B1-'Otra hoja'!$C$2+LOG10(A1)</f><v>#NAME?</v></c>)"
                 R"(<c r="H1"><f t="array" ref="H1">SUM(A1:A6*2)</f><v>42</v></c>)"
                 R"(<c r="I1"><f t="array" ref="I1:I3">A1:A3*10</f><v>10</v></c>)"
                 R"(<c r="J1"><f t="shared" ref="J1" si="4">A1+1</f><v>2</v></c>)";
         } else {
-            rows += "<c r=\"B" + n + "\"><f t=\"shared\" si=\"0\"" + (r == 4 ? " ca=\"1\"" : "") + "/><v>" +
-                    QByteArray::number(r * 3) + "</v></c><c r=\"C" + n + "\" t=\"str\"><f t=\"shared\" si=\"1\"/><v>0" +
-                    n + "</v></c><c r=\"G" + n + "\"><f t=\"shared\" si=\"3\"/><v>" + n + "</v></c>";
+            rows += "<c r=\"B" + n + "\"><f t=\"shared\" si=\"0\"" + (r == 4 ? " ca=\"1\"" : "") + "/><v>" + b +
+                    "</v></c><c r=\"C" + n + "\" t=\"str\"><f t=\"shared\" si=\"1\"/><v>" + c + "</v></c><c r=\"G" + n +
+                    "\" t=\"e\"><f t=\"shared\" si=\"3\"/><v>#NAME?</v></c>";
             if (r <= 3)
                 rows += "<c r=\"I" + n + "\"><v>" + QByteArray::number(r * 10) + "</v></c>";
             if (r == 2)
@@ -367,9 +344,9 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
     EXPECT_FALSE(after[QLatin1String("entries")].toArray().contains(QStringLiteral("xl/calcChain.xml")));
 
     const QByteArray part = sheet::detail::ZipReader(path).read(QStringLiteral("xl/worksheets/sheet1.xml"));
-    EXPECT_TRUE(part.contains(R"(<c r="B4"><f ca="1">A4*2+SUM($A$1:A4)</f><v>12</v></c>)")) << part.toStdString();
+    EXPECT_TRUE(part.contains(R"(<c r="B4"><f ca="1">A4*2+SUM($A$1:A4)</f><v>18</v></c>)")) << part.toStdString();
     EXPECT_TRUE(part.contains(R"(<f>IF(A3&gt;2,"A1 grande",Hoja2!A3)&amp;TEXT(B3,"0")</f>)")) << part.toStdString();
-    EXPECT_TRUE(part.contains(R"(<c r="G4"><f t="shared" si="3"/>)")) << part.toStdString();
+    EXPECT_TRUE(part.contains(R"(<c r="G4" t="e"><f t="shared" si="3"/>)")) << part.toStdString();
 
     sheet::Workbook wb = sheet::Workbook::open(path);
     sheet::Sheet &s = wb.sheet(1);
@@ -384,14 +361,17 @@ TEST(SheetFormulaSaveTest, MarkingTheFirstCellOfAFilledDownFormulaKeepsTheFormul
 namespace {
 
 // A workbook of two sheets, Hoja1 as `sheetXml` writes it and Hoja2 the numbers 1 to 6 down its column A (and 100
-// to 600 down its column B): what the formulas of Hoja1 read from the other sheet.
+// to 600 down its column B): what the formulas of Hoja1 read from the other sheet. Hoja2's C1 holds a formula of its
+// own whose stored value is not what it computes, as a spreadsheet program shows it only when it computes the
+// workbook anew: a shared formula's cells are computed whether or not it does.
 QByteArray twoSheetWorkbook(const QByteArray &sheetXml)
 {
     QByteArray other;
     for (int r = 1; r <= 6; ++r)
         other += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
                  QByteArray::number(r) + "</v></c><c r=\"B" + QByteArray::number(r) + "\"><v>" +
-                 QByteArray::number(r * 100) + "</v></c></row>";
+                 QByteArray::number(r * 100) + "</v></c>" + (r == 1 ? R"(<c r="C1"><f>A1+B1</f><v>-1</v></c>)" : "") +
+                 "</row>";
     std::vector<ZipEntry> parts = partsWithCalcChain(sheetXml);
     for (ZipEntry &p : parts) {
         if (p.name == "xl/workbook.xml")
@@ -421,10 +401,6 @@ QByteArray rowsOf(const std::vector<QByteArray> &cells)
     return rows;
 }
 
-} // namespace
-
-namespace {
-
 // What a spreadsheet program shows, a cell a line.
 std::string shownCells(const QMap<QString, QString> &cells)
 {
@@ -434,15 +410,24 @@ std::string shownCells(const QMap<QString, QString> &cells)
     return out;
 }
 
+// A shape of Hoja1 whose marked cells hold, as stored, what they compute.
+struct RecomputedShape {
+    const char *what;
+    QByteArray sheet;
+    std::vector<std::pair<int, int>> marks;
+    const char *written = nullptr; // openpyxl moves this shape wrongly itself: B2's formula as the save wrote it
+};
+
 } // namespace
 
 // The shapes around a filled-down formula whose defining cell is marked: a range that names its sheet on both
 // ends, a group number defined twice (the first definition is the one spreadsheets compute every cell of the
 // number from), a mark on the second definition or on a cell of the group, the formulas filled down and across
-// above. Each is saved with every unmarked cell reading the same formula in openpyxl; and, each mark writing what
-// its cell showed, a spreadsheet program computing the saved workbook anew shows in every cell what it showed in
-// the original.
-TEST(SheetFormulaSaveTest, EveryUnmarkedCellComputesWhatItComputedBefore)
+// above. Each is saved with every unmarked cell reading the same formula in openpyxl; and, each mark writing the
+// value its cell stored, a spreadsheet program computing the saved workbook anew shows in every cell, the marked ones
+// too, what it shows computing the original. The originals and the saved workbooks are read in one run of openpyxl
+// and computed in one run of the spreadsheet program, which take seconds to start.
+TEST(SheetRecomputeTest, EveryUnmarkedCellComputesWhatItComputedBefore)
 {
     const QByteArray twiceDefined = sheetWithFormulas(rowsOf({
         R"(<c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c>)",
@@ -452,12 +437,7 @@ TEST(SheetFormulaSaveTest, EveryUnmarkedCellComputesWhatItComputedBefore)
         R"(<c r="B5"><f t="shared" si="0"/><v>10</v></c>)",
         R"(<c r="B6"><f t="shared" si="0"/><v>12</v></c>)",
     }));
-    const struct {
-        const char *what;
-        QByteArray sheet;
-        std::vector<std::pair<int, int>> marks;
-        const char *written = nullptr; // openpyxl moves this shape wrongly itself: B2's formula as the save wrote it
-    } cases[] = {
+    const RecomputedShape shapes[] = {
         {"a range naming its sheet on both ends",
          sheetWithFormulas(
              rowsOf({R"(<c r="B1"><f t="shared" ref="B1:B3" si="0">SUM(Hoja2!A1:Hoja2!A2)*10+A1</f><v>31</v></c>)"
@@ -475,36 +455,33 @@ TEST(SheetFormulaSaveTest, EveryUnmarkedCellComputesWhatItComputedBefore)
          filledDownSheet(),
          {{1, 2}, {1, 3}, {1, 4}, {3, 7}, {1, 8}, {2, 3}, {1, 10}}},
     };
+    const auto count = qsizetype(std::size(shapes));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QStringList before, after;
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         before << dir.filePath(QStringLiteral("antes%1.xlsx").arg(i));
         after << dir.filePath(QStringLiteral("despues%1.xlsx").arg(i));
-        putBytes(before.back(), twoSheetWorkbook(cases[i].sheet));
-        putBytes(after.back(), twoSheetWorkbook(cases[i].sheet));
-    }
-    const auto shownBefore = recomputedCells(before);
-    ASSERT_EQ(shownBefore.size(), std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const auto &c = cases[i];
-        SCOPED_TRACE(c.what);
-        {
-            sheet::Workbook wb = sheet::Workbook::open(after[qsizetype(i)]);
-            for (const auto &[row, column] : c.marks) {
-                const QString shown = shownBefore[i].value(QStringLiteral("Hoja1!") + sheet::cellName(row, column));
-                // Of the type the cell held: a formula's text that reads as a number stays a text.
-                bool number = false;
-                const double value = shown.toDouble(&number);
-                if (number && wb.sheet(1).value(row, column).typeId() != QMetaType::QString)
-                    wb.sheet(1).setNumber(row, column, value);
-                else
-                    wb.sheet(1).setText(row, column, shown);
-            }
-            EXPECT_EQ(refusalOf([&] { wb.save(); }), QStringLiteral("saved"));
+        putBytes(before.back(), twoSheetWorkbook(shapes[i].sheet));
+        putBytes(after.back(), twoSheetWorkbook(shapes[i].sheet));
+        sheet::Workbook wb = sheet::Workbook::open(after.back());
+        for (const auto &[row, column] : shapes[i].marks) {
+            const QVariant stored = wb.sheet(1).value(row, column);
+            if (stored.typeId() == QMetaType::Double)
+                wb.sheet(1).setNumber(row, column, stored.toDouble());
+            else
+                wb.sheet(1).setText(row, column, stored.toString());
         }
-        QJsonObject expected = openpyxlView(before[qsizetype(i)])[QLatin1String("cells")].toObject();
-        QJsonObject written = openpyxlView(after[qsizetype(i)])[QLatin1String("cells")].toObject();
+        EXPECT_EQ(refusalOf([&] { wb.save(); }), QStringLiteral("saved")) << shapes[i].what;
+    }
+
+    const std::vector<QJsonObject> read = openpyxlViews(before + after);
+    ASSERT_EQ(qsizetype(read.size()), 2 * count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const RecomputedShape &c = shapes[i];
+        SCOPED_TRACE(c.what);
+        const QJsonObject expected = read[size_t(i)][QLatin1String("cells")].toObject();
+        const QJsonObject written = read[size_t(count + i)][QLatin1String("cells")].toObject();
         QJsonObject expectedHoja1 = expected[QLatin1String("Hoja1")].toObject();
         QJsonObject writtenHoja1 = written[QLatin1String("Hoja1")].toObject();
         for (const auto &[row, column] : c.marks) {
@@ -518,14 +495,20 @@ TEST(SheetFormulaSaveTest, EveryUnmarkedCellComputesWhatItComputedBefore)
         }
         EXPECT_EQ(written[QLatin1String("Hoja2")], expected[QLatin1String("Hoja2")]);
     }
-    const auto shownAfter = recomputedCells(after);
-    ASSERT_EQ(shownAfter.size(), std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(shownCells(shownAfter[i]), shownCells(shownBefore[i]));
+
+    const auto shown = recomputedCells(before + after);
+    ASSERT_EQ(qsizetype(shown.size()), 2 * count);
+    for (qsizetype i = 0; i < count; ++i) {
+        SCOPED_TRACE(shapes[i].what);
+        EXPECT_EQ(shownCells(shown[size_t(count + i)]), shownCells(shown[size_t(i)]));
     }
+    // The program computed every workbook anew, rather than show the values stored, which the saved ones keep
+    // beside the marks and would show the same.
+    for (qsizetype i = 0; i < 2 * count; ++i)
+        EXPECT_EQ(shown[size_t(i)].value(QStringLiteral("Hoja2!C1")), QStringLiteral("101"))
+            << (before + after)[i].toStdString();
     // What the shapes compute, so that the comparison is not between two errors.
-    EXPECT_EQ(shownBefore[0].value(QStringLiteral("Hoja1!B2")), QStringLiteral("52"));
-    EXPECT_EQ(shownBefore[1].value(QStringLiteral("Hoja1!B5")), QStringLiteral("10"));
-    EXPECT_EQ(shownBefore[5].value(QStringLiteral("Hoja1!B2")), QStringLiteral("7"));
+    EXPECT_EQ(shown[0].value(QStringLiteral("Hoja1!B2")), QStringLiteral("52"));
+    EXPECT_EQ(shown[1].value(QStringLiteral("Hoja1!B5")), QStringLiteral("10"));
+    EXPECT_EQ(shown[5].value(QStringLiteral("Hoja1!B2")), QStringLiteral("7"));
 }

@@ -10,8 +10,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -51,6 +53,17 @@ inline QStringList filesIn(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// The files and links under a folder and its folders, hidden ones and links that lead nowhere too.
+inline QStringList filesUnder(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
 // What a save that ought to be refused says: the refusal's text, or "saved" where nothing refused it.
 template <typename Save> QString refusalOf(Save &&save)
 {
@@ -62,10 +75,12 @@ template <typename Save> QString refusalOf(Save &&save)
     return QStringLiteral("saved");
 }
 
-// What a save of the workbook at `path` refused for `why` says.
-inline QString cannotSave(const QString &path, const QString &why)
+// What a save of the workbook at `path` refused for `why` says; without a reason, the sentence ends at the file.
+inline QString cannotSave(const QString &path, const QString &why = QString())
 {
-    return QStringLiteral("No se puede guardar el libro %1: %2").arg(QDir::toNativeSeparators(path), why);
+    const QString file = QDir::toNativeSeparators(path);
+    return why.isEmpty() ? QStringLiteral("No se puede guardar el libro %1").arg(file)
+                         : QStringLiteral("No se puede guardar el libro %1: %2").arg(file, why);
 }
 
 // Whether `box` is what a load whose rows were all sent says when its marks could not be saved into the workbook
@@ -82,52 +97,63 @@ inline ::testing::AssertionResult isMarksNotSaved(const qinv::test::Box &box, co
                                          << text.toStdString();
 }
 
-// What openpyxl, a reader that is not ours, finds in a workbook: the sheets, every cell's value,
-// solid fills, bold cells, number formats, column widths, merged ranges and the package's entries.
-// Dates come as ISO texts.
-inline QJsonObject openpyxlView(const QString &path)
+// What openpyxl, a reader that is not ours, finds in each workbook at `paths`, in one run of it (it takes a second
+// to start): the sheets, every cell's value, solid fills, bold cells, number formats, column widths, merged ranges
+// and the package's entries. Dates come as ISO texts.
+inline std::vector<QJsonObject> openpyxlViews(const QStringList &paths)
 {
     static const char *const Script = R"PY(
 import datetime, json, sys, zipfile
 import openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-out = {"sheets": wb.sheetnames, "cells": {}, "fills": {}, "bold": {}, "formats": {}, "widths": {}, "merged": {},
-       "entries": zipfile.ZipFile(sys.argv[1]).namelist()}
-for ws in wb.worksheets:
-    cells, fills, bold, formats = {}, {}, {}, {}
-    for row in ws.iter_rows():
-        for c in row:
-            v = c.value
-            if isinstance(v, (datetime.datetime, datetime.date, datetime.time)):
-                v = v.isoformat()
-            if v is not None:
-                cells[c.coordinate] = v
-            if c.fill is not None and c.fill.fill_type == "solid":
-                fills[c.coordinate] = str(c.fill.fgColor.rgb)
-            if c.font is not None and c.font.b:
-                bold[c.coordinate] = True
-            if c.number_format != "General":
-                formats[c.coordinate] = c.number_format
-    out["cells"][ws.title] = cells
-    out["fills"][ws.title] = fills
-    out["bold"][ws.title] = bold
-    out["formats"][ws.title] = formats
-    out["widths"][ws.title] = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
-    out["merged"][ws.title] = sorted(str(r) for r in ws.merged_cells.ranges)
-print(json.dumps(out))
+def view(path):
+    wb = openpyxl.load_workbook(path)
+    out = {"sheets": wb.sheetnames, "cells": {}, "fills": {}, "bold": {}, "formats": {}, "widths": {}, "merged": {},
+           "entries": zipfile.ZipFile(path).namelist()}
+    for ws in wb.worksheets:
+        cells, fills, bold, formats = {}, {}, {}, {}
+        for row in ws.iter_rows():
+            for c in row:
+                v = c.value
+                if isinstance(v, (datetime.datetime, datetime.date, datetime.time)):
+                    v = v.isoformat()
+                if v is not None:
+                    cells[c.coordinate] = v
+                if c.fill is not None and c.fill.fill_type == "solid":
+                    fills[c.coordinate] = str(c.fill.fgColor.rgb)
+                if c.font is not None and c.font.b:
+                    bold[c.coordinate] = True
+                if c.number_format != "General":
+                    formats[c.coordinate] = c.number_format
+        out["cells"][ws.title] = cells
+        out["fills"][ws.title] = fills
+        out["bold"][ws.title] = bold
+        out["formats"][ws.title] = formats
+        out["widths"][ws.title] = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
+        out["merged"][ws.title] = sorted(str(r) for r in ws.merged_cells.ranges)
+    return out
+print(json.dumps([view(path) for path in sys.argv[1:]]))
 )PY";
+    std::vector<QJsonObject> views(size_t(paths.size()));
     // The system's interpreter, which carries openpyxl; a user's own may not.
     const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                                  : QStringLiteral("python3");
     QProcess process;
-    process.start(python, {QStringLiteral("-c"), QLatin1String(Script), path});
+    process.start(python, QStringList{QStringLiteral("-c"), QLatin1String(Script)} + paths);
     // Minutes, not seconds: a large workbook read while the machine builds or runs other tests takes over one.
     if (!process.waitForFinished(300000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl could not read " << path.toStdString() << ": "
+        ADD_FAILURE() << "openpyxl could not read " << paths.join(u' ').toStdString() << ": "
                       << process.readAllStandardError().toStdString();
-        return {};
+        return views;
     }
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    const QJsonArray read = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    for (qsizetype i = 0; i < read.size() && i < paths.size(); ++i)
+        views[size_t(i)] = read[i].toObject();
+    return views;
+}
+
+inline QJsonObject openpyxlView(const QString &path)
+{
+    return openpyxlViews({path}).front();
 }
 
 // A zip archive written by hand, so that a test can say exactly what each entry holds and claims.
@@ -269,6 +295,33 @@ inline QByteArray sheetWithRows(const QByteArray &rows)
 {
     return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
            rows + "</sheetData></worksheet>";
+}
+
+// The parts of a one-sheet workbook as a spreadsheet writes one that holds formulas: with the calculation
+// chain, the order in which it computes them.
+inline std::vector<ZipEntry> partsWithCalcChain(const QByteArray &sheetXml)
+{
+    std::vector<ZipEntry> parts = workbookParts(sheetXml);
+    for (ZipEntry &p : parts) {
+        if (p.name == "xl/_rels/workbook.xml.rels")
+            p.data.replace(
+                "</Relationships>",
+                R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/></Relationships>)");
+        if (p.name == "[Content_Types].xml")
+            p.data.replace(
+                "</Types>",
+                R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)");
+    }
+    parts.push_back(
+        {"xl/calcChain.xml", "<calcChain xmlns=\"" + QByteArray(MainNs) + R"("><c r="B1" i="1"/></calcChain>)"});
+    return parts;
+}
+
+inline QByteArray sheetWithFormulas(const QByteArray &rows)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+           "<worksheet xmlns=\"" +
+           QByteArray(MainNs) + R"("><dimension ref="A1:J6"/><sheetData>)" + rows + "</sheetData></worksheet>";
 }
 
 // The cases of the heavy tables are tests of their own, so that the test runs can spread them over the
