@@ -326,7 +326,10 @@ void frmMov_InventariosData::deleteEntry()
 
 void frmMov_InventariosData::ImportConteosExcel()
 {
-    QPlainTextEdit *text1 = ui::form<zText>().Text1();
+    // The list may still show a template load's refused rows.
+    zText &list = ui::form<zText>();
+    list.setListing(zText::Listing::CodesNotFound);
+    QPlainTextEdit *text1 = list.Text1();
     text1->clear();
     ShowInfo(QStringLiteral("El archivo de Excel debe contener la informacion en la hoja 1\r"
                             "La columna A tomara Ubicacion B Codigo KDX/EAN y C Cantidad\r"

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace qinv {
 
+struct TemplateLoad;
+
 namespace ui {
 class Grid;
 class ListView;
@@ -84,9 +86,9 @@ private:
     // Acts as `key`; `onList` when the key reached the line list.
     bool runKey(int key, bool onList);
     bool loadHeader();
-    // A template load that stopped: why, and from which row on nothing was
-    // added (0: no row was stopped).
-    void templateStopped(const std::exception &error, int row);
+    // A template load that stopped: why, from which row on nothing was added
+    // (0: no row was reached), and the rows it refused before.
+    void templateStopped(const std::exception &error, const TemplateLoad &load);
 
     QLabel *m_IDMovimiento;
     QLabel *m_Descripcion;

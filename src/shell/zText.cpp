@@ -11,11 +11,17 @@ namespace qinv {
 zText::zText()
 {
     setObjectName(QStringLiteral("zText"));
-    setCaption(QStringLiteral("Transacciones no Encontradas"));
+    setListing(Listing::CodesNotFound);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_text1 = ui::addNamed<QPlainTextEdit>(layout, "Text1");
     resize(ui::twips(4800), ui::twips(3600));
+}
+
+void zText::setListing(Listing listing)
+{
+    setCaption(listing == Listing::RefusedRows ? QStringLiteral("Filas Rechazadas")
+                                               : QStringLiteral("Transacciones no Encontradas"));
 }
 
 } // namespace qinv

@@ -6,9 +6,8 @@
 
 namespace qinv::traslados {
 
-TemplateLoad LoadTemplate(sheet::Sheet &sheet, int numero, int lastRow)
+void LoadTemplate(sheet::Sheet &sheet, int numero, TemplateLoad &load, int lastRow)
 {
-    TemplateLoad load;
     for (int r = 2; r <= lastRow; ++r) {
         // Ids keep Basic's rounding of the cell (12.5 is sent as 12).
         TemplateLine line;
@@ -18,7 +17,7 @@ TemplateLoad LoadTemplate(sheet::Sheet &sheet, int numero, int lastRow)
         line.lineaDua = sheet.wholeNumber(r, 4);
         line.cantidad = sheet.number(r, 5);
         if (line.idPresentacion == 0)
-            return load;
+            return;
         const QString error = readErrorText(RunSql(templateLineSql(line, numero)));
         if (!error.isEmpty()) {
             sheet.fill(r, 1, r, 5, sheet::Color::palette(6));
@@ -27,7 +26,6 @@ TemplateLoad LoadTemplate(sheet::Sheet &sheet, int numero, int lastRow)
         }
     }
     load.reachedEnd = true;
-    return load;
 }
 
 } // namespace qinv::traslados

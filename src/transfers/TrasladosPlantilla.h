@@ -22,7 +22,8 @@ struct TemplateLoad {
 // empty (a row after it is never read) or until `lastRow`. A refused row gets
 // its five cells yellow and the server's reason in column F. A cell that is
 // not a number (sheet::SheetError) and a failing statement (db::DbError) stop
-// the load where they happen; the rows sent before stay sent.
-TemplateLoad LoadTemplate(sheet::Sheet &sheet, int numero, int lastRow = kTemplateLastRow);
+// the load where they happen; the rows sent before stay sent, and `load`
+// holds those refused.
+void LoadTemplate(sheet::Sheet &sheet, int numero, TemplateLoad &load, int lastRow = kTemplateLastRow);
 
 } // namespace qinv::traslados

@@ -362,7 +362,8 @@ void frmMov_TrasladosData::ImportPlantilla()
 
 // A cancelled dialog, a cell that is no number and a failing statement end
 // the load with their description in the critical box; the rows sent before
-// stay sent, and the workbook is closed unsaved.
+// stay sent, and the workbook is closed unsaved: the rows refused before are
+// listed after the box, as the workbook holds no mark of them.
 void frmMov_TrasladosData::loadTemplate(int n)
 {
     traslados::TemplateLoad load;
@@ -372,14 +373,16 @@ void frmMov_TrasladosData::loadTemplate(int n)
         cd.ShowOpen();
         sheet::Workbook book = sheet::Workbook::open(cd.fileName);
         const BusyScope busy(this);
-        load = traslados::LoadTemplate(book.sheet(1), n);
+        traslados::LoadTemplate(book.sheet(1), n, load);
         marksSaved = ui::SaveMarkedWorkbook(book).has_value();
     } catch (const db::DbError &e) {
         if (!e.alreadyReported())
             ui::MsgBox(e.text(), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
+        ListRefusedRows(load.refused);
         return;
     } catch (const std::exception &e) {
         ui::MsgBox(sys::errorText(e), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
+        ListRefusedRows(load.refused);
         return;
     }
     if (load.reachedEnd)

@@ -414,6 +414,8 @@ TEST_F(InventariosDataTest, AWorkbookLoadMarksAndListsTheCodesNotFound)
     server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "11"}}).row({"Existe"}, {1});
     server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "11"}, {"EAN", "ZZ-9"}}).row({"Existe"}, {0});
     auto &w = openCapture();
+    // The list as a template load left it, titled for its refused rows.
+    ui::form<zText>().setListing(zText::Listing::RefusedRows);
     ui::form<zText>().Text1()->setPlainText(QStringLiteral("DE LA CARGA ANTERIOR"));
     dialogs.answer(ui::Answer::Ok).answerFile(path).answer(ui::Answer::Ok);
     key(list, Qt::Key_F2);
@@ -442,6 +444,7 @@ TEST_F(InventariosDataTest, AWorkbookLoadMarksAndListsTheCodesNotFound)
     EXPECT_EQ(missing->Text1()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).first().trimmed(),
               QStringLiteral("ZZ-9"));
     EXPECT_FALSE(missing->Text1()->toPlainText().contains(QStringLiteral("ANTERIOR")));
+    EXPECT_EQ(missing->windowTitle(), QStringLiteral("Transacciones no Encontradas"));
     shot(*missing);
 }
 

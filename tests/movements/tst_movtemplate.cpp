@@ -253,11 +253,49 @@ TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndSavesNothing)
             EXPECT_EQ(lines.size(), 1);
         }
         EXPECT_EQ(sheettest::bytesOf(path), bytes) << "the workbook is not saved";
+        EXPECT_FALSE(loadsListShown()) << "no row was refused";
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         ui::FormRegistry::destroyAll();
         processEvents();
     }
+}
+
+// A load stopped by a failing statement after a row the server refused: the stop's box says the rows before the stop
+// are in the document but for the refused one, and after the box that row, which the unsaved workbook holds no mark
+// of, is listed with the server's text.
+TEST_F(MovTemplateTest, ALoadStoppedAfterARefusedRowListsItAfterTheStopsBox)
+{
+    const QString path = workbook({{9999, 89, 15, 2, 3}, {7001, 88, 0, 0, 12.5}, {7002, 90, 0, 0, 1}});
+    const QByteArray bytes = sheettest::bytesOf(path);
+    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
+    server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "9999"}})
+        .row({"Error"}, {"LA PRESENTACION 9999 NO EXISTE"});
+    server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "7002"}})
+        .fails(QStringLiteral("Deadlock victim"));
+    auto &w = openDocument();
+    const size_t sent = server.statements().size();
+    const size_t shown = dialogs.shown().size();
+    bool listedBeforeTheBox = true;
+    dialogs.answer(ui::Answer::Ok).answerFile(path).whileNextBoxOpen([&] { listedBeforeTheBox = loadsListShown(); });
+    QTest::keyClick(child<QPushButton>(w, "cSalida"), Qt::Key_F9);
+    processEvents();
+
+    EXPECT_EQ(server.textsSince(sent),
+              QStringList({rowSql("@IdPresentacion=9999,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
+                           rowSql("@IdPresentacion=7001,@IdLote=88,@IdDua=0,@LineaDua=0,@Cantidad=12.5"),
+                           rowSql("@IdPresentacion=7002,@IdLote=90,@IdDua=0,@LineaDua=0,@Cantidad=1"),
+                           kLinesSqlMovtemplate}));
+    const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
+    ASSERT_EQ(boxes.size(), 3U);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Deadlock victim\r\nLA CARGA SE DETUVO EN LA FILA 4; LAS FILAS ANTERIORES "
+                                            "YA FUERON AGREGADAS AL DOCUMENTO, SALVO LAS RECHAZADAS, QUE SE LISTAN "
+                                            "CON SU MOTIVO"));
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+    EXPECT_FALSE(listedBeforeTheBox) << "the list comes after the stop's box";
+    EXPECT_TRUE(listsRefusedRows({{2, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}}));
+    EXPECT_EQ(sheettest::bytesOf(path), bytes) << "the workbook is not saved";
 }
 
 TEST_F(MovTemplateTest, TheLoadGoesNoFurtherThanItsLastRow)

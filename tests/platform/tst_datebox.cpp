@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,15 +27,24 @@ namespace {
 class frmFechas final : public ui::Form {
     Q_OBJECT
 public:
+    // The calendars open below their row: beside each date is what a click
+    // goes to while its calendar is open.
     frmFechas()
     {
         setObjectName(QStringLiteral("frmFechas"));
         auto *layout = new QVBoxLayout(this);
-        box = ui::addNamed<ui::DateBox>(layout, "Fecha");
+        auto *boxes = new QHBoxLayout;
+        layout->addLayout(boxes);
+        box = ui::addNamed<ui::DateBox>(boxes, "Fecha");
+        other = ui::addNamed<ui::DateBox>(boxes, "Hasta");
+        label = ui::addNamed<QLabel>(boxes, "lNota", QStringLiteral("FECHAS"));
         edit = ui::addNamed<QDateEdit>(layout, "Al");
         ui::SetSpanishCalendarPopup(edit);
+        layout->addStretch();
     }
     ui::DateBox *box;
+    ui::DateBox *other;
+    QLabel *label;
     QDateEdit *edit;
 };
 
@@ -44,35 +56,64 @@ struct Opening {
     std::function<void()> open;
 };
 
+// A key that closes an open calendar: Enter with the date it shows, the
+// others with none.
+struct Ending {
+    const char *name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool takesTheDate;
+};
+
+constexpr Ending kEndings[] = {
+    {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+    {"F4, as on a combo's open list", Qt::Key_F4, Qt::NoModifier, false},
+    {"Alt+Down, as on a combo's open list", Qt::Key_Down, Qt::AltModifier, false},
+};
+
 // The user opens the calendar and, without a click inside it, moves a day,
-// a month and a week with the keys, then ends with Enter or Escape: Enter
-// gives the date the calendar shows, Escape leaves the date as it was, and
-// the keys are back in `home` either way; with `text`, its whole text
+// a month and a week with the keys, then ends with one of kEndings: Enter
+// gives the date the calendar shows, the others leave the date as it was,
+// and the keys are back in `home` either way; with `text`, its whole text
 // selected, for the next keys to type a new date over it.
 void pickWithKeys(const Opening &opening, QWidget *home, const std::function<QDate()> &date,
                   const QLineEdit *text = nullptr)
 {
     SCOPED_TRACE(opening.name);
-    for (const int end : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
-        SCOPED_TRACE(end == Qt::Key_Return ? "Enter" : "Escape");
+    for (const Ending &end : kEndings) {
+        SCOPED_TRACE(end.name);
         ui::activate(home);
         processEvents();
         const QDate before = date();
         opening.open();
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the calendar opens";
-        for (const int key : {int(Qt::Key_Right), int(Qt::Key_PageDown), int(Qt::Key_Down), end})
+        for (const int key : {int(Qt::Key_Right), int(Qt::Key_PageDown), int(Qt::Key_Down)})
             pressKey(key);
+        pressKey(end.key, end.modifiers);
         if (QWidget *left = QApplication::activePopupWidget()) {
             ADD_FAILURE() << "the calendar stays open";
             left->close();
             processEvents();
         }
-        EXPECT_EQ(date(), end == Qt::Key_Return ? before.addDays(1).addMonths(1).addDays(7) : before);
+        EXPECT_EQ(date(), end.takesTheDate ? before.addDays(1).addMonths(1).addDays(7) : before);
         EXPECT_EQ(keyboard(), home) << "the keys are back in the date";
         if (text) {
             EXPECT_EQ(text->selectedText(), text->text()) << "the next keys replace the date";
         }
     }
+}
+
+// Where the user clicks the day `day` of the month an open calendar shows.
+QPoint dayOnCalendar(QCalendarWidget &calendar, int day)
+{
+    auto *days = calendar.findChild<QTableView *>();
+    for (int row = 1; row < days->model()->rowCount(); ++row)
+        for (int column = 0; column < days->model()->columnCount(); ++column)
+            if (cell(days, row, column) == QString::number(day))
+                return days->visualRect(days->model()->index(row, column)).center();
+    ADD_FAILURE() << "the calendar shows no day " << day;
+    return {};
 }
 
 // The calendars speak Spanish, their weeks from Sunday, also after the header
@@ -148,6 +189,63 @@ TEST_F(DateBoxTest, ACalendarOpenedByMouseOrKeyTakesTheKeysAtOnce)
         pickWithKeys(opening, w->edit, [w] { return w->edit->date(); });
         if (HasFatalFailure())
             return;
+    }
+    w->unload();
+    processEvents();
+}
+
+// A click ends an open date box's calendar too. A day clicked is taken and the
+// box's own button leaves the date, each giving the keys back to the box with
+// its text selected, as the keys that close it do. A click elsewhere leaves
+// the date and the keys where the click put them: in another box, for the
+// next keys to type there; with a label, which takes no keys, in the box as
+// they were, nothing selected for them.
+TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItPutThem)
+{
+    auto *w = new frmFechas;
+    w->showForm();
+    const struct {
+        const char *name;
+        std::function<void(QCalendarWidget &)> click;
+        QDate date;
+        ui::DateBox *keys;
+        bool selected;
+    } clicks[] = {
+        {"a day",
+         [w](QCalendarWidget &calendar) {
+             mouseClickOn(calendar.findChild<QTableView *>()->viewport(), dayOnCalendar(calendar, 15));
+         },
+         QDate(2024, 12, 15), w->box, true},
+        {"the box's own button",
+         [w](QCalendarWidget &) { clickClosingPopup(child<QToolButton>(*w->box, "btCalendario")); }, QDate(2024, 12, 5),
+         w->box, true},
+        {"into another date box", [w](QCalendarWidget &) { clickClosingPopup(w->other->editor()); }, QDate(2024, 12, 5),
+         w->other, false},
+        {"on a label", [w](QCalendarWidget &) { clickClosingPopup(w->label); }, QDate(2024, 12, 5), w->box, false},
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.name);
+        w->box->setDate(QDate(2024, 12, 5));
+        w->other->setDate(QDate(2024, 12, 20));
+        ui::activate(w->box->editor());
+        processEvents();
+        pressKey(Qt::Key_F4);
+        auto *calendar = qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
+        ASSERT_NE(calendar, nullptr);
+        c.click(*calendar);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar closes and stays closed";
+        EXPECT_EQ(w->box->date(), c.date);
+        ASSERT_EQ(keyboard(), c.keys->editor());
+        EXPECT_EQ(!c.keys->editor()->selectedText().isEmpty(), c.selected);
+
+        // The next keys replace the date of the box that holds them; the other keeps its own.
+        ui::DateBox *kept = c.keys == w->box ? w->other : w->box;
+        const QDate keptDate = kept->date();
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeOnKeyboard(QStringLiteral("10-12-2026"));
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(c.keys->text(), QStringLiteral("10-dic-2026"));
+        EXPECT_EQ(kept->date(), keptDate);
     }
     w->unload();
     processEvents();

@@ -603,4 +603,19 @@ TEST_F(IniTest, UnwritablePlaceIsLeftAsItWasAndTheWriteSaysSo)
         << "the place beside, which takes it";
 }
 
+// A write's results compared in a test show what the file holds by its name where the comparison fails.
+TEST(SavedPrinter, AFailedComparisonNamesWhatTheFileHolds)
+{
+    using qinv::sys::Saved;
+    const struct {
+        Saved saved;
+        const char *shown;
+    } cases[] = {{Saved::Yes, "Saved::Yes"},
+                 {Saved::No, "Saved::No"},
+                 {Saved::Damaged, "Saved::Damaged"},
+                 {Saved::Unconfirmed, "Saved::Unconfirmed"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(::testing::PrintToString(c.saved), c.shown);
+}
+
 } // namespace

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 #include "platform/ini/Ini.h"
 #include "platform/report/PrintSink.h"
@@ -184,6 +187,41 @@ TEST_F(ComprasTest, TheChosenTypeGoesAsTheNumberItReadsAs)
     EXPECT_EQ(server.last().text,
               QStringLiteral("EXEC vekGetCompras @OPCION = 'C', @FECHA_INICIAL='2025-06-01',@FECHA_FINAL='2025-06-18',"
                              "@IDMOVIMIENTO=14,@ESTADO='P'"));
+}
+
+// The calendar of "DE", opened by its button or by F4, closed by a click into
+// "A": the keys are in "A", so what is typed next is the end of the period,
+// and "DE" keeps its date.
+TEST_F(ComprasTest, AClickIntoTheOtherDateClosesTheCalendarAndTheKeysTypeThere)
+{
+    auto &w = openList();
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("COMPRA LOCAL"));
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } openings[] = {
+        {"its button", [&w] { mouseClickOn(child<QToolButton>(*w.FechaDel(), "btCalendario")); }},
+        {"F4", [] { pressKey(Qt::Key_F4); }},
+    };
+    for (const auto &opening : openings) {
+        SCOPED_TRACE(opening.name);
+        w.FechaDel()->setDate(QDate(2025, 6, 1));
+        w.FechaAl()->setDate(QDate(2025, 6, 18));
+        ui::activate(w.FechaDel()->editor());
+        processEvents();
+        opening.open();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the calendar opens";
+        clickClosingPopup(w.FechaAl()->editor());
+        EXPECT_EQ(keyboard(), w.FechaAl()->editor());
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeOnKeyboard(QStringLiteral("10-12-2026"));
+        pressKey(Qt::Key_Tab);
+        press(w, "cConsultar");
+        EXPECT_EQ(server.last().text, QStringLiteral("EXEC vekGetCompras @OPCION = 'C', @FECHA_INICIAL='2025-06-01',"
+                                                     "@FECHA_FINAL='2026-12-10',@IDMOVIMIENTO=12,@ESTADO='P'"));
+        EXPECT_EQ(w.FechaDel()->text(), QStringLiteral("01-jun-2025"));
+        EXPECT_EQ(w.FechaAl()->text(), QStringLiteral("10-dic-2026"));
+    }
 }
 
 TEST_F(ComprasTest, TheListStartsOnTheFirstOfTheMonth)

@@ -419,4 +419,42 @@ TEST_F(RevalorizacionesTest, TheRefusedRowsOfANewCostTemplateAreToldWhetherOrNot
     }
 }
 
+// A row whose statement fails does not stop the load: its box is shown, the row is refused with the server's text
+// and the load goes on, its end telling every refused row, the one before included, as any load's end tells them.
+TEST_F(RevalorizacionesTest, AFailingRowIsRefusedWithTheOthersAndTheLoadGoesOn)
+{
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}}).row({"Error"}, {""});
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "9999"}})
+        .row({"Error"}, {"LA PRESENTACION 9999 NO EXISTE"});
+    server.on(QStringLiteral("vekSetRevalorizaciones"), {{"Opcion", "2"}, {"IdPresentacion", "206"}})
+        .fails(QStringLiteral("Deadlock victim"));
+    for (const MarksSave &c : kMarksSaves) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("costos.xlsx"));
+        sheet::Workbook::fromRows({"SKU", "Costo"}, {{9999, 3}, {206, 1}, {207, 2}, {0, 9}}).saveAs(path);
+        const QByteArray bytes = sheettest::bytesOf(path);
+        auto &w = ui::form<frmMov_RevalorizacionesDet>();
+        w.setTag(QStringLiteral("41"));
+        w.showForm();
+        processEvents();
+        const size_t sent = server.statements().size();
+        const size_t shown = dialogs.shown().size();
+        dialogs.answer(ui::Answer::Ok).answerFile(path);
+        c.around(folder.path(), path, [&] { press(w, "P"); });
+
+        EXPECT_EQ(server.textsSince(sent).size(), 4) << "the three rows, then the lines";
+        std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
+        ASSERT_GE(boxes.size(), 3U);
+        EXPECT_EQ(boxes[2].text, QStringLiteral("Deadlock victim"));
+        EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+        boxes.erase(boxes.begin() + 2);
+        expectTemplateLoadEnded(
+            std::move(boxes), c, path, bytes,
+            {{2, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}, {3, QStringLiteral("Deadlock victim")}}, 3);
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
+}
+
 } // namespace

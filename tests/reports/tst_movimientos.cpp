@@ -134,6 +134,49 @@ TEST_F(MovimientosTest, TheDatesCalendarsOpenAndChooseWithTheKeys)
                              "'2025-03-20', @IDMOVIMIENTO=5, @IDBODEGA='01', @TIPO='P'"));
 }
 
+// Beside Enter and Escape: F4 and Alt+Down close an open calendar as they
+// close a combo's list, the date as it opened though Qt's calendar gave it
+// each day the arrows moved to, and the keys back in the date; a click into
+// the other date closes it and the keys go there, its own date as it was.
+TEST_F(MovimientosTest, TheDatesCalendarsCloseByTheirOpeningKeysAndByAClickElsewhere)
+{
+    auto &w = openFilter();
+    fInicial->setDate(QDate(2025, 3, 1));
+    fFinal->setDate(QDate(2025, 3, 20));
+    const struct {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        int key;
+    } closings[] = {{"F4", Qt::NoModifier, Qt::Key_F4}, {"Alt+Down", Qt::AltModifier, Qt::Key_Down}};
+    for (const auto &closing : closings) {
+        SCOPED_TRACE(closing.name);
+        ui::activate(fFinal);
+        processEvents();
+        pressKey(Qt::Key_F4);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the calendar opens";
+        pressKey(Qt::Key_PageDown);
+        pressKey(Qt::Key_Right);
+        pressKey(closing.key, closing.modifiers);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar closes";
+        EXPECT_EQ(fFinal->date(), QDate(2025, 3, 20));
+        EXPECT_EQ(keyboard(), fFinal);
+    }
+
+    ui::activate(fFinal);
+    processEvents();
+    pressKey(Qt::Key_F4);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    clickClosingPopup(fInicial);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(keyboard(), fInicial);
+    pressKey(Qt::Key_Home);
+    pressKey(Qt::Key_Up);
+    child<QPushButton>(w, "cImprimir")->click();
+    EXPECT_EQ(server.calls(QStringLiteral("vekRepMovInv")).back().text,
+              QStringLiteral("Exec vekRepMovInv @OPCION='A', @FECHA_INICIAL = '2025-03-02', @FECHA_FINAL = "
+                             "'2025-03-20', @IDMOVIMIENTO=5, @IDBODEGA='01', @TIPO='P'"));
+}
+
 TEST_F(MovimientosTest, LayoutHasOneGreyHeaderBlockPerDocument)
 {
     auto &w = openFilter();

@@ -54,10 +54,37 @@ inline constexpr MarksSave kMarksSaves[] = {
      }},
 };
 
-// Whether a template load that refused `refused` (each row as the sheet numbers it, and the server's text) told them
-// in `box`, the box after "Carga finalizada": with its marks saved, the error box that sends the user to the template;
-// with them not saved, the error box that the template holds no mark, and the loads' list (zText) shown with each
-// refused row and its text.
+// Whether the loads' list (zText) is shown, titled for the rows a template load refused, with each of `refused` (the
+// row as the sheet numbers it, and the server's text) on a line of its own.
+inline ::testing::AssertionResult listsRefusedRows(const std::vector<std::pair<int, QString>> &refused)
+{
+    const zText *list = ui::FormRegistry::find<zText>();
+    if (!list || !list->isVisible())
+        return ::testing::AssertionFailure() << "the refused rows are not listed";
+    if (list->windowTitle() != QStringLiteral("Filas Rechazadas"))
+        return ::testing::AssertionFailure()
+               << "the list of the refused rows is titled \"" << list->windowTitle().toStdString() << '"';
+    QStringList lines;
+    for (const auto &[row, reason] : refused)
+        lines << QStringLiteral("Fila %1: %2").arg(QString::number(row), reason);
+    const QString listed = list->Text1()->toPlainText();
+    if (listed != lines.join(QLatin1Char('\n')))
+        return ::testing::AssertionFailure() << "the list says\n"
+                                             << listed.toStdString() << "\nnot\n"
+                                             << lines.join(QLatin1Char('\n')).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Whether the loads' list is shown.
+inline bool loadsListShown()
+{
+    const zText *list = ui::FormRegistry::find<zText>();
+    return list && list->isVisible();
+}
+
+// Whether a template load that refused `refused` told them in `box`, the box after "Carga finalizada": with its marks
+// saved, the error box that sends the user to the template; with them not saved, the error box that the template
+// holds no mark, and the loads' list shown with each refused row and its text (listsRefusedRows).
 inline ::testing::AssertionResult toldRefusedRows(const Box &box, const std::vector<std::pair<int, QString>> &refused,
                                                   bool marksSaved)
 {
@@ -68,22 +95,10 @@ inline ::testing::AssertionResult toldRefusedRows(const Box &box, const std::vec
         return ::testing::AssertionFailure()
                << "the box \"" << box.title.toStdString() << "\" (icon " << int(box.icon) << ") says\n  "
                << box.text.toStdString() << "\nnot an error box saying\n  " << text.toStdString();
-    const zText *list = ui::FormRegistry::find<zText>();
-    const bool listShown = list && list->isVisible();
     if (marksSaved)
-        return listShown ? ::testing::AssertionFailure() << "the rows are listed though the template shows them"
-                         : ::testing::AssertionSuccess();
-    if (!listShown)
-        return ::testing::AssertionFailure() << "the refused rows are not listed";
-    QStringList lines;
-    for (const auto &[row, reason] : refused)
-        lines << QStringLiteral("Fila %1: %2").arg(QString::number(row), reason);
-    const QString listed = list->Text1()->toPlainText();
-    if (listed != lines.join(QLatin1Char('\n')))
-        return ::testing::AssertionFailure() << "the list says\n"
-                                             << listed.toStdString() << "\nnot\n"
-                                             << lines.join(QLatin1Char('\n')).toStdString();
-    return ::testing::AssertionSuccess();
+        return loadsListShown() ? ::testing::AssertionFailure() << "the rows are listed though the template shows them"
+                                : ::testing::AssertionSuccess();
+    return listsRefusedRows(refused);
 }
 
 // What a template load that refused `refused` showed and left, from its file dialog on (`boxes`, the second being the

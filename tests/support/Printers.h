@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/Sys.h"
+
 // Readable Qt values in test failures, where GoogleTest would show their bytes. Every test program gets them
 // through its precompiled header; a std::map or std::vector of them is printed element by element with these.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -50,3 +52,27 @@ template <class K, class V> void PrintTo(const QMap<K, V> &m, std::ostream *os)
     }
     *os << (m.isEmpty() ? "}" : " }");
 }
+
+// The program's own values. GoogleTest finds a printer beside the type it prints, so these stay in its namespace.
+namespace qinv::sys {
+
+inline void PrintTo(Saved saved, std::ostream *os)
+{
+    switch (saved) {
+    case Saved::Yes:
+        *os << "Saved::Yes";
+        return;
+    case Saved::No:
+        *os << "Saved::No";
+        return;
+    case Saved::Damaged:
+        *os << "Saved::Damaged";
+        return;
+    case Saved::Unconfirmed:
+        *os << "Saved::Unconfirmed";
+        return;
+    }
+    *os << "Saved(" << int(saved) << ')';
+}
+
+} // namespace qinv::sys

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -246,6 +247,26 @@ void pressKeyOpeningABox(FakeDialogs &dialogs, int key)
 void mouseClickOn(QWidget *control, QPoint at)
 {
     QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    processEvents();
+}
+
+void clickClosingPopup(QWidget *control, QPoint at)
+{
+    const QPointer<QWidget> popup = QApplication::activePopupWidget();
+    if (!popup) {
+        ADD_FAILURE() << "no pop-up is open";
+        return;
+    }
+    const QPoint global = control->mapToGlobal(at.isNull() ? control->rect().center() : at);
+    QWindow *window = control->window()->windowHandle();
+    const QPoint onWindow = window->mapFromGlobal(global);
+    QTest::mousePress(window, Qt::LeftButton, {}, onWindow);
+    if (popup && popup->isVisible())
+        ADD_FAILURE() << "the click leaves the pop-up open";
+    else if (popup && !popup->testAttribute(Qt::WA_NoMouseReplay) && !popup->geometry().contains(global))
+        if (QWidget *under = QApplication::widgetAt(global))
+            QTest::mousePress(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onWindow);
     processEvents();
 }
 

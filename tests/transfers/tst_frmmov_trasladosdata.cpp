@@ -498,6 +498,7 @@ TEST_F(TrasladosDataTest, ATextInANumberColumnStopsTheLoadWithTheRowsBeforeItSen
     EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_EQ(box.icon, ui::Icon::Critical);
     EXPECT_TRUE(box.text.contains(QStringLiteral("C3"))) << box.text.toStdString();
+    EXPECT_FALSE(loadsListShown()) << "no row was refused";
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(sheettest::bytesOf(path), before);
@@ -520,8 +521,40 @@ TEST_F(TrasladosDataTest, ACancelledOpenDialogOrAFailingStatementEndsTheLoadInTh
     EXPECT_EQ(box.text, QStringLiteral("Timeout expired"));
     EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_EQ(box.icon, ui::Icon::Critical);
+    EXPECT_FALSE(loadsListShown()) << "no row was refused";
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A load stopped by a failing statement after a row the server refused: the stop's box, and after it that row, which
+// the unsaved workbook holds no mark of, listed with the server's text.
+TEST_F(TrasladosDataTest, ALoadStoppedAfterARefusedRowListsItAfterTheStopsBox)
+{
+    const QString path = writeTemplate(dir.filePath(QStringLiteral("carga.xlsx")),
+                                       {{9999, 5, 8, 3, 2.5}, {345, 67, 0, 0, 10}, {346, 68, 0, 0, 1}});
+    const QByteArray before = sheettest::bytesOf(path);
+    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {QString()});
+    server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "9999"}})
+        .row({"Error"}, {QStringLiteral("LA PRESENTACION 9999 NO EXISTE")});
+    server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "346"}})
+        .fails(QStringLiteral("Deadlock victim"));
+    auto &w = openEditor();
+    bool listedBeforeTheBox = true;
+    dialogs.answer(ui::Answer::Ok).answerFile(path).whileNextBoxOpen([&] { listedBeforeTheBox = loadsListShown(); });
+
+    key(&w, Qt::Key_F9);
+
+    EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03, templateLine(9999, 5, 8, 3, "2.5"),
+                                            templateLine(345, 67, 0, 0, "10"), templateLine(346, 68, 0, 0, "1")}));
+    const std::vector<Box> &boxes = dialogs.shown();
+    ASSERT_EQ(boxes.size(), 3U);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Deadlock victim"));
+    EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
+    EXPECT_FALSE(listedBeforeTheBox) << "the list comes after the stop's box";
+    EXPECT_TRUE(listsRefusedRows({{2, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}}));
+    EXPECT_EQ(sheettest::bytesOf(path), before) << "the workbook is not saved";
+    EXPECT_TRUE(w.isEnabled());
 }
 
 TEST_F(TrasladosDataTest, TheLoadRoundsIdsAsBasicAndStopsAtItsLastRow)
@@ -530,7 +563,8 @@ TEST_F(TrasladosDataTest, TheLoadRoundsIdsAsBasicAndStopsAtItsLastRow)
                                        {{12.5, 13.5, 0, 0, 0.125}, {346, 68, 0, 0, 1}, {347, 69, 0, 0, 1}});
     server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {QString()});
     sheet::Workbook book = sheet::Workbook::open(path);
-    const traslados::TemplateLoad load = traslados::LoadTemplate(book.sheet(1), 12, 3);
+    traslados::TemplateLoad load;
+    traslados::LoadTemplate(book.sheet(1), 12, load, 3);
     EXPECT_TRUE(load.reachedEnd);
     EXPECT_TRUE(load.refused.empty());
     EXPECT_EQ(server.texts(), (QStringList{templateLine(12, 14, 0, 0, "0.125"), templateLine(346, 68, 0, 0, "1")}));
@@ -539,7 +573,8 @@ TEST_F(TrasladosDataTest, TheLoadRoundsIdsAsBasicAndStopsAtItsLastRow)
     server.clear();
     const QString empty = writeTemplate(dir.filePath(QStringLiteral("vacia.xlsx")), {{QVariant(), 1, 1, 1, 1}});
     sheet::Workbook none = sheet::Workbook::open(empty);
-    const traslados::TemplateLoad nothing = traslados::LoadTemplate(none.sheet(1), 12);
+    traslados::TemplateLoad nothing;
+    traslados::LoadTemplate(none.sheet(1), 12, nothing);
     EXPECT_FALSE(nothing.reachedEnd);
     EXPECT_TRUE(server.texts().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/DateBox.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QToolButton>
 
 #include "platform/format/VbFormat.h"
@@ -29,12 +31,45 @@ bool OpensCalendar(const QEvent *event)
            (key->key() == Qt::Key_Down && modifiers & Qt::AltModifier);
 }
 
+// The days of a calendar: the control that holds its keys while it is open.
+QAbstractItemView *CalendarDays(const QCalendarWidget *calendar)
+{
+    return calendar->findChild<QTableView *>();
+}
+
+// The date box's calendar is a pop-up by itself. Qt's calendar keeps every
+// press that reaches it from being passed on, as it may inside a date edit's
+// pop-up, which no press outside reaches: here the press outside that closes
+// it goes on to what it falls on, so that a click into another box puts the
+// keys there, as after a combo's list. A press on the box's own button only
+// closes it, as a combo's arrow closes its list.
+class DateCalendar final : public QCalendarWidget {
+public:
+    DateCalendar(QWidget *opener, QWidget *parent) : QCalendarWidget(parent), m_opener(opener) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint())) {
+            QCalendarWidget::mousePressEvent(event);
+            return;
+        }
+        const QPoint onOpener = m_opener->mapFromGlobal(event->globalPosition().toPoint());
+        setAttribute(Qt::WA_NoMouseReplay, m_opener->rect().contains(onOpener));
+        QWidget::mousePressEvent(event);
+    }
+
+private:
+    QWidget *m_opener;
+};
+
 // Qt opens a date edit's calendar from a click on its arrow only, and has no
 // call that opens it: the keys click the arrow, so that the calendar opens as
 // the mouse opens it, on the edit's date, placed and focused by Qt itself.
 // Qt's calendar gives the edit each day the arrows move to, and Escape kept
 // the last of them: Escape puts back the date the calendar opened on, as it
-// leaves a date box's date.
+// leaves a date box's date. The keys that open it close it as Escape does, as
+// they close a combo's list; Qt's calendar took Alt+Down for a week down.
 class CalendarPopupKeys final : public QObject {
 public:
     explicit CalendarPopupKeys(QDateTimeEdit *edit)
@@ -42,6 +77,8 @@ public:
     {
         edit->installEventFilter(this);
         m_popup->installEventFilter(this);
+        if (QAbstractItemView *days = CalendarDays(edit->calendarWidget()))
+            days->installEventFilter(this);
     }
 
 protected:
@@ -55,7 +92,14 @@ protected:
                 m_edit->setDate(m_opened);
             return false;
         }
-        if (watched != m_edit || !OpensCalendar(event) || !m_edit->calendarPopup() || m_edit->isReadOnly())
+        if (watched != m_edit) {
+            if (!OpensCalendar(event))
+                return false;
+            m_edit->setDate(m_opened);
+            m_popup->close();
+            return true;
+        }
+        if (!OpensCalendar(event) || !m_edit->calendarPopup() || m_edit->isReadOnly())
             return false;
         QStyleOptionComboBox option;
         option.initFrom(m_edit);
@@ -123,11 +167,27 @@ bool DateBox::eventFilter(QObject *watched, QEvent *event)
         showCalendar();
         return true;
     }
-    // Closed with a date or without one, the calendar gives the keys back to the box with its text selected, so
-    // that the next keys type a new date over it.
-    if (watched == m_calendar && event->type() == QEvent::Hide) {
-        m_edit->setFocus(Qt::PopupFocusReason);
-        m_edit->selectAll();
+    // The keys that open the calendar close it from its days, with the date as it was.
+    if (watched != m_edit && watched != m_calendar && OpensCalendar(event)) {
+        m_calendar->hide();
+        return true;
+    }
+    if (watched == m_calendar) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto *press = static_cast<QMouseEvent *>(event);
+            const QPoint onButton = m_button->mapFromGlobal(press->globalPosition().toPoint());
+            m_clickedElsewhere =
+                !m_calendar->rect().contains(press->position().toPoint()) && !m_button->rect().contains(onButton);
+        } else if (event->type() == QEvent::Hide) {
+            // Closed by its keys, a day or the box's button, with a date or without one, the calendar gives the keys
+            // back to the box with its text selected, so that the next keys type a new date over it. A click
+            // elsewhere leaves the keys where the click put them.
+            if (!m_clickedElsewhere) {
+                m_edit->setFocus(Qt::PopupFocusReason);
+                m_edit->selectAll();
+            }
+            m_clickedElsewhere = false;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -143,13 +203,14 @@ void DateBox::showCalendar()
             return;
     }
     if (!m_calendar) {
-        m_calendar = new QCalendarWidget(this);
+        m_calendar = new DateCalendar(m_button, this);
         m_calendar->setWindowFlags(Qt::Popup);
         m_calendar->setObjectName(QStringLiteral("Calendario"));
         SpeakSpanish(m_calendar);
         connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::takeCalendarDate);
         connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::takeCalendarDate);
         m_calendar->installEventFilter(this);
+        CalendarDays(m_calendar)->installEventFilter(this);
     }
     // A date typed and not yet taken is the one the calendar opens on.
     takeTypedText();

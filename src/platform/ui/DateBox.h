@@ -13,8 +13,9 @@ namespace qinv::ui {
 // A date picker that shows its date as "dd-MMM-yyyy" with the program's own
 // Spanish month table, whatever the workstation's locale. The date is typed
 // (any of the forms the program reads back) or chosen in a calendar, which
-// its button, F4 or Alt+Down opens, as a combo's list opens; a typed text
-// that is no date gives the last date back. It always holds a date.
+// its button, F4 or Alt+Down opens and closes again, as a combo's list opens
+// and closes; a typed text that is no date gives the last date back. It
+// always holds a date.
 class DateBox final : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ private:
     QLineEdit *m_edit;
     QToolButton *m_button;
     QCalendarWidget *m_calendar = nullptr;
+    // The last press on the open calendar fell outside it and its button.
+    bool m_clickedElsewhere = false;
 };
 
 // A calendar the user picks a date in speaks Spanish ("diciembre", "lun") and
@@ -48,8 +51,9 @@ private:
 void SpeakSpanish(QCalendarWidget *calendar);
 
 // Gives `edit` its calendar pop-up, in Spanish, which F4 and Alt+Down open
-// as they open a combo's list and a date box's calendar; Escape closes it
-// leaving the date it opened on, as a date box's calendar does.
+// and close as they open and close a combo's list and a date box's calendar;
+// Escape, F4 and Alt+Down close it leaving the date it opened on, as a date
+// box's calendar does.
 void SetSpanishCalendarPopup(QDateTimeEdit *edit);
 
 } // namespace qinv::ui
