@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -45,10 +48,10 @@ inline void putBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// The files in a folder, hidden ones too: what a save left beside the workbook.
+// The files and folders in a folder, hidden ones too: what a save left beside the workbook.
 inline QStringList filesIn(const QTemporaryDir &dir)
 {
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // What a save that ought to be refused says: the refusal's text, or "saved" where nothing refused it.
@@ -222,6 +225,34 @@ inline QByteArray zipOf(const std::vector<ZipEntry> &entries)
     le32(out, quint32(body.size()));
     le16(out, 0);
     return out;
+}
+
+// The package of `entries` made exactly `size` bytes long by an entry no part names, stored as it is; a failure
+// where they take more.
+inline QByteArray zipOfSize(std::vector<ZipEntry> entries, qint64 size)
+{
+    const QByteArray name = "docProps/relleno.bin";
+    // A stored entry takes its bytes, its name twice and 76 bytes of its two headers.
+    const qint64 padding = size - zipOf(entries).size() - 76 - 2 * name.size();
+    if (padding < 0) {
+        ADD_FAILURE() << "the package takes more than " << size << " bytes";
+        return {};
+    }
+    entries.push_back({name, QByteArray(qsizetype(padding), ' '), false});
+    return zipOf(entries);
+}
+
+// Writes `bytes`, as many as the file holds, over the file at `path` in place and gives it back the time it was last
+// written: a change neither its size nor its time show, as only a program that meant to hide it would make.
+inline void rewriteUnseen(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before = {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    ASSERT_EQ(qint64(before.st_size), bytes.size()) << "the file keeps its size";
+    putBytes(path, bytes);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
 }
 
 inline const char *const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
