@@ -393,7 +393,7 @@ void SaveTarget::replace()
     // was, is the workbook read itself, whose owner and mode are not this save's to change.
     std::optional<FileStamp> stamp = stampOfOpen(made);
     if (!stamp || (m_linked && stamp->device == m_linked->device && stamp->inode == m_linked->inode))
-        refuse(kCannotWrite + QStringLiteral("el archivo nuevo no se escribió"));
+        refuse(QStringLiteral("el libro nuevo no llegó a escribirse"));
     if (m_found) {
         keepOwnerAndMode(made.handle());
     } else {

@@ -133,13 +133,12 @@ public:
     // other sheets, formats, column widths. A legacy .xls is saved instead as a new .xlsx beside it
     // (an unused name: "Plantilla.xlsx", else "Plantilla (2).xlsx", ...), which the workbook then
     // belongs to. Returns the path written. As a spreadsheet program warns of a file changed since it
-    // was opened, the save is refused when the file there is no longer the one read or last saved, as it
-    // was then: another file put in its place, the file written since, a link led elsewhere.
-    // Saved, a file keeps its owner, group and mode (a new one gets the mode any new file gets);
-    // a path that is not a regular file is refused, for saveAs too.
+    // was opened, the save is refused where the file there is no longer the one read or last saved, as
+    // it was then: another file moved in its place, the file written since, its link led elsewhere.
     QString save();
-    // Saves to `path`, which the workbook then belongs to. A file there is replaced only once the new
-    // one is whole.
+    // Saves to `path`, which the workbook then belongs to; a file there is replaced once the new one is
+    // whole. Both keep a file's owner, group and mode (a new file gets the mode any new file gets) and
+    // refuse a path that is not a regular file.
     void saveAs(const QString &path);
     // Saves to `fileName` (".xlsx" added when missing) in a new folder of its own under the system's
     // temporary folder, so that the name the user sees is the one given; returns the path.

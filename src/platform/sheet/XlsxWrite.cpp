@@ -836,6 +836,7 @@ void writeWholeWorkbook(BookData &book, SaveTarget &target)
 void updateWorkbookPackage(BookData &book, SaveTarget &target)
 {
     const QString &path = target.path();
+    // Without a stamp of the file read, nothing tells that the parts it keeps are those read.
     if (!book.held)
         target.refuseUnlessHeld(book.held);
     const HeldFile base = *book.held;
