@@ -71,7 +71,7 @@ QByteArray workbookWith(int sku)
                                            R"(<row r="2"><c r="A2"><v>)" +
                                            QByteArray::number(n) + "</v></c></row>"));
     };
-    return zipOfSize(parts(sku), zipOf(parts(999999)).size() + 200);
+    return paddedTo(zipOf(parts(sku)), zipOf(parts(999999)).size() + 200);
 }
 
 qint32 skuIn(const QString &file)

@@ -293,14 +293,14 @@ TEST(SheetOrderTest, ASheetFoundOutOfOrderWhenSavedIsRefused)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("cambiado.xlsx"));
-    const std::vector<ZipEntry> read = workbookParts(sheetWithRows(R"(<row r="3"><c r="A3"><v>3</v></c></row>)"));
-    const std::vector<ZipEntry> written = workbookParts(
-        sheetWithRows(R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"/></row>)"));
-    const qint64 size = std::max(zipOf(read).size(), zipOf(written).size()) + 200;
-    putBytes(path, zipOfSize(read, size));
+    const QByteArray read = zipOf(workbookParts(sheetWithRows(R"(<row r="3"><c r="A3"><v>3</v></c></row>)")));
+    const QByteArray written = zipOf(workbookParts(
+        sheetWithRows(R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"/></row>)")));
+    const qint64 size = std::max(read.size(), written.size());
+    putBytes(path, paddedTo(read, size));
     sheet::Workbook wb = sheet::Workbook::open(path);
     markRowThree(wb.sheet(1));
-    const QByteArray changed = zipOfSize(written, size);
+    const QByteArray changed = paddedTo(written, size);
     rewriteUnseen(path, changed);
     EXPECT_EQ(refusalOf([&] { wb.save(); }), cannotSave(path, QStringLiteral("la hoja Hoja1 ya no está como se leyó")));
     EXPECT_TRUE(bytesOf(path) == changed);

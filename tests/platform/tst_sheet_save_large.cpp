@@ -239,10 +239,12 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("plantilla.xlsx"));
     const QByteArray sheetXml = paddedSheet(sheet::detail::MaxWholePart + 2 * MB, 4 * MB);
-    const QByteArray cutXml = QByteArray(sheetXml).replace("</worksheet>", "");
+    QByteArray original = zipOf(styledParts(sheetXml));
+    QByteArray damaged = zipOf(styledParts(QByteArray(sheetXml).replace("</worksheet>", "")));
     // Both of a size: the damaged one is written in place of the other as a change the save cannot tell.
-    const qint64 size = std::max(zipOf(styledParts(sheetXml)).size(), zipOf(styledParts(cutXml)).size()) + 200;
-    const QByteArray original = zipOfSize(styledParts(sheetXml), size);
+    const qint64 size = std::max(original.size(), damaged.size());
+    original = paddedTo(original, size);
+    damaged = paddedTo(damaged, size);
     putBytes(path, original);
     sheet::Workbook wb = sheet::Workbook::open(path);
     mark(wb.sheet(1));
@@ -282,7 +284,7 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
          cannotSave(path, QStringLiteral(
                               "no se pudo poner el archivo nuevo en lugar del anterior: no hay permiso de acceso"))},
         {"a sheet damaged since it was read, past where the save had written, its file's size and time kept",
-         [&] { rewriteUnseen(path, zipOfSize(styledParts(cutXml), size)); }, [&] { wb.save(); },
+         [&] { rewriteUnseen(path, damaged); }, [&] { wb.save(); },
          QStringLiteral("El libro de Excel está dañado: %1 (el contenido termina antes de tiempo, en %2)")
              .arg(QDir::toNativeSeparators(path), QString::fromLatin1(SheetPart))},
     };

@@ -227,19 +227,20 @@ inline QByteArray zipOf(const std::vector<ZipEntry> &entries)
     return out;
 }
 
-// The package of `entries` made exactly `size` bytes long by an entry no part names, stored as it is; a failure
-// where they take more.
-inline QByteArray zipOfSize(std::vector<ZipEntry> entries, qint64 size)
+// The package `zip`, as zipOf writes it, made exactly `size` bytes long by a comment of the archive's own (at most
+// 65,535 bytes); a failure where it takes more.
+inline QByteArray paddedTo(QByteArray zip, qint64 size)
 {
-    const QByteArray name = "docProps/relleno.bin";
-    // A stored entry takes its bytes, its name twice and 76 bytes of its two headers.
-    const qint64 padding = size - zipOf(entries).size() - 76 - 2 * name.size();
-    if (padding < 0) {
-        ADD_FAILURE() << "the package takes more than " << size << " bytes";
-        return {};
+    const qint64 comment = size - zip.size();
+    if (comment < 0 || comment > 0xFFFF) {
+        ADD_FAILURE() << "a package of " << zip.size() << " bytes cannot be padded to " << size;
+        return zip;
     }
-    entries.push_back({name, QByteArray(qsizetype(padding), ' '), false});
-    return zipOf(entries);
+    // The comment's length ends the archive's last record.
+    zip[zip.size() - 2] = char(comment & 0xFF);
+    zip[zip.size() - 1] = char(comment >> 8);
+    zip.append(QByteArray(qsizetype(comment), ' '));
+    return zip;
 }
 
 // Writes `bytes`, as many as the file holds, over the file at `path` in place and gives it back the time it was last
