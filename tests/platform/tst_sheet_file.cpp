@@ -23,6 +23,7 @@
 #include "platform/sheet/SaveTarget.h"
 #include "platform/sheet/Workbook.h"
 #include "support/FileAccessAs.h"
+#include "support/FileSizeLimit.h"
 #include "tst_sheet_support.h"
 
 // Which file a save writes and as what: only the file the workbook was read from, as it was read; with the owner,
@@ -474,6 +475,52 @@ TEST_F(SheetFileTest, ASavedWorkbookKeepsItsOwnerGroupAndMode)
             EXPECT_EQ(left, c.throughLink ? QStringList({QStringLiteral("enlace.xlsx"), QStringLiteral("libro.xlsx")})
                                           : QStringList{QStringLiteral("libro.xlsx")});
         }
+    }
+}
+
+// Where the system refuses to link the workbook beside its new place (here: a workbook the saver may read but not
+// write, which the system links for its owner alone), it is copied there: saved as another, it is whole and marked,
+// and a copy cut short says why, leaving no file anywhere.
+TEST_F(SheetFileTest, AWorkbookThatCannotBeLinkedIsCopied)
+{
+    if (QFile(QStringLiteral("/proc/sys/fs/protected_hardlinks")).open(QIODevice::ReadOnly) &&
+        bytesOf(QStringLiteral("/proc/sys/fs/protected_hardlinks")).trimmed() != "1")
+        GTEST_SKIP() << "the system links any file for anyone";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString source = path("origen.xlsx");
+    std::vector<QVariantList> rows;
+    for (int row = 1; row <= 2000; ++row)
+        rows.push_back({100000 + row, QStringLiteral("Presentación %1").arg(row * 7919 % 1000)});
+    sheet::Workbook::fromRows({QStringLiteral("IdPresentacion"), QStringLiteral("Nombre")}, rows).saveAs(source);
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0644), 0);
+    const QByteArray sourceBytes = bytesOf(source);
+    ASSERT_GT(sourceBytes.size(), 8192);
+    const QString copy = path("copia.xlsx");
+    for (const bool cutShort : {true, false}) {
+        SCOPED_TRACE(cutShort ? "the disk fills" : "saved");
+        sheet::Workbook wb = sheet::Workbook::open(source);
+        markRowTwo(wb);
+        const QString refusal = refusalOf([&] {
+            const qinv::test::FileAccessAs user(1234, 2345);
+            ASSERT_TRUE(user.isSet());
+            std::optional<qinv::test::FileSizeLimit> disk;
+            if (cutShort)
+                disk.emplace(8192);
+            wb.saveAs(copy);
+        });
+        EXPECT_EQ(bytesOf(source), sourceBytes);
+        if (cutShort) {
+            EXPECT_EQ(refusal, cannotSave(copy, QStringLiteral("no se pudo escribir el archivo temporal: el archivo "
+                                                               "pasa del tamaño que el disco o el sistema permiten")));
+            EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("origen.xlsx")});
+            continue;
+        }
+        EXPECT_EQ(refusal, QStringLiteral("saved"));
+        sheet::Workbook back = sheet::Workbook::open(copy);
+        EXPECT_EQ(back.sheet(1).text(2, 2), QString::fromUtf8(Mark));
+        EXPECT_EQ(back.sheet(1).wholeNumber(2001, 1), 102000);
+        EXPECT_EQ(statOf(copy).st_uid, uid_t(1234));
+        EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("copia.xlsx"), QStringLiteral("origen.xlsx")}));
     }
 }
 

@@ -369,10 +369,15 @@ void SaveTarget::copy(const HeldFile &base, QFile &to)
         }
         if (got == 0)
             break;
-        errno = 0;
-        if (to.write(chunk.constData(), got) != got) {
-            const int number = errno;
-            refuse(kCannotWriteTemporary + sys::fileErrorText(to, number));
+        // Until a write takes nothing: the one that fails says why, where a write cut short by a full disk does not.
+        for (qint64 written = 0; written < got;) {
+            errno = 0;
+            const qint64 taken = to.write(chunk.constData() + written, got - written);
+            if (taken <= 0) {
+                const int number = errno;
+                refuse(kCannotWriteTemporary + sys::fileErrorText(to, number));
+            }
+            written += taken;
         }
         copied += got;
     }
