@@ -537,7 +537,7 @@ TEST_F(SheetTest, MarksOfALegacyWorkbookThatCannotBeWrittenBesideItAreToldAsNotW
     EXPECT_EQ(box.icon, ui::Icon::Critical);
     dialogs.verify();
     EXPECT_EQ(bytesOf(file), original);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("legacy.xls")});
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("legacy.xls")});
     EXPECT_TRUE(wb.isLegacy()) << "a later save still goes beside the legacy file";
     EXPECT_EQ(wb.path(), file);
 }
@@ -597,8 +597,8 @@ TEST(ZipFailureTest, LibzipsCodesAreWordedInSpanishWithTheSystemsReason)
     }
 }
 
-// libzip writes the package beside the file and renames it over it: in a folder the user may not write in,
-// the user reads why in Spanish, for a new workbook and for one updated in place alike.
+// The package is made beside the file and renamed over it: in a folder the user may not write in, the user reads why
+// in Spanish, for a new workbook, for one updated in place and for one saved as another already there alike.
 TEST_F(SheetTest, SavingInAFolderTheUserMayNotWriteInSaysWhyInSpanish)
 {
     // Every user reaches the folder; only root may write in it.
@@ -609,10 +609,15 @@ TEST_F(SheetTest, SavingInAFolderTheUserMayNotWriteInSaysWhyInSpanish)
     sheet::Workbook updated = sheet::Workbook::open(existing);
     updated.sheet(1).setNumber(2, 1, 102);
     sheet::Workbook created = sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}});
+    const QString source = path("origen.xlsx");
+    sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{201}}).saveAs(source);
+    sheet::Workbook copied = sheet::Workbook::open(source);
+    copied.sheet(1).setNumber(2, 1, 202);
     const QString name = path("nuevo.xlsx");
     const std::pair<QString, std::function<void()>> saves[] = {
         {name, [&] { created.saveAs(name); }},
         {existing, [&] { updated.save(); }},
+        {existing, [&] { copied.saveAs(existing); }},
     };
     for (const auto &[target, save] : saves) {
         SCOPED_TRACE(target.toStdString());
@@ -621,7 +626,7 @@ TEST_F(SheetTest, SavingInAFolderTheUserMayNotWriteInSaysWhyInSpanish)
         EXPECT_EQ(refusalOf(save),
                   cannotSave(target, QStringLiteral("no se pudo crear el archivo temporal: no hay permiso de acceso")));
     }
-    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("existente.xlsx"), QStringLiteral("origen.xlsx")}));
     EXPECT_EQ(sheet::Workbook::open(existing).sheet(1).wholeNumber(2, 1), 101);
 }
 
@@ -685,7 +690,7 @@ TEST_F(SheetTest, AWorkbookTheUserMayNotWriteIsLeftAsItWasAndTheUserToldSo)
                       }),
                       cannotSave(file, QStringLiteral("el archivo es de solo lectura")));
             EXPECT_TRUE(bytesOf(file) == before);
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            EXPECT_EQ(filesIn(dir),
                       (QStringList{QStringLiteral("otro.xlsx"), QStringLiteral("plantilla.xlsx")}));
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
         }
@@ -748,20 +753,20 @@ TEST_F(SheetTest, SavedAsAWorkbookAlreadyThereReplacesItOnlyOnceTheNewOneIsWhole
     const QString other = path("otro.xlsx");
     sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{101}}).saveAs(other);
     const QByteArray otherBytes = bytesOf(other);
-    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    const QStringList before = filesIn(dir);
 
     sheet::Workbook refused = sheet::Workbook::open(source);
     refused.sheet(1).setText(2, 2, QStringLiteral("marca"));
     EXPECT_THROW(refused.saveAs(other), sheet::SheetError);
     EXPECT_TRUE(bytesOf(other) == otherBytes);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(filesIn(dir), before);
 
     sheet::Workbook marked = sheet::Workbook::open(source);
     marked.sheet(1).setText(1, 1, QStringLiteral("marca"));
     marked.saveAs(other);
     EXPECT_EQ(sheet::Workbook::open(other).sheet(1).text(1, 1), QStringLiteral("marca"));
     EXPECT_EQ(sheet::Workbook::open(source).sheet(1).wholeNumber(1, 1), 1);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(filesIn(dir), before);
 }
 
 namespace {
@@ -966,7 +971,7 @@ TEST_F(SheetTest, ADiskThatFillsWhileTheWorkbookIsWrittenSaysWhy)
                       cannotSave(target, QStringLiteral("no se pudo escribir: el archivo pasa del tamaño que el disco "
                                                         "o el sistema permiten")));
             ASSERT_TRUE(bytesOf(file) == original);
-            ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            ASSERT_EQ(filesIn(dir),
                       QStringList{QStringLiteral("plantilla.xlsx")});
         }
     }

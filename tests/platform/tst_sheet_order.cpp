@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <QDir>
@@ -285,18 +286,22 @@ TEST(SheetOrderTest, ASheetOutOfOrderTooLargeToOrderIsRefusedBeforeItIsRead)
 }
 
 // The save patches the sheet it reads again from the file: one found out of order where the reading found it in
-// order (the file was written meanwhile) is refused, not patched as if it were the sheet that was read.
+// order (the file was written meanwhile, keeping its size and time, which the save's look at the file cannot tell)
+// is refused, not patched as if it were the sheet that was read.
 TEST(SheetOrderTest, ASheetFoundOutOfOrderWhenSavedIsRefused)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("cambiado.xlsx"));
-    putBytes(path, zipOf(workbookParts(sheetWithRows(R"(<row r="3"><c r="A3"><v>3</v></c></row>)"))));
+    const QByteArray read = zipOf(workbookParts(sheetWithRows(R"(<row r="3"><c r="A3"><v>3</v></c></row>)")));
+    const QByteArray written = zipOf(workbookParts(
+        sheetWithRows(R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"/></row>)")));
+    const qint64 size = std::max(read.size(), written.size());
+    putBytes(path, paddedTo(read, size));
     sheet::Workbook wb = sheet::Workbook::open(path);
     markRowThree(wb.sheet(1));
-    const QByteArray changed = zipOf(workbookParts(
-        sheetWithRows(R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"/></row>)")));
-    putBytes(path, changed);
+    const QByteArray changed = paddedTo(written, size);
+    rewriteUnseen(path, changed);
     EXPECT_EQ(refusalOf([&] { wb.save(); }), cannotSave(path, QStringLiteral("la hoja Hoja1 ya no está como se leyó")));
     EXPECT_TRUE(bytesOf(path) == changed);
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("cambiado.xlsx")});

@@ -239,7 +239,12 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("plantilla.xlsx"));
     const QByteArray sheetXml = paddedSheet(sheet::detail::MaxWholePart + 2 * MB, 4 * MB);
-    const QByteArray original = zipOf(styledParts(sheetXml));
+    QByteArray original = zipOf(styledParts(sheetXml));
+    QByteArray damaged = zipOf(styledParts(QByteArray(sheetXml).replace("</worksheet>", "")));
+    // Both of a size: the damaged one is written in place of the other as a change the save cannot tell.
+    const qint64 size = std::max(original.size(), damaged.size());
+    original = paddedTo(original, size);
+    damaged = paddedTo(damaged, size);
     putBytes(path, original);
     sheet::Workbook wb = sheet::Workbook::open(path);
     mark(wb.sheet(1));
@@ -278,9 +283,8 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
          },
          cannotSave(path, QStringLiteral(
                               "no se pudo poner el archivo nuevo en lugar del anterior: no hay permiso de acceso"))},
-        {"a sheet damaged since it was read, past where the save had written",
-         [&] { putBytes(path, zipOf(styledParts(QByteArray(sheetXml).replace("</worksheet>", "")))); },
-         [&] { wb.save(); },
+        {"a sheet damaged since it was read, past where the save had written, its file's size and time kept",
+         [&] { rewriteUnseen(path, damaged); }, [&] { wb.save(); },
          QStringLiteral("El libro de Excel está dañado: %1 (el contenido termina antes de tiempo, en %2)")
              .arg(QDir::toNativeSeparators(path), QString::fromLatin1(SheetPart))},
     };
@@ -292,7 +296,7 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
         EXPECT_TRUE(bytesOf(path) == before);
         EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("plantilla.xlsx")});
         ASSERT_TRUE(folderMode(0700));
-        putBytes(path, original);
+        rewriteUnseen(path, original);
     }
 
     wb.save();

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -47,10 +50,10 @@ inline void putBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// The files in a folder, hidden ones too: what a save left beside the workbook.
+// The files and folders in a folder, hidden ones too: what a save left beside the workbook.
 inline QStringList filesIn(const QTemporaryDir &dir)
 {
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // The files and links under a folder and its folders, hidden ones and links that lead nowhere too.
@@ -248,6 +251,35 @@ inline QByteArray zipOf(const std::vector<ZipEntry> &entries)
     le32(out, quint32(body.size()));
     le16(out, 0);
     return out;
+}
+
+// The package `zip`, as zipOf writes it, made exactly `size` bytes long by a comment of the archive's own (at most
+// 65,535 bytes); a failure where it takes more.
+inline QByteArray paddedTo(QByteArray zip, qint64 size)
+{
+    const qint64 comment = size - zip.size();
+    if (comment < 0 || comment > 0xFFFF) {
+        ADD_FAILURE() << "a package of " << zip.size() << " bytes cannot be padded to " << size;
+        return zip;
+    }
+    // The comment's length ends the archive's last record.
+    zip[zip.size() - 2] = char(comment & 0xFF);
+    zip[zip.size() - 1] = char(comment >> 8);
+    zip.append(QByteArray(qsizetype(comment), ' '));
+    return zip;
+}
+
+// Writes `bytes`, as many as the file holds, over the file at `path` in place and gives it back the time it was last
+// written: a change neither its size nor its time show, as only a program that meant to hide it would make.
+inline void rewriteUnseen(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before = {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    ASSERT_EQ(qint64(before.st_size), bytes.size()) << "the file keeps its size";
+    putBytes(path, bytes);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
 }
 
 inline const char *const MainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

@@ -13,7 +13,11 @@
 #include <cerrno>
 #include <optional>
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "platform/sys/Sys.h"
 #include "support/BrokenOffFile.h"
@@ -232,6 +236,117 @@ TEST(ReadFile, AFileIsReadWholeOrNotAtAll)
         }
         EXPECT_EQ(failure, QString::fromUtf8(c.failure));
     }
+}
+
+// Whether a file may be written is asked of a regular file alone: a named pipe is not opened (a write would wait for a
+// reader, here for ever), nor a device, by their names or through a link; their permissions still say read-only.
+TEST(ReadOnlyReason, OnlyARegularFileIsOpenedToAskIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const auto at = [&](const char *name) { return QFile::encodeName(dir.filePath(QLatin1String(name))); };
+    touch(dir.filePath(QStringLiteral("libre")));
+    ASSERT_EQ(::chmod(at("libre").constData(), 0666), 0);
+    touch(dir.filePath(QStringLiteral("solo-lectura")));
+    ASSERT_EQ(::chmod(at("solo-lectura").constData(), 0444), 0);
+    touch(dir.filePath(QStringLiteral("ajeno")));
+    ASSERT_EQ(::chmod(at("ajeno").constData(), 0644), 0);
+    ASSERT_EQ(::mkfifo(at("tuberia").constData(), 0666), 0);
+    ASSERT_EQ(::mkfifo(at("tuberia-lectura").constData(), 0444), 0);
+    ASSERT_EQ(::symlink("tuberia", at("enlace").constData()), 0);
+    ASSERT_EQ(::mknod(at("dispositivo").constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("carpeta")));
+    const struct {
+        const char *name;
+        uid_t user; // root, or another user
+        const char *reason;
+        bool refused;
+    } cases[] = {
+        {"libre", 0, "", false},      {"solo-lectura", 0, "el archivo es de solo lectura", false},
+        {"ajeno", 1234, "", true},    {"tuberia", 0, "", false},
+        {"tuberia", 1234, "", false}, {"tuberia-lectura", 0, "el archivo es de solo lectura", false},
+        {"enlace", 0, "", false},     {"dispositivo", 0, "", false},
+        {"carpeta", 0, "", false},    {"no-existe", 0, "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.user == 0 ? "" : ", another user"));
+        const qinv::test::FileAccessAs user(c.user, c.user == 0 ? 0 : 2345);
+        ASSERT_TRUE(user.isSet());
+        bool refused = !c.refused;
+        EXPECT_EQ(sys::readOnlyReason(dir.filePath(QLatin1String(c.name)), &refused), QString::fromUtf8(c.reason));
+        EXPECT_EQ(refused, c.refused);
+    }
+}
+
+// A file made to take another's place, given what could be kept of its owner, group and mode, shuts out no one who
+// may write the old one: its owner, through the group or the others' permissions where it is no longer theirs (a user
+// the system does not know is no member of any group); the group's members where the group is another; those the
+// others' permissions let write it; and the writer, its new owner.
+TEST(ShutsOutAWriter, NoOneWhoMayWriteTheOldFileIsShutOutOfTheNew)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A user the system knows, whose own group is its first, and a user it does not know.
+    std::optional<std::pair<uid_t, gid_t>> member;
+    for (uid_t uid = 1; uid < 70000 && !member; ++uid) {
+        if (const struct passwd *user = ::getpwuid(uid); user && user->pw_gid != 0)
+            member = std::pair(user->pw_uid, user->pw_gid);
+    }
+    ASSERT_TRUE(member);
+    const auto [known, knownGroup] = *member;
+    uid_t stranger = 4321;
+    while (::getpwuid(stranger))
+        ++stranger;
+    constexpr uid_t writer = 1234;
+    constexpr gid_t other = 2345;
+    struct File {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    const struct {
+        const char *what;
+        File old, made;
+        bool shutOut;
+    } cases[] = {
+        {"all kept", {stranger, other, 0640}, {stranger, other, 0640}, false},
+        {"another owner, the old one a member of the group",
+         {known, knownGroup, 0664},
+         {writer, knownGroup, 0664},
+         false},
+        {"another owner, the old one no member the system knows of",
+         {stranger, other, 0664},
+         {writer, other, 0664},
+         true},
+        {"the same, but all may write it", {stranger, other, 0666}, {writer, other, 0666}, false},
+        {"another owner, the old one not writing it anyway", {stranger, other, 0464}, {writer, other, 0464}, true},
+        {"another owner, root's file", {0, 0, 0644}, {writer, 0, 0644}, false},
+        {"another group, which wrote it", {writer, knownGroup, 0664}, {writer, other, 0664}, true},
+        {"another group, all writing it", {writer, knownGroup, 0666}, {writer, other, 0666}, false},
+        {"another group, the others writing it and not the group",
+         {writer, knownGroup, 0646},
+         {writer, other, 0646},
+         true},
+        {"another group, neither writing it", {writer, knownGroup, 0644}, {writer, other, 0644}, false},
+    };
+    const QString old = dir.filePath(QStringLiteral("viejo"));
+    const QString made = dir.filePath(QStringLiteral("nuevo"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto &[file, is] : {std::pair(old, c.old), std::pair(made, c.made)}) {
+            touch(file);
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), is.owner, is.group), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), is.mode), 0);
+        }
+        const int fd = ::open(QFile::encodeName(made).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(sys::shutsOutAWriter(fd, old), c.shutOut);
+        ::close(fd);
+    }
+    const int fd = ::open(QFile::encodeName(made).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_FALSE(sys::shutsOutAWriter(fd, dir.filePath(QStringLiteral("no-existe")))) << "no old file";
+    ::close(fd);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ inline void expectTemplateLoadEnded(std::vector<Box> boxes, const MarksSave &sav
         EXPECT_EQ(sheettest::bytesOf(path), bytes);
     else
         EXPECT_EQ(sheet::Workbook::open(path).sheet(1).text(refused.back().first, markColumn), refused.back().second);
-    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(path).fileName()});
 }
 

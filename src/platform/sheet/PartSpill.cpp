@@ -10,8 +10,9 @@
 
 namespace qinv::sheet::detail {
 
-PartSpill::PartSpill(QString workbookPath, QString part, qint64 expected)
-    : m_workbookPath(std::move(workbookPath)), m_part(std::move(part)), m_held(expected > HeldPart ? 0 : HeldPart)
+PartSpill::PartSpill(QString workbookPath, QString besideFile, QString part, qint64 expected)
+    : m_workbookPath(std::move(workbookPath)), m_besideFile(std::move(besideFile)), m_part(std::move(part)),
+      m_held(expected > HeldPart ? 0 : HeldPart)
 {
     m_buffer.reserve(qsizetype(expected > HeldPart ? 2 * SpillPiece : std::max<qint64>(expected, 0)));
 }
@@ -44,7 +45,7 @@ PartData PartSpill::finish()
 void PartSpill::writeOut()
 {
     if (!m_file) {
-        m_file = std::make_unique<QTemporaryFile>(savedFile(m_workbookPath) + QStringLiteral(".XXXXXX"));
+        m_file = std::make_unique<QTemporaryFile>(m_besideFile + QStringLiteral(".XXXXXX"));
         if (!m_file->open())
             failed(QStringLiteral("no se pudo crear el archivo temporal"), errno);
     }

@@ -24,16 +24,16 @@ inline constexpr qsizetype SpillPiece = 1024 * 1024;
 // The bytes of the original part held at most before those gone through are written out or let go.
 inline constexpr qsizetype HeldOriginal = 1024 * 1024;
 
-// A part as it is made: in memory while it is small, as nearly every sheet is, else in a temporary
-// file beside the workbook (the file a link to it leads to): from the start when the part it is made from is larger
-// than it may hold (the size the package states is never less than what the part turns out to be), or from when it
-// grows past that. Beside the workbook, because the new package is written there too (libzip writes it
-// beside the old one and renames it over it): a folder the user may not write in, or a full disk, stops
-// the save where it would have stopped anyway, and the system's temporary folder may be memory itself
-// or a smaller disk. The file is removed when the spill goes, whatever became of the save.
+// A part as it is made: in memory while it is small, as nearly every sheet is, else in a temporary file beside
+// `besideFile`, the file the save writes (refusals name the workbook `workbookPath`, as the user named it): from the
+// start when the part it is made from is larger than it may hold (the size the package states is never less than what
+// the part turns out to be), or from when it grows past that. Beside the file saved, because the new package is
+// written there too: a folder the user may not write in, or a full disk, stops the save where it would have stopped
+// anyway, and the system's temporary folder may be memory itself or a smaller disk. The file is removed when the spill
+// goes, whatever became of the save.
 class PartSpill {
 public:
-    PartSpill(QString workbookPath, QString part, qint64 expected);
+    PartSpill(QString workbookPath, QString besideFile, QString part, qint64 expected);
     ~PartSpill();
     PartSpill(const PartSpill &) = delete;
     PartSpill &operator=(const PartSpill &) = delete;
@@ -57,6 +57,7 @@ private:
     [[noreturn]] void failed(const QString &what, int number) const;
 
     QString m_workbookPath;
+    QString m_besideFile;
     QString m_part;
     qsizetype m_held; // how much of the part may be held before it goes on in the file; 0 once it does
     QByteArray m_buffer;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "platform/sheet/SaveTarget.h"
 #include "platform/sheet/SheetFormulas.h"
 #include "platform/sheet/StyleBook.h"
 
@@ -159,6 +161,8 @@ enum class Mode { Package, Model };
 struct BookData {
     Mode mode = Mode::Model;
     QString path;
+    // The file it was read from or last saved to, as it was then: a save over it writes only that file, as it was.
+    std::optional<HeldFile> held;
     bool legacy = false;
     bool date1904 = false;
     StyleBook styles;
@@ -181,8 +185,9 @@ struct BookData {
 std::vector<std::unique_ptr<SheetData>> readPackage(BookData &book, const QString &path);
 void loadWorksheet(BookData &book, SheetData &sheet);
 // Package writing (XlsxWrite.cpp).
-void writeWholeWorkbook(BookData &book, const QString &path);
-void updateWorkbookPackage(BookData &book, const QString &path);
+void writeWholeWorkbook(BookData &book, SaveTarget &target);
+// The package is read from the file the workbook holds, which is refused unless it is as it was read.
+void updateWorkbookPackage(BookData &book, SaveTarget &target);
 // Legacy workbooks (LegacyRead.cpp): read by a reader process, whose output becomes the sheets; output
 // that is not whole and sound gives the SheetError of a damaged file.
 std::vector<std::unique_ptr<SheetData>> readLegacyWorkbook(BookData &book, const QString &path);

@@ -434,6 +434,10 @@ Workbook Workbook::open(const QString &path)
     book.sheets.clear();
     book.sheetData.clear();
     std::vector<std::unique_ptr<detail::SheetData>> sheets;
+    // Which file is read, as it is before any of it is: a save writes only that file, and only as it was. A file
+    // changed while it was read has another stamp by then.
+    const std::optional<QString> file = detail::linkedFile(path);
+    const std::optional<detail::FileStamp> stamp = file ? detail::stampOf(*file) : std::nullopt;
     switch (detail::sniffFile(path)) {
     case detail::FileKind::Missing:
         throw SheetError(QStringLiteral("No se encuentra el archivo %1").arg(shown(path)));
@@ -452,6 +456,8 @@ Workbook Workbook::open(const QString &path)
         book.sheetData.push_back(data.get());
         book.sheets.push_back(std::unique_ptr<Sheet>(new Sheet(&book, std::move(data))));
     }
+    if (stamp)
+        book.held = detail::HeldFile{*file, *stamp};
     return workbook;
 }
 
@@ -636,14 +642,6 @@ QString unusedNameBeside(const QString &path)
     return candidate;
 }
 
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a), second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
 void commitAll(detail::BookData &book)
 {
     for (detail::SheetData *data : book.sheetData)
@@ -659,66 +657,41 @@ QString Workbook::save()
     if (book.path.isEmpty())
         throw SheetError(QStringLiteral("El libro nuevo no tiene archivo donde guardarse"));
     // A legacy workbook is saved beside its file, which stays as it is.
+    const QString path = book.legacy ? unusedNameBeside(book.path) : book.path;
+    detail::SaveTarget target(path);
     if (!book.legacy)
-        detail::refuseReadOnly(book.path);
-    if (book.mode == detail::Mode::Package) {
-        detail::updateWorkbookPackage(book, book.path);
-    } else {
-        const QString target = book.legacy ? unusedNameBeside(book.path) : book.path;
+        target.refuseUnlessHeld(book.held);
+    if (book.mode == detail::Mode::Package)
+        detail::updateWorkbookPackage(book, target);
+    else
         detail::writeWholeWorkbook(book, target);
-        book.path = target;
-        book.legacy = false;
-    }
-    commitAll(book);
+    saved(target);
     return book.path;
 }
 
 void Workbook::saveAs(const QString &path)
 {
     detail::BookData &book = *m_book;
-    detail::refuseReadOnly(path);
-    if (book.mode == detail::Mode::Package && !book.path.isEmpty() && !sameFile(path, book.path)) {
-        // The package is copied whole and then updated, so that every part of it goes along. Over a link, the copy
-        // takes the place of the file the link leads to, and the link stays.
-        // A file already there is set aside whole, under a name of its own beside it, until the new one is: a copy
-        // or an update that fails puts it back as it was.
-        const QString file = detail::savedFile(path);
-        QString setAside;
-        if (QFileInfo::exists(file)) {
-            setAside = file + QStringLiteral(".anterior");
-            for (int n = 2; QFileInfo::exists(setAside) || QFileInfo(setAside).isSymbolicLink(); ++n)
-                setAside = file + QStringLiteral(".anterior%1").arg(n);
-            if (!QFile::rename(file, setAside))
-                detail::cannotSave(path, QStringLiteral("el archivo está en uso"));
-        }
-        const auto putBack = [&] {
-            QFile::remove(file);
-            if (!setAside.isEmpty())
-                QFile::rename(setAside, file);
-        };
-        if (!QFile::copy(book.path, file)) {
-            putBack();
-            detail::cannotSave(path);
-        }
-        // The copy may take the permissions of the workbook it was made from (a copy on Windows keeps the read-only
-        // attribute): a copy of a read-only one is the user's new file all the same, written now and saved again.
-        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
-        try {
-            detail::updateWorkbookPackage(book, path);
-        } catch (...) {
-            putBack();
-            throw;
-        }
-        if (!setAside.isEmpty())
-            QFile::remove(setAside);
-        book.path = path;
-    } else if (book.mode == detail::Mode::Package) {
-        detail::updateWorkbookPackage(book, path);
-    } else {
-        detail::writeWholeWorkbook(book, path);
-        book.path = path;
-        book.legacy = false;
-    }
+    detail::SaveTarget target(path);
+    // The package is updated from the file it was read from, copied whole, with every part of it; saved as that very
+    // file, it is a save over it.
+    if (book.mode == detail::Mode::Package && book.held && target.isFile(book.held->file))
+        target.refuseUnlessHeld(book.held);
+    if (book.mode == detail::Mode::Package)
+        detail::updateWorkbookPackage(book, target);
+    else
+        detail::writeWholeWorkbook(book, target);
+    saved(target);
+}
+
+void Workbook::saved(const detail::SaveTarget &target)
+{
+    detail::BookData &book = *m_book;
+    book.path = target.path();
+    book.legacy = false;
+    // A save that had nothing to write leaves the file, and what is known of it, as they were.
+    if (const std::optional<detail::FileStamp> &stamp = target.written())
+        book.held = detail::HeldFile{target.file(), *stamp, true};
     commitAll(book);
 }
 

@@ -18,6 +18,7 @@ namespace qinv::sheet {
 namespace detail {
 struct BookData;
 struct SheetData;
+class SaveTarget;
 } // namespace detail
 
 // The last row and column a worksheet can have (cell XFD1048576).
@@ -131,15 +132,22 @@ public:
     // Saves over the file the workbook came from, keeping every part of it that was not changed:
     // other sheets, formats, column widths. A legacy .xls is saved instead as a new .xlsx beside it
     // (an unused name: "Plantilla.xlsx", else "Plantilla (2).xlsx", ...), which the workbook then
-    // belongs to. Returns the path written.
+    // belongs to. Returns the path written. As a spreadsheet program warns of a file changed since it
+    // was opened, the save is refused where the file there is no longer the one read or last saved, as
+    // it was then: another file moved in its place, the file written since, its link led elsewhere.
     QString save();
-    // Saves to `path`, which the workbook then belongs to.
+    // Saves to `path`, which the workbook then belongs to; a file there is replaced once the new one is
+    // whole. Both keep a file's owner, group and mode (a new file gets the mode any new file gets) and
+    // refuse a path that is not a regular file.
     void saveAs(const QString &path);
     // Saves to `fileName` (".xlsx" added when missing) in a new folder of its own under the system's
     // temporary folder, so that the name the user sees is the one given; returns the path.
     QString saveToTemp(const QString &fileName);
 
 private:
+    // The workbook belongs to the file the save wrote, as it wrote it.
+    void saved(const detail::SaveTarget &target);
+
     std::unique_ptr<detail::BookData> m_book;
 };
 

@@ -778,7 +778,7 @@ void removeOverride(pugi::xml_document &types, const QString &part)
 
 } // namespace
 
-void writeWholeWorkbook(BookData &book, const QString &path)
+void writeWholeWorkbook(BookData &book, SaveTarget &target)
 {
     SharedStrings strings;
     quint64 uses = 0;
@@ -829,12 +829,17 @@ void writeWholeWorkbook(BookData &book, const QString &path)
                                  {QStringLiteral("xl/_rels/workbook.xml.rels"), rels}});
     parts.push_back({QStringLiteral("xl/styles.xml"), book.styles.save()});
     parts.push_back({QStringLiteral("xl/sharedStrings.xml"), strings.xml(uses)});
-    writePackage(path, parts);
+    writePackage(target, parts);
     book.styles.markSaved();
 }
 
-void updateWorkbookPackage(BookData &book, const QString &path)
+void updateWorkbookPackage(BookData &book, SaveTarget &target)
 {
+    const QString &path = target.path();
+    // Without a stamp of the file read, nothing tells that the parts it keeps are those read.
+    if (!book.held)
+        target.refuseUnlessHeld(book.held);
+    const HeldFile base = *book.held;
     std::vector<PartData> parts;
     // The files of the parts that went on in one are the package's until it is written, and go with it.
     std::vector<std::unique_ptr<PartSpill>> spills;
@@ -842,8 +847,11 @@ void updateWorkbookPackage(BookData &book, const QString &path)
     bool formulaLost = false;
     for (const SheetData *sheet : book.sheetData)
         refuseValuesWithinSpans(path, *sheet);
+    target.begin();
     {
-        ZipReader zip(path);
+        ZipReader zip(base.file, path);
+        // The file opened is the one read: the parts kept come from it.
+        target.refuseUnlessAsRead(base);
         for (SheetData *sheet : book.sheetData) {
             if (sheet->edits.empty())
                 continue;
@@ -852,7 +860,8 @@ void updateWorkbookPackage(BookData &book, const QString &path)
             if (!sheet->inOrder)
                 original = orderedSheet(*original, path, *sheet, size);
             const qint64 expected = size + qint64(sheet->edits.size()) * 80;
-            PartSpill &spill = *spills.emplace_back(std::make_unique<PartSpill>(path, sheet->part, expected));
+            PartSpill &spill =
+                *spills.emplace_back(std::make_unique<PartSpill>(path, target.file(), sheet->part, expected));
             SheetPatcher(book, *sheet, *original, spill, formulaLost).run();
             parts.push_back(spill.finish());
         }
@@ -900,8 +909,9 @@ void updateWorkbookPackage(BookData &book, const QString &path)
         if (book.styles.changed())
             parts.push_back({book.stylesPart, book.styles.save()});
     }
-    if (!parts.empty() || !removed.isEmpty())
-        updatePackage(path, parts, removed);
+    // Saved as another file, the workbook goes there also without a change.
+    if (!parts.empty() || !removed.isEmpty() || !target.isFile(base.file))
+        updatePackage(target, base, parts, removed);
     if (formulaLost)
         book.calcChainPart.clear();
     // The sheets written are in order now, and a group whose defining cell was replaced is a formula of its own

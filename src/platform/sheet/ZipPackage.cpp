@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <system_error>
 #include <type_traits>
 
@@ -153,13 +154,13 @@ private:
     qint64 m_total = 0;
 };
 
-void commit(zip_t *archive, const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
+void commit(zip_t *archive, const SaveTarget &target, const std::vector<PartData> &parts, const QStringList &removed)
 {
     // The reason is read before the archive, which holds it, is discarded.
     auto fail = [&] {
         const QString why = zipErrorText(zipLibrary().zip_get_error(archive));
         zipLibrary().zip_discard(archive);
-        cannotSave(path, why);
+        target.refuse(why);
     };
     for (const QString &part : removed) {
         const zip_int64_t index = zipLibrary().zip_name_locate(archive, entryName(part).constData(), ZIP_FL_NOCASE);
@@ -202,13 +203,13 @@ void commit(zip_t *archive, const QString &path, const std::vector<PartData> &pa
     }
     // Asked again at the last moment: the file may have been made read-only while the parts were made.
     try {
-        refuseReadOnly(path);
+        target.refuseReadOnly();
     } catch (...) {
         zipLibrary().zip_discard(archive);
         throw;
     }
-    // The archive is written to a temporary file beside the target and renamed over it at the end,
-    // so a failure leaves the old file as it was.
+    // libzip writes the archive to a file of its own beside the one it opened, and renames it over that one at the
+    // end: a failure leaves it as it was.
     if (zipLibrary().zip_close(archive) < 0)
         fail();
 }
@@ -331,40 +332,6 @@ QString zipFailureText(int code, int systemError)
     return systemError != 0 ? what + QStringLiteral(": ") + sys::errnoText(systemError) : what;
 }
 
-QString savedFile(const QString &path)
-{
-    QFileInfo info(path);
-    // A shortcut of Windows is a file of its own, not a link a save goes through.
-    if (!info.isSymbolicLink())
-        return path;
-    // Qt gives back a path of links that lead to each other as it is: only a file that is there will do.
-    const QString target = info.canonicalFilePath();
-    if (const QFileInfo found(target); !target.isEmpty() && found.exists() && !found.isSymbolicLink())
-        return target;
-    // Why the chain leads nowhere, told by following it a link at a time. The system gives up on a chain longer
-    // than 40 links; so does this.
-    QStringList followed;
-    while (info.isSymbolicLink()) {
-        const QString next = info.symLinkTarget();
-        if (followed.contains(next) || followed.size() == 40)
-            cannotSave(path, QStringLiteral("los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo"));
-        followed << next;
-        info = QFileInfo(next);
-    }
-    cannotSave(path, QStringLiteral("el enlace simbólico lleva a %1, que no existe").arg(shownName(info.filePath())));
-}
-
-void refuseReadOnly(const QString &path)
-{
-    // A workbook this user may not write is read-only to them, whatever its bits say.
-    bool refused = false;
-    const QString reason = sys::readOnlyReason(savedFile(path), &refused);
-    if (!reason.isEmpty())
-        cannotSave(path, reason);
-    if (refused)
-        cannotSave(path, QStringLiteral("el archivo es de solo lectura"));
-}
-
 FileKind sniffFile(const QString &path)
 {
     QFile file(path);
@@ -380,7 +347,7 @@ FileKind sniffFile(const QString &path)
     return FileKind::Other;
 }
 
-ZipReader::ZipReader(const QString &path) : m_path(path)
+ZipReader::ZipReader(const QString &path, const QString &shownAs) : m_path(shownAs.isEmpty() ? path : shownAs)
 {
     ZipErrorHolder error;
     m_zip = openArchive(path, ZIP_RDONLY, error.get());
@@ -389,11 +356,11 @@ ZipReader::ZipReader(const QString &path) : m_path(path)
         // libzip also answers "no such file" for a directory entry whose size says "see the zip64 field"
         // (0xFFFFFFFF) where there is none: the file is there and it is the package that is damaged.
         if (code == ZIP_ER_NOENT && QFileInfo::exists(path))
-            damagedWorkbook(path, QStringLiteral("el índice del archivo zip no es coherente"));
+            damagedWorkbook(m_path, QStringLiteral("el índice del archivo zip no es coherente"));
         if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_NOENT)
-            throw SheetError(
-                QStringLiteral("No se puede abrir el archivo %1: %2").arg(shownName(path), zipErrorText(error.get())));
-        damagedWorkbook(path, zipErrorText(error.get()));
+            throw SheetError(QStringLiteral("No se puede abrir el archivo %1: %2")
+                                 .arg(shownName(m_path), zipErrorText(error.get())));
+        damagedWorkbook(m_path, zipErrorText(error.get()));
     }
 }
 
@@ -459,24 +426,42 @@ QByteArray ZipReader::read(const QString &part, qint64 limit) const
     return bytes;
 }
 
-void writePackage(const QString &path, const std::vector<PartData> &parts)
+void writePackage(SaveTarget &target, const std::vector<PartData> &parts)
 {
+    const QString made = target.makeEmpty();
     ZipErrorHolder error;
-    // libzip writes beside the file it opened and renames over it: opened through a link, it would put the
-    // package in the link's place.
-    zip_t *archive = openArchive(savedFile(path), ZIP_CREATE | ZIP_TRUNCATE, error.get());
+    zip_t *archive = openArchive(made, ZIP_CREATE | ZIP_TRUNCATE, error.get());
     if (!archive)
-        cannotSave(path, zipErrorText(error.get()));
-    commit(archive, path, parts, {});
+        target.refuse(zipErrorText(error.get()));
+    commit(archive, target, parts, {});
+    target.replace();
+}
+
+void updatePackage(SaveTarget &target, const HeldFile &base, const std::vector<PartData> &parts,
+                   const QStringList &removed)
+{
+    const bool changed = !parts.empty() || !removed.isEmpty();
+    // libzip writes nothing of a package it was given no change for: what takes the file's place is then a copy of
+    // the workbook, never a link to it.
+    const QString made = target.makeFrom(base, changed);
+    if (changed) {
+        ZipErrorHolder error;
+        zip_t *archive = openArchive(made, 0, error.get());
+        if (!archive)
+            target.refuse(zipErrorText(error.get()));
+        commit(archive, target, parts, removed);
+    }
+    target.replace();
 }
 
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed)
 {
-    ZipErrorHolder error;
-    zip_t *archive = openArchive(savedFile(path), 0, error.get());
-    if (!archive)
-        cannotSave(path, zipErrorText(error.get()));
-    commit(archive, path, parts, removed);
+    SaveTarget target(path);
+    int error = 0;
+    const std::optional<FileStamp> stamp = stampOf(target.file(), &error);
+    if (!stamp)
+        target.refuse(sys::errnoText(error ? error : ENOENT));
+    updatePackage(target, {target.file(), *stamp}, parts, removed);
 }
 
 } // namespace qinv::sheet::detail

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/sheet/SaveTarget.h"
 #include "platform/sheet/XmlStream.h"
 
 struct zip;
@@ -31,7 +32,8 @@ FileKind sniffFile(const QString &path);
 // package format asks, and given without a leading '/'.
 class ZipReader {
 public:
-    explicit ZipReader(const QString &path);
+    // `shownAs`, when given, is the name the reader's refusals give the workbook in place of `path`.
+    explicit ZipReader(const QString &path, const QString &shownAs = QString());
     ~ZipReader();
     ZipReader(const ZipReader &) = delete;
     ZipReader &operator=(const ZipReader &) = delete;
@@ -57,22 +59,13 @@ struct PartData {
     QString file = {};
 };
 
-// The file a save to `path` writes: `path` itself, or the file its symbolic link leads to, through a chain of
-// links, relative and absolute, as a spreadsheet program saves a workbook opened through a link. Written in its
-// place, the link stays a link and every other way to the workbook finds what was saved. A link that leads
-// nowhere (its file gone, or links that lead back to themselves) is refused: nothing is written anywhere.
-QString savedFile(const QString &path);
-// Refuses to write over the file at `path` when it is read-only, as a spreadsheet program leaves such a file as it
-// is: when it carries no write permission at all (on Windows, the read-only attribute), or when the user may not
-// write it. A package is written beside its file and renamed over it, which a folder the user may write in allows
-// whatever the file's own permissions say. A file that is not there is not refused. Of a link, the file it leads
-// to is asked (a link's own permissions say nothing), and one that leads nowhere is refused.
-void refuseReadOnly(const QString &path);
-// A new package at `path` holding exactly `parts`; the file is replaced only once it is whole. Both write the
-// file `savedFile` names.
-void writePackage(const QString &path, const std::vector<PartData> &parts);
-// The package at `path` with `parts` replaced or added and `removed` taken out; every other entry is
-// copied as it is. The file is replaced only once the new one is whole.
+// A new package holding exactly `parts`, in place of the file `target` writes once it is whole.
+void writePackage(SaveTarget &target, const std::vector<PartData> &parts);
+// The package read from `base`, with `parts` replaced or added and `removed` taken out, every other entry copied as
+// it is, in place of the file `target` writes once it is whole: the file read itself, or another.
+void updatePackage(SaveTarget &target, const HeldFile &base, const std::vector<PartData> &parts,
+                   const QStringList &removed);
+// The same for the package at `path`, as it is now.
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed);
 
 } // namespace qinv::sheet::detail

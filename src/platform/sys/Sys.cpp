@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -28,6 +29,8 @@
 #endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -704,9 +707,12 @@ Kept keepOwnerAndMode(int newFile, const QString &oldPath)
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(newFile, old.st_uid, old.st_gid) != 0) {
         if (!refused())
             return Kept::Failed;
-        if (made.st_gid != old.st_gid && ::fchown(newFile, uid_t(-1), old.st_gid) != 0)
-            return refused() ? Kept::NotGroup : Kept::Failed;
         kept = Kept::AllButOwner;
+        if (made.st_gid != old.st_gid && ::fchown(newFile, uid_t(-1), old.st_gid) != 0) {
+            if (!refused())
+                return Kept::Failed;
+            kept = Kept::NotGroup;
+        }
     }
     // The mode after the owner, whose change clears the set-user and set-group bits.
     if (::fchmod(newFile, old.st_mode & 07777) != 0)
@@ -717,6 +723,68 @@ Kept keepOwnerAndMode(int newFile, const QString &oldPath)
     Q_UNUSED(newFile);
     Q_UNUSED(oldPath);
     return Kept::All;
+#endif
+}
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// Whether `user` is a member of `group`, as the system's list of users and groups tells; false where it does not
+// know the user.
+bool isMember(uid_t user, gid_t group)
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(suggested > 0 ? suggested : 16384));
+    struct passwd entry = {};
+    struct passwd *found = nullptr;
+    while (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (!found)
+        return false;
+    if (found->pw_gid == group)
+        return true;
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+        // Too few places: `count` now says how many it takes.
+        groups.resize(size_t(count));
+        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
+            return false;
+    }
+    groups.resize(size_t(count));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+#endif
+
+} // namespace
+
+bool shutsOutAWriter(int newFile, const QString &oldPath)
+{
+#ifdef Q_OS_UNIX
+    struct stat old = {};
+    if (::stat(QFile::encodeName(oldPath).constData(), &old) != 0)
+        return errno != ENOENT;
+    struct stat made = {};
+    if (::fstat(newFile, &made) != 0)
+        return true;
+    const bool groupKept = made.st_gid == old.st_gid;
+    // Root writes any file: the owner's permissions matter only to another owner.
+    if (old.st_uid != 0 && (old.st_mode & S_IWUSR)) {
+        mode_t theirs = S_IWUSR;
+        if (made.st_uid != old.st_uid)
+            theirs = isMember(old.st_uid, made.st_gid) ? S_IWGRP : S_IWOTH;
+        if (!(made.st_mode & theirs))
+            return true;
+    }
+    if (!groupKept && (old.st_mode & S_IWGRP) && !(made.st_mode & S_IWOTH))
+        return true;
+    if (!groupKept && (old.st_mode & S_IWOTH) && !(made.st_mode & S_IWGRP))
+        return true;
+    return made.st_uid != old.st_uid && made.st_uid != 0 && !(made.st_mode & S_IWUSR);
+#else
+    Q_UNUSED(newFile);
+    Q_UNUSED(oldPath);
+    return false;
 #endif
 }
 
@@ -731,14 +799,28 @@ QString readOnlyReason(const QString &path, bool *refused)
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (!(info.permissions() & Writable))
         return QStringLiteral("el archivo es de solo lectura");
-    // Whether this user may write it is asked of the system by opening it to write, nothing written: the permission
-    // bits alone do not tell it (root writes any file; groups, access lists), and asking for access answers for the
-    // process's real user rather than the one its files are opened as.
+        // Whether this user may write it is asked of the system by opening it to write, nothing written: the permission
+        // bits alone do not tell it (root writes any file; groups, access lists), and asking for access answers for the
+        // process's real user rather than the one its files are opened as.
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat found = {};
+    if (::stat(name.constData(), &found) != 0 || !S_ISREG(found.st_mode))
+        return {};
+    // Not blocking, should a named pipe have taken the file's place since.
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int number = errno;
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+#else
     QFile file(path);
     errno = 0;
     if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
         return {};
     const int number = errno;
+#endif
     if (number == EROFS)
         return errnoText(number);
     if (refused)

@@ -1,0 +1,440 @@
+#include "platform/sheet/SaveTarget.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "platform/sheet/Refusals.h"
+#include "platform/sys/Sys.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
+
+namespace qinv::sheet::detail {
+
+namespace {
+
+const QString kCannotMakeTemporary = QStringLiteral("no se pudo crear el archivo temporal: ");
+const QString kCannotWriteTemporary = QStringLiteral("no se pudo escribir el archivo temporal: ");
+const QString kCannotWrite = QStringLiteral("no se pudo escribir: ");
+const QString kCannotCopy = QStringLiteral("no se pudo leer el libro para copiarlo: ");
+const QString kCannotKeep = QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos "
+                                           "del anterior: ");
+const QString kShutsOut = QStringLiteral("guardado por este usuario, el archivo cambiaría de dueño o de grupo y "
+                                         "alguien que hoy puede escribirlo ya no podría");
+const QString kChangedWhileSaving = QStringLiteral("el archivo cambió mientras se guardaba; no se escribió nada");
+const QString kCannotPutInPlace = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: ");
+
+// The permissions a new file is asked for, less those the user's mask takes away: what any program makes a file with.
+constexpr QFileDevice::Permissions NewFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                        QFileDevice::ReadOther | QFileDevice::WriteOther;
+constexpr QFileDevice::Permissions OwnPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+std::filesystem::path systemPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// errno of a failure the standard library reported.
+int errnoOf(const std::error_code &code)
+{
+    const std::error_condition condition = code.default_error_condition();
+    return condition.category() == std::generic_category() ? condition.value() : 0;
+}
+
+QString systemText(int number)
+{
+    return number > 0 ? sys::errnoText(number) : QStringLiteral("el sistema no pudo completar la operación");
+}
+
+#ifdef Q_OS_UNIX
+FileStamp stampFrom(const struct stat &found)
+{
+    return {quint64(found.st_dev), quint64(found.st_ino), qint64(found.st_size), qint64(found.st_mtim.tv_sec),
+            qint64(found.st_mtim.tv_nsec)};
+}
+#endif
+
+// The stamp of the file open as `file`.
+std::optional<FileStamp> stampOfOpen(const QFile &file)
+{
+#ifdef Q_OS_UNIX
+    struct stat found = {};
+    if (::fstat(file.handle(), &found) != 0)
+        return std::nullopt;
+    return stampFrom(found);
+#else
+    return stampOf(file.fileName());
+#endif
+}
+
+bool syncFile(QFile &file)
+{
+#if defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
+// Whether two paths name one file: spelled alike, or leading to the same one.
+bool sameName(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.absoluteFilePath() == second.absoluteFilePath())
+        return true;
+    const QString canonical = first.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
+}
+
+QString changedSince(bool ownFile, bool saved)
+{
+    const QString since = saved ? QStringLiteral("se guardó") : QStringLiteral("se leyó");
+    return ownFile ? QStringLiteral("el archivo cambió desde que %1; las marcas no se escribieron").arg(since)
+                   : QStringLiteral("el libro de origen cambió desde que %1; no se escribió nada").arg(since);
+}
+
+// Why a path that is there but is no regular file cannot take a workbook; empty for a regular file.
+QString notAFile(std::filesystem::file_type type)
+{
+    switch (type) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::directory:
+        return sys::errnoText(EISDIR);
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("la ruta es una tubería con nombre (FIFO), no un archivo");
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        return QStringLiteral("la ruta es un dispositivo, no un archivo");
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("la ruta es un socket, no un archivo");
+    default:
+        return QStringLiteral("la ruta no es un archivo común");
+    }
+}
+
+std::function<void()> &beforeReplace()
+{
+    static std::function<void()> call;
+    return call;
+}
+
+// Makes `file` the new file `name`; false, errno saying why, where it could not be made.
+bool createFile(QFile &file, const QString &name, QFileDevice::Permissions permissions)
+{
+    file.setFileName(name);
+    errno = 0;
+    return file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered, permissions);
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const QString &file, int *error)
+{
+    if (error)
+        *error = 0;
+#ifdef Q_OS_UNIX
+    struct stat found = {};
+    if (::stat(QFile::encodeName(file).constData(), &found) != 0) {
+        if (error && errno != ENOENT)
+            *error = errno;
+        return std::nullopt;
+    }
+    return stampFrom(found);
+#else
+    // No number of the file here: its size and the time it was written tell a change.
+    std::error_code code;
+    const std::filesystem::path path = systemPath(file);
+    const auto size = std::filesystem::file_size(path, code);
+    const auto written = code ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, code);
+    if (code) {
+        if (error && code != std::errc::no_such_file_or_directory)
+            *error = errnoOf(code);
+        return std::nullopt;
+    }
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+    return FileStamp{0, 0, qint64(size), qint64(since / 1000000000), qint64(since % 1000000000)};
+#endif
+}
+
+std::optional<QString> linkedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    // A shortcut of Windows is a file of its own, not a link a save goes through.
+    if (!info.isSymbolicLink())
+        return path;
+    // Qt gives back a path of links that lead to each other as it is: only a file that is there will do.
+    const QString target = info.canonicalFilePath();
+    if (const QFileInfo found(target); !target.isEmpty() && found.exists() && !found.isSymbolicLink())
+        return target;
+    return std::nullopt;
+}
+
+QString savedFile(const QString &path)
+{
+    if (std::optional<QString> file = linkedFile(path))
+        return *file;
+    // Why the chain leads nowhere, told by following it a link at a time. The system gives up on a chain longer
+    // than 40 links; so does this.
+    QFileInfo info(path);
+    QStringList followed;
+    while (info.isSymbolicLink()) {
+        const QString next = info.symLinkTarget();
+        if (followed.contains(next) || followed.size() == 40)
+            cannotSave(path, QStringLiteral("los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo"));
+        followed << next;
+        info = QFileInfo(next);
+    }
+    cannotSave(
+        path,
+        QStringLiteral("el enlace simbólico lleva a %1, que no existe").arg(QDir::toNativeSeparators(info.filePath())));
+}
+
+SaveTarget::SaveTarget(const QString &path) : m_path(path), m_file(savedFile(path)), m_changed(kChangedWhileSaving)
+{
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(systemPath(m_file), code);
+    if (status.type() != std::filesystem::file_type::not_found) {
+        if (code)
+            refuse(systemText(errnoOf(code)));
+        if (const QString why = notAFile(status.type()); !why.isEmpty())
+            refuse(why);
+        refuseReadOnly();
+        int error = 0;
+        m_found = stampOf(m_file, &error);
+        if (error)
+            refuse(systemText(error));
+    }
+}
+
+void SaveTarget::begin()
+{
+    if (m_workspace)
+        return;
+    auto workspace = std::make_unique<QTemporaryDir>(m_file + QStringLiteral(".XXXXXX"));
+    if (!workspace->isValid()) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::failureText(workspace->errorString(), number));
+    }
+    m_workspace = std::move(workspace);
+    QFile probe;
+    if (!createFile(probe, m_workspace->filePath(QStringLiteral("prueba")), NewFilePermissions)) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::fileErrorText(probe, number));
+    }
+    if (m_found) {
+        keepOwnerAndMode(probe.handle());
+    } else {
+#ifdef Q_OS_UNIX
+        struct stat made = {};
+        if (::fstat(probe.handle(), &made) != 0)
+            refuse(kCannotMakeTemporary + systemText(errno));
+        m_newMode = int(made.st_mode & 07777);
+#endif
+    }
+    probe.remove();
+}
+
+SaveTarget::~SaveTarget() = default;
+
+bool SaveTarget::isFile(const QString &file) const
+{
+    return sameName(m_file, file);
+}
+
+void SaveTarget::refuse(const QString &why) const
+{
+    cannotSave(m_path, why);
+}
+
+void SaveTarget::refuseUnlessHeld(const std::optional<HeldFile> &held)
+{
+    const bool saved = held && held->saved;
+    m_changed = changedSince(true, saved);
+    // A link led elsewhere now leads to another file, whatever it holds.
+    if (!held || !isFile(held->file) || m_found != held->stamp)
+        refuse(m_changed);
+}
+
+void SaveTarget::refuseUnlessAsRead(const HeldFile &base) const
+{
+    if (stampOf(base.file) != base.stamp)
+        refuse(changedSince(isFile(base.file), base.saved));
+}
+
+void SaveTarget::refuseReadOnly() const
+{
+    // A workbook this user may not write is read-only to them, whatever its bits say.
+    bool refused = false;
+    const QString reason = sys::readOnlyReason(m_file, &refused);
+    if (!reason.isEmpty())
+        refuse(reason);
+    if (refused)
+        refuse(QStringLiteral("el archivo es de solo lectura"));
+}
+
+void SaveTarget::keepOwnerAndMode(int fd) const
+{
+    errno = 0;
+    if (sys::keepOwnerAndMode(fd, m_file) == sys::Kept::Failed)
+        refuse(kCannotKeep + systemText(errno));
+    if (sys::shutsOutAWriter(fd, m_file))
+        refuse(kShutsOut);
+}
+
+QString SaveTarget::makeEmpty()
+{
+    begin();
+    QFile made;
+    if (!createFile(made, newFileName(), OwnPermissions)) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::fileErrorText(made, number));
+    }
+    m_made = made.fileName();
+    return m_made;
+}
+
+QString SaveTarget::makeFrom(const HeldFile &base, bool mayLink)
+{
+    begin();
+    if (mayLink) {
+        const QString name = newFileName();
+        std::error_code code;
+        std::filesystem::create_hard_link(systemPath(base.file), systemPath(name), code);
+        // Where the disk or the system refuses a link, a copy.
+        if (!code) {
+            m_made = name;
+            // The link is to whatever file is there now, which must be the one read.
+            if (stampOf(name) != base.stamp)
+                refuse(changedSince(isFile(base.file), base.saved));
+            m_linked = base.stamp;
+            return m_made;
+        }
+    }
+    QFile to;
+    if (!createFile(to, newFileName(), OwnPermissions)) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::fileErrorText(to, number));
+    }
+    m_made = to.fileName();
+    copy(base, to);
+    return m_made;
+}
+
+QString SaveTarget::newFileName() const
+{
+    return m_workspace->filePath(QFileInfo(m_file).fileName());
+}
+
+void SaveTarget::copy(const HeldFile &base, QFile &to)
+{
+    QFile from(base.file);
+    errno = 0;
+    if (!from.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const int number = errno;
+        refuse(kCannotCopy + sys::fileErrorText(from, number));
+    }
+    if (stampOfOpen(from) != base.stamp)
+        refuse(changedSince(isFile(base.file), base.saved));
+    QByteArray chunk(1024 * 1024, Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        errno = 0;
+        const qint64 got = from.read(chunk.data(), chunk.size());
+        if (got < 0) {
+            const int number = errno;
+            refuse(kCannotCopy + sys::fileErrorText(from, number));
+        }
+        if (got == 0)
+            break;
+        // Until a write takes nothing: the one that fails says why, where a write cut short by a full disk does not.
+        for (qint64 written = 0; written < got;) {
+            errno = 0;
+            const qint64 taken = to.write(chunk.constData() + written, got - written);
+            if (taken <= 0) {
+                const int number = errno;
+                refuse(kCannotWriteTemporary + sys::fileErrorText(to, number));
+            }
+            written += taken;
+        }
+        copied += got;
+    }
+    if (copied != base.stamp.size)
+        refuse(kCannotCopy + QStringLiteral("la lectura terminó antes del final del archivo"));
+    to.close();
+}
+
+void SaveTarget::replace()
+{
+    QFile made(m_made);
+    errno = 0;
+    if (!made.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const int number = errno;
+        refuse(kCannotWrite + sys::fileErrorText(made, number));
+    }
+    // libzip puts a new file of its own in the place of the package it updates. The link it was given, left as it
+    // was, is the workbook read itself, whose owner and mode are not this save's to change.
+    std::optional<FileStamp> stamp = stampOfOpen(made);
+    if (!stamp || (m_linked && stamp->device == m_linked->device && stamp->inode == m_linked->inode))
+        refuse(QStringLiteral("el libro nuevo no llegó a escribirse"));
+    if (m_found) {
+        keepOwnerAndMode(made.handle());
+    } else {
+#ifdef Q_OS_UNIX
+        if (::fchmod(made.handle(), mode_t(m_newMode)) != 0)
+            refuse(kCannotKeep + systemText(errno));
+#endif
+    }
+    // Synced before it takes the old file's place: a new file whose bytes the disk may not have kept never does.
+    errno = 0;
+    if (!syncFile(made))
+        refuse(kCannotWrite + systemText(errno));
+    stamp = stampOfOpen(made);
+    made.close();
+    if (beforeReplace())
+        beforeReplace()();
+    // Asked as late as can be: the file the link leads to, and the file there, may have changed while the parts were
+    // made.
+    const std::optional<QString> now = linkedFile(m_path);
+    if (!stamp || !now || !isFile(*now) || stampOf(m_file) != m_found)
+        refuse(m_changed);
+    std::error_code code;
+    std::filesystem::rename(systemPath(m_made), systemPath(m_file), code);
+    if (code)
+        refuse(kCannotPutInPlace + systemText(errnoOf(code)));
+    m_made.clear();
+    m_workspace.reset();
+    m_written = stamp;
+    // The new file's name, so that it is the one there after a power cut; the save itself is done.
+    if (!sys::syncFolder(QFileInfo(m_file).absolutePath()))
+        qCWarning(lcSheet).noquote() << m_file << "was saved, but its folder could not be synced";
+}
+
+void setBeforeReplace(std::function<void()> call)
+{
+    beforeReplace() = std::move(call);
+}
+
+} // namespace qinv::sheet::detail
