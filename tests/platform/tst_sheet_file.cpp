@@ -674,4 +674,78 @@ TEST_F(SheetFileTest, APathThatIsNoRegularFileIsRefused)
     }
 }
 
+// Opening what is no file says so at once: a named pipe is not opened (the open would wait for a writer that never
+// comes), a device is not read. A folder is a file that cannot be opened, as before.
+TEST_F(SheetFileTest, OpeningAPathThatIsNoRegularFileSaysSo)
+{
+    const struct {
+        mode_t kind;
+        const char *said;
+    } kinds[] = {
+        {S_IFIFO, "El archivo no es un libro de Excel: %1"},
+        {S_IFCHR, "El archivo no es un libro de Excel: %1"},
+        {S_IFSOCK, "El archivo no es un libro de Excel: %1"},
+        {S_IFDIR, "No se puede abrir el archivo %1"},
+    };
+    for (const auto &kind : kinds) {
+        for (const bool throughLink : {false, true}) {
+            SCOPED_TRACE(std::to_string(kind.kind) + (throughLink ? " through a link" : ""));
+            clear();
+            makeNode(path("libro.xlsx"), kind.kind);
+            const QString named = throughLink ? path("enlace.xlsx") : path("libro.xlsx");
+            if (throughLink)
+                pointLink(named, QStringLiteral("libro.xlsx"));
+            EXPECT_EQ(refusalOf([&] { sheet::Workbook::open(named); }),
+                      QString::fromUtf8(kind.said).arg(QDir::toNativeSeparators(named)));
+        }
+    }
+}
+
+// A sheet is read when it is first asked for, from the workbook that was opened: another file put in its place
+// meanwhile, or the same one written since, is not read as a sheet of it. Left as it was, or saved by the workbook
+// itself, it is read.
+TEST_F(SheetFileTest, ASheetReadLaterComesFromTheWorkbookOpened)
+{
+    const auto twoSheets = [&](const char *name, int sku) {
+        sheet::Workbook made = sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{sku}});
+        made.addSheet(QStringLiteral("Otra")).setNumber(1, 1, sku * 10);
+        made.saveAs(path(name));
+    };
+    const struct {
+        const char *what;
+        std::function<void(sheet::Workbook &)> meanwhile;
+        double second; // what Otra!A1 reads; 0 where the read is refused
+    } cases[] = {
+        {"left as it was", [](sheet::Workbook &) {}, 10},
+        {"saved by the workbook itself",
+         [](sheet::Workbook &wb) {
+             wb.sheet(1).setText(2, 2, QString::fromUtf8(Mark));
+             wb.save();
+         },
+         10},
+        {"replaced by another workbook",
+         [&](sheet::Workbook &) {
+             twoSheets("otro.xlsx", 2);
+             ASSERT_TRUE(::rename(QFile::encodeName(path("otro.xlsx")).constData(),
+                                  QFile::encodeName(path("libro.xlsx")).constData()) == 0);
+         },
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        twoSheets("libro.xlsx", 1);
+        sheet::Workbook wb = sheet::Workbook::open(path("libro.xlsx"));
+        EXPECT_EQ(wb.sheet(1).wholeNumber(2, 1), 1);
+        c.meanwhile(wb);
+        if (c.second != 0) {
+            EXPECT_EQ(wb.sheet(2).number(1, 1), c.second);
+        } else {
+            EXPECT_EQ(refusalOf([&] { wb.sheet(2); }),
+                      QStringLiteral("El libro %1 cambió desde que se abrió; vuelva a abrirlo para leer la hoja Otra")
+                          .arg(QDir::toNativeSeparators(path("libro.xlsx"))));
+        }
+    }
+}
+
 } // namespace sheetfiletest

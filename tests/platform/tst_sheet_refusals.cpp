@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/sheet/Workbook.h"
@@ -74,12 +76,41 @@ void saveAsAnotherUser(const std::function<void()> &save)
     save();
 }
 
+// What an entry of the folder holds: a file's bytes; of anything else (a folder, a named pipe, which a read would
+// wait on, a link), what it is and where a link leads.
+QByteArray contentOf(const QString &entry)
+{
+    struct stat found = {};
+    if (::lstat(QFile::encodeName(entry).constData(), &found) != 0)
+        return "(no está)";
+    if (S_ISREG(found.st_mode))
+        return bytesOf(entry);
+    if (S_ISLNK(found.st_mode))
+        return "(enlace a " + QFile::encodeName(QFileInfo(entry).symLinkTarget()) + ")";
+    return "(tipo " + QByteArray::number(found.st_mode & S_IFMT) + ")";
+}
+
 const QByteArray TwoRows = R"(<row r="2"><c r="A2"><v>2</v></c></row><row r="3"><c r="A3"><v>3</v></c></row>)";
 // Another workbook beside the one opened, which a save as its name would replace.
 QByteArray otherBook()
 {
     return bookWithRows(R"(<row r="1"><c r="A1"><v>7</v></c></row>)");
 }
+
+// libro.xlsx, read with TwoRows, found at the save holding `found` instead, written over in place with its size and
+// its time kept: a change no look at the file shows, which leaves the sheet's own checks to find it.
+RefusedSave foundUnseen(const char *what, const QByteArray &found)
+{
+    const qint64 size = std::max(bookWithRows(TwoRows).size(), bookWithRows(found).size()) + 100;
+    return {what,
+            TwoRows,
+            {{3, 2}},
+            "la hoja Hoja1 ya no está como se leyó",
+            [size](SaveScene &s) { putBytes(s.opened, paddedTo(bookWithRows(TwoRows), size)); },
+            [size, found](SaveScene &s) { rewriteUnseen(s.opened, paddedTo(bookWithRows(found), size)); }};
+}
+
+const char *const ChangedSinceRead = "el archivo cambió desde que se leyó; las marcas no se escribieron";
 
 } // namespace
 
@@ -152,23 +183,44 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
          "la hoja Hoja1 tiene más de una sección de filas"},
 
         // A sheet the save finds otherwise than it was read.
-        {"rows found out of order",
+        foundUnseen("rows found out of order",
+                    R"(<row r="3"><c r="A3"><v>3</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>)"),
+        foundUnseen("cells found out of order",
+                    R"(<row r="2"><c r="A2"><v>2</v></c></row>)"
+                    R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row>)"),
+
+        // A workbook that is not the one read: the marks would land beside other rows, or in a workbook the user
+        // never opened.
+        {"another workbook put in its place",
          TwoRows,
          {{3, 2}},
-         "la hoja Hoja1 ya no está como se leyó",
+         ChangedSinceRead,
          {},
          [](SaveScene &s) {
-             putBytes(s.opened, bookWithRows(R"(<row r="3"><c r="A3"><v>3</v></c></row>)"
-                                             R"(<row r="2"><c r="A2"><v>2</v></c></row>)"));
+             putBytes(s.at("otro.xlsx"), otherBook());
+             ASSERT_EQ(::rename(QFile::encodeName(s.at("otro.xlsx")).constData(),
+                                QFile::encodeName(s.opened).constData()),
+                       0);
          }},
-        {"cells found out of order",
+        {"the workbook written since it was read",
          TwoRows,
          {{3, 2}},
-         "la hoja Hoja1 ya no está como se leyó",
+         ChangedSinceRead,
          {},
+         [](SaveScene &s) { putBytes(s.opened, otherBook()); }},
+        {"the link opened pointed at another workbook",
+         TwoRows,
+         {{3, 2}},
+         ChangedSinceRead,
          [](SaveScene &s) {
-             putBytes(s.opened, bookWithRows(R"(<row r="2"><c r="A2"><v>2</v></c></row>)"
-                                             R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row>)"));
+             ASSERT_TRUE(QDir().mkpath(s.at("real")));
+             ASSERT_TRUE(QFile::rename(s.opened, s.at("real/libro.xlsx")));
+             putBytes(s.at("real/otro.xlsx"), otherBook());
+             makeSymlink(s.opened, QStringLiteral("real/libro.xlsx"));
+         },
+         [](SaveScene &s) {
+             ASSERT_TRUE(QFile::remove(s.opened));
+             makeSymlink(s.opened, QStringLiteral("real/otro.xlsx"));
          }},
 
         // The file the workbook is saved to, and the folder it is in.
@@ -215,10 +267,10 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
              makeSymlink(s.opened, QStringLiteral("otro.xlsx"));
              makeSymlink(s.at("otro.xlsx"), QStringLiteral("libro.xlsx"));
          }},
-        {"saved as a workbook that cannot be set aside",
+        {"saved as a workbook in a folder the user may not write in",
          TwoRows,
          {{3, 2}},
-         "el archivo está en uso",
+         "no se pudo crear el archivo temporal: no hay permiso de acceso",
          [](SaveScene &s) {
              s.named = s.at("otro.xlsx");
              putBytes(s.named, otherBook());
@@ -230,12 +282,34 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
         {"saved as another workbook once its own file is gone",
          TwoRows,
          {{3, 2}},
-         "",
+         "el libro de origen cambió desde que se leyó; no se escribió nada",
          [](SaveScene &s) {
              s.named = s.at("otro.xlsx");
              putBytes(s.named, otherBook());
          },
          [](SaveScene &s) { ASSERT_TRUE(QFile::remove(s.opened)); },
+         [](sheet::Workbook &wb, const SaveScene &s) { wb.saveAs(s.named); }},
+        {"saved as a folder",
+         TwoRows,
+         {{3, 2}},
+         "la ruta es una carpeta, no un archivo",
+         [](SaveScene &s) {
+             s.named = s.at("carpeta.xlsx");
+             ASSERT_TRUE(QDir().mkpath(s.named));
+             putBytes(s.named + QStringLiteral("/dentro.txt"), "de la carpeta");
+         },
+         {},
+         [](sheet::Workbook &wb, const SaveScene &s) { wb.saveAs(s.named); }},
+        {"saved as a named pipe, through a link",
+         TwoRows,
+         {{3, 2}},
+         "la ruta es una tubería con nombre (FIFO), no un archivo",
+         [](SaveScene &s) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(s.at("tubo")).constData(), 0666), 0);
+             s.named = s.at("enlace.xlsx");
+             makeSymlink(s.named, QStringLiteral("tubo"));
+         },
+         {},
          [](sheet::Workbook &wb, const SaveScene &s) { wb.saveAs(s.named); }},
     };
     for (const RefusedSave &c : refusals) {
@@ -257,7 +331,7 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
         const QStringList files = filesUnder(scene.folder);
         std::vector<QByteArray> bytes;
         for (const QString &file : files)
-            bytes.push_back(bytesOf(QDir(scene.folder).filePath(file)));
+            bytes.push_back(contentOf(QDir(scene.folder).filePath(file)));
         const QString said = refusalOf([&] {
             if (c.save)
                 c.save(wb, scene);
@@ -268,6 +342,6 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
                                                     QStringLiteral("%1"), QDir::toNativeSeparators(scene.folder))));
         EXPECT_EQ(filesUnder(scene.folder), files);
         for (qsizetype i = 0; i < files.size(); ++i)
-            EXPECT_TRUE(bytesOf(QDir(scene.folder).filePath(files[i])) == bytes[size_t(i)]) << files[i].toStdString();
+            EXPECT_TRUE(contentOf(QDir(scene.folder).filePath(files[i])) == bytes[size_t(i)]) << files[i].toStdString();
     }
 }

@@ -709,7 +709,12 @@ void loadWorksheet(BookData &book, SheetData &sheet)
 {
     if (sheet.loaded || sheet.part.isEmpty())
         return;
-    ZipReader zip(book.path);
+    // A sheet is read when it is first asked for: from the file the workbook was opened from, and only while it is
+    // as it was then, so that no sheet of another workbook put in its place is taken for one of this.
+    ZipReader zip(book.held ? book.held->file : book.path, book.path);
+    if (book.held && stampOf(book.held->file) != book.held->stamp)
+        throw SheetError(QStringLiteral("El libro %1 cambió desde que se abrió; vuelva a abrirlo para leer la hoja %2")
+                             .arg(QDir::toNativeSeparators(book.path), sheet.name));
     if (!book.sharedStringsLoaded)
         loadSharedStrings(book, zip);
     quint64 otherCells = 0;

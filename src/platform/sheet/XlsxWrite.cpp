@@ -849,6 +849,8 @@ void updateWorkbookPackage(BookData &book, SaveTarget &target)
         refuseValuesWithinSpans(path, *sheet);
     target.begin();
     {
+        // A workbook gone or changed since it was read is said so, rather than as a file that would not open.
+        target.refuseUnlessAsRead(base);
         ZipReader zip(base.file, path);
         // The file opened is the one read: the parts kept come from it.
         target.refuseUnlessAsRead(base);

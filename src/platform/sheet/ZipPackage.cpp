@@ -337,6 +337,9 @@ FileKind sniffFile(const QString &path)
     QFile file(path);
     if (!file.exists())
         return FileKind::Missing;
+    // A named pipe would keep the open waiting for a writer, and a device may never end: neither is a workbook.
+    if (const QFileInfo info(path); !info.isFile() && !info.isDir())
+        return FileKind::Other;
     if (!file.open(QIODevice::ReadOnly))
         return FileKind::Unreadable;
     const QByteArray head = file.read(8);
