@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sheet/CellPlace.h"
+#include "platform/sheet/OrderedFormulas.h"
 #include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
@@ -36,6 +37,30 @@ void appendDecimal(QByteArray &out, quint32 value)
 std::string_view viewOf(const QByteArray &bytes, qsizetype begin, qsizetype end)
 {
     return std::string_view(bytes.constData() + begin, size_t(end - begin));
+}
+
+// A formula's text as an element carries it. A carriage return goes as a character reference, which a parser would
+// otherwise read as a line feed.
+void appendFormulaText(QByteArray &out, std::string_view text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
+        }
+    }
 }
 
 // Reads the part it was made from as it is.
@@ -73,6 +98,7 @@ public:
         if (x.next() != XmlReader::Token::StartElement || x.name() != "worksheet")
             x.fail(QStringLiteral("no es una hoja de cálculo"));
         m_rowsBegin = m_rowsEnd = -1;
+        OrderedFormulas formulas(m_workbookPath, m_sheet);
         while (x.nextChild()) {
             if (x.name() != "sheetData" || x.isEmptyElement()) {
                 x.skipElement();
@@ -86,10 +112,11 @@ public:
             m_rowName = colon == std::string_view::npos ? QByteArray() : QByteArray(name.data(), qsizetype(colon + 1));
             m_rowName += "row";
             m_rowsBegin = x.tokenEnd();
-            collectRows(x);
+            collectRows(x, formulas);
             m_rowsEnd = x.tokenBegin();
         }
         x.expectEnd();
+        formulas.finish();
         if (m_rowsBegin < 0)
             m_rowsBegin = m_rowsEnd = m_bytes.size();
         // Of the elements of one place, the first written first: each ends where no other does.
@@ -129,7 +156,8 @@ public:
 
 private:
     // A cell element: its start tag written again (in m_tags) and the rest of it as it was (in m_bytes); one whose
-    // start tag says where it is, as it was whole (no tag in m_tags). restEnd is where the element ends.
+    // start tag says where it is, as it was whole (no tag in m_tags); one whose formula changes, written again whole
+    // (in m_tags, no rest). restEnd is where the element ends.
     struct Cell {
         quint64 key = 0;
         quint32 tagBegin = 0, tagEnd = 0;
@@ -162,7 +190,7 @@ private:
 
     // The rows and cells where the reading takes them (CellPlace.h). The reading refused what is not a row or cell
     // reference.
-    void collectRows(XmlReader &x)
+    void collectRows(XmlReader &x, OrderedFormulas &formulas)
     {
         quint32 row = 0;
         while (x.nextChild()) {
@@ -187,11 +215,11 @@ private:
                 x.skipElement();
                 continue;
             }
-            collectCells(x, row);
+            collectCells(x, row, formulas);
         }
     }
 
-    void collectCells(XmlReader &x, const quint32 own)
+    void collectCells(XmlReader &x, const quint32 own, OrderedFormulas &formulas)
     {
         quint32 column = 0;
         while (x.nextChild()) {
@@ -222,10 +250,62 @@ private:
                 cell.tagEnd = quint32(m_tags.size());
                 cell.restBegin = quint32(x.tokenEnd());
             }
-            x.skipElement();
+            if (empty || !formulas.any())
+                x.skipElement();
+            else
+                collectFormulas(x, cell, formulas);
             cell.restEnd = quint32(x.tokenEnd());
             m_cells.push_back(cell);
         }
+    }
+
+    // The content of a cell element, its start tag gone through: its formulas met in the order of the file, and the
+    // cell written again whole (in m_tags, nothing of it in m_bytes) where one of them is to be the cell's own.
+    void collectFormulas(XmlReader &x, Cell &cell, OrderedFormulas &formulas)
+    {
+        QByteArray whole;
+        bool rewritten = false;
+        qint64 copied = cell.restBegin;
+        while (x.nextChild()) {
+            // Only a formula that names a group can come to be the cell's own.
+            if (x.name() != "f" || x.attribute("t") != "shared") {
+                x.skipElement();
+                continue;
+            }
+            const qint64 begin = x.tokenBegin();
+            // What the tag says, kept apart from the reader's buffer, which the text after it may move; and the tag
+            // as a formula of the cell's own writes it: what else it says (that it is computed every time, ...)
+            // stays, what made it part of the group goes.
+            bool hasRef = false, hasSi = false;
+            const std::string ref(x.attribute("ref", &hasRef)), si(x.attribute("si", &hasSi));
+            QByteArray name(x.qualifiedName().data(), qsizetype(x.qualifiedName().size()));
+            QByteArray start = '<' + name;
+            for (const XmlReader::Attribute &a : x.attributes()) {
+                if (a.qualified != "t" && a.qualified != "si" && a.qualified != "ref")
+                    appendAttribute(start, a);
+            }
+            m_formulaText.clear();
+            x.readElementText([&](std::string_view piece) { m_formulaText.append(piece); });
+            std::string own;
+            if (!formulas.met(rowOf(cell.key), columnOf(cell.key), {"shared", ref, hasRef, si, hasSi}, m_formulaText,
+                              own))
+                continue;
+            if (!rewritten)
+                whole = m_tags.mid(cell.tagBegin, cell.tagEnd - cell.tagBegin);
+            rewritten = true;
+            whole.append(m_bytes.constData() + copied, qsizetype(begin - copied));
+            whole += start + '>';
+            appendFormulaText(whole, own);
+            whole += "</" + name + '>';
+            copied = x.tokenEnd();
+        }
+        if (!rewritten)
+            return;
+        whole.append(m_bytes.constData() + copied, qsizetype(x.tokenEnd() - copied));
+        cell.tagBegin = quint32(m_tags.size());
+        m_tags += whole;
+        cell.tagEnd = quint32(m_tags.size());
+        cell.restBegin = quint32(x.tokenEnd());
     }
 
     // The attributes of the row elements `first` to `last` of one number, made one: each as the last element that
@@ -343,6 +423,7 @@ private:
     QByteArray m_rowName;                     // of a row that only cells of other row elements make
     QByteArray m_tags;
     QByteArray m_others; // what sheetData holds that is not a row
+    std::string m_formulaText;
     std::vector<Cell> m_cells;
     std::vector<RowTag> m_rows;
     qint64 m_size = 0;
