@@ -326,7 +326,7 @@ QByteArray numberSheet(int rows, bool reversed)
 } // namespace
 
 // A sheet out of order is ordered from its part held once, made a piece at a time as the save reads it: saving one
-// of 31 MB takes what saving its twin in order takes, and the part held and its cells' places beside it.
+// of 31 MB takes what saving its twin in order takes, and the part held and its rows' and cells' places beside it.
 TEST(SheetOrderLargeTest, ASheetOutOfOrderIsSavedInLittleMoreMemoryThanItsTwinInOrder)
 {
     constexpr int Rows = 175000;
@@ -356,10 +356,11 @@ TEST(SheetOrderLargeTest, ASheetOutOfOrderIsSavedInLittleMoreMemoryThanItsTwinIn
         EXPECT_EQ(back.sheet(1).number(Rows, 5), double(Rows));
         EXPECT_EQ(back.sheet(1).number(Rows, 6), 7.0);
     }
-    // The part held (31 MB) and the places of its 875,000 cells, 24 bytes each, while a vector of them grows. Made
-    // whole beside the part, the ordered sheet took 30 MB more.
+    // The part held (31 MB) and the places of its 875,000 cells, 24 bytes each, and of its 175,000 rows, the room for
+    // them taken at once (21 and 3.5 MB). Grown as they came, the places took 17 MB more; made whole beside the part,
+    // the ordered sheet took 30 MB more.
     if (saves[false].peakRiseKb >= 0)
-        memorypeak::expectPeakBelow(saves[true], saves[false].peakRiseKb + 31 * 1024 + 48 * 1024);
+        memorypeak::expectPeakBelow(saves[true], saves[false].peakRiseKb + 31 * 1024 + 32 * 1024);
 }
 
 namespace {

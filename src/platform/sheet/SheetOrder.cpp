@@ -99,6 +99,10 @@ public:
             x.fail(QStringLiteral("no es una hoja de cálculo"));
         m_rowsBegin = m_rowsEnd = -1;
         OrderedFormulas formulas(m_workbookPath, m_sheet);
+        // The room for the places of the rows and cells, taken at once from how many the reading found, rather than
+        // grown (and copied) a dozen times beside the part; never more than the part could hold ("<c/>", "<row/>").
+        m_cells.reserve(size_t(std::min<quint64>(m_sheet.rowChildren, quint64(m_bytes.size()) / 4)));
+        m_rows.reserve(size_t(std::min<quint64>(m_sheet.rowElements, quint64(m_bytes.size()) / 6)));
         while (x.nextChild()) {
             if (x.name() != "sheetData" || x.isEmptyElement()) {
                 x.skipElement();
