@@ -251,7 +251,9 @@ Dos</t></si><si><t/></si><si><t xml:space="preserve">  12 </t></si></sst>)";
         R"(<row><c><v>1</v></c><c><![CDATA[<v>2</v>]]><v>2</v></c><c r="E3" t="s"><v>2</v></c></row>)"
         R"(<row r="5"><c r="A5" t="s"><v>4</v></c><c r="B5"><v>3E9</v></c><c r="C5" s="4"><v>1.5</v></c>)"
         R"(<c r="D5" t="s"><v>3</v></c><c r="E5" s="2"/></row>)"
-        R"(<row r="6"><c r="A6" t="d"><v>2024-03-15T10:00:00</v></c></row>)";
+        R"(<row r="6"><c r="A6" t="d"><v>2024-03-15T10:00:00</v></c>)"
+        // The number's own type, and types no reading knows, one of a letter and one as long as "str": numbers.
+        R"(<c r="B6" t="n"><v>8</v></c><c r="C6" t="x"><v>9</v></c><c r="D6" t="stx"><v>1E1</v></c></row>)";
     const QByteArray workbook =
         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
@@ -298,6 +300,9 @@ Dos</t></si><si><t/></si><si><t xml:space="preserve">  12 </t></si></sst>)";
         {"D5", 5, 4, QString(), 0},
         {"E5", 5, 5, QString(), 0},
         {"G9", 9, 7, QString(), 0},
+        {"B6", 6, 2, QStringLiteral("8"), 8},
+        {"C6", 6, 3, QStringLiteral("9"), 9},
+        {"D6", 6, 4, QStringLiteral("10"), 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cell);

@@ -15,6 +15,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/ZipPackage.h"
 #include "tst_memory_peak.h"
+#include "tst_sheet_recompute.h"
 #include "tst_sheet_support.h"
 
 namespace sheet = qinv::sheet;
@@ -330,7 +331,7 @@ QByteArray numberSheet(int rows, bool reversed)
 } // namespace
 
 // A sheet out of order is ordered from its part held once, made a piece at a time as the save reads it: saving one
-// of 31 MB takes what saving its twin in order takes, and the part held and its cells' places beside it.
+// of 31 MB takes what saving its twin in order takes, and the part held and its rows' and cells' places beside it.
 TEST(SheetOrderLargeTest, ASheetOutOfOrderIsSavedInLittleMoreMemoryThanItsTwinInOrder)
 {
     constexpr int Rows = 175000;
@@ -360,8 +361,256 @@ TEST(SheetOrderLargeTest, ASheetOutOfOrderIsSavedInLittleMoreMemoryThanItsTwinIn
         EXPECT_EQ(back.sheet(1).number(Rows, 5), double(Rows));
         EXPECT_EQ(back.sheet(1).number(Rows, 6), 7.0);
     }
-    // The part held (31 MB) and the places of its 875,000 cells, 24 bytes each, while a vector of them grows. Made
-    // whole beside the part, the ordered sheet took 30 MB more.
+    // The part held (31 MB) and the places of its 875,000 cells, 24 bytes each, and of its 175,000 rows, the room for
+    // them taken at once (21 and 3.5 MB). Grown as they came, the places took 17 MB more; made whole beside the part,
+    // the ordered sheet took 30 MB more.
     if (saves[false].peakRiseKb >= 0)
-        memorypeak::expectPeakBelow(saves[true], saves[false].peakRiseKb + 31 * 1024 + 48 * 1024);
+        memorypeak::expectPeakBelow(saves[true], saves[false].peakRiseKb + 31 * 1024 + 32 * 1024);
+}
+
+namespace {
+
+// Row `n` of a sheet of filled-down formulas: n in column A, n * 10 + 6 in column F, `cells` between them.
+QByteArray groupedRow(int n, const QByteArray &cells)
+{
+    const QByteArray r = QByteArray::number(n);
+    return "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c>" + cells + "<c r=\"F" + r + "\"><v>" +
+           QByteArray::number(n * 10 + 6) + "</v></c></row>";
+}
+
+// A cell that gives group `si` its formula (`ref` left out where null), and one that names the group only.
+QByteArray definingCell(const char *cell, const char *si, const char *ref, const char *text)
+{
+    const QByteArray range = ref ? QByteArray(" ref=\"") + ref + '"' : QByteArray();
+    return QByteArray("<c r=\"") + cell + "\"><f t=\"shared\"" + range + " si=\"" + si + "\">" + text +
+           "</f><v>0</v></c>";
+}
+
+QByteArray namingCell(const char *cell, const char *si)
+{
+    return QByteArray("<c r=\"") + cell + "\"><f t=\"shared\" si=\"" + si + "\"/><v>0</v></c>";
+}
+
+// A mark over a cell: the value a spreadsheet showed there, which the mark writes, so that every cell computing from
+// it computes what it computed.
+struct ShownMark {
+    int row, column;
+    const char *shown;
+};
+
+void writeShownMarks(sheet::Sheet &s, const std::vector<ShownMark> &marks)
+{
+    // A fill beside the formulas, which no cell reads: a mark of its own is enough for the sheet to be ordered.
+    s.fill(3, 4, 3, 4, sheet::Color::rgb(255, 0, 0));
+    for (const ShownMark &m : marks) {
+        bool number = false;
+        const double value = QString::fromUtf8(m.shown).toDouble(&number);
+        if (number)
+            s.setNumber(m.row, m.column, value);
+        else
+            s.setText(m.row, m.column, QString::fromUtf8(m.shown));
+    }
+}
+
+// What a spreadsheet program shows, a cell a line.
+std::string shownSheet(const QMap<QString, QString> &cells)
+{
+    std::string out;
+    for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell)
+        out += QString(cell.key() + u'=' + cell.value() + u'\n').toStdString();
+    return out;
+}
+
+// Rows 5 and 6 first in the file, their cells of B defining the group (F5+1), then rows 1 to 3 defining the same
+// group again (A1*2): readers compute every cell of B from B5.
+const QByteArray DefinedAgainBefore = groupedRow(5, definingCell("B5", "0", "B5:B6", "F5+1")) +
+                                      groupedRow(6, namingCell("B6", "0")) +
+                                      groupedRow(1, definingCell("B1", "0", "B1:B3", "A1*2")) +
+                                      groupedRow(2, namingCell("B2", "0")) + groupedRow(3, namingCell("B3", "0"));
+
+} // namespace
+
+// A sheet out of order is written in order before it is patched. Readers compute every cell that names a group of
+// filled-down formulas from the first cell that defines it in the file: ordered, a cell that came after that one but
+// stands before it in the sheet would come first, giving the group another formula or, naming it only, none to
+// openpyxl. Such a cell is written with the group's formula as its own. Whatever the marks (beside the formulas, on
+// the defining cell, on a cell of the group, on a cell before the defining one and that one together), a spreadsheet
+// program computing the saved workbook anew shows in every cell what it showed in the original, and openpyxl reads
+// the same formula in every cell the marks left alone. A sheet in order keeps its formulas as they were written.
+TEST(SheetOrderTest, OrderingASheetKeepsTheCellEachFilledDownFormulaIsComputedFrom)
+{
+    const struct {
+        const char *what;
+        QByteArray rows;
+        std::vector<ShownMark> marks;
+        bool inOrder = false;
+        bool openpyxlReads = true; // openpyxl refuses a formula whose reference it would move off the sheet
+    } cases[] = {
+        {"a group defined again later in the file, before its defining cell in the sheet", DefinedAgainBefore, {}},
+        {"its defining cell marked", DefinedAgainBefore, {{5, 2, "57"}}},
+        {"cells of the group marked, before and after its defining cell",
+         DefinedAgainBefore,
+         {{2, 2, "27"}, {6, 2, "67"}}},
+        {"two groups, one whose cells before its defining cell only name it",
+         groupedRow(5, definingCell("B5", "0", "B5:B6", "F5+1") + definingCell("C5", "1", "C5:C6", "A5+F5")) +
+             groupedRow(6, namingCell("B6", "0") + namingCell("C6", "1")) +
+             groupedRow(1, definingCell("B1", "0", "B1:B3", "A1*2") + namingCell("C1", "1")) +
+             groupedRow(2, namingCell("B2", "0") + namingCell("C2", "1")) +
+             groupedRow(3, namingCell("B3", "0") + namingCell("C3", "1")),
+         {}},
+        {"the defining cell already first in the sheet",
+         groupedRow(1, definingCell("B1", "0", "B1:B6", "A1*2")) + groupedRow(2, namingCell("B2", "0")) +
+             groupedRow(5, definingCell("B5", "0", "B5:B6", "F5+1")) + groupedRow(6, namingCell("B6", "0")) +
+             groupedRow(3, namingCell("B3", "0")),
+         {}},
+        {"a sheet in order with a group defined twice",
+         groupedRow(1, definingCell("B1", "0", "B1:B3", "A1*2")) + groupedRow(2, namingCell("B2", "0")) +
+             groupedRow(3, namingCell("B3", "0")) + groupedRow(5, definingCell("B5", "0", "B5:B6", "F5+1")) +
+             groupedRow(6, namingCell("B6", "0")),
+         {},
+         true},
+        {"the defining cell without a range that takes it in, the definition spreadsheets take first either way",
+         groupedRow(1, definingCell("B1", "0", nullptr, "A1*2")) +
+             groupedRow(3, definingCell("B3", "0", "B3:B4", "A3+100")) + groupedRow(4, namingCell("B4", "0")) +
+             groupedRow(2, namingCell("B2", "0")),
+         {}},
+        {"a cell before the defining cell in the sheet and the file, both marked",
+         groupedRow(1, namingCell("B1", "0")) + groupedRow(3, definingCell("B3", "0", "B3:B5", "A3*2")) +
+             groupedRow(2, namingCell("B2", "0")) + groupedRow(4, namingCell("B4", "0")),
+         {{1, 2, "2"}, {3, 2, "6"}}},
+        {"in order, a cell before the defining cell marked with it",
+         groupedRow(1, namingCell("B1", "0")) + groupedRow(2, definingCell("B2", "0", "B2:B4", "A2*2")) +
+             groupedRow(3, namingCell("B3", "0")) + groupedRow(4, namingCell("B4", "0")),
+         {{1, 2, "2"}, {2, 2, "4"}},
+         true},
+        {"a cell whose formula would leave the sheet once ordered, marked",
+         groupedRow(5, definingCell("B5", "0", "B5:B6", "F1+1")) + groupedRow(6, namingCell("B6", "0")) +
+             groupedRow(1, namingCell("B1", "0")),
+         {{1, 2, "#REF!"}},
+         false,
+         false},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList before, after;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype i = &c - cases;
+        before << dir.filePath(QStringLiteral("antes%1.xlsx").arg(i));
+        after << dir.filePath(QStringLiteral("despues%1.xlsx").arg(i));
+        putBytes(before.back(), zipOf(workbookParts(sheetWithRows(c.rows))));
+        ASSERT_TRUE(QFile::copy(before.back(), after.back()));
+        sheet::Workbook wb = sheet::Workbook::open(after.back());
+        writeShownMarks(wb.sheet(1), c.marks);
+        EXPECT_EQ(refusalOf([&] { wb.save(); }), QStringLiteral("saved"));
+    }
+    EXPECT_EQ(filesIn(dir).size(), before.size() + after.size());
+
+    QStringList readable;
+    for (const auto &c : cases) {
+        if (c.openpyxlReads)
+            readable << before[&c - cases] << after[&c - cases];
+    }
+    const auto shown = recomputedCells(before + after);
+    const std::vector<CellTexts> read = openpyxlCells(readable);
+    ASSERT_EQ(shown.size(), 2 * std::size(cases));
+    ASSERT_EQ(read.size(), size_t(readable.size()));
+    size_t readAt = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t i = size_t(&c - cases), saved = i + std::size(cases);
+        for (const ShownMark &m : c.marks) {
+            const QString cell = sheet::cellName(m.row, m.column);
+            EXPECT_EQ(shown[i].value(QStringLiteral("Hoja1!") + cell), QString::fromUtf8(m.shown))
+                << cell.toStdString();
+        }
+        EXPECT_EQ(shownSheet(shown[saved]), shownSheet(shown[i]));
+        if (c.openpyxlReads) {
+            CellTexts expected = read[readAt];
+            for (const ShownMark &m : c.marks)
+                expected[sheet::cellName(m.row, m.column)] = QString::fromUtf8(m.shown);
+            EXPECT_EQ(read[readAt + 1], expected);
+            readAt += 2;
+        }
+        if (c.inOrder && c.marks.empty()) {
+            // Patched, not ordered: nothing but the fill's new cell is written anew.
+            const auto part = [](const QString &path) {
+                return sheet::detail::ZipReader(path).read(QStringLiteral("xl/worksheets/sheet1.xml"));
+            };
+            QByteArray written = part(after[qsizetype(i)]);
+            const qsizetype fill = written.indexOf("<c r=\"D3\"");
+            ASSERT_GE(fill, 0);
+            written.remove(fill, written.indexOf("/>", fill) + 2 - fill);
+            EXPECT_EQ(written, part(before[qsizetype(i)]));
+        }
+    }
+    // What the shapes compute, so that the comparison is not between two errors: every cell of B from B5 (F5+1).
+    EXPECT_EQ(shown[0].value(QStringLiteral("Hoja1!B1")), QStringLiteral("17"));
+    EXPECT_EQ(shown[0].value(QStringLiteral("Hoja1!B6")), QStringLiteral("67"));
+    EXPECT_EQ(shown[3].value(QStringLiteral("Hoja1!C1")), QStringLiteral("17"));
+}
+
+// Where the ordering cannot keep every cell computing what it computed, the save is refused in Spanish naming the
+// cell, the workbook left as it was and nothing beside it: a defining cell whose range does not take in its own cell
+// (spreadsheets then take another definition, openpyxl that one), a formula that cannot be moved to a cell before it
+// or whose reference would leave the sheet there, a second definition that the ordering would put first. Marking the
+// cell that defines a group keeps refusing while a cell before it in the sheet, itself kept, computes from it.
+TEST(SheetOrderTest, OrderingThatWouldChangeWhatAFilledDownFormulaComputesIsRefused)
+{
+    const struct {
+        const char *what;
+        QByteArray rows;
+        std::vector<ShownMark> marks;
+        const char *refusal;
+    } cases[] = {
+        {"a defining cell without a range that takes it in, after a cell of its group in the sheet",
+         groupedRow(5, definingCell("B5", "0", nullptr, "F5+1")) + groupedRow(6, namingCell("B6", "0")) +
+             groupedRow(1, definingCell("B1", "0", "B1:B3", "A1*2")) + groupedRow(2, namingCell("B2", "0")),
+         {},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B5 en unos programas y no en otros: ordenada la hoja, su "
+         "fórmula no se puede conservar"},
+        {"a formula that cannot be moved to a cell before it",
+         groupedRow(5, definingCell("B5", "0", "B5:B6", "F5&amp;\"x")) + groupedRow(1, namingCell("B1", "0")),
+         {},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B5, que está después de ella en la hoja, y esa fórmula no "
+         "se puede copiar a B1: tiene un texto entre comillas sin cerrar"},
+        {"a reference that would leave the sheet in a cell before it",
+         groupedRow(5, definingCell("B5", "0", "B5:B6", "F1+1")) + groupedRow(6, namingCell("B6", "0")) +
+             groupedRow(1, namingCell("B1", "0")),
+         {},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B5, que está después de ella en la hoja, y copiada a B1 "
+         "una de sus referencias saldría de la hoja"},
+        {"a second definition that spreadsheets take put before the first",
+         groupedRow(1, definingCell("B1", "0", nullptr, "A1*2")) +
+             groupedRow(4, definingCell("B4", "0", "B4", "A4+100")) +
+             groupedRow(3, definingCell("B3", "0", "B3", "A3+200")),
+         {},
+         "la celda B3 de la hoja Hoja1 define de nuevo la fórmula compartida de B4 y, ordenada la hoja, quedaría "
+         "antes de ella: las celdas de esa fórmula no calcularían lo mismo"},
+        {"in order, the defining cell marked, a cell before it kept",
+         groupedRow(1, namingCell("B1", "0")) + groupedRow(2, definingCell("B2", "0", "B2:B4", "A2*2")) +
+             groupedRow(3, namingCell("B3", "0")),
+         {{2, 2, "4"}},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B2, cuyo valor se reemplaza, y está antes de ella en la "
+         "hoja: su fórmula no se puede conservar"},
+        {"out of order, the defining cell marked, a cell before it in the file and the sheet kept",
+         groupedRow(1, namingCell("B1", "0")) + groupedRow(3, definingCell("B3", "0", "B3:B5", "A3*2")) +
+             groupedRow(2, namingCell("B2", "0")) + groupedRow(4, namingCell("B4", "0")),
+         {{3, 2, "6"}},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B3, cuyo valor se reemplaza, y está antes de ella en la "
+         "hoja: su fórmula no se puede conservar"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("grupos.xlsx"));
+        const QByteArray original = zipOf(workbookParts(sheetWithRows(c.rows)));
+        putBytes(path, original);
+        sheet::Workbook wb = sheet::Workbook::open(path);
+        writeShownMarks(wb.sheet(1), c.marks);
+        EXPECT_EQ(refusalOf([&] { wb.save(); }), cannotSave(path, QString::fromUtf8(c.refusal)));
+        EXPECT_TRUE(bytesOf(path) == original);
+        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("grupos.xlsx")});
+    }
 }

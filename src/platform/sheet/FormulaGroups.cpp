@@ -57,6 +57,29 @@ void SheetFormulas::note(quint32 row, quint32 column, const FormulaTag &tag, boo
 ReplacedFormulas::ReplacedFormulas(QString workbookPath, const SheetData &sheet)
     : m_workbookPath(std::move(workbookPath)), m_sheet(sheet), m_textRoom(MostKeptFormulaText)
 {
+    // The cells that name a group before its defining cell, where that one is replaced: whether they are kept is
+    // known only as the save comes to them, and only those rows are looked into for it.
+    for (const auto &[si, group] : sheet.formulas.groups) {
+        if (group.firstNaming >= group.home)
+            continue;
+        const auto edit = sheet.edits.find(group.home);
+        if (edit == sheet.edits.end() || !edit->second.hasValue)
+            continue;
+        m_watches[si].home = group.home;
+        m_watchFrom = std::min(m_watchFrom, rowOf(group.firstNaming));
+        m_watchTo = std::max(m_watchTo, rowOf(group.home));
+    }
+}
+
+void ReplacedFormulas::kept(quint32 row, quint32 column, const FormulaTag &tag)
+{
+    quint32 si = 0;
+    if (!watches(row) || tag.type != "shared" || !tag.hasSi || !parseIndex(tag.si, si))
+        return;
+    const auto watch = m_watches.find(si);
+    const quint64 key = cellKey(row, column);
+    if (watch != m_watches.end() && key < watch->second.home)
+        watch->second.kept = std::min(watch->second.kept, key);
 }
 
 void refuseValuesWithinSpans(const QString &workbookPath, const SheetData &sheet)
@@ -123,8 +146,11 @@ std::optional<quint32> ReplacedFormulas::replacing(quint32 row, quint32 column, 
         refuse(
             QStringLiteral("la celda %1 de la hoja %2 tiene la fórmula compartida de %3 sin ser su primera celda: %4")
                 .arg(here, m_sheet.name, range, others));
-    if (group->second.firstNaming < key) {
-        const quint64 before = group->second.firstNaming;
+    // A cell before it that names the group and is kept was passed over before the text it needs was read; one whose
+    // value is replaced as well loses nothing.
+    const auto watch = m_watches.find(si);
+    if (watch != m_watches.end() && watch->second.kept != SheetFormulas::NoCell) {
+        const quint64 before = watch->second.kept;
         refuse(QStringLiteral("la celda %1 de la hoja %2 toma su fórmula de %3, cuyo valor se reemplaza, y está "
                               "antes de ella en la hoja: su fórmula no se puede conservar")
                    .arg(nameOf(rowOf(before), columnOf(before)), m_sheet.name, here));

@@ -32,6 +32,12 @@ public:
 
     // Whether some group lost the cell that defines it: until the part ends, every kept formula is to be looked at.
     bool pending() const { return !m_groups.empty(); }
+    // Whether the kept formulas of `row` are to be told (kept()): it lies before a cell whose value is replaced, of a
+    // group that a cell before that one names.
+    bool watches(quint32 row) const { return row >= m_watchFrom && row <= m_watchTo; }
+    // A kept cell's formula, before the cells whose value is replaced: a cell that goes on naming a group computes
+    // from the group's defining cell, which then cannot be replaced.
+    void kept(quint32 row, quint32 column, const FormulaTag &tag);
 
     // Of a cell whose value is replaced, its formula as `tag` writes it: the group whose text is to be kept for the
     // group's other cells, when the cell defines it; refused where other cells would lose their formula.
@@ -55,11 +61,19 @@ private:
         MovableFormula formula;
     };
 
+    // A group whose defining cell is replaced, and which a cell before it names: the first such cell kept.
+    struct Watch {
+        quint64 home = 0;
+        quint64 kept = SheetFormulas::NoCell;
+    };
+
     [[noreturn]] void refuse(const QString &why) const;
 
     QString m_workbookPath;
     const SheetData &m_sheet;
     std::unordered_map<quint32, Group> m_groups;
+    std::unordered_map<quint32, Watch> m_watches;
+    quint32 m_watchFrom = ~quint32(0), m_watchTo = 0;
     qsizetype m_textRoom;
 };
 

@@ -70,6 +70,9 @@ struct SheetData {
     // Of a sheet read from a package: its rows one after another, and each cell in its own row after the one
     // before it, the order in which the save patches a sheet. One that is not is put in order before.
     bool inOrder = true;
+    // Of a sheet read from a package: how many row elements its part has and how many elements they hold (cells
+    // mostly), so that the ordering of a sheet out of order takes the room for them at once.
+    quint64 rowElements = 0, rowChildren = 0;
     // Of a sheet read from a package: its formulas that reach beyond their own cell.
     SheetFormulas formulas;
 

@@ -364,6 +364,8 @@ public:
         }
         m_x.expectEnd();
         m_sheet.inOrder = m_inOrder;
+        m_sheet.rowElements = m_rowElements;
+        m_sheet.rowChildren = m_rowChildren;
         if (!m_sorted) {
             // Producers are to write rows and cells in order; a file that does not is read all the
             // same, a later cell of the same place winning.
@@ -439,6 +441,7 @@ private:
                 badReference(QStringLiteral("fila %1").arg(present ? toQString(r) : QString::number(previous + 1)));
             if (row <= previous)
                 m_inOrder = false;
+            ++m_rowElements;
             readRow(row);
         }
     }
@@ -447,6 +450,7 @@ private:
     {
         quint32 column = 0;
         while (m_x.nextChild()) {
+            ++m_rowChildren;
             if (is(m_x.name(), "c"))
                 readCell(row, column);
             else
@@ -458,15 +462,24 @@ private:
     // known here is read as a number too.
     enum class ValueKind { Number, SharedText, InlineText, FormulaText, Bool, Error, Date };
 
+    // Asked once a cell, millions of times a sheet: told apart by length and letters, inline, with no call.
     static ValueKind kindOf(std::string_view type)
     {
-        static constexpr std::pair<std::string_view, ValueKind> Kinds[] = {
-            {"s", ValueKind::SharedText},    {"inlineStr", ValueKind::InlineText},
-            {"str", ValueKind::FormulaText}, {"b", ValueKind::Bool},
-            {"e", ValueKind::Error},         {"d", ValueKind::Date}};
-        for (const auto &[name, kind] : Kinds) {
-            if (type == name)
-                return kind;
+        if (type.size() == 1) {
+            switch (type[0]) {
+            case 's':
+                return ValueKind::SharedText;
+            case 'b':
+                return ValueKind::Bool;
+            case 'e':
+                return ValueKind::Error;
+            case 'd':
+                return ValueKind::Date;
+            }
+        } else if (is(type, "str")) {
+            return ValueKind::FormulaText;
+        } else if (is(type, "inlineStr")) {
+            return ValueKind::InlineText;
         }
         return ValueKind::Number;
     }
@@ -653,6 +666,7 @@ private:
     quint64 m_lastKey = 0;
     bool m_sorted = true;
     bool m_inOrder = true; // as the save patches a sheet: see SheetData::inOrder
+    quint64 m_rowElements = 0, m_rowChildren = 0;
 
     std::string m_value; // of the cell being read, its room kept from cell to cell
 };

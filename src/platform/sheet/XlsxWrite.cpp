@@ -586,10 +586,10 @@ private:
         cannotSave(m_book.path, QStringLiteral("la hoja %1 ya no está como se leyó").arg(m_sheet.name));
     }
 
-    // A row without edits: passed over as it is, unless the formulas of its cells may have to be written anew.
+    // A row without edits: passed over as it is, unless the formulas of its cells may have to be written anew or told.
     void keepRow(XmlReader &x, quint32 row)
     {
-        if (!m_formulas.pending()) {
+        if (!m_formulas.pending() && !m_formulas.watches(row)) {
             x.skipElement();
             return;
         }
@@ -609,13 +609,19 @@ private:
     // lost its first cell, which the cell is given as one of its own.
     void keepCell(XmlReader &x, quint32 row, quint32 column)
     {
-        if (!m_formulas.pending()) {
+        if (!m_formulas.pending() && !m_formulas.watches(row)) {
             x.skipElement();
             return;
         }
         std::string formula;
         while (x.nextChild()) {
-            if (x.name() != "f" || !m_formulas.formulaOf(row, column, formulaTag(x), formula)) {
+            if (x.name() != "f") {
+                x.skipElement();
+                continue;
+            }
+            const FormulaTag tag = formulaTag(x);
+            m_formulas.kept(row, column, tag);
+            if (!m_formulas.formulaOf(row, column, tag, formula)) {
                 x.skipElement();
                 continue;
             }
