@@ -437,7 +437,7 @@ const QByteArray DefinedAgainBefore = groupedRow(5, definingCell("B5", "0", "B5:
 // the defining cell, on a cell of the group, on a cell before the defining one and that one together), a spreadsheet
 // program computing the saved workbook anew shows in every cell what it showed in the original, and openpyxl reads
 // the same formula in every cell the marks left alone. A sheet in order keeps its formulas as they were written.
-TEST(SheetOrderTest, OrderingASheetKeepsTheCellEachFilledDownFormulaIsComputedFrom)
+TEST(SheetOrderRecomputeTest, OrderingASheetKeepsTheCellEachFilledDownFormulaIsComputedFrom)
 {
     const struct {
         const char *what;

@@ -183,6 +183,33 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
          "la hoja Hoja1 tiene más de una sección de filas"},
 
         // A sheet the save finds otherwise than it was read.
+        // A group number given twice, or a group whose text stands after cells that name it, in a sheet the save
+        // orders: ordered, the cells would take another formula than every reader takes for them now.
+        {"ordered, a cell would take its formula from a definition some readers do not take",
+         R"(<row r="5"><c r="B5"><f t="shared" si="0">F5+1</f></c></row>)"
+         R"(<row r="1"><c r="B1"><f t="shared" si="0"/></c></row>)",
+         {{9, 9}},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B5 en unos programas y no en otros: ordenada la hoja, su "
+         "fórmula no se puede conservar"},
+        {"ordered, a cell would need a formula that cannot be read safely",
+         R"(<row r="5"><c r="B5"><f t="shared" ref="B5" si="0">F5&amp;"x</f></c></row>)"
+         R"(<row r="1"><c r="B1"><f t="shared" si="0"/></c></row>)",
+         {{9, 9}},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B5, que está después de ella en la hoja, y esa fórmula no "
+         "se puede copiar a B1: tiene un texto entre comillas sin cerrar"},
+        {"ordered, a cell would need a formula whose reference leaves the sheet",
+         R"(<row r="5"><c r="B5"><f t="shared" ref="B5" si="0">F1+1</f></c></row>)"
+         R"(<row r="1"><c r="B1"><f t="shared" si="0"/></c></row>)",
+         {{9, 9}},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B5, que está después de ella en la hoja, y copiada a B1 "
+         "una de sus referencias saldría de la hoja"},
+        {"ordered, a second definition of a group would come before the first",
+         R"(<row r="1"><c r="B1"><f t="shared" si="0">A1*2</f></c></row>)"
+         R"(<row r="4"><c r="B4"><f t="shared" ref="B4" si="0">A4+100</f></c></row>)"
+         R"(<row r="3"><c r="B3"><f t="shared" ref="B3" si="0">A3+200</f></c></row>)",
+         {{9, 9}},
+         "la celda B3 de la hoja Hoja1 define de nuevo la fórmula compartida de B4 y, ordenada la hoja, quedaría "
+         "antes de ella: las celdas de esa fórmula no calcularían lo mismo"},
         foundUnseen("rows found out of order",
                     R"(<row r="3"><c r="A3"><v>3</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>)"),
         foundUnseen("cells found out of order",
