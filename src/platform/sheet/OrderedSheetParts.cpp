@@ -9,36 +9,13 @@
 #include "platform/sheet/Refusals.h"
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sheet/XmlMarkup.h"
 
 // Taking a sheet out of order apart: where the reading places each row and cell, and each formula that names a group
 // met in the order of the file.
 namespace qinv::sheet::detail {
 
 namespace {
-
-// A formula's text as an element carries it. A carriage return goes as a character reference, which a parser would
-// otherwise read as a line feed.
-void appendFormulaText(QByteArray &out, std::string_view text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
 
 // Reads the part it was made from as it is.
 class BytesSource final : public ByteSource {
@@ -235,7 +212,7 @@ void OrderedSheet::collectFormulas(XmlReader &x, Cell &cell, OrderedFormulas &fo
         rewritten = true;
         whole.append(m_bytes.constData() + copied, qsizetype(begin - copied));
         whole += start + '>';
-        appendFormulaText(whole, own);
+        appendXml(whole, own);
         whole += "</" + name + '>';
         copied = x.tokenEnd();
     }

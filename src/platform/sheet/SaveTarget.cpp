@@ -86,18 +86,6 @@ std::optional<FileStamp> stampOfOpen(const QFile &file)
 #endif
 }
 
-bool syncFile(QFile &file)
-{
-#if defined(Q_OS_UNIX)
-    return ::fsync(file.handle()) == 0;
-#elif defined(Q_OS_WIN)
-    return ::_commit(file.handle()) == 0;
-#else
-    Q_UNUSED(file);
-    return true;
-#endif
-}
-
 // Whether two paths name one file: spelled alike, or leading to the same one.
 bool sameName(const QString &a, const QString &b)
 {
@@ -409,7 +397,7 @@ void SaveTarget::replace()
     }
     // Synced before it takes the old file's place: a new file whose bytes the disk may not have kept never does.
     errno = 0;
-    if (!syncFile(made))
+    if (!sys::syncFile(made))
         refuse(kCannotWrite + systemText(errno));
     stamp = stampOfOpen(made);
     made.close();

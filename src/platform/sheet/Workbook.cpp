@@ -661,11 +661,7 @@ QString Workbook::save()
     detail::SaveTarget target(path);
     if (!book.legacy)
         target.refuseUnlessHeld(book.held);
-    if (book.mode == detail::Mode::Package)
-        detail::updateWorkbookPackage(book, target);
-    else
-        detail::writeWholeWorkbook(book, target);
-    saved(target);
+    writeTo(target);
     return book.path;
 }
 
@@ -677,16 +673,16 @@ void Workbook::saveAs(const QString &path)
     // file, it is a save over it.
     if (book.mode == detail::Mode::Package && book.held && target.isFile(book.held->file))
         target.refuseUnlessHeld(book.held);
+    writeTo(target);
+}
+
+void Workbook::writeTo(detail::SaveTarget &target)
+{
+    detail::BookData &book = *m_book;
     if (book.mode == detail::Mode::Package)
         detail::updateWorkbookPackage(book, target);
     else
         detail::writeWholeWorkbook(book, target);
-    saved(target);
-}
-
-void Workbook::saved(const detail::SaveTarget &target)
-{
-    detail::BookData &book = *m_book;
     book.path = target.path();
     book.legacy = false;
     // A save that had nothing to write leaves the file, and what is known of it, as they were.

@@ -145,8 +145,8 @@ public:
     QString saveToTemp(const QString &fileName);
 
 private:
-    // The workbook belongs to the file the save wrote, as it wrote it.
-    void saved(const detail::SaveTarget &target);
+    // Writes the workbook to the file of `target`; the workbook then belongs to that file, as it was written.
+    void writeTo(detail::SaveTarget &target);
 
     std::unique_ptr<detail::BookData> m_book;
 };

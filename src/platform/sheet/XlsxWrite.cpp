@@ -14,6 +14,7 @@
 #include "platform/sheet/SheetModel.h"
 #include "platform/sheet/SheetOrder.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sheet/XmlMarkup.h"
 #include "platform/sheet/XmlStream.h"
 #include "platform/sheet/ZipPackage.h"
 
@@ -28,38 +29,14 @@ const char *const PackageRelNs = "http://schemas.openxmlformats.org/package/2006
 const char *const StylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const char *const StylesContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 
-// Text in UTF-8 as XML carries it, in an element or, with `attribute`, in a quoted attribute. A carriage return
-// goes as a character reference, which a parser would otherwise read as a line feed.
-void appendXml(QByteArray &out, std::string_view utf8, bool attribute = false)
-{
-    for (const char c : utf8) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += attribute ? "&quot;" : "\"";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
+// The same of a text held as the program holds texts.
 void appendXml(QByteArray &out, QStringView text, bool attribute)
 {
     const QByteArray utf8 = text.toUtf8();
-    appendXml(out, std::string_view(utf8.constData(), size_t(utf8.size())), attribute);
+    detail::appendXml(out, std::string_view(utf8.constData(), size_t(utf8.size())), attribute);
 }
+
+using detail::appendXml;
 
 // A cell text as the format writes it: characters XML cannot carry (control characters, a carriage
 // return that parsers would fold into the line feed) as "_xHHHH_", and a text that already looks like

@@ -65,4 +65,29 @@ QString exclamationRefusal(std::string_view after)
     return QStringLiteral("una etiqueta mal formada");
 }
 
+void appendXml(QByteArray &out, std::string_view utf8, bool attribute)
+{
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
 } // namespace qinv::sheet::detail

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 // What the streamed reader (XmlStream) and the check of parts read whole (TreeShape) both read markup by: the
@@ -106,5 +107,10 @@ bool anyRepeated(size_t count, NameAt nameAt, Hash hash, Same same, Less less, s
     }
     return false;
 }
+
+// Text in UTF-8 as XML carries it, in an element or, with `attribute`, in a quoted attribute: what the save writes
+// back into the parts it reads. A carriage return goes as a character reference, which a parser would otherwise read
+// as a line feed.
+void appendXml(QByteArray &out, std::string_view utf8, bool attribute = false);
 
 } // namespace qinv::sheet::detail

@@ -486,6 +486,11 @@ bool InPlaceWrites::resize(QFile &file, qint64 size)
 
 bool InPlaceWrites::sync(QFileDevice &file)
 {
+    return syncFile(file);
+}
+
+bool syncFile(QFileDevice &file)
+{
 #if defined(Q_OS_LINUX)
     return ::fdatasync(file.handle()) == 0;
 #elif defined(Q_OS_UNIX)

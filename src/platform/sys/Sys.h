@@ -211,6 +211,10 @@ public:
 // For tests: the calls of writes in place (not owned); nullptr puts back the system's.
 void setInPlaceWrites(InPlaceWrites *writes);
 
+// Sends the bytes of the open file to the disk, and what of its entry a read needs (its length); false when the system
+// reports that they may not have reached it.
+bool syncFile(QFileDevice &file);
+
 // Writes the folder's entries to the disk, so that a file just replaced in it
 // by a rename is the new one after a power cut. False when that failed.
 bool syncFolder(const QString &folder);
