@@ -316,6 +316,18 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
          },
          [](SaveScene &s) { ASSERT_TRUE(QFile::remove(s.opened)); },
          [](sheet::Workbook &wb, const SaveScene &s) { wb.saveAs(s.named); }},
+        {"saved as another workbook, a filled-down formula that cannot be kept",
+         R"(<row r="1"><c r="B1"><f t="shared" ref="B1:B2" si="0">A1048576*2</f><v>0</v></c></row>)"
+         R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>0</v></c></row>)",
+         {{1, 2}},
+         "la celda B2 de la hoja Hoja1 toma su fórmula de B1, cuyo valor se reemplaza, y copiada a B2 una de sus "
+         "referencias saldría de la hoja",
+         [](SaveScene &s) {
+             s.named = s.at("otro.xlsx");
+             putBytes(s.named, otherBook());
+         },
+         {},
+         [](sheet::Workbook &wb, const SaveScene &s) { wb.saveAs(s.named); }},
         {"saved as a folder",
          TwoRows,
          {{3, 2}},

@@ -300,9 +300,13 @@ private:
 
 class SheetPatcher {
 public:
-    SheetPatcher(BookData &book, SheetData &sheet, ByteSource &in, PartSpill &out, bool &formulaLost)
-        : m_book(book), m_sheet(sheet), m_in(in, [this] { settleHeld(); }), m_x(m_in, m_book.path, m_sheet.part),
-          m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost), m_formulas(book.path, sheet)
+    // `savedAs` is the path the save was asked for, which its refusals name; a part that cannot be read names the
+    // workbook it is read from.
+    SheetPatcher(BookData &book, SheetData &sheet, const QString &savedAs, ByteSource &in, PartSpill &out,
+                 bool &formulaLost)
+        : m_book(book), m_sheet(sheet), m_savedAs(savedAs), m_in(in, [this] { settleHeld(); }),
+          m_x(m_in, m_book.path, m_sheet.part), m_spill(out), m_out(out.buffer()), m_formulaLost(formulaLost),
+          m_formulas(savedAs, sheet)
     {
     }
 
@@ -560,7 +564,7 @@ private:
 
     [[noreturn]] void notAsRead() const
     {
-        cannotSave(m_book.path, QStringLiteral("la hoja %1 ya no está como se leyó").arg(m_sheet.name));
+        cannotSave(m_savedAs, QStringLiteral("la hoja %1 ya no está como se leyó").arg(m_sheet.name));
     }
 
     // A row without edits: passed over as it is, unless the formulas of its cells may have to be written anew or told.
@@ -706,6 +710,7 @@ private:
 
     BookData &m_book;
     SheetData &m_sheet;
+    const QString &m_savedAs;
     KeptSource m_in;
     XmlReader m_x;
     PartSpill &m_spill;
@@ -847,7 +852,7 @@ void updateWorkbookPackage(BookData &book, SaveTarget &target)
             const qint64 expected = size + qint64(sheet->edits.size()) * 80;
             PartSpill &spill =
                 *spills.emplace_back(std::make_unique<PartSpill>(path, target.file(), sheet->part, expected));
-            SheetPatcher(book, *sheet, *original, spill, formulaLost).run();
+            SheetPatcher(book, *sheet, path, *original, spill, formulaLost).run();
             parts.push_back(spill.finish());
         }
         const bool addStyles = book.styles.changed() && book.stylesPart.isEmpty();
