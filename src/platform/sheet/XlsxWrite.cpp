@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -837,11 +838,17 @@ void updateWorkbookPackage(BookData &book, SaveTarget &target)
         refuseValuesWithinSpans(path, *sheet);
     target.begin();
     {
-        // A workbook gone or changed since it was read is said so, rather than as a file that would not open.
+        // The file opened is the one read: the parts kept come from it. One gone or changed since is said so, rather
+        // than as a file that would not open.
+        std::optional<ZipReader> opened;
+        try {
+            opened.emplace(base.file, path);
+        } catch (const SheetError &) {
+            target.refuseUnlessAsRead(base);
+            throw;
+        }
         target.refuseUnlessAsRead(base);
-        ZipReader zip(base.file, path);
-        // The file opened is the one read: the parts kept come from it.
-        target.refuseUnlessAsRead(base);
+        const ZipReader &zip = *opened;
         for (SheetData *sheet : book.sheetData) {
             if (sheet->edits.empty())
                 continue;
