@@ -19,8 +19,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "platform/sys/KeptAccess.h"
 #include "platform/sys/Sys.h"
 #include "support/BrokenOffFile.h"
+#include "support/DiskKeepingNone.h"
 #include "support/FileAccessAs.h"
 
 namespace sys = qinv::sys;
@@ -279,10 +281,11 @@ TEST(ReadOnlyReason, OnlyARegularFileIsOpenedToAskIt)
     }
 }
 
-// A file made to take another's place, given what could be kept of its owner, group and mode, shuts out no one who
-// may write the old one: its owner, through the group or the others' permissions where it is no longer theirs (a user
-// the system does not know is no member of any group); the group's members where the group is another; those the
-// others' permissions let write it; and the writer, its new owner.
+// A file made to take another's place, given what could be kept of its owner, group, mode and access list, shuts out
+// no one who may write the old one: its owner, through the group, a named entry or the others' permissions where it is
+// no longer theirs (a user the system does not know is no member of any group); the group's members where the group is
+// another; those the others' permissions let write it; a user a list names; a member of a group a list names, which
+// keeps them from the others' permissions; and the writer, its new owner.
 TEST(ShutsOutAWriter, NoOneWhoMayWriteTheOldFileIsShutOutOfTheNew)
 {
     QTemporaryDir dir;
@@ -304,7 +307,9 @@ TEST(ShutsOutAWriter, NoOneWhoMayWriteTheOldFileIsShutOutOfTheNew)
         uid_t owner;
         gid_t group;
         mode_t mode;
+        QString list = {}; // entries added to its access list after the mode
     };
+    const QString strangerWrites = QStringLiteral("u:%1:rw-").arg(stranger);
     const struct {
         const char *what;
         File old, made;
@@ -329,15 +334,33 @@ TEST(ShutsOutAWriter, NoOneWhoMayWriteTheOldFileIsShutOutOfTheNew)
          {writer, other, 0646},
          true},
         {"another group, neither writing it", {writer, knownGroup, 0644}, {writer, other, 0644}, false},
+        {"the list kept", {stranger, other, 0640, "u:1002:rw-,g:3000:r--"}, {stranger, other, 0640, "u:1002:rw-,g:3000:r--"},
+         false},
+        {"another owner, the old one writing it as a user the list names",
+         {stranger, other, 0644, strangerWrites},
+         {writer, other, 0644, strangerWrites},
+         false},
+        {"a user the list let write it, the list gone and its mask the group's own",
+         {stranger, other, 0640, "u:1002:rw-"},
+         {stranger, other, 0660},
+         true},
+        {"another group, and a group the list names that may not write it, all the others writing it",
+         {writer, knownGroup, 0666, "g:3000:r--"},
+         {writer, other, 0666, "g:3000:r--"},
+         true},
     };
     const QString old = dir.filePath(QStringLiteral("viejo"));
     const QString made = dir.filePath(QStringLiteral("nuevo"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto &[file, is] : {std::pair(old, c.old), std::pair(made, c.made)}) {
+            QFile::remove(file);
             touch(file);
             ASSERT_EQ(::chown(QFile::encodeName(file).constData(), is.owner, is.group), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), is.mode), 0);
+            if (!is.list.isEmpty()) {
+                ASSERT_TRUE(qinv::test::addToAccessList(file, is.list));
+            }
         }
         const int fd = ::open(QFile::encodeName(made).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
@@ -346,6 +369,153 @@ TEST(ShutsOutAWriter, NoOneWhoMayWriteTheOldFileIsShutOutOfTheNew)
     }
     const int fd = ::open(QFile::encodeName(made).constData(), O_RDONLY | O_CLOEXEC);
     EXPECT_FALSE(sys::shutsOutAWriter(fd, dir.filePath(QStringLiteral("no-existe")))) << "no old file";
+    ::close(fd);
+}
+
+namespace {
+
+// A new file made in `folder` by the user the thread's files are made as, open for writing; -1 where it could not be.
+int newFileIn(const QString &folder, mode_t mode = 0600)
+{
+    const QByteArray name = QFile::encodeName(folder + QStringLiteral("/nuevo"));
+    ::unlink(name.constData());
+    return ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
+struct stat statOf(int fd)
+{
+    struct stat found = {};
+    ::fstat(fd, &found);
+    return found;
+}
+
+} // namespace
+
+// The new file keeps the old one's access list, so that the users it names may do what they did and the group no
+// more than it did (the group's permissions shown by the mode are then the list's mask): made by root or by the
+// owner, in a folder that gives its new files a list of its own or none. A new file that took a list from its folder
+// loses it where the old one had none.
+TEST(KeepOwnerAndMode, TheNewFileKeepsTheOldOnesAccessList)
+{
+    constexpr uid_t owner = 1000;
+    constexpr gid_t group = 2000;
+    const struct {
+        const char *what;
+        const char *list;     // of the old file; none for none
+        const char *defaults; // the folder's list for its new files; none for none
+        uid_t maker;          // root, or the owner
+    } cases[] = {
+        {"root keeps a named user's right", "u:1002:rw-", nullptr, 0},
+        {"the owner keeps a named user's and a named group's rights", "u:1002:rw-,g:3000:r--", nullptr, owner},
+        {"a list of the folder's own is replaced", "u:1002:rw-", "u:1003:rwx", owner},
+        {"a list of the folder's own is taken away where the old file had none", nullptr, "u:1003:rwx", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        const QString old = dir.filePath(QStringLiteral("libro.xlsx"));
+        touch(old);
+        ASSERT_EQ(::chown(QFile::encodeName(old).constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0640), 0);
+        if (c.list) {
+            ASSERT_TRUE(qinv::test::addToAccessList(old, QString::fromLatin1(c.list)));
+        }
+        // Given after the old file was made, as to a folder a workbook was copied to.
+        if (c.defaults) {
+            ASSERT_TRUE(qinv::test::addToAccessList(dir.path(), QString::fromLatin1(c.defaults), true));
+        }
+        const QString expected = qinv::test::accessListOf(old);
+        ASSERT_FALSE(expected.isEmpty());
+
+        const qinv::test::FileAccessAs maker(c.maker, c.maker == 0 ? 0 : group);
+        ASSERT_TRUE(maker.isSet());
+        const int fd = newFileIn(dir.path());
+        ASSERT_GE(fd, 0);
+        QString failure;
+        EXPECT_EQ(sys::keepOwnerAndMode(fd, old, &failure), sys::Kept::All);
+        EXPECT_EQ(failure, QString());
+        EXPECT_FALSE(sys::shutsOutAWriter(fd, old));
+        EXPECT_EQ(qinv::test::accessListOf(dir.filePath(QStringLiteral("nuevo"))), expected);
+        const struct stat made = statOf(fd);
+        EXPECT_EQ(made.st_uid, owner);
+        EXPECT_EQ(made.st_gid, group);
+        EXPECT_EQ(made.st_mode & 07777, c.list ? 0660u : 0640u);
+        ::close(fd);
+    }
+}
+
+// A disk mounted through FUSE (a network share, a FAT disk) shows every file with the same owner and mode and answers
+// that it does not change them: where the new file already shows what the old one showed, nothing is lost and the
+// write goes on; where it shows something else, it is refused saying the disk keeps no permissions. An access list
+// the disk cannot give, and any other failure of the calls, still refuse it; a new file with no old one to keep from
+// takes the mode any new file gets.
+TEST(KeepOwnerAndMode, ADiskThatKeepsNoOwnersOrModesLosesNothingWhereTheNewFileShowsTheOld)
+{
+    using qinv::test::DiskKeepingNone;
+    const QString keepsNone = QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del "
+                                             "anterior: el disco no guarda los dueños ni los permisos de los archivos");
+    const struct {
+        const char *what;
+        int number;
+        int fails; // the calls the disk refuses
+        uid_t oldOwner;
+        mode_t oldMode;
+        const char *list; // of the old file
+        sys::Kept kept;
+        QString failure;
+    } cases[] = {
+        {"ENOSYS, the new file showing the old one's owner and mode", ENOSYS, DiskKeepingNone::All, 0, 0640, nullptr,
+         sys::Kept::All, {}},
+        {"ENOTSUP, the same", ENOTSUP, DiskKeepingNone::All, 0, 0640, nullptr, sys::Kept::All, {}},
+        {"EOPNOTSUPP for the mode alone, the same", EOPNOTSUPP, DiskKeepingNone::Mode, 0, 0640, nullptr,
+         sys::Kept::All, {}},
+        {"ENOSYS, another mode shown", ENOSYS, DiskKeepingNone::All, 0, 0644, nullptr, sys::Kept::Failed, keepsNone},
+        {"ENOSYS, another owner shown", ENOSYS, DiskKeepingNone::All, 1000, 0640, nullptr, sys::Kept::Failed,
+         keepsNone},
+        {"an access list the disk cannot give", EOPNOTSUPP, DiskKeepingNone::AccessList, 0, 0640, "u:1002:rw-",
+         sys::Kept::Failed,
+         QStringLiteral("no se pudo dar al archivo nuevo la lista de acceso del anterior: el disco no admite esta "
+                        "operación")},
+        {"an I/O error of the mode's call", EIO, DiskKeepingNone::Mode, 0, 0640, nullptr, sys::Kept::Failed,
+         QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del anterior: ocurrió "
+                        "un error de lectura o escritura en el disco")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString old = dir.filePath(QStringLiteral("libro.xlsx"));
+        touch(old);
+        ASSERT_EQ(::chown(QFile::encodeName(old).constData(), c.oldOwner, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), c.oldMode), 0);
+        if (c.list) {
+            ASSERT_TRUE(qinv::test::addToAccessList(old, QString::fromLatin1(c.list)));
+        }
+        const int fd = newFileIn(dir.path());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::fchmod(fd, 0640), 0);
+        {
+            const DiskKeepingNone disk(c.number, c.fails);
+            QString failure;
+            EXPECT_EQ(sys::keepOwnerAndMode(fd, old, &failure), c.kept);
+            EXPECT_EQ(failure, c.failure);
+        }
+        ::close(fd);
+    }
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int fd = newFileIn(dir.path(), 0640);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, 0640), 0);
+    const DiskKeepingNone disk(ENOSYS);
+    QString failure;
+    EXPECT_TRUE(sys::giveMode(fd, 0640, &failure)) << "a new file showing the mode any new file gets";
+    EXPECT_FALSE(sys::giveMode(fd, 0644, &failure));
+    EXPECT_EQ(failure, QStringLiteral("no se pudieron dar al archivo nuevo sus permisos: el disco no guarda los "
+                                      "dueños ni los permisos de los archivos"));
     ::close(fd);
 }
 

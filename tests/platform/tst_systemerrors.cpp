@@ -27,6 +27,10 @@ constexpr CaseErrno ErrnoCases[] = {
     {EFBIG, "el archivo pasa del tamaño que el disco o el sistema permiten"},
     {ENOTDIR, "una parte de la ruta no es una carpeta"},
     {ENOMEM, "no hay memoria suficiente"},
+    // What a disk mounted through FUSE answers for an owner, a mode or an access list it does not keep.
+    {ENOSYS, "el disco no admite esta operación"},
+    {ENOTSUP, "el disco no admite esta operación"},
+    {EOPNOTSUPP, "el disco no admite esta operación"},
     {EPROTO, "el sistema no pudo completar la operación (error 71)"},
 };
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <QTemporaryFile>
+#include <QFile>
+#include <QFileInfo>
 
 #include "platform/sheet/Refusals.h"
 #include "platform/sys/Sys.h"
 
 namespace qinv::sheet::detail {
 
-PartSpill::PartSpill(QString workbookPath, QString besideFile, QString part, qint64 expected)
-    : m_workbookPath(std::move(workbookPath)), m_besideFile(std::move(besideFile)), m_part(std::move(part)),
+PartSpill::PartSpill(QString workbookPath, SaveTarget &target, QString part, qint64 expected)
+    : m_workbookPath(std::move(workbookPath)), m_target(target), m_part(std::move(part)),
       m_held(expected > HeldPart ? 0 : HeldPart)
 {
     m_buffer.reserve(qsizetype(expected > HeldPart ? 2 * SpillPiece : std::max<qint64>(expected, 0)));
@@ -34,24 +35,27 @@ PartData PartSpill::finish()
     if (!m_file)
         return {m_part, std::move(m_buffer), {}};
     writeOut();
+    errno = 0;
     if (!m_file->flush())
         failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
     m_file->close();
     if (m_file->error() != QFileDevice::NoError)
         failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
-    return {m_part, {}, m_file->fileName()};
+    return {m_part, {}, m_file->fileName(), m_written};
 }
 
 void PartSpill::writeOut()
 {
     if (!m_file) {
-        m_file = std::make_unique<QTemporaryFile>(m_besideFile + QStringLiteral(".XXXXXX"));
-        if (!m_file->open())
-            failed(QStringLiteral("no se pudo crear el archivo temporal"), errno);
+        m_file = std::make_unique<QFile>(m_target.makePartFile());
+        errno = 0;
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
+            failed(QStringLiteral("no se pudo abrir el archivo temporal"), errno);
     }
     // Until a write takes nothing: the one that fails says why (a write cut short by a full disk
     // does not).
     for (qsizetype written = 0; written < m_buffer.size();) {
+        errno = 0;
         const qint64 taken = m_file->write(m_buffer.constData() + written, m_buffer.size() - written);
         if (taken <= 0)
             failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);

@@ -10,7 +10,7 @@
 #include "platform/sheet/XmlStream.h"
 #include "platform/sheet/ZipPackage.h"
 
-class QTemporaryFile;
+class QFile;
 
 // Where the save of a workbook makes a worksheet part it patches, and where it takes the old part's bytes
 // from: both within the bounds the reading keeps, so that saving a sheet takes no more memory than reading it.
@@ -24,16 +24,16 @@ inline constexpr qsizetype SpillPiece = 1024 * 1024;
 // The bytes of the original part held at most before those gone through are written out or let go.
 inline constexpr qsizetype HeldOriginal = 1024 * 1024;
 
-// A part as it is made: in memory while it is small, as nearly every sheet is, else in a temporary file beside
-// `besideFile`, the file the save writes (refusals name the workbook `workbookPath`, as the user named it): from the
+// A part as it is made: in memory while it is small, as nearly every sheet is, else in a file of the save's own
+// folder beside the file saved (`target`; refusals name the workbook `workbookPath`, as the user named it): from the
 // start when the part it is made from is larger than it may hold (the size the package states is never less than what
 // the part turns out to be), or from when it grows past that. Beside the file saved, because the new package is
 // written there too: a folder the user may not write in, or a full disk, stops the save where it would have stopped
-// anyway, and the system's temporary folder may be memory itself or a smaller disk. The file is removed when the spill
-// goes, whatever became of the save.
+// anyway, and the system's temporary folder may be memory itself or a smaller disk. The file goes with the save's
+// folder, whatever became of the save; one cut short leaves that folder alone.
 class PartSpill {
 public:
-    PartSpill(QString workbookPath, QString besideFile, QString part, qint64 expected);
+    PartSpill(QString workbookPath, SaveTarget &target, QString part, qint64 expected);
     ~PartSpill();
     PartSpill(const PartSpill &) = delete;
     PartSpill &operator=(const PartSpill &) = delete;
@@ -48,7 +48,7 @@ public:
             settleMore();
     }
 
-    // The whole part: its bytes, or the file that holds them, which lasts as long as the spill.
+    // The whole part: its bytes, or the file that holds them, as many as were written to it.
     PartData finish();
 
 private:
@@ -57,12 +57,12 @@ private:
     [[noreturn]] void failed(const QString &what, int number) const;
 
     QString m_workbookPath;
-    QString m_besideFile;
+    SaveTarget &m_target;
     QString m_part;
     qsizetype m_held; // how much of the part may be held before it goes on in the file; 0 once it does
     QByteArray m_buffer;
     qint64 m_written = 0; // bytes gone on in the file
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QFile> m_file;
 };
 
 // The bytes of the part being patched as its reader takes them from the package, from the first one

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,13 @@
 #include <QTemporaryDir>
 
 #include "platform/sheet/Refusals.h"
+#include "platform/sys/KeptAccess.h"
 #include "platform/sys/Sys.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -31,13 +36,14 @@ const QString kCannotMakeTemporary = QStringLiteral("no se pudo crear el archivo
 const QString kCannotWriteTemporary = QStringLiteral("no se pudo escribir el archivo temporal: ");
 const QString kCannotWrite = QStringLiteral("no se pudo escribir: ");
 const QString kCannotCopy = QStringLiteral("no se pudo leer el libro para copiarlo: ");
-const QString kCannotKeep = QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos "
-                                           "del anterior: ");
 const QString kShutsOut = QStringLiteral("guardado por este usuario, el archivo cambiaría de dueño o de grupo y "
                                          "alguien que hoy puede escribirlo ya no podría");
 const QString kChangedWhileSaving = QStringLiteral("el archivo cambió mientras se guardaba; no se escribió nada");
 const QString kCannotPutInPlace = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: ");
-
+const QString kAnotherSaving = QStringLiteral("otra copia del programa lo está guardando en este momento; no se escribió "
+                                              "nada");
+// The new package and the parts made on a disk have names of the save's own, short whatever the workbook's name is.
+const QString kNewPackage = QStringLiteral("nuevo.xlsx");
 // The permissions a new file is asked for, less those the user's mask takes away: what any program makes a file with.
 constexpr QFileDevice::Permissions NewFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup |
@@ -129,6 +135,94 @@ std::function<void()> &beforeReplace()
     return call;
 }
 
+std::function<void()> &beforeRename()
+{
+    static std::function<void()> call;
+    return call;
+}
+
+// Another save holds its turn only for a last look at the file and a rename.
+constexpr int TurnWait = 2000;
+int &turnWait()
+{
+    static int wait = TurnWait;
+    return wait;
+}
+
+// The turn of one save at the last look at the file and its replacement: a lock on the file found there, which every
+// copy of the program saving it asks for. Where the disk keeps no such locks, there is no turn to wait for.
+class SaveTurn {
+public:
+    explicit SaveTurn(const QString &file)
+    {
+#ifdef Q_OS_UNIX
+        m_fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+#else
+        Q_UNUSED(file);
+#endif
+    }
+    ~SaveTurn()
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    SaveTurn(const SaveTurn &) = delete;
+    SaveTurn &operator=(const SaveTurn &) = delete;
+
+    // False where another save held it all the wait.
+    bool take()
+    {
+#ifdef Q_OS_UNIX
+        // A file gone is found so by the look that follows.
+        if (m_fd < 0)
+            return true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(turnWait());
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return true;
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+#endif
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Renames `from` over `to`; where there was no file at `to`, only while there is still none, so that a save that made
+// a new file does not replace one another save made meanwhile. errno says why it failed; EEXIST, a file made there.
+bool renameFile(const QString &from, const QString &to, bool replacing)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#ifdef Q_OS_LINUX
+    if (!replacing) {
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        // A disk that cannot be asked so is asked through a link, which no file there lets be made.
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return false;
+        if (::link(source.constData(), target.constData()) == 0) {
+            ::unlink(source.constData());
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+    }
+#else
+    Q_UNUSED(replacing);
+#endif
+    std::error_code code;
+    std::filesystem::rename(systemPath(from), systemPath(to), code);
+    errno = errnoOf(code);
+    return !code;
+}
+
 // Makes `file` the new file `name`; false, errno saying why, where it could not be made.
 bool createFile(QFile &file, const QString &name, QFileDevice::Permissions permissions)
 {
@@ -180,24 +274,28 @@ std::optional<QString> linkedFile(const QString &path)
     return std::nullopt;
 }
 
-QString savedFile(const QString &path)
+QString leadsNowhere(const QString &path)
 {
-    if (std::optional<QString> file = linkedFile(path))
-        return *file;
-    // Why the chain leads nowhere, told by following it a link at a time. The system gives up on a chain longer
-    // than 40 links; so does this.
+    if (linkedFile(path))
+        return {};
+    // Told by following the chain a link at a time. The system gives up on a chain longer than 40 links; so does this.
     QFileInfo info(path);
     QStringList followed;
     while (info.isSymbolicLink()) {
         const QString next = info.symLinkTarget();
         if (followed.contains(next) || followed.size() == 40)
-            cannotSave(path, QStringLiteral("los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo"));
+            return QStringLiteral("los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo");
         followed << next;
         info = QFileInfo(next);
     }
-    cannotSave(
-        path,
-        QStringLiteral("el enlace simbólico lleva a %1, que no existe").arg(QDir::toNativeSeparators(info.filePath())));
+    return QStringLiteral("el enlace simbólico lleva a %1, que no existe").arg(QDir::toNativeSeparators(info.filePath()));
+}
+
+QString savedFile(const QString &path)
+{
+    if (std::optional<QString> file = linkedFile(path))
+        return *file;
+    cannotSave(path, leadsNowhere(path));
 }
 
 SaveTarget::SaveTarget(const QString &path) : m_path(path), m_file(savedFile(path)), m_changed(kChangedWhileSaving)
@@ -221,7 +319,8 @@ void SaveTarget::begin()
 {
     if (m_workspace)
         return;
-    auto workspace = std::make_unique<QTemporaryDir>(m_file + QStringLiteral(".XXXXXX"));
+    auto workspace =
+        std::make_unique<QTemporaryDir>(QFileInfo(m_file).absolutePath() + QStringLiteral("/.qinv-XXXXXX"));
     if (!workspace->isValid()) {
         const int number = errno;
         refuse(kCannotMakeTemporary + sys::failureText(workspace->errorString(), number));
@@ -285,9 +384,9 @@ void SaveTarget::refuseReadOnly() const
 
 void SaveTarget::keepOwnerAndMode(int fd) const
 {
-    errno = 0;
-    if (sys::keepOwnerAndMode(fd, m_file) == sys::Kept::Failed)
-        refuse(kCannotKeep + systemText(errno));
+    QString failure;
+    if (sys::keepOwnerAndMode(fd, m_file, &failure) == sys::Kept::Failed)
+        refuse(failure);
     if (sys::shutsOutAWriter(fd, m_file))
         refuse(kShutsOut);
 }
@@ -331,9 +430,20 @@ QString SaveTarget::makeFrom(const HeldFile &base, bool mayLink)
     return m_made;
 }
 
+QString SaveTarget::makePartFile()
+{
+    begin();
+    QFile made;
+    if (!createFile(made, m_workspace->filePath(QStringLiteral("parte-%1.xml").arg(++m_parts)), OwnPermissions)) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::fileErrorText(made, number));
+    }
+    return made.fileName();
+}
+
 QString SaveTarget::newFileName() const
 {
-    return m_workspace->filePath(QFileInfo(m_file).fileName());
+    return m_workspace->filePath(kNewPackage);
 }
 
 void SaveTarget::copy(const HeldFile &base, QFile &to)
@@ -390,10 +500,9 @@ void SaveTarget::replace()
     if (m_found) {
         keepOwnerAndMode(made.handle());
     } else {
-#ifdef Q_OS_UNIX
-        if (::fchmod(made.handle(), mode_t(m_newMode)) != 0)
-            refuse(kCannotKeep + systemText(errno));
-#endif
+        QString failure;
+        if (!sys::giveMode(made.handle(), quint32(m_newMode), &failure))
+            refuse(failure);
     }
     // Synced before it takes the old file's place: a new file whose bytes the disk may not have kept never does.
     errno = 0;
@@ -403,15 +512,20 @@ void SaveTarget::replace()
     made.close();
     if (beforeReplace())
         beforeReplace()();
-    // Asked as late as can be: the file the link leads to, and the file there, may have changed while the parts were
-    // made.
-    const std::optional<QString> now = linkedFile(m_path);
-    if (!stamp || !now || !isFile(*now) || stampOf(m_file) != m_found)
-        refuse(m_changed);
-    std::error_code code;
-    std::filesystem::rename(systemPath(m_made), systemPath(m_file), code);
-    if (code)
-        refuse(kCannotPutInPlace + systemText(errnoOf(code)));
+    {
+        SaveTurn turn(m_file);
+        if (!turn.take())
+            refuse(kAnotherSaving);
+        // Asked as late as can be: the file the link leads to, and the file there, may have changed while the parts
+        // were made.
+        const std::optional<QString> now = linkedFile(m_path);
+        if (!stamp || !now || !isFile(*now) || stampOf(m_file) != m_found)
+            refuse(m_changed);
+        if (beforeRename())
+            beforeRename()();
+        if (!renameFile(m_made, m_file, m_found.has_value()))
+            refuse(errno == EEXIST ? m_changed : kCannotPutInPlace + systemText(errno));
+    }
     m_made.clear();
     m_workspace.reset();
     m_written = stamp;
@@ -423,6 +537,16 @@ void SaveTarget::replace()
 void setBeforeReplace(std::function<void()> call)
 {
     beforeReplace() = std::move(call);
+}
+
+void setBeforeRename(std::function<void()> call)
+{
+    beforeRename() = std::move(call);
+}
+
+void setTurnWait(int milliseconds)
+{
+    turnWait() = milliseconds < 0 ? TurnWait : milliseconds;
 }
 
 } // namespace qinv::sheet::detail

@@ -35,6 +35,10 @@ struct HeldFile {
     bool saved = false; // written by the workbook's own save rather than read
 };
 
+// Why the symbolic link at `path` leads to no file, as the end of a Spanish sentence: the file it leads to is gone, or
+// its links lead back to themselves. Empty where it leads to a file, or is no link.
+QString leadsNowhere(const QString &path);
+
 // The file a save to `path` writes: `path` itself, or the file its symbolic link leads to, through a chain of
 // links, relative and absolute, as a spreadsheet program saves a workbook opened through a link. Written in its
 // place, the link stays a link and every other way to the workbook finds what was saved. A link that leads
@@ -84,7 +88,11 @@ public:
     // the disk allows: libzip replaces what it updates with a new file of its own, which leaves the workbook as it was.
     QString makeEmpty();
     QString makeFrom(const HeldFile &base, bool mayLink);
-    // Puts the new package in place of the file written.
+    // A new empty file in the save's own folder, for a part too large to hold in memory: it goes with the folder.
+    QString makePartFile();
+    // Puts the new package in place of the file written. Two saves of one workbook at the same moment (two copies of
+    // the program) take turns at the last look and the rename, so that the second finds the file the first wrote; a
+    // save kept waiting too long is refused.
     void replace();
     // The stamp of the file the save wrote, once it did.
     const std::optional<FileStamp> &written() const { return m_written; }
@@ -93,6 +101,7 @@ public:
 
 private:
     QString newFileName() const;
+    void putInPlace();
     // Gives the new file what it keeps of the old one; refuses where the saver cannot.
     void keepOwnerAndMode(int fd) const;
     void copy(const HeldFile &base, QFile &to);
@@ -107,10 +116,16 @@ private:
     QString m_made;                    // the new package, until it takes the file's place
     std::optional<FileStamp> m_linked; // the workbook m_made was linked to, until libzip replaced it
     std::optional<FileStamp> m_written;
+    int m_parts = 0; // part files made
 };
 
 // For tests: called by every save once its new package is whole, before the file there is looked at a last time and
 // replaced, as another program may change it meanwhile. An empty one for none.
 void setBeforeReplace(std::function<void()> call);
+// For tests: called by every save once it found the file there as it was, just before its new package takes its place
+// (its turn held), as another copy of the program may save the same workbook meanwhile.
+void setBeforeRename(std::function<void()> call);
+// The wait for another save's turn, in milliseconds; a negative one puts back the program's own.
+void setTurnWait(int milliseconds);
 
 } // namespace qinv::sheet::detail

@@ -182,6 +182,8 @@ struct BookData {
     std::vector<SheetData *> sheetData; // the data of `sheets`, in the same order
 
     QString cellText(const SheetData &sheet, const CellRec &cell) const;
+    // Whether a save over the file read has anything to write: a cell or a style set since.
+    bool hasChanges() const;
 };
 
 // Package reading (XlsxRead.cpp).

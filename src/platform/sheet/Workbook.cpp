@@ -437,7 +437,9 @@ Workbook Workbook::open(const QString &path)
     // Which file is read, as it is before any of it is: a save writes only that file, and only as it was. A file
     // changed while it was read has another stamp by then.
     const std::optional<QString> file = detail::linkedFile(path);
-    const std::optional<detail::FileStamp> stamp = file ? detail::stampOf(*file) : std::nullopt;
+    if (!file)
+        throw SheetError(QStringLiteral("No se encuentra el archivo %1: %2").arg(shown(path), detail::leadsNowhere(path)));
+    const std::optional<detail::FileStamp> stamp = detail::stampOf(*file);
     switch (detail::sniffFile(path)) {
     case detail::FileKind::Missing:
         throw SheetError(QStringLiteral("No se encuentra el archivo %1").arg(shown(path)));
@@ -656,6 +658,9 @@ QString Workbook::save()
     detail::BookData &book = *m_book;
     if (book.path.isEmpty())
         throw SheetError(QStringLiteral("El libro nuevo no tiene archivo donde guardarse"));
+    // Nothing to write over the file read: nothing is asked of it, nor said.
+    if (book.mode == detail::Mode::Package && !book.legacy && !book.hasChanges())
+        return book.path;
     // A legacy workbook is saved beside its file, which stays as it is.
     const QString path = book.legacy ? unusedNameBeside(book.path) : book.path;
     detail::SaveTarget target(path);

@@ -822,9 +822,18 @@ void writeWholeWorkbook(BookData &book, SaveTarget &target)
     book.styles.markSaved();
 }
 
+bool BookData::hasChanges() const
+{
+    return styles.changed() ||
+           std::any_of(sheetData.begin(), sheetData.end(), [](const SheetData *sheet) { return !sheet->edits.empty(); });
+}
+
 void updateWorkbookPackage(BookData &book, SaveTarget &target)
 {
     const QString &path = target.path();
+    // Nothing to write over the file read: nothing is asked of it, nor said.
+    if (!book.hasChanges() && book.held && target.isFile(book.held->file))
+        return;
     // Without a stamp of the file read, nothing tells that the parts it keeps are those read.
     if (!book.held)
         target.refuseUnlessHeld(book.held);
@@ -842,7 +851,8 @@ void updateWorkbookPackage(BookData &book, SaveTarget &target)
         // than as a file that would not open.
         std::optional<ZipReader> opened;
         try {
-            opened.emplace(base.file, path);
+            // Refusals of the workbook read name it as the user did, also where it is saved as another.
+            opened.emplace(base.file, book.path);
         } catch (const SheetError &) {
             target.refuseUnlessAsRead(base);
             throw;
@@ -858,7 +868,7 @@ void updateWorkbookPackage(BookData &book, SaveTarget &target)
                 original = orderedSheet(*original, path, *sheet, size);
             const qint64 expected = size + qint64(sheet->edits.size()) * 80;
             PartSpill &spill =
-                *spills.emplace_back(std::make_unique<PartSpill>(path, target.file(), sheet->part, expected));
+                *spills.emplace_back(std::make_unique<PartSpill>(path, target, sheet->part, expected));
             SheetPatcher(book, *sheet, path, *original, spill, formulaLost).run();
             parts.push_back(spill.finish());
         }
@@ -906,9 +916,7 @@ void updateWorkbookPackage(BookData &book, SaveTarget &target)
         if (book.styles.changed())
             parts.push_back({book.stylesPart, book.styles.save()});
     }
-    // Saved as another file, the workbook goes there also without a change.
-    if (!parts.empty() || !removed.isEmpty() || !target.isFile(base.file))
-        updatePackage(target, base, parts, removed);
+    updatePackage(target, base, parts, removed);
     if (formulaLost)
         book.calcChainPart.clear();
     // The sheets written are in order now, and a group whose defining cell was replaced is a formula of its own

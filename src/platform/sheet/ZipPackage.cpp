@@ -154,11 +154,58 @@ private:
     qint64 m_total = 0;
 };
 
-void commit(zip_t *archive, const SaveTarget &target, const std::vector<PartData> &parts, const QStringList &removed)
+std::function<void()> &beforePackageWrite()
+{
+    static std::function<void()> call;
+    return call;
+}
+
+// Why the file of a part that went on in one does not hold it: it is gone, or holds other than the bytes written to
+// it. Empty where it does, or where the part is held in memory.
+QString partFileFault(const PartData &part)
+{
+    if (part.file.isEmpty())
+        return {};
+    const QFileInfo found(part.file);
+    if (found.isFile() && found.size() == part.fileSize)
+        return {};
+    return QStringLiteral("el archivo temporal de la parte %1 falta o no tiene lo que se escribió en él; no se escribió "
+                          "nada")
+        .arg(part.name);
+}
+
+// Refuses the new package at `made` unless it holds every part given, each as large as it was made: libzip takes a
+// part's file as it finds it when it writes the package, and a part cut short, or gone, would be saved as such.
+void refuseUnlessWhole(const SaveTarget &target, const QString &made, const std::vector<PartData> &parts)
+{
+    ZipErrorHolder error;
+    zip_t *archive = openArchive(made, ZIP_RDONLY, error.get());
+    if (!archive)
+        target.refuse(QStringLiteral("el libro nuevo no se puede leer: %1").arg(zipErrorText(error.get())));
+    for (const PartData &part : parts) {
+        zip_stat_t stat;
+        zipLibrary().zip_stat_init(&stat);
+        const qint64 size = part.file.isEmpty() ? qint64(part.data.size()) : part.fileSize;
+        if (zipLibrary().zip_stat(archive, entryName(part.name).constData(), ZIP_FL_NOCASE, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE) || qint64(stat.size) != size) {
+            zipLibrary().zip_discard(archive);
+            target.refuse(
+                QStringLiteral("la parte %1 no quedó entera en el libro nuevo; no se escribió nada").arg(part.name));
+        }
+    }
+    zipLibrary().zip_discard(archive);
+}
+
+void commit(zip_t *archive, const SaveTarget &target, const QString &made, const std::vector<PartData> &parts,
+            const QStringList &removed)
 {
     // The reason is read before the archive, which holds it, is discarded.
     auto fail = [&] {
         const QString why = zipErrorText(zipLibrary().zip_get_error(archive));
+        zipLibrary().zip_discard(archive);
+        target.refuse(why);
+    };
+    auto refuse = [&](const QString &why) {
         zipLibrary().zip_discard(archive);
         target.refuse(why);
     };
@@ -168,10 +215,14 @@ void commit(zip_t *archive, const SaveTarget &target, const std::vector<PartData
             fail();
     }
     for (const PartData &part : parts) {
+        if (const QString fault = partFileFault(part); !fault.isEmpty())
+            refuse(fault);
+        // A part's file is taken for as many bytes as were written to it.
         zip_source_t *source =
             part.file.isEmpty()
                 ? zipLibrary().zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0)
-                : zipLibrary().zip_source_file(archive, QFile::encodeName(part.file).constData(), 0, -1);
+                : zipLibrary().zip_source_file(archive, QFile::encodeName(part.file).constData(), 0,
+                                               zip_int64_t(part.fileSize > 0 ? part.fileSize : -1));
         if (!source)
             fail();
         const QByteArray name = entryName(part.name);
@@ -204,6 +255,13 @@ void commit(zip_t *archive, const SaveTarget &target, const std::vector<PartData
     // Asked again at the last moment: the file may have been made read-only while the parts were made.
     try {
         target.refuseReadOnly();
+        if (beforePackageWrite())
+            beforePackageWrite()();
+        // And the parts' files, which libzip reads only now.
+        for (const PartData &part : parts) {
+            if (const QString fault = partFileFault(part); !fault.isEmpty())
+                target.refuse(fault);
+        }
     } catch (...) {
         zipLibrary().zip_discard(archive);
         throw;
@@ -212,6 +270,7 @@ void commit(zip_t *archive, const SaveTarget &target, const std::vector<PartData
     // end: a failure leaves it as it was.
     if (zipLibrary().zip_close(archive) < 0)
         fail();
+    refuseUnlessWhole(target, made, parts);
 }
 
 } // namespace
@@ -436,7 +495,7 @@ void writePackage(SaveTarget &target, const std::vector<PartData> &parts)
     zip_t *archive = openArchive(made, ZIP_CREATE | ZIP_TRUNCATE, error.get());
     if (!archive)
         target.refuse(zipErrorText(error.get()));
-    commit(archive, target, parts, {});
+    commit(archive, target, made, parts, {});
     target.replace();
 }
 
@@ -452,9 +511,14 @@ void updatePackage(SaveTarget &target, const HeldFile &base, const std::vector<P
         zip_t *archive = openArchive(made, 0, error.get());
         if (!archive)
             target.refuse(zipErrorText(error.get()));
-        commit(archive, target, parts, removed);
+        commit(archive, target, made, parts, removed);
     }
     target.replace();
+}
+
+void setBeforePackageWrite(std::function<void()> call)
+{
+    beforePackageWrite() = std::move(call);
 }
 
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,8 +56,9 @@ struct PartData {
     QString name;
     QByteArray data;
     // Where the part's bytes are instead of `data`, when they were too many to hold: a file that stays
-    // there until the package is written.
+    // there until the package is written, and how many bytes were written to it.
     QString file = {};
+    qint64 fileSize = 0;
 };
 
 // A new package holding exactly `parts`, in place of the file `target` writes once it is whole.
@@ -67,5 +69,9 @@ void updatePackage(SaveTarget &target, const HeldFile &base, const std::vector<P
                    const QStringList &removed);
 // The same for the package at `path`, as it is now.
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed);
+
+// For tests: called by every save once the parts of its new package are given to libzip, before libzip writes it, as
+// another program may take or cut short a file of a part meanwhile. An empty one for none.
+void setBeforePackageWrite(std::function<void()> call);
 
 } // namespace qinv::sheet::detail

@@ -24,13 +24,13 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
+#include "platform/sys/KeptAccess.h"
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,9 +121,17 @@ QString systemReason(std::errc code)
         return QStringLiteral("el nombre o la ruta es demasiado largo");
     case std::errc::resource_unavailable_try_again:
         return QStringLiteral("el sistema no tiene recursos libres en este momento");
+    // What a disk mounted through FUSE (a network share, a FAT disk) answers for an owner, a mode or an access list
+    // it does not keep.
+    case std::errc::function_not_supported:
+    case std::errc::not_supported:
+        return QStringLiteral("el disco no admite esta operación");
     default:
         break;
     }
+    // The same number as ENOTSUP where the system gives both one.
+    if (code == std::errc::operation_not_supported)
+        return QStringLiteral("el disco no admite esta operación");
 #ifdef EDQUOT
     if (int(code) == EDQUOT)
         return QStringLiteral("se agotó el espacio en disco asignado al usuario");
@@ -697,102 +705,6 @@ bool folderRefusesNewFile(const QString &path)
 
 } // namespace
 
-Kept keepOwnerAndMode(int newFile, const QString &oldPath)
-{
-#ifdef Q_OS_UNIX
-    struct stat old = {};
-    if (::stat(QFile::encodeName(oldPath).constData(), &old) != 0)
-        return errno == ENOENT ? Kept::All : Kept::Failed; // a new file has nothing to keep
-    struct stat made = {};
-    if (::fstat(newFile, &made) != 0)
-        return Kept::Failed;
-    // A refused owner or group answers EPERM; one the disk cannot hold (a container's unmapped user), EINVAL.
-    auto refused = [] { return errno == EPERM || errno == EINVAL; };
-    Kept kept = Kept::All;
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(newFile, old.st_uid, old.st_gid) != 0) {
-        if (!refused())
-            return Kept::Failed;
-        kept = Kept::AllButOwner;
-        if (made.st_gid != old.st_gid && ::fchown(newFile, uid_t(-1), old.st_gid) != 0) {
-            if (!refused())
-                return Kept::Failed;
-            kept = Kept::NotGroup;
-        }
-    }
-    // The mode after the owner, whose change clears the set-user and set-group bits.
-    if (::fchmod(newFile, old.st_mode & 07777) != 0)
-        return Kept::Failed;
-    return kept;
-#else
-    // The new file takes the folder's permissions, as any file made there.
-    Q_UNUSED(newFile);
-    Q_UNUSED(oldPath);
-    return Kept::All;
-#endif
-}
-
-namespace {
-
-#ifdef Q_OS_UNIX
-// Whether `user` is a member of `group`, as the system's list of users and groups tells; false where it does not
-// know the user.
-bool isMember(uid_t user, gid_t group)
-{
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size_t(suggested > 0 ? suggested : 16384));
-    struct passwd entry = {};
-    struct passwd *found = nullptr;
-    while (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == ERANGE)
-        buffer.resize(buffer.size() * 2);
-    if (!found)
-        return false;
-    if (found->pw_gid == group)
-        return true;
-    int count = 64;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
-        // Too few places: `count` now says how many it takes.
-        groups.resize(size_t(count));
-        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
-            return false;
-    }
-    groups.resize(size_t(count));
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-#endif
-
-} // namespace
-
-bool shutsOutAWriter(int newFile, const QString &oldPath)
-{
-#ifdef Q_OS_UNIX
-    struct stat old = {};
-    if (::stat(QFile::encodeName(oldPath).constData(), &old) != 0)
-        return errno != ENOENT;
-    struct stat made = {};
-    if (::fstat(newFile, &made) != 0)
-        return true;
-    const bool groupKept = made.st_gid == old.st_gid;
-    // Root writes any file: the owner's permissions matter only to another owner.
-    if (old.st_uid != 0 && (old.st_mode & S_IWUSR)) {
-        mode_t theirs = S_IWUSR;
-        if (made.st_uid != old.st_uid)
-            theirs = isMember(old.st_uid, made.st_gid) ? S_IWGRP : S_IWOTH;
-        if (!(made.st_mode & theirs))
-            return true;
-    }
-    if (!groupKept && (old.st_mode & S_IWGRP) && !(made.st_mode & S_IWOTH))
-        return true;
-    if (!groupKept && (old.st_mode & S_IWOTH) && !(made.st_mode & S_IWGRP))
-        return true;
-    return made.st_uid != old.st_uid && made.st_uid != 0 && !(made.st_mode & S_IWUSR);
-#else
-    Q_UNUSED(newFile);
-    Q_UNUSED(oldPath);
-    return false;
-#endif
-}
-
 QString readOnlyReason(const QString &path, bool *refused)
 {
     if (refused)
@@ -850,9 +762,8 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
             return writeInPlace(path, bytes);
         return {Saved::No, fileErrorText(file, number)};
     }
-    errno = 0;
-    const Kept kept = keepOwnerAndMode(file.handle(), path);
-    const int number = errno;
+    QString keptFailure;
+    const Kept kept = keepOwnerAndMode(file.handle(), path, &keptFailure);
     switch (kept) {
     case Kept::All:
         break;
@@ -865,10 +776,10 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
         return writeInPlace(path, bytes);
     case Kept::NotGroup:
         file.cancelWriting();
-        return mayWriteInPlace ? writeInPlace(path, bytes) : Written{Saved::No, writeFailure(number)};
+        return mayWriteInPlace ? writeInPlace(path, bytes) : Written{Saved::No, keptFailure};
     case Kept::Failed:
         file.cancelWriting();
-        return {Saved::No, writeFailure(number)};
+        return {Saved::No, keptFailure};
     }
     // A write that failed (a full disk) is caught before the rename is asked for.
     errno = 0;

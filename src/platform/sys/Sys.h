@@ -152,27 +152,6 @@ struct Written {
 // write waits for a reader, and a device may act on being opened.
 QString readOnlyReason(const QString &path, bool *refused = nullptr);
 
-// What of the old file's owner, group and mode a new file, made to take its place and not yet renamed over it,
-// could be given.
-enum class Kept {
-    All,         // all three, or there was no old file
-    AllButOwner, // only the owner, or root, may give a file to another owner
-    NotGroup,    // nor could the writer give it the old one's group, not being one of its members (the mode it has)
-    Failed,      // the files could not be looked at, or the mode not given
-};
-// Gives the new file open as `newFile` (a file descriptor) the owner, group and mode of the file at `oldPath`: a
-// file shared by a group stays the group's after one of its members writes it, also where it cannot stay its
-// owner's. A file of a link is the file the link leads to.
-Kept keepOwnerAndMode(int newFile, const QString &oldPath);
-// Whether the new file open as `newFile`, once keepOwnerAndMode gave it what it could of the file at `oldPath`, would
-// shut out of writing it someone who may write the old one: its owner, where it is no longer theirs and neither the
-// group's permissions (theirs where they are one of its members) nor the others' let them; the old group's members,
-// where the group is another and the others' permissions do not let them; those the others' permissions let write
-// it, where the group's do not and they may be members of the new one; and the writer, its new owner. A user whose
-// groups the system does not tell is taken for no member of any. False where there is no old file; true where the
-// files cannot be looked at.
-bool shutsOutAWriter(int newFile, const QString &oldPath);
-
 // Replaces the file at `path` by `bytes` whole: they are written beside it and renamed over it, so that a
 // reader sees the old file or the new one, never one cut short, and a write that fails (a full disk)
 // leaves the old file as it was. The new file keeps the owner, group and mode of the old one. Where it
