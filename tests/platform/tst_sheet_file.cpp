@@ -22,6 +22,7 @@
 
 #include "platform/sheet/SaveTarget.h"
 #include "platform/sheet/Workbook.h"
+#include "support/DiskKeepingNone.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
 #include "tst_sheet_support.h"
@@ -364,9 +365,10 @@ std::unique_ptr<qinv::test::FileAccessAs> accessAs(uid_t user, gid_t group, std:
     return std::make_unique<qinv::test::FileAccessAs>(user, group, std::initializer_list<gid_t>{group});
 }
 
-// A saved workbook keeps the owner, group and mode it had: a member of a shared workbook's group who saves it leaves it
-// the group's, as it was, and its owner can go on writing it through the group; root's saves keep another user's
-// workbook theirs, through a link too, and a private one private. Where the saver could not keep them without shutting
+// A saved workbook keeps the owner, group, mode and access list it had: a member of a shared workbook's group who saves
+// it leaves it the group's, as it was, and its owner can go on writing it through the group; root's saves keep another
+// user's workbook theirs, through a link too, and a private one private; the users and groups its access list names
+// keep their rights, and its group no more than it had. Where the saver could not keep them without shutting
 // someone out who writes the workbook now, the save is refused before anything is written. The same for marks saved
 // over the workbook, another workbook saved as it, and a new one saved as it.
 TEST_F(SheetFileTest, ASavedWorkbookKeepsItsOwnerGroupAndMode)
@@ -388,9 +390,10 @@ TEST_F(SheetFileTest, ASavedWorkbookKeepsItsOwnerGroupAndMode)
         const char *what;
         Kept file;
         bool throughLink;
-        uid_t user;                // who saves: root, or `saver`, whose own group is `ownGroup`
-        std::optional<gid_t> also; // a group the saver is a member of besides its own
-        std::optional<Kept> after; // none: refused
+        uid_t user;                 // who saves: root, or `saver`, whose own group is `ownGroup`
+        std::optional<gid_t> also;  // a group the saver is a member of besides its own
+        std::optional<Kept> after;  // none: refused
+        const char *list = nullptr; // entries of its access list, given after its mode
     } cases[] = {
         {"a member of its group saves a shared workbook",
          {memberUid, memberGroup, 0664},
@@ -406,6 +409,15 @@ TEST_F(SheetFileTest, ASavedWorkbookKeepsItsOwnerGroupAndMode)
          saver,
          {},
          std::nullopt},
+        // The group's permissions the mode shows are then the list's mask, which the group never had.
+        {"root saves a workbook whose access list lets another user write it",
+         {1000, 2000, 0640},
+         false,
+         0,
+         {},
+         Kept{1000, 2000, 0660},
+         "u:1002:rw-"},
+        {"its owner saves it", {1000, 2000, 0640}, true, 1000, 2000, Kept{1000, 2000, 0660}, "u:1002:rw-,g:3000:r--"},
     };
     const struct {
         const char *what;
@@ -441,6 +453,11 @@ TEST_F(SheetFileTest, ASavedWorkbookKeepsItsOwnerGroupAndMode)
             putBytes(file, workbookWith(101));
             ASSERT_EQ(::chown(name.constData(), c.file.owner, c.file.group), 0);
             ASSERT_EQ(::chmod(name.constData(), c.file.mode), 0);
+            if (c.list) {
+                ASSERT_TRUE(qinv::test::addToAccessList(file, QString::fromLatin1(c.list)));
+            }
+            const QString list = qinv::test::accessListOf(file);
+            ASSERT_FALSE(list.isEmpty());
             const QString opened = c.throughLink ? path("enlace.xlsx") : file;
             if (c.throughLink)
                 pointLink(opened, QStringLiteral("libro.xlsx"));
@@ -467,6 +484,9 @@ TEST_F(SheetFileTest, ASavedWorkbookKeepsItsOwnerGroupAndMode)
             EXPECT_EQ(now.st_uid, c.after->owner);
             EXPECT_EQ(now.st_gid, c.after->group);
             EXPECT_EQ(now.st_mode & 07777, c.after->mode);
+            if (c.list) {
+                EXPECT_EQ(qinv::test::accessListOf(file), list);
+            }
             if (c.throughLink) {
                 EXPECT_EQ(linkTarget(opened), QStringLiteral("libro.xlsx"));
             }
@@ -675,7 +695,8 @@ TEST_F(SheetFileTest, APathThatIsNoRegularFileIsRefused)
 }
 
 // Opening what is no file says so at once: a named pipe is not opened (the open would wait for a writer that never
-// comes), a device is not read. A folder is a file that cannot be opened, as before.
+// comes), a device is not read. A folder is a file that cannot be opened, as before; a link that leads nowhere is a
+// file that is not there.
 TEST_F(SheetFileTest, OpeningAPathThatIsNoRegularFileSaysSo)
 {
     const struct {
@@ -699,6 +720,18 @@ TEST_F(SheetFileTest, OpeningAPathThatIsNoRegularFileSaysSo)
                       QString::fromUtf8(kind.said).arg(QDir::toNativeSeparators(named)));
         }
     }
+
+    // A link that leads to no file says so, as its save does.
+    clear();
+    pointLink(path("enlace.xlsx"), QStringLiteral("libro.xlsx"));
+    EXPECT_EQ(refusalOf([&] { sheet::Workbook::open(path("enlace.xlsx")); }),
+              QStringLiteral("No se encuentra el archivo %1: el enlace simbólico lleva a %2, que no existe")
+                  .arg(QDir::toNativeSeparators(path("enlace.xlsx")), QDir::toNativeSeparators(path("libro.xlsx"))));
+    pointLink(path("libro.xlsx"), QStringLiteral("enlace.xlsx"));
+    EXPECT_EQ(refusalOf([&] { sheet::Workbook::open(path("enlace.xlsx")); }),
+              QStringLiteral("No se encuentra el archivo %1: los enlaces simbólicos llevan de uno a otro sin llegar a "
+                             "ningún archivo")
+                  .arg(QDir::toNativeSeparators(path("enlace.xlsx"))));
 }
 
 // A sheet is read when it is first asked for, from the workbook that was opened: another file put in its place

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "platform/sheet/Workbook.h"
+#include "support/DiskKeepingNone.h"
 #include "support/FileAccessAs.h"
 #include "tst_sheet_support.h"
 
@@ -171,6 +173,15 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
          "la celda B1 de la hoja Hoja1 toma su fórmula de B2, cuyo valor se reemplaza, y está antes de ella en la "
          "hoja: su fórmula no se puede conservar"},
 
+        {"a defining cell named by a cell before it in the file and in the sheet, the sheet out of order",
+         R"(<row r="1"><c r="B1"><f t="shared" si="0"/><v>0</v></c></row>)"
+         R"(<row r="3"><c r="B3"><f t="shared" ref="B3:B5" si="0">A3*2</f><v>0</v></c></row>)"
+         R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>0</v></c></row>)"
+         R"(<row r="4"><c r="B4"><f t="shared" si="0"/><v>0</v></c></row>)",
+         {{3, 2}},
+         "la celda B1 de la hoja Hoja1 toma su fórmula de B3, cuyo valor se reemplaza, y está antes de ella en la "
+         "hoja: su fórmula no se puede conservar"},
+
         // A sheet whose rows or cells are out of order, which the save orders before it marks it.
         {"a sheet out of order that writes the same cell twice",
          R"(<row r="3"><c r="A3"><v>1</v></c><c r="B3"><v>2</v></c><c r="A3"><v>3</v></c></row>)",
@@ -212,9 +223,8 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
          "antes de ella: las celdas de esa fórmula no calcularían lo mismo"},
         foundUnseen("rows found out of order",
                     R"(<row r="3"><c r="A3"><v>3</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>)"),
-        foundUnseen("cells found out of order",
-                    R"(<row r="2"><c r="A2"><v>2</v></c></row>)"
-                    R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row>)"),
+        foundUnseen("cells found out of order", R"(<row r="2"><c r="A2"><v>2</v></c></row>)"
+                                                R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row>)"),
 
         // A workbook that is not the one read: the marks would land beside other rows, or in a workbook the user
         // never opened.
@@ -225,9 +235,9 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
          {},
          [](SaveScene &s) {
              putBytes(s.at("otro.xlsx"), otherBook());
-             ASSERT_EQ(::rename(QFile::encodeName(s.at("otro.xlsx")).constData(),
-                                QFile::encodeName(s.opened).constData()),
-                       0);
+             ASSERT_EQ(
+                 ::rename(QFile::encodeName(s.at("otro.xlsx")).constData(), QFile::encodeName(s.opened).constData()),
+                 0);
          }},
         {"the workbook written since it was read",
          TwoRows,
@@ -274,6 +284,27 @@ TEST(SheetRefusalTest, ARefusedSaveSaysWhyAndLeavesTheFolderAsItWas)
          sharedAsRootsFolder,
          {},
          [](sheet::Workbook &wb, const SaveScene &) { saveAsAnotherUser([&] { wb.save(); }); }},
+        {"a disk that keeps no modes, the workbook showing another than a new file there would",
+         TwoRows,
+         {{3, 2}},
+         "no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del anterior: el disco no guarda los "
+         "dueños ni los permisos de los archivos",
+         [](SaveScene &s) { ASSERT_EQ(::chmod(QFile::encodeName(s.opened).constData(), 0600), 0); },
+         {},
+         [](sheet::Workbook &wb, const SaveScene &) {
+             const qinv::test::DiskKeepingNone disk(ENOSYS);
+             wb.save();
+         }},
+        {"an access list the disk cannot give",
+         TwoRows,
+         {{3, 2}},
+         "no se pudo dar al archivo nuevo la lista de acceso del anterior: el disco no admite esta operación",
+         [](SaveScene &s) { ASSERT_TRUE(qinv::test::addToAccessList(s.opened, QStringLiteral("u:1002:rw-"))); },
+         {},
+         [](sheet::Workbook &wb, const SaveScene &) {
+             const qinv::test::DiskKeepingNone disk(EOPNOTSUPP, qinv::test::DiskKeepingNone::AccessList);
+             wb.save();
+         }},
         {"a symbolic link whose file is gone",
          TwoRows,
          {{3, 2}},

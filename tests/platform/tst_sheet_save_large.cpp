@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "platform/sheet/Workbook.h"
@@ -229,9 +230,39 @@ TEST_P(SheetSaveLargePaddingTest, ASheetIsSavedTheSameHeldInMemoryOrWrittenOutAP
 
 INSTANTIATE_TEST_SUITE_P(Cases, SheetSaveLargePaddingTest, testing::ValuesIn(Paddings), ByWhat);
 
+namespace {
+
+const QString PartFileFault = QStringLiteral(
+    "el archivo temporal de la parte xl/worksheets/sheet1.xml falta o no tiene lo que se escribió en él; "
+    "no se escribió nada");
+
+// Saves `wb`, whose sheet goes on in a file, doing `meanwhile` to that file once the new package is about to be
+// written. What the save made is then in a folder of its own beside the workbook, and nowhere else: a save cut short
+// there leaves that folder alone.
+void saveWithPartFile(sheet::Workbook &wb, const QTemporaryDir &dir,
+                      const std::function<void(const QString &)> &meanwhile)
+{
+    sheet::detail::setBeforePackageWrite([&] {
+        const QStringList beside = filesIn(dir);
+        ASSERT_EQ(beside.size(), 2) << beside.join(u' ').toStdString();
+        const QString own = beside.at(0) == QStringLiteral("plantilla.xlsx") ? beside.at(1) : beside.at(0);
+        const QStringList made = filesUnder(dir.filePath(own));
+        ASSERT_EQ(made, (QStringList{QStringLiteral("nuevo.xlsx"), QStringLiteral("parte-1.xml")}));
+        const QString part = dir.filePath(own + QStringLiteral("/parte-1.xml"));
+        ASSERT_GT(QFileInfo(part).size(), sheet::detail::MaxWholePart);
+        meanwhile(part);
+    });
+    const auto reset = qScopeGuard([] { sheet::detail::setBeforePackageWrite({}); });
+    wb.save();
+}
+
+} // namespace
+
 // A save that fails at any point, before the sheet goes to its file, while it does, after the new
 // workbook is whole, or on a sheet that turns out damaged, says why in Spanish, leaves the file as it
-// was and no file of its own beside it; the marks stay, and are saved once nothing stops them.
+// was and no file of its own beside it; the marks stay, and are saved once nothing stops them. A sheet's
+// file that is gone, or holds less than was written to it, when the package is written refuses the save:
+// the workbook is never saved with a part missing or cut short.
 TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
 {
     constexpr qsizetype MB = 1024 * 1024;
@@ -283,6 +314,17 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
          },
          cannotSave(path, QStringLiteral(
                               "no se pudo poner el archivo nuevo en lugar del anterior: no hay permiso de acceso"))},
+        {"the sheet's file taken away before the workbook is written", [] {},
+         [&] { saveWithPartFile(wb, dir, [](const QString &part) { ASSERT_TRUE(QFile::remove(part)); }); },
+         cannotSave(path, PartFileFault)},
+        {"the sheet's file cut short before the workbook is written", [] {},
+         [&] {
+             saveWithPartFile(wb, dir, [](const QString &part) {
+                 QFile file(part);
+                 ASSERT_TRUE(file.resize(file.size() / 2));
+             });
+         },
+         cannotSave(path, PartFileFault)},
         {"a sheet damaged since it was read, past where the save had written, its file's size and time kept",
          [&] { rewriteUnseen(path, damaged); }, [&] { wb.save(); },
          QStringLiteral("El libro de Excel está dañado: %1 (el contenido termina antes de tiempo, en %2)")

@@ -334,7 +334,9 @@ TEST(ShutsOutAWriter, NoOneWhoMayWriteTheOldFileIsShutOutOfTheNew)
          {writer, other, 0646},
          true},
         {"another group, neither writing it", {writer, knownGroup, 0644}, {writer, other, 0644}, false},
-        {"the list kept", {stranger, other, 0640, "u:1002:rw-,g:3000:r--"}, {stranger, other, 0640, "u:1002:rw-,g:3000:r--"},
+        {"the list kept",
+         {stranger, other, 0640, "u:1002:rw-,g:3000:r--"},
+         {stranger, other, 0640, "u:1002:rw-,g:3000:r--"},
          false},
         {"another owner, the old one writing it as a user the list names",
          {stranger, other, 0644, strangerWrites},
@@ -454,8 +456,9 @@ TEST(KeepOwnerAndMode, TheNewFileKeepsTheOldOnesAccessList)
 TEST(KeepOwnerAndMode, ADiskThatKeepsNoOwnersOrModesLosesNothingWhereTheNewFileShowsTheOld)
 {
     using qinv::test::DiskKeepingNone;
-    const QString keepsNone = QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del "
-                                             "anterior: el disco no guarda los dueños ni los permisos de los archivos");
+    const QString keepsNone =
+        QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del "
+                       "anterior: el disco no guarda los dueños ni los permisos de los archivos");
     const struct {
         const char *what;
         int number;
@@ -466,11 +469,23 @@ TEST(KeepOwnerAndMode, ADiskThatKeepsNoOwnersOrModesLosesNothingWhereTheNewFileS
         sys::Kept kept;
         QString failure;
     } cases[] = {
-        {"ENOSYS, the new file showing the old one's owner and mode", ENOSYS, DiskKeepingNone::All, 0, 0640, nullptr,
-         sys::Kept::All, {}},
+        {"ENOSYS, the new file showing the old one's owner and mode",
+         ENOSYS,
+         DiskKeepingNone::All,
+         0,
+         0640,
+         nullptr,
+         sys::Kept::All,
+         {}},
         {"ENOTSUP, the same", ENOTSUP, DiskKeepingNone::All, 0, 0640, nullptr, sys::Kept::All, {}},
-        {"EOPNOTSUPP for the mode alone, the same", EOPNOTSUPP, DiskKeepingNone::Mode, 0, 0640, nullptr,
-         sys::Kept::All, {}},
+        {"EOPNOTSUPP for the mode alone, the same",
+         EOPNOTSUPP,
+         DiskKeepingNone::Mode,
+         0,
+         0640,
+         nullptr,
+         sys::Kept::All,
+         {}},
         {"ENOSYS, another mode shown", ENOSYS, DiskKeepingNone::All, 0, 0644, nullptr, sys::Kept::Failed, keepsNone},
         {"ENOSYS, another owner shown", ENOSYS, DiskKeepingNone::All, 1000, 0640, nullptr, sys::Kept::Failed,
          keepsNone},

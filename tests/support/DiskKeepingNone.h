@@ -18,10 +18,7 @@ class DiskKeepingNone final : public sys::AccessCalls {
 public:
     enum Call { Owner = 1, Mode = 2, AccessList = 4, All = 7 };
 
-    explicit DiskKeepingNone(int number, int only = All) : m_number(number), m_only(only)
-    {
-        sys::setAccessCalls(this);
-    }
+    explicit DiskKeepingNone(int number, int only = All) : m_number(number), m_only(only) { sys::setAccessCalls(this); }
     ~DiskKeepingNone() override { sys::setAccessCalls(nullptr); }
     DiskKeepingNone(const DiskKeepingNone &) = delete;
     DiskKeepingNone &operator=(const DiskKeepingNone &) = delete;
@@ -55,8 +52,8 @@ private:
 inline QString accessListOf(const QString &file)
 {
     QProcess getfacl;
-    getfacl.start(QStringLiteral("getfacl"),
-                  {QStringLiteral("--omit-header"), QStringLiteral("--numeric"), QStringLiteral("--absolute-names"), file});
+    getfacl.start(QStringLiteral("getfacl"), {QStringLiteral("--omit-header"), QStringLiteral("--numeric"),
+                                              QStringLiteral("--absolute-names"), file});
     if (!getfacl.waitForFinished() || getfacl.exitCode() != 0)
         return {};
     return QString::fromUtf8(getfacl.readAllStandardOutput()).trimmed();

@@ -40,8 +40,9 @@ const QString kShutsOut = QStringLiteral("guardado por este usuario, el archivo 
                                          "alguien que hoy puede escribirlo ya no podría");
 const QString kChangedWhileSaving = QStringLiteral("el archivo cambió mientras se guardaba; no se escribió nada");
 const QString kCannotPutInPlace = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: ");
-const QString kAnotherSaving = QStringLiteral("otra copia del programa lo está guardando en este momento; no se escribió "
-                                              "nada");
+const QString kAnotherSaving =
+    QStringLiteral("otra copia del programa lo está guardando en este momento; no se escribió "
+                   "nada");
 // The new package and the parts made on a disk have names of the save's own, short whatever the workbook's name is.
 const QString kNewPackage = QStringLiteral("nuevo.xlsx");
 // The permissions a new file is asked for, less those the user's mask takes away: what any program makes a file with.
@@ -288,7 +289,8 @@ QString leadsNowhere(const QString &path)
         followed << next;
         info = QFileInfo(next);
     }
-    return QStringLiteral("el enlace simbólico lleva a %1, que no existe").arg(QDir::toNativeSeparators(info.filePath()));
+    return QStringLiteral("el enlace simbólico lleva a %1, que no existe")
+        .arg(QDir::toNativeSeparators(info.filePath()));
 }
 
 QString savedFile(const QString &path)
@@ -395,7 +397,9 @@ QString SaveTarget::makeEmpty()
 {
     begin();
     QFile made;
-    if (!createFile(made, newFileName(), OwnPermissions)) {
+    // Made as any new file is (the save's folder keeps it from other users meanwhile): a disk that keeps no modes
+    // shows it as it is to be.
+    if (!createFile(made, newFileName(), NewFilePermissions)) {
         const int number = errno;
         refuse(kCannotMakeTemporary + sys::fileErrorText(made, number));
     }
@@ -421,7 +425,7 @@ QString SaveTarget::makeFrom(const HeldFile &base, bool mayLink)
         }
     }
     QFile to;
-    if (!createFile(to, newFileName(), OwnPermissions)) {
+    if (!createFile(to, newFileName(), NewFilePermissions)) {
         const int number = errno;
         refuse(kCannotMakeTemporary + sys::fileErrorText(to, number));
     }
@@ -510,8 +514,9 @@ void SaveTarget::replace()
         refuse(kCannotWrite + systemText(errno));
     stamp = stampOfOpen(made);
     made.close();
-    if (beforeReplace())
-        beforeReplace()();
+    // Called as a copy: a call may put another in its place.
+    if (const std::function<void()> call = beforeReplace())
+        call();
     {
         SaveTurn turn(m_file);
         if (!turn.take())
@@ -521,8 +526,8 @@ void SaveTarget::replace()
         const std::optional<QString> now = linkedFile(m_path);
         if (!stamp || !now || !isFile(*now) || stampOf(m_file) != m_found)
             refuse(m_changed);
-        if (beforeRename())
-            beforeRename()();
+        if (const std::function<void()> call = beforeRename())
+            call();
         if (!renameFile(m_made, m_file, m_found.has_value()))
             refuse(errno == EEXIST ? m_changed : kCannotPutInPlace + systemText(errno));
     }

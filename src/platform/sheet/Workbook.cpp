@@ -438,7 +438,8 @@ Workbook Workbook::open(const QString &path)
     // changed while it was read has another stamp by then.
     const std::optional<QString> file = detail::linkedFile(path);
     if (!file)
-        throw SheetError(QStringLiteral("No se encuentra el archivo %1: %2").arg(shown(path), detail::leadsNowhere(path)));
+        throw SheetError(
+            QStringLiteral("No se encuentra el archivo %1: %2").arg(shown(path), detail::leadsNowhere(path)));
     const std::optional<detail::FileStamp> stamp = detail::stampOf(*file);
     switch (detail::sniffFile(path)) {
     case detail::FileKind::Missing:

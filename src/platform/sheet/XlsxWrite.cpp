@@ -824,8 +824,8 @@ void writeWholeWorkbook(BookData &book, SaveTarget &target)
 
 bool BookData::hasChanges() const
 {
-    return styles.changed() ||
-           std::any_of(sheetData.begin(), sheetData.end(), [](const SheetData *sheet) { return !sheet->edits.empty(); });
+    return styles.changed() || std::any_of(sheetData.begin(), sheetData.end(),
+                                           [](const SheetData *sheet) { return !sheet->edits.empty(); });
 }
 
 void updateWorkbookPackage(BookData &book, SaveTarget &target)
@@ -867,8 +867,7 @@ void updateWorkbookPackage(BookData &book, SaveTarget &target)
             if (!sheet->inOrder)
                 original = orderedSheet(*original, path, *sheet, size);
             const qint64 expected = size + qint64(sheet->edits.size()) * 80;
-            PartSpill &spill =
-                *spills.emplace_back(std::make_unique<PartSpill>(path, target, sheet->part, expected));
+            PartSpill &spill = *spills.emplace_back(std::make_unique<PartSpill>(path, target, sheet->part, expected));
             SheetPatcher(book, *sheet, path, *original, spill, formulaLost).run();
             parts.push_back(spill.finish());
         }

@@ -169,8 +169,9 @@ QString partFileFault(const PartData &part)
     const QFileInfo found(part.file);
     if (found.isFile() && found.size() == part.fileSize)
         return {};
-    return QStringLiteral("el archivo temporal de la parte %1 falta o no tiene lo que se escribió en él; no se escribió "
-                          "nada")
+    return QStringLiteral(
+               "el archivo temporal de la parte %1 falta o no tiene lo que se escribió en él; no se escribió "
+               "nada")
         .arg(part.name);
 }
 
@@ -255,8 +256,9 @@ void commit(zip_t *archive, const SaveTarget &target, const QString &made, const
     // Asked again at the last moment: the file may have been made read-only while the parts were made.
     try {
         target.refuseReadOnly();
-        if (beforePackageWrite())
-            beforePackageWrite()();
+        // Called as a copy: a call may put another in its place.
+        if (const std::function<void()> call = beforePackageWrite())
+            call();
         // And the parts' files, which libzip reads only now.
         for (const PartData &part : parts) {
             if (const QString fault = partFileFault(part); !fault.isEmpty())

@@ -59,8 +59,7 @@ constexpr const char *AccessListName = "system.posix_acl_access";
 
 // The access list of a file, as the system keeps it: empty where it has none (or its disk keeps none); none where it
 // could not be read, errno saying why. `read` is getxattr or fgetxattr on the file.
-template <class Read>
-std::optional<QByteArray> accessList(Read read)
+template <class Read> std::optional<QByteArray> accessList(Read read)
 {
     for (;;) {
         const ssize_t size = read(nullptr, 0);
@@ -196,8 +195,7 @@ constexpr unsigned Write = 2;
 
 // Whether a user may write a file: `user`, or, where none is given, one the file names nowhere; a member of the
 // groups `isMember` says.
-template <class IsMember>
-bool mayWrite(const Access &file, std::optional<uid_t> user, IsMember isMember)
+template <class IsMember> bool mayWrite(const Access &file, std::optional<uid_t> user, IsMember isMember)
 {
     if (user && *user == file.owner)
         return file.ownerBits & Write;

@@ -716,9 +716,9 @@ QString readOnlyReason(const QString &path, bool *refused)
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (!(info.permissions() & Writable))
         return QStringLiteral("el archivo es de solo lectura");
-    // Whether this user may write it is asked of the system by opening it to write, nothing written: the permission
-    // bits alone do not tell it (root writes any file; groups, access lists), and asking for access answers for the
-    // process's real user rather than the one its files are opened as.
+        // Whether this user may write it is asked of the system by opening it to write, nothing written: the permission
+        // bits alone do not tell it (root writes any file; groups, access lists), and asking for access answers for the
+        // process's real user rather than the one its files are opened as.
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
     struct stat found = {};
