@@ -41,10 +41,11 @@ const QString kShutsOut = QStringLiteral("guardado por este usuario, el archivo 
 const QString kChangedWhileSaving = QStringLiteral("el archivo cambió mientras se guardaba; no se escribió nada");
 const QString kCannotPutInPlace = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: ");
 const QString kAnotherSaving =
-    QStringLiteral("otra copia del programa lo está guardando en este momento; no se escribió "
-                   "nada");
-// The new package and the parts made on a disk have names of the save's own, short whatever the workbook's name is.
+    QStringLiteral("otra copia del programa lo está guardando en este momento; no se escribió nada");
+// What the save makes in its own folder has names of the save's own, short whatever the workbook's name is: libzip
+// makes its file beside the package it writes with a name six characters longer.
 const QString kNewPackage = QStringLiteral("nuevo.xlsx");
+
 // The permissions a new file is asked for, less those the user's mask takes away: what any program makes a file with.
 constexpr QFileDevice::Permissions NewFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup |
@@ -205,7 +206,7 @@ bool renameFile(const QString &from, const QString &to, bool replacing)
     if (!replacing) {
         if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
             return true;
-        // A disk that cannot be asked so is asked through a link, which no file there lets be made.
+        // Where the disk cannot rename so, a link does the same: none is made over a file that is there.
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return false;
         if (::link(source.constData(), target.constData()) == 0) {

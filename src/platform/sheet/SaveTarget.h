@@ -101,7 +101,6 @@ public:
 
 private:
     QString newFileName() const;
-    void putInPlace();
     // Gives the new file what it keeps of the old one; refuses where the saver cannot.
     void keepOwnerAndMode(int fd) const;
     void copy(const HeldFile &base, QFile &to);

@@ -47,7 +47,7 @@ AccessCalls &accessCalls()
 
 #ifdef Q_OS_UNIX
 
-// A disk that keeps no owners, modes or access lists (FUSE's network shares and FAT disks, an old NFS) says it does
+// A disk that keeps no owners, modes or access lists (a network share or a FAT disk mounted through FUSE) says it does
 // not do the change rather than that it is refused.
 bool keepsNone(int number)
 {
