@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include "platform/sys/Replaceable.h"
 #include "platform/sys/Sys.h"
 
 #ifdef Q_OS_UNIX
@@ -32,17 +33,15 @@ const QString kCannotKeepList = QStringLiteral("no se pudo dar al archivo nuevo 
 const QString kCannotGiveMode = QStringLiteral("no se pudieron dar al archivo nuevo sus permisos: ");
 const QString kDiskKeepsNone = QStringLiteral("el disco no guarda los dueños ni los permisos de los archivos");
 
-AccessCalls *&installedAccessCalls()
+Replaceable<AccessCalls> &replaceableCalls()
 {
-    static AccessCalls *calls = nullptr;
+    static Replaceable<AccessCalls> calls;
     return calls;
 }
 
 AccessCalls &accessCalls()
 {
-    static AccessCalls system;
-    AccessCalls *installed = installedAccessCalls();
-    return installed ? *installed : system;
+    return replaceableCalls().get();
 }
 
 #ifdef Q_OS_UNIX
@@ -297,7 +296,7 @@ int AccessCalls::setAccessList(int file, const QByteArray &list)
 
 void setAccessCalls(AccessCalls *calls)
 {
-    installedAccessCalls() = calls;
+    replaceableCalls().install(calls);
 }
 
 Kept keepOwnerAndMode(int newFile, const QString &oldPath, QString *failure)

@@ -25,6 +25,7 @@
 #include <QSysInfo>
 
 #include "platform/sys/KeptAccess.h"
+#include "platform/sys/Replaceable.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -518,17 +519,15 @@ std::optional<QByteArray> InPlaceWrites::read(QFile &file)
 
 namespace {
 
-InPlaceWrites *&installedInPlaceWrites()
+Replaceable<InPlaceWrites> &replaceableWrites()
 {
-    static InPlaceWrites *writes = nullptr;
+    static Replaceable<InPlaceWrites> writes;
     return writes;
 }
 
 InPlaceWrites &inPlaceWrites()
 {
-    static InPlaceWrites system;
-    InPlaceWrites *installed = installedInPlaceWrites();
-    return installed ? *installed : system;
+    return replaceableWrites().get();
 }
 
 // Why a call that writes a file failed, from errno as it stood right after it.
@@ -804,7 +803,7 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
 
 void setInPlaceWrites(InPlaceWrites *writes)
 {
-    installedInPlaceWrites() = writes;
+    replaceableWrites().install(writes);
 }
 
 bool syncFolder(const QString &folder)
