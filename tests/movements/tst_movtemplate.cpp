@@ -1,6 +1,9 @@
 // The template of movement lines: the download of the document's lines as a
 // workbook and the load of a workbook, row by row, with refused rows marked
 // in the file and a load that stops showing where it stopped.
+#include <cerrno>
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -145,16 +148,37 @@ TEST_F(MovTemplateTest, F9AddsEachRowMarksTheRefusedOnesAndSavesTheFile)
     EXPECT_EQ(cells[QStringLiteral("A6")].toInt(), 7003) << "the rows after the end stay as they were";
 }
 
+// A load that marked nothing has nothing to save: the workbook is left alone, and nothing is asked of its disk, one
+// that keeps no owners or modes or one that fails whatever is asked.
 TEST_F(MovTemplateTest, WithoutRefusalsTheLoadOnlySaysItFinished)
 {
-    const QString path = workbook({{7001, 88, 0, 0, 1}});
-    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
-    auto &w = openDocument();
-    load(w, path);
-    const std::vector<Box> &boxes = dialogs.shown();
-    ASSERT_EQ(boxes.size(), 3U);
-    EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
-    EXPECT_EQ(server.last().text, kLinesSqlMovtemplate);
+    const struct {
+        const char *what;
+        int fails; // what the disk answers an owner or a mode asked of it; 0, nothing
+    } disks[] = {{"a disk like any", 0}, {"a disk that keeps no owners or modes", ENOSYS}, {"a failing disk", EIO}};
+    for (const auto &disk : disks) {
+        SCOPED_TRACE(disk.what);
+        const QString path = workbook({{7001, 88, 0, 0, 1}});
+        const QByteArray bytes = sheettest::bytesOf(path);
+        server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
+        auto &w = openDocument();
+        const size_t shown = dialogs.shown().size();
+        {
+            std::optional<DiskKeepingNone> failing;
+            if (disk.fails)
+                failing.emplace(disk.fails);
+            load(w, path);
+        }
+        const std::vector<Box> boxes(dialogs.shown().begin() + std::ptrdiff_t(shown), dialogs.shown().end());
+        ASSERT_EQ(boxes.size(), 3U);
+        EXPECT_EQ(boxes[2].text, QStringLiteral("Carga finalizada"));
+        EXPECT_EQ(server.last().text, kLinesSqlMovtemplate);
+        EXPECT_TRUE(sheettest::bytesOf(path) == bytes);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("plantilla.xlsx")});
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
 }
 
 // The rows are on the server before the marks are saved: however the save ends, the load ends as a saved one and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/tst_sheet_support.h"
 #include "platform/ui/Form.h"
 #include "shell/zText.h"
+#include "support/DiskKeepingNone.h"
 #include "support/FakeDialogs.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
@@ -23,8 +25,9 @@
 namespace qinv::test {
 
 // The ways the save of a load's marks ends, each run around the key that loads the workbook at `path` in `folder`:
-// saved, or refused by a folder the user may not write in, a disk that fills, a workbook marked read-only. `why` is
-// the system's cause, told after the file; none when the marks are saved.
+// saved, or refused by a folder the user may not write in, a disk that fills, a workbook marked read-only; saved on a
+// disk that keeps no owners or modes, or refused there where the workbook shows another mode than a new file would.
+// `why` is the system's cause, told after the file; none when the marks are saved.
 struct MarksSave {
     const char *name;
     const char *why;
@@ -50,6 +53,20 @@ inline constexpr MarksSave kMarksSaves[] = {
      [](const QString &, const QString &path, const std::function<void()> &load) {
          ASSERT_TRUE(
              QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+         load();
+     }},
+    // A disk mounted through FUSE (a network share, a FAT disk), which shows every file as any new file there.
+    {"a disk that keeps no owners or modes", nullptr,
+     [](const QString &, const QString &, const std::function<void()> &load) {
+         const DiskKeepingNone disk(ENOSYS);
+         load();
+     }},
+    {"a disk that keeps no owners or modes, the workbook showing another mode than a new file there",
+     "no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del anterior: el disco no guarda los "
+     "dueños ni los permisos de los archivos",
+     [](const QString &, const QString &path, const std::function<void()> &load) {
+         ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+         const DiskKeepingNone disk(ENOSYS);
          load();
      }},
 };
