@@ -194,22 +194,58 @@ TEST_F(DateBoxTest, ACalendarOpenedByMouseOrKeyTakesTheKeysAtOnce)
     processEvents();
 }
 
-// A click ends an open date box's calendar too. A day clicked is taken and the
+// A point after the day of the date `box` shows: a click there puts the
+// cursor inside the text, away from its end, where the box leaves it.
+QPoint intoTheText(const QLineEdit *box)
+{
+    return {box->fontMetrics().horizontalAdvance(QStringLiteral("20-d")), box->height() / 2};
+}
+
+// A click ends an open date box's calendar too, and goes no further: an X
+// desk hands the press to the calendar alone. A day clicked is taken and the
 // box's own button leaves the date, each giving the keys back to the box with
 // its text selected, as the keys that close it do. A click elsewhere leaves
-// the date and the keys where the click put them: in another box, for the
-// next keys to type there; with a label, which takes no keys, in the box as
-// they were, nothing selected for them.
-TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItPutThem)
+// the date and puts the keys where it fell, as a click with no calendar open:
+// in another box, its cursor where the click fell and nothing selected, for
+// the next keys to type there. A label, which takes no keys, a disabled box
+// and a box of a window that is not the active one leave them in the box as
+// the calendar's closing gave them back, nothing selected for them.
+TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItFell)
 {
     auto *w = new frmFechas;
     w->showForm();
+    // Another window, open and enabled, away from the dates and their calendars, its keys in its first box.
+    QWidget another;
+    auto *anotherLayout = new QHBoxLayout(&another);
+    auto *anotherKeys = new QLineEdit(&another);
+    anotherLayout->addWidget(anotherKeys);
+    auto *anotherBox = new ui::DateBox(&another);
+    anotherLayout->addWidget(anotherBox);
+    another.move(w->frameGeometry().topRight() + QPoint(400, 0));
+    another.show();
+    ui::activate(anotherKeys);
+    processEvents();
+    ASSERT_EQ(another.focusWidget(), anotherKeys);
+    ui::activate(w);
+    processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), w);
+
+    QLineEdit *otherKeys = w->other->editor();
+    w->other->setDate(QDate(2024, 12, 20));
+    mouseClickOn(otherKeys, intoTheText(otherKeys));
+    ASSERT_EQ(keyboard(), otherKeys);
+    const int clickedCursor = otherKeys->cursorPosition();
+    ASSERT_LT(clickedCursor, otherKeys->text().size()) << "the click falls inside the text";
+    ASSERT_EQ(otherKeys->selectedText(), QString());
+
     const struct {
         const char *name;
         std::function<void(QCalendarWidget &)> click;
         QDate date;
         ui::DateBox *keys;
         bool selected;
+        bool otherEnabled = true;
+        int cursor = -1; // where the cursor stands, where it matters
     } clicks[] = {
         {"a day",
          [w](QCalendarWidget &calendar) {
@@ -219,14 +255,24 @@ TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItPutThem)
         {"the box's own button",
          [w](QCalendarWidget &) { clickClosingPopup(child<QToolButton>(*w->box, "btCalendario")); }, QDate(2024, 12, 5),
          w->box, true},
-        {"into another date box", [w](QCalendarWidget &) { clickClosingPopup(w->other->editor()); }, QDate(2024, 12, 5),
-         w->other, false},
+        {"into another date box",
+         [otherKeys](QCalendarWidget &) { clickClosingPopup(otherKeys, intoTheText(otherKeys)); }, QDate(2024, 12, 5),
+         w->other, false, true, clickedCursor},
         {"on a label", [w](QCalendarWidget &) { clickClosingPopup(w->label); }, QDate(2024, 12, 5), w->box, false},
+        {"into a disabled date box", [otherKeys](QCalendarWidget &) { clickClosingPopup(otherKeys); },
+         QDate(2024, 12, 5), w->box, false, false},
+        {"into a box of another window",
+         [anotherBox](QCalendarWidget &calendar) {
+             ASSERT_FALSE(calendar.frameGeometry().intersects(anotherBox->window()->frameGeometry()));
+             clickClosingPopup(anotherBox->editor());
+         },
+         QDate(2024, 12, 5), w->box, false},
     };
     for (const auto &c : clicks) {
         SCOPED_TRACE(c.name);
         w->box->setDate(QDate(2024, 12, 5));
         w->other->setDate(QDate(2024, 12, 20));
+        w->other->setEnabled(c.otherEnabled);
         ui::activate(w->box->editor());
         processEvents();
         pressKey(Qt::Key_F4);
@@ -235,10 +281,15 @@ TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItPutThem)
         c.click(*calendar);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar closes and stays closed";
         EXPECT_EQ(w->box->date(), c.date);
+        EXPECT_EQ(QApplication::activeWindow(), w);
         ASSERT_EQ(keyboard(), c.keys->editor());
         EXPECT_EQ(!c.keys->editor()->selectedText().isEmpty(), c.selected);
+        if (c.cursor >= 0) {
+            EXPECT_EQ(c.keys->editor()->cursorPosition(), c.cursor) << "the cursor where a click puts it";
+        }
 
-        // The next keys replace the date of the box that holds them; the other keeps its own.
+        // The next keys replace the date of the box that holds them, selected first where the click left the
+        // cursor in it, as after any click; the other keeps its own.
         ui::DateBox *kept = c.keys == w->box ? w->other : w->box;
         const QDate keptDate = kept->date();
         pressKey(Qt::Key_A, Qt::ControlModifier);
@@ -246,6 +297,57 @@ TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItPutThem)
         pressKey(Qt::Key_Tab);
         EXPECT_EQ(c.keys->text(), QStringLiteral("10-dic-2026"));
         EXPECT_EQ(kept->date(), keptDate);
+    }
+    EXPECT_EQ(another.focusWidget(), anotherKeys) << "the other window, once active, has its keys where they were";
+    w->unload();
+    processEvents();
+}
+
+// A click outside a date edit's calendar closes it as Escape does, with the
+// date it opened on, though Qt's calendar gave the edit each day the arrows
+// moved to, and goes no further, as on an X desk; the keys go where it fell,
+// as from a date box's calendar: into a date box, its cursor where a click
+// puts it; on the edit's own arrow, which only closes the calendar, or on a
+// label, which takes no keys, they stay in the edit.
+TEST_F(DateBoxTest, AClickOutsideADateEditsCalendarLeavesTheDateItOpenedOn)
+{
+    auto *w = new frmFechas;
+    w->showForm();
+    QLineEdit *boxKeys = w->box->editor();
+    w->box->setDate(QDate(2024, 12, 20));
+    mouseClickOn(boxKeys, intoTheText(boxKeys));
+    ASSERT_EQ(keyboard(), boxKeys);
+    const int clickedCursor = boxKeys->cursorPosition();
+    const struct {
+        const char *name;
+        std::function<void()> click;
+        QWidget *keys;
+    } clicks[] = {
+        {"into a date box", [boxKeys] { clickClosingPopup(boxKeys, intoTheText(boxKeys)); }, boxKeys},
+        {"on the edit's own arrow",
+         [w] { clickClosingPopup(w->edit, QPoint(w->edit->width() - 4, w->edit->height() / 2)); }, w->edit},
+        {"on a label", [w] { clickClosingPopup(w->label); }, w->edit},
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.name);
+        w->box->setDate(QDate(2024, 12, 20));
+        w->edit->setDate(QDate(2024, 12, 5));
+        ui::activate(w->edit);
+        processEvents();
+        pressKey(Qt::Key_F4);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the calendar opens";
+        pressKey(Qt::Key_Right);
+        pressKey(Qt::Key_PageDown);
+        ASSERT_EQ(w->edit->date(), QDate(2025, 1, 6)) << "Qt's calendar gives the edit each day the arrows move to";
+        c.click();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar closes and stays closed";
+        EXPECT_EQ(w->edit->date(), QDate(2024, 12, 5));
+        EXPECT_EQ(w->box->date(), QDate(2024, 12, 20));
+        ASSERT_EQ(keyboard(), c.keys);
+        if (c.keys == boxKeys) {
+            EXPECT_EQ(boxKeys->cursorPosition(), clickedCursor) << "the cursor where a click puts it";
+            EXPECT_EQ(boxKeys->selectedText(), QString());
+        }
     }
     w->unload();
     processEvents();

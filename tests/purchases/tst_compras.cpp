@@ -190,8 +190,9 @@ TEST_F(ComprasTest, TheChosenTypeGoesAsTheNumberItReadsAs)
 }
 
 // The calendar of "DE", opened by its button or by F4, closed by a click into
-// "A": the keys are in "A", so what is typed next is the end of the period,
-// and "DE" keeps its date.
+// "A" that goes no further, as on an X desk: the keys are in "A", its cursor
+// where the click fell as after any click into it, so that the date selected
+// and typed next is the end of the period, and "DE" keeps its date.
 TEST_F(ComprasTest, AClickIntoTheOtherDateClosesTheCalendarAndTheKeysTypeThere)
 {
     auto &w = openList();

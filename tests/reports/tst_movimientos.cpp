@@ -137,7 +137,8 @@ TEST_F(MovimientosTest, TheDatesCalendarsOpenAndChooseWithTheKeys)
 // Beside Enter and Escape: F4 and Alt+Down close an open calendar as they
 // close a combo's list, the date as it opened though Qt's calendar gave it
 // each day the arrows moved to, and the keys back in the date; a click into
-// the other date closes it and the keys go there, its own date as it was.
+// the other date closes it as they do, and goes no further, as on an X desk:
+// the keys go there, each date as it was.
 TEST_F(MovimientosTest, TheDatesCalendarsCloseByTheirOpeningKeysAndByAClickElsewhere)
 {
     auto &w = openFilter();
@@ -166,8 +167,12 @@ TEST_F(MovimientosTest, TheDatesCalendarsCloseByTheirOpeningKeysAndByAClickElsew
     processEvents();
     pressKey(Qt::Key_F4);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    pressKey(Qt::Key_PageDown);
+    pressKey(Qt::Key_Right);
+    ASSERT_NE(fFinal->date(), QDate(2025, 3, 20)) << "Qt's calendar gives the date each day the arrows move to";
     clickClosingPopup(fInicial);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(fFinal->date(), QDate(2025, 3, 20));
     ASSERT_EQ(keyboard(), fInicial);
     pressKey(Qt::Key_Home);
     pressKey(Qt::Key_Up);

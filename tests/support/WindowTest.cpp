@@ -263,9 +263,6 @@ void clickClosingPopup(QWidget *control, QPoint at)
     QTest::mousePress(window, Qt::LeftButton, {}, onWindow);
     if (popup && popup->isVisible())
         ADD_FAILURE() << "the click leaves the pop-up open";
-    else if (popup && !popup->testAttribute(Qt::WA_NoMouseReplay) && !popup->geometry().contains(global))
-        if (QWidget *under = QApplication::widgetAt(global))
-            QTest::mousePress(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
     QTest::mouseRelease(window, Qt::LeftButton, {}, onWindow);
     processEvents();
 }

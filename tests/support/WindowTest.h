@@ -120,11 +120,10 @@ void pressKeyOpeningABox(FakeDialogs &dialogs, int key);
 // its centre where null, as the user's hand gives it; Qt gives the focus on
 // the press, and a combo opens its list on it.
 void mouseClickOn(QWidget *control, QPoint at = {});
-// A click of the mouse on `control` (at `at`, its centre where null) while a pop-up is open, as a desktop gives it:
-// the press reaches the pop-up, which closes, and Qt passes it on to the control under it unless the pop-up refused
-// that (Qt::WA_NoMouseReplay); the release follows. Qt passes a press on only where the platform let the pop-up grab
-// the mouse, which the offscreen platform never does: there this plays Qt's part. Fails the test where no pop-up is
-// open, or where it stays open.
+// A click of the mouse on `control` (at `at`, its centre where null) while a pop-up is open, as an X desk gives it:
+// the press reaches the pop-up, which closes, and goes no further; the release follows, to the window under it. Qt
+// passes such a press on to the control under it on other platforms only, never on X, whatever the pop-up allows
+// (Qt::WA_NoMouseReplay). Fails the test where no pop-up is open, or where it stays open.
 void clickClosingPopup(QWidget *control, QPoint at = {});
 // The click in the window manager's order above, for a click that opens a box.
 void clickOpeningABox(FakeDialogs &dialogs, QWidget *control, QPoint at = {});

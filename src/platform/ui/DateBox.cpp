@@ -1,6 +1,7 @@
 #include "platform/ui/DateBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -12,6 +13,8 @@
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QToolButton>
+
+#include <utility>
 
 #include "platform/format/VbFormat.h"
 
@@ -37,12 +40,37 @@ QAbstractItemView *CalendarDays(const QCalendarWidget *calendar)
     return calendar->findChild<QTableView *>();
 }
 
+// A press outside a pop-up only closes it: Qt gives the keys back to the
+// control of the window that had them, and passes the press on to what it
+// falls on only where the platform does, which an X desk never does. The
+// keys go where the click fell, as a click gives them with no pop-up open:
+// to the first control under it, or around it, that takes the focus from the
+// mouse, a box with its cursor where the click fell and nothing selected. A
+// click on a control that takes no keys, or one that is disabled, or outside
+// the active window (a window blocked behind a dialog is never the active
+// one), leaves them where Qt gave them back.
+void GiveKeysWhereClicked(const QPoint &global)
+{
+    QWidget *under = QApplication::widgetAt(global);
+    if (!under || under->window() != QApplication::activeWindow())
+        return;
+    for (QWidget *control = under; control; control = control->isWindow() ? nullptr : control->parentWidget()) {
+        if (!control->isEnabled() || !(control->focusPolicy() & Qt::ClickFocus))
+            continue;
+        control->setFocus(Qt::MouseFocusReason);
+        // A box left refused keeps the keys, and its text as the refusal left it.
+        if (auto *box = qobject_cast<QLineEdit *>(control); box && box->hasFocus())
+            box->setCursorPosition(box->cursorPositionAt(box->mapFromGlobal(global)));
+        return;
+    }
+}
+
 // The date box's calendar is a pop-up by itself. Qt's calendar keeps every
 // press that reaches it from being passed on, as it may inside a date edit's
 // pop-up, which no press outside reaches: here the press outside that closes
-// it goes on to what it falls on, so that a click into another box puts the
-// keys there, as after a combo's list. A press on the box's own button only
-// closes it, as a combo's arrow closes its list.
+// it goes on to what it falls on where the platform passes it on, as after a
+// combo's list. A press on the box's own button only closes it, as a combo's
+// arrow closes its list.
 class DateCalendar final : public QCalendarWidget {
 public:
     DateCalendar(QWidget *opener, QWidget *parent) : QCalendarWidget(parent), m_opener(opener) {}
@@ -69,7 +97,8 @@ private:
 // Qt's calendar gives the edit each day the arrows move to, and Escape kept
 // the last of them: Escape puts back the date the calendar opened on, as it
 // leaves a date box's date. The keys that open it close it as Escape does, as
-// they close a combo's list; Qt's calendar took Alt+Down for a week down.
+// they close a combo's list; Qt's calendar took Alt+Down for a week down. A
+// click outside it closes it as Escape does too, the keys going where it fell.
 class CalendarPopupKeys final : public QObject {
 public:
     explicit CalendarPopupKeys(QDateTimeEdit *edit)
@@ -85,11 +114,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_popup) {
-            if (event->type() == QEvent::Show)
+            if (event->type() == QEvent::Show) {
                 m_opened = m_edit->date();
-            else if (event->type() == QEvent::KeyPress &&
-                     static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+            } else if (event->type() == QEvent::KeyPress &&
+                       static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
                 m_edit->setDate(m_opened);
+            } else if (event->type() == QEvent::MouseButtonPress) {
+                const auto *press = static_cast<QMouseEvent *>(event);
+                m_clickedElsewhere.reset();
+                if (!m_popup->rect().contains(press->position().toPoint()))
+                    m_clickedElsewhere = press->globalPosition().toPoint();
+            } else if (event->type() == QEvent::Hide && m_clickedElsewhere) {
+                m_edit->setDate(m_opened);
+                GiveKeysWhereClicked(*std::exchange(m_clickedElsewhere, std::nullopt));
+            }
             return false;
         }
         if (watched != m_edit) {
@@ -117,6 +155,8 @@ private:
     QDateTimeEdit *m_edit;
     QWidget *m_popup;
     QDate m_opened;
+    // Where the last press on the open calendar fell, outside it.
+    std::optional<QPoint> m_clickedElsewhere;
 };
 
 } // namespace
@@ -175,18 +215,21 @@ bool DateBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_calendar) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *press = static_cast<QMouseEvent *>(event);
-            const QPoint onButton = m_button->mapFromGlobal(press->globalPosition().toPoint());
-            m_clickedElsewhere =
-                !m_calendar->rect().contains(press->position().toPoint()) && !m_button->rect().contains(onButton);
+            const QPoint at = press->globalPosition().toPoint();
+            m_clickedElsewhere.reset();
+            if (!m_calendar->rect().contains(press->position().toPoint()) &&
+                !m_button->rect().contains(m_button->mapFromGlobal(at)))
+                m_clickedElsewhere = at;
         } else if (event->type() == QEvent::Hide) {
             // Closed by its keys, a day or the box's button, with a date or without one, the calendar gives the keys
             // back to the box with its text selected, so that the next keys type a new date over it. A click
-            // elsewhere leaves the keys where the click put them.
-            if (!m_clickedElsewhere) {
+            // elsewhere puts the keys where it fell.
+            if (m_clickedElsewhere) {
+                GiveKeysWhereClicked(*std::exchange(m_clickedElsewhere, std::nullopt));
+            } else {
                 m_edit->setFocus(Qt::PopupFocusReason);
                 m_edit->selectAll();
             }
-            m_clickedElsewhere = false;
         }
     }
     return QWidget::eventFilter(watched, event);

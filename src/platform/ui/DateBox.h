@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QPoint>
 #include <QWidget>
+
+#include <optional>
 
 class QCalendarWidget;
 class QDateTimeEdit;
@@ -39,8 +42,8 @@ private:
     QLineEdit *m_edit;
     QToolButton *m_button;
     QCalendarWidget *m_calendar = nullptr;
-    // The last press on the open calendar fell outside it and its button.
-    bool m_clickedElsewhere = false;
+    // Where the last press on the open calendar fell, outside it and its button.
+    std::optional<QPoint> m_clickedElsewhere;
 };
 
 // A calendar the user picks a date in speaks Spanish ("diciembre", "lun") and
@@ -52,8 +55,8 @@ void SpeakSpanish(QCalendarWidget *calendar);
 
 // Gives `edit` its calendar pop-up, in Spanish, which F4 and Alt+Down open
 // and close as they open and close a combo's list and a date box's calendar;
-// Escape, F4 and Alt+Down close it leaving the date it opened on, as a date
-// box's calendar does.
+// Escape, F4, Alt+Down and a click outside it close it leaving the date it
+// opened on, as a date box's calendar does.
 void SetSpanishCalendarPopup(QDateTimeEdit *edit);
 
 } // namespace qinv::ui
