@@ -22,11 +22,9 @@
 #include "movements/MovTemplate.h"
 #include "movements/frmMov_ArtCon.h"
 #include "movements/frmMov_ArtData.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Sql.h"
 #include "platform/format/VbFormat.h"
 #include "platform/sheet/Workbook.h"
-#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
@@ -457,7 +455,7 @@ void frmMov_Data::ImportPlantilla()
         // Every row was handled: a save that fails is told there, and the load ends as a saved one does.
         marksSaved = ui::SaveMarkedWorkbook(book).has_value();
     } catch (const std::exception &e) {
-        templateStopped(e, load);
+        TellLoadStopped(*this, e, load.row, load.refused);
         // Once a row was reached the document may hold new lines.
         if (load.row > 0)
             Guarded([this] { LoadLineas(); });
@@ -467,29 +465,8 @@ void frmMov_Data::ImportPlantilla()
         ui::MsgBox(QStringLiteral("Carga Finalizada"), ui::Buttons::Ok, QString(), ui::Icon::Information);
     else
         ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"), ui::Icon::Information);
-    TellRefusedRows(load.refused, marksSaved);
+    TellRefusedRows(*this, load.refused, marksSaved);
     Guarded([this] { LoadLineas(); });
-}
-
-void frmMov_Data::templateStopped(const std::exception &error, const TemplateLoad &load)
-{
-    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-    QStringList lines;
-    // A connection that could not be opened was reported when it failed.
-    if (!dbError || !dbError->alreadyReported())
-        lines << (dbError ? dbError->text() : sys::errorText(error));
-    // Each row is its own statement: the rows before this one are in the document, but for those the server
-    // refused, which the unsaved workbook holds no mark of: they are listed after the box.
-    if (load.row > 0)
-        lines << (load.refused.empty()
-                      ? QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS "
-                                       "AL DOCUMENTO")
-                      : QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS "
-                                       "AL DOCUMENTO, SALVO LAS RECHAZADAS, QUE SE LISTAN CON SU MOTIVO"))
-                     .arg(load.row);
-    if (!lines.isEmpty())
-        ui::MsgBox(lines.join(QStringLiteral("\r\n")), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
-    ListRefusedRows(load.refused);
 }
 
 void frmMov_Data::PreviewDocumento()

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <exception>
 #include <vector>
 
 #include "platform/ui/Form.h"
@@ -11,8 +10,6 @@ class QLabel;
 class QPushButton;
 
 namespace qinv {
-
-struct TemplateLoad;
 
 namespace ui {
 class Grid;
@@ -86,9 +83,6 @@ private:
     // Acts as `key`; `onList` when the key reached the line list.
     bool runKey(int key, bool onList);
     bool loadHeader();
-    // A template load that stopped: why, from which row on nothing was added
-    // (0: no row was reached), and the rows it refused before.
-    void templateStopped(const std::exception &error, const TemplateLoad &load);
 
     QLabel *m_IDMovimiento;
     QLabel *m_Descripcion;

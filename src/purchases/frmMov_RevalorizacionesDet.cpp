@@ -245,7 +245,7 @@ void frmMov_RevalorizacionesDet::ImportPlantilla()
         else
             ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"),
                        ui::Icon::Information);
-        TellRefusedRows(load.refused, marksSaved);
+        TellRefusedRows(*this, load.refused, marksSaved);
         LoadLineas();
     });
 }

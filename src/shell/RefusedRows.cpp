@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include "platform/db/DbError.h"
+#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/zText.h"
 
@@ -25,7 +27,7 @@ zText &refusedRowsList(const RefusedRows &refused)
 
 } // namespace
 
-void TellRefusedRows(const RefusedRows &refused, bool marksSaved)
+void TellRefusedRows(ui::Form &loader, const RefusedRows &refused, bool marksSaved)
 {
     if (refused.empty())
         return;
@@ -38,13 +40,29 @@ void TellRefusedRows(const RefusedRows &refused, bool marksSaved)
     ui::MsgBox(QStringLiteral("Se detectaron errores en la carga; su plantilla no quedó marcada, las filas rechazadas "
                               "se listan con su motivo"),
                ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
-    list.showForm();
+    list.showAsBoxOf(loader);
 }
 
-void ListRefusedRows(const RefusedRows &refused)
+void TellLoadStopped(ui::Form &loader, const std::exception &error, int row, const RefusedRows &refused)
 {
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    QStringList lines;
+    // A connection that could not be opened was reported when it failed.
+    if (!dbError || !dbError->alreadyReported())
+        lines << (dbError ? dbError->text() : sys::errorText(error));
+    // Each row is its own statement: the rows before this one are in the document, but for those the server
+    // refused, which the unsaved workbook holds no mark of: they are listed after the box.
+    if (row > 0)
+        lines << (refused.empty()
+                      ? QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS "
+                                       "AL DOCUMENTO")
+                      : QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS "
+                                       "AL DOCUMENTO, SALVO LAS RECHAZADAS, QUE SE LISTAN CON SU MOTIVO"))
+                     .arg(row);
+    if (!lines.isEmpty())
+        ui::MsgBox(lines.join(QStringLiteral("\r\n")), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
     if (!refused.empty())
-        refusedRowsList(refused).showForm();
+        refusedRowsList(refused).showAsBoxOf(loader);
 }
 
 } // namespace qinv

@@ -1,5 +1,6 @@
 #include "shell/zText.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -22,6 +23,15 @@ void zText::setListing(Listing listing)
 {
     setCaption(listing == Listing::RefusedRows ? QStringLiteral("Filas Rechazadas")
                                                : QStringLiteral("Transacciones no Encontradas"));
+    setKeyPreview(listing == Listing::RefusedRows);
+}
+
+bool zText::onKeyPreview(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || event->key() != Qt::Key_Escape)
+        return false;
+    unload();
+    return true;
 }
 
 } // namespace qinv

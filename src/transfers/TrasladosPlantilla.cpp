@@ -9,6 +9,7 @@ namespace qinv::traslados {
 void LoadTemplate(sheet::Sheet &sheet, int numero, TemplateLoad &load, int lastRow)
 {
     for (int r = 2; r <= lastRow; ++r) {
+        load.row = r;
         // Ids keep Basic's rounding of the cell (12.5 is sent as 12).
         TemplateLine line;
         line.idPresentacion = sheet.wholeNumber(r, 1);

@@ -14,6 +14,7 @@ namespace qinv::traslados {
 inline constexpr int kTemplateLastRow = 100000;
 
 struct TemplateLoad {
+    int row = 0;             // the row being handled; 0 before the first
     RefusedRows refused;     // the rows refused and marked, in order
     bool reachedEnd = false; // the last row was sent without meeting an empty column A
 };
@@ -22,8 +23,8 @@ struct TemplateLoad {
 // empty (a row after it is never read) or until `lastRow`. A refused row gets
 // its five cells yellow and the server's reason in column F. A cell that is
 // not a number (sheet::SheetError) and a failing statement (db::DbError) stop
-// the load where they happen; the rows sent before stay sent, and `load`
-// holds those refused.
+// the load at `load.row`; the rows sent before stay sent, and `load` holds
+// those refused.
 void LoadTemplate(sheet::Sheet &sheet, int numero, TemplateLoad &load, int lastRow = kTemplateLastRow);
 
 } // namespace qinv::traslados

@@ -10,11 +10,9 @@
 #include <QVBoxLayout>
 
 #include "lookups/frmMov_ArticulosCon.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/format/VbFormat.h"
 #include "platform/sheet/Workbook.h"
-#include "platform/sys/Sys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHelpers.h"
 #include "platform/ui/Grid.h"
@@ -361,9 +359,9 @@ void frmMov_TrasladosData::ImportPlantilla()
 }
 
 // A cancelled dialog, a cell that is no number and a failing statement end
-// the load with their description in the critical box; the rows sent before
-// stay sent, and the workbook is closed unsaved: the rows refused before are
-// listed after the box, as the workbook holds no mark of them.
+// the load in the critical box, which says where it stopped; the rows sent
+// before stay sent, and the workbook is closed unsaved: the rows refused
+// before are listed after the box, as the workbook holds no mark of them.
 void frmMov_TrasladosData::loadTemplate(int n)
 {
     traslados::TemplateLoad load;
@@ -375,21 +373,18 @@ void frmMov_TrasladosData::loadTemplate(int n)
         const BusyScope busy(this);
         traslados::LoadTemplate(book.sheet(1), n, load);
         marksSaved = ui::SaveMarkedWorkbook(book).has_value();
-    } catch (const db::DbError &e) {
-        if (!e.alreadyReported())
-            ui::MsgBox(e.text(), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
-        ListRefusedRows(load.refused);
-        return;
     } catch (const std::exception &e) {
-        ui::MsgBox(sys::errorText(e), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
-        ListRefusedRows(load.refused);
+        TellLoadStopped(*this, e, load.row, load.refused);
+        // Once a row was reached the transfer may hold new lines.
+        if (load.row > 0)
+            LoadTrasladoDet();
         return;
     }
     if (load.reachedEnd)
         ui::MsgBox(QStringLiteral("Carga Finalizada"));
     else
         ui::MsgBox(QStringLiteral("Carga finalizada"), ui::Buttons::Ok, QStringLiteral("Info"), ui::Icon::Information);
-    TellRefusedRows(load.refused, marksSaved);
+    TellRefusedRows(*this, load.refused, marksSaved);
     LoadTrasladoDet();
 }
 

@@ -214,6 +214,9 @@ TEST_F(MovTemplateTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAreS
             {{3, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}, {4, QStringLiteral("CANTIDAD INVALIDA")}}, 6);
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        const size_t back = server.statements().size();
+        comeBackFromTheLoadsList(w);
+        EXPECT_EQ(server.textsSince(back), QStringList()) << "the lines were read as the load ended";
         ui::FormRegistry::destroyAll();
         processEvents();
     }
@@ -287,7 +290,8 @@ TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndSavesNothing)
 
 // A load stopped by a failing statement after a row the server refused: the stop's box says the rows before the stop
 // are in the document but for the refused one, and after the box that row, which the unsaved workbook holds no mark
-// of, is listed with the server's text.
+// of, is listed with the server's text. The lines are read once, after the stop: not again as the user comes back
+// from the list, only when he comes back from another window.
 TEST_F(MovTemplateTest, ALoadStoppedAfterARefusedRowListsItAfterTheStopsBox)
 {
     const QString path = workbook({{9999, 89, 15, 2, 3}, {7001, 88, 0, 0, 12.5}, {7002, 90, 0, 0, 1}});
@@ -320,6 +324,12 @@ TEST_F(MovTemplateTest, ALoadStoppedAfterARefusedRowListsItAfterTheStopsBox)
     EXPECT_FALSE(listedBeforeTheBox) << "the list comes after the stop's box";
     EXPECT_TRUE(listsRefusedRows({{2, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}}));
     EXPECT_EQ(sheettest::bytesOf(path), bytes) << "the workbook is not saved";
+
+    const size_t back = server.statements().size();
+    comeBackFromTheLoadsList(w);
+    EXPECT_EQ(server.textsSince(back), QStringList());
+    reactivate(w);
+    EXPECT_EQ(server.textsSince(back), QStringList{kLinesSqlMovtemplate});
 }
 
 TEST_F(MovTemplateTest, TheLoadGoesNoFurtherThanItsLastRow)

@@ -136,6 +136,43 @@ TEST_F(FormTest, ComingBackFromAnotherProgramWindowActivates)
     EXPECT_EQ(other.activations, 2);
 }
 
+// A window shown as one of the boxes of another (a list of what a step of it refused) is left as its boxes are: its
+// owner made active again straight from it, open or closed, runs no activate step; from any other window it does, and
+// so it does once the same window is shown as an ordinary one.
+TEST_F(FormTest, AWindowShownAsABoxOfAnotherIsLeftAsItsBoxesAre)
+{
+    auto &owner = open<frmPrueba>();
+    auto &box = ui::form<frmOtra>();
+    box.showAsBoxOf(owner);
+    EXPECT_EQ(box.activations, 1) << "the box itself is a window of the program";
+
+    ui::activate(&owner);
+    ui::activate(&box);
+    ui::activate(&owner);
+    EXPECT_EQ(owner.activations, 1) << "back and forth between the window and its box";
+
+    auto *another = new ui::Form;
+    another->show();
+    ui::activate(&box);
+    ui::activate(another);
+    ui::activate(&owner);
+    EXPECT_EQ(owner.activations, 2) << "back from another window by way of the box";
+    another->close();
+    processEvents();
+
+    ui::activate(&box);
+    box.unload();
+    processEvents();
+    ui::activate(&owner);
+    EXPECT_EQ(owner.activations, 2) << "back from the box closed";
+
+    auto &shown = ui::form<frmOtra>();
+    shown.showAsBoxOf(owner);
+    shown.showForm();
+    ui::activate(&owner);
+    EXPECT_EQ(owner.activations, 3) << "the same window shown as an ordinary one";
+}
+
 TEST_F(FormTest, ChildDisablesItsCallerAndGivesItBackOnClose)
 {
     auto &caller = open<frmPrueba>();

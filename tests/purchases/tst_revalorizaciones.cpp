@@ -414,6 +414,9 @@ TEST_F(RevalorizacionesTest, TheRefusedRowsOfANewCostTemplateAreToldWhetherOrNot
             std::move(boxes), c, path, bytes,
             {{3, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}, {4, QStringLiteral("COSTO INVALIDO")}}, 3);
         EXPECT_TRUE(w.isEnabled());
+        const size_t back = server.statements().size();
+        comeBackFromTheLoadsList(w);
+        EXPECT_EQ(server.textsSince(back), QStringList()) << "the lines were read as the load ended";
         ui::FormRegistry::destroyAll();
         processEvents();
     }
@@ -452,6 +455,9 @@ TEST_F(RevalorizacionesTest, AFailingRowIsRefusedWithTheOthersAndTheLoadGoesOn)
         expectTemplateLoadEnded(
             std::move(boxes), c, path, bytes,
             {{2, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}, {3, QStringLiteral("Deadlock victim")}}, 3);
+        const size_t back = server.statements().size();
+        comeBackFromTheLoadsList(w);
+        EXPECT_EQ(server.textsSince(back), QStringList()) << "the lines were read as the load ended";
         ui::FormRegistry::destroyAll();
         processEvents();
     }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTest>
 
 #include "platform/sheet/Workbook.h"
 #include "platform/tst_sheet_support.h"
@@ -21,6 +22,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
+#include "support/WindowTest.h"
 
 namespace qinv::test {
 
@@ -97,6 +99,21 @@ inline bool loadsListShown()
 {
     const zText *list = ui::FormRegistry::find<zText>();
     return list && list->isVisible();
+}
+
+// The user, where a load of `loader` left the loads' list shown, goes to the list, back to `loader`, to the list again
+// and closes it by Esc; the desktop gives `loader` the activation back.
+inline void comeBackFromTheLoadsList(ui::Form &loader)
+{
+    if (zText *list = ui::FormRegistry::find<zText>(); list && list->isVisible()) {
+        ui::activate(list);
+        ui::activate(&loader);
+        ui::activate(list);
+        QTest::keyClick(list->Text1(), Qt::Key_Escape);
+        processEvents();
+        EXPECT_FALSE(ui::FormRegistry::isLoaded<zText>()) << "Esc closes the list";
+    }
+    ui::activate(&loader);
 }
 
 // Whether a template load that refused `refused` told them in `box`, the box after "Carga finalizada": with its marks

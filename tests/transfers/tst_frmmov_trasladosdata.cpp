@@ -53,6 +53,8 @@ public:
         signIn(QStringLiteral("ana"));
         list = &open<frmPrueba_Lista>();
         list->hide();
+        // The desktop's activation of the list is over before the editor opens.
+        processEvents();
         script();
     }
 
@@ -473,6 +475,9 @@ TEST_F(TrasladosDataTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAr
             {{3, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}, {4, QStringLiteral("CANTIDAD INVALIDA")}}, 6);
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        markSent();
+        comeBackFromTheLoadsList(w);
+        EXPECT_EQ(sentSinceMark(), QStringList()) << "the lines were read as the load ended";
         if (auto *listed = ui::FormRegistry::find<zText>())
             listed->unload();
         w.unload();
@@ -482,6 +487,8 @@ TEST_F(TrasladosDataTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAr
     }
 }
 
+// A load that stops says, after the reason, where it stopped and that the rows before are in the transfer; the lines
+// are read again once a row was reached.
 TEST_F(TrasladosDataTest, ATextInANumberColumnStopsTheLoadWithTheRowsBeforeItSent)
 {
     const QString path = writeTemplate(dir.filePath(QStringLiteral("mala.xlsx")),
@@ -493,11 +500,15 @@ TEST_F(TrasladosDataTest, ATextInANumberColumnStopsTheLoadWithTheRowsBeforeItSen
 
     key(&w, Qt::Key_F9);
 
-    EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10")}));
+    EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10"), lines}));
     const Box box = dialogs.shown().back();
     EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_EQ(box.icon, ui::Icon::Critical);
-    EXPECT_TRUE(box.text.contains(QStringLiteral("C3"))) << box.text.toStdString();
+    const QStringList said = box.text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(said.size(), 2) << box.text.toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("C3"))) << box.text.toStdString();
+    EXPECT_EQ(said[1], QStringLiteral("LA CARGA SE DETUVO EN LA FILA 3; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL "
+                                      "DOCUMENTO"));
     EXPECT_FALSE(loadsListShown()) << "no row was refused";
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -512,22 +523,28 @@ TEST_F(TrasladosDataTest, ACancelledOpenDialogOrAFailingStatementEndsTheLoadInTh
     Box box = dialogs.shown().back();
     EXPECT_EQ(box.text, QStringLiteral("Se canceló la elección del archivo."));
     EXPECT_EQ(box.icon, ui::Icon::Critical);
+    EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03})) << "no row reached, nothing read again";
 
     const QString path = writeTemplate(dir.filePath(QStringLiteral("carga.xlsx")), {{345, 67, 0, 0, 10}});
     server.on(QStringLiteral("vekSetPlantillaInv")).fails(QStringLiteral("Timeout expired"));
     dialogs.answer(ui::Answer::Ok).answerFile(path);
+    markSent();
     key(&w, Qt::Key_F9);
     box = dialogs.shown().back();
-    EXPECT_EQ(box.text, QStringLiteral("Timeout expired"));
+    EXPECT_EQ(box.text, QStringLiteral("Timeout expired\r\nLA CARGA SE DETUVO EN LA FILA 2; LAS FILAS ANTERIORES YA "
+                                       "FUERON AGREGADAS AL DOCUMENTO"));
     EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_EQ(box.icon, ui::Icon::Critical);
+    EXPECT_EQ(sentSinceMark(), (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10"), lines}));
     EXPECT_FALSE(loadsListShown()) << "no row was refused";
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-// A load stopped by a failing statement after a row the server refused: the stop's box, and after it that row, which
-// the unsaved workbook holds no mark of, listed with the server's text.
+// A load stopped by a failing statement after a row the server refused: the stop's box says where it stopped and
+// that the rows before are in the transfer but for the refused one, which, the unsaved workbook holding no mark of it,
+// is listed after the box with the server's text. The lines are read once, after the stop: not again as the user
+// comes back from the list, only when he comes back from another window.
 TEST_F(TrasladosDataTest, ALoadStoppedAfterARefusedRowListsItAfterTheStopsBox)
 {
     const QString path = writeTemplate(dir.filePath(QStringLiteral("carga.xlsx")),
@@ -544,17 +561,26 @@ TEST_F(TrasladosDataTest, ALoadStoppedAfterARefusedRowListsItAfterTheStopsBox)
 
     key(&w, Qt::Key_F9);
 
-    EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03, templateLine(9999, 5, 8, 3, "2.5"),
-                                            templateLine(345, 67, 0, 0, "10"), templateLine(346, 68, 0, 0, "1")}));
+    EXPECT_EQ(sentSinceLoad(),
+              (QStringList{owner, check03, templateLine(9999, 5, 8, 3, "2.5"), templateLine(345, 67, 0, 0, "10"),
+                           templateLine(346, 68, 0, 0, "1"), lines}));
     const std::vector<Box> &boxes = dialogs.shown();
     ASSERT_EQ(boxes.size(), 3U);
-    EXPECT_EQ(boxes[2].text, QStringLiteral("Deadlock victim"));
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Deadlock victim\r\nLA CARGA SE DETUVO EN LA FILA 4; LAS FILAS ANTERIORES "
+                                            "YA FUERON AGREGADAS AL DOCUMENTO, SALVO LAS RECHAZADAS, QUE SE LISTAN "
+                                            "CON SU MOTIVO"));
     EXPECT_EQ(boxes[2].title, QStringLiteral("Error"));
     EXPECT_EQ(boxes[2].icon, ui::Icon::Critical);
     EXPECT_FALSE(listedBeforeTheBox) << "the list comes after the stop's box";
     EXPECT_TRUE(listsRefusedRows({{2, QStringLiteral("LA PRESENTACION 9999 NO EXISTE")}}));
     EXPECT_EQ(sheettest::bytesOf(path), before) << "the workbook is not saved";
     EXPECT_TRUE(w.isEnabled());
+
+    markSent();
+    comeBackFromTheLoadsList(w);
+    EXPECT_EQ(sentSinceMark(), QStringList());
+    reactivate(w);
+    EXPECT_EQ(sentSinceMark(), (QStringList{check03, header, lines}));
 }
 
 TEST_F(TrasladosDataTest, TheLoadRoundsIdsAsBasicAndStopsAtItsLastRow)

@@ -36,6 +36,15 @@ QPointer<Form> &lastActive()
     return form;
 }
 
+// The window that was active when the one active now, shown as a box of it,
+// was made active: made active again straight from there, it is back from one
+// of its boxes. Kept apart from the box, which may be gone by then.
+QPointer<Form> &leftForItsBox()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
 // The window whose opening step (its load, its first activation) is running.
 QPointer<Form> &openingForm()
 {
@@ -73,6 +82,14 @@ QMargins knownWindowFrame(const QWidget *window)
         if (other != window && other->isVisible() && qobject_cast<const Form *>(other))
             return windowFrameOf(other);
     return {};
+}
+
+// Where a window whose frame is `outer` goes for all of it to be inside `area`: moved the least that does it, its
+// top left corner in the area where it is the larger.
+QPoint insideArea(const QRect &outer, const QRect &area)
+{
+    return {std::clamp(outer.left(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())),
+            std::clamp(outer.top(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height()))};
 }
 
 bool takesKeyboard(const QWidget *control, const QWidget *window)
@@ -159,6 +176,31 @@ void Form::runLoad()
 
 void Form::showForm()
 {
+    // Shown as an ordinary window, it is nobody's box any more, even while it is the active one.
+    if (m_boxOf && lastActive() == this)
+        leftForItsBox() = nullptr;
+    m_boxOf = nullptr;
+    open();
+}
+
+void Form::showAsBoxOf(Form &owner)
+{
+    // Named before the showing, whose activation looks at it.
+    m_boxOf = &owner;
+    // Where a box opens: over its window, on that window's screen, all of it in sight. One already up stays where
+    // the user has it.
+    if (!isVisible() && owner.screen()) {
+        QScreen *screen = owner.screen();
+        setScreen(screen);
+        QRect outer({}, openingSize().grownBy(knownWindowFrame(this)));
+        outer.moveCenter(owner.frameGeometry().center());
+        move(insideArea(outer, screen->availableGeometry()));
+    }
+    open();
+}
+
+void Form::open()
+{
     if (m_opened) {
         show();
         raise();
@@ -241,13 +283,7 @@ void Form::fitToScreen()
     const QRect area = screen->availableGeometry();
     const QMargins frame = knownWindowFrame(this);
     const QSize room = area.marginsRemoved(frame).size();
-    ensurePolished();
-    if (QLayout *own = layout())
-        own->activate();
-    // The size it opens at: the one it was given, or what its layout asks,
-    // never below what its controls need.
-    const QSize design = isVisible() || testAttribute(Qt::WA_Resized) ? size() : sizeHint();
-    const QSize wanted = design.expandedTo(minimumSize());
+    const QSize wanted = openingSize();
     if (wanted.width() <= room.width() && wanted.height() <= room.height())
         return;
     const QSize target = wanted.boundedTo(room);
@@ -255,9 +291,17 @@ void Form::fitToScreen()
         scrollContents();
     resize(target);
     // The whole window, frame and all, inside the area.
-    const QSize outer = target.grownBy(frame);
-    move(std::clamp(x(), area.left(), area.left() + area.width() - outer.width()),
-         std::clamp(y(), area.top(), area.top() + area.height() - outer.height()));
+    move(insideArea(QRect(pos(), target.grownBy(frame)), area));
+}
+
+QSize Form::openingSize()
+{
+    ensurePolished();
+    if (QLayout *own = layout())
+        own->activate();
+    // The one it was given, or what its layout asks, never below what its controls need.
+    const QSize design = isVisible() || testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+    return design.expandedTo(minimumSize());
 }
 
 void Form::scrollContents()
@@ -377,8 +421,11 @@ void notifyActivated(Form *form)
 {
     if (!form || form->isUnloading() || lastActive() == form)
         return;
+    const bool backFromItsBox = leftForItsBox() == form;
+    leftForItsBox() = form->m_boxOf && form->m_boxOf == lastActive() ? form->m_boxOf.data() : nullptr;
     lastActive() = form;
-    form->runActivate();
+    if (!backFromItsBox)
+        form->runActivate();
 }
 
 void activate(QWidget *widget)
@@ -467,6 +514,7 @@ void FormRegistry::destroyAll()
 {
     instances().clear();
     lastActive() = nullptr;
+    leftForItsBox() = nullptr;
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
         w->hide();

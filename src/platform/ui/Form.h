@@ -40,6 +40,11 @@ public:
     // and the window it was opened from gets the keys back, enabled, where
     // they were.
     void showForm();
+    // Shows the window modeless as one of the boxes of `owner`, the window
+    // whose step it tells about (a list of what a load refused): it changes
+    // nothing there, so `owner` made active again straight from it is as
+    // after one of its boxes, and its activate step does not run.
+    void showAsBoxOf(Form &owner);
     // Shows the window as a child of `caller`, applying the two rules to it.
     void showFrom(QWidget *caller, CallerOnOpen onOpen, CallerOnClose onClose);
     // Unloads the window as the program's own close does: the query-unload and
@@ -78,8 +83,11 @@ private:
     friend void rememberFocus(QWidget *widget);
     friend void noteFailedStep();
     void runLoad();
+    void open();
     void runActivate() { onActivate(); }
     void fitToScreen();
+    // The size it opens at, frame aside.
+    QSize openingSize();
     void scrollContents();
     void abandonOpening(QWidget *opener);
     // A window whose keys are with none of its controls gives them to the
@@ -96,6 +104,8 @@ private:
     bool m_openingFailed = false;
     QPointer<QWidget> m_caller;
     CallerOnClose m_callerOnClose = CallerOnClose::Nothing;
+    // The window this one was last shown as a box of (showAsBoxOf).
+    QPointer<Form> m_boxOf;
     // The control that last had the keyboard: a window disabled while a child
     // is open loses its focus, and gets it back here when given back.
     QPointer<QWidget> m_lastFocus;
@@ -104,8 +114,9 @@ private:
 // Activation as the program means it: a window's activate step runs when it
 // becomes the active window after another window of the program was active,
 // never when it gets the activation back from one of its own boxes or from
-// another application. Desktop activations arrive here through Form::event;
-// tests call it to play the desktop's part.
+// another application, nor when it gets it back straight from a window shown
+// as one of its boxes (Form::showAsBoxOf). Desktop activations arrive here
+// through Form::event; tests call it to play the desktop's part.
 void notifyActivated(Form *form);
 // Gives `widget` the focus of the desktop and, for a window of the program,
 // runs its activate step at once by the rule above. A window given the focus
