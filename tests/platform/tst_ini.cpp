@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 
 #include <sys/stat.h>
 
 #include "platform/ini/Ini.h"
+#include "support/DiskKeepingNone.h"
 #include "support/FailingShare.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
@@ -335,8 +337,8 @@ TEST_F(IniTest, AWriteThatCannotCompleteLeavesTheFileAsItWas)
 }
 
 // qOne.ini shared by the users of a workstation's group, in the program's folder: a setting one of them
-// changes is saved, and the file stays theirs (owner, group and mode) for the next one. Replaced whole
-// where the writer may make a file beside it and give it the owner; otherwise written in place.
+// changes is saved, and the file stays theirs (owner, group, mode and access list) for the next one. Replaced
+// whole where the writer may make a file beside it and give it the owner; otherwise written in place.
 TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
 {
     constexpr uid_t owner = 1234, member = 4321;
@@ -347,12 +349,17 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
         mode_t folderMode, fileMode;
         uid_t writer; // root, or a member of the file's group
         bool saved, replaced;
+        const char *list = nullptr; // entries of its access list, given after its mode
     } cases[] = {
         {"root, of another user's file", owner, 0755, 0664, 0, true, true},
         {"the owner, in a folder the group may write in", member, 0777, 0640, member, true, true},
         {"a member, in a folder only root may write in", owner, 0755, 0664, member, true, false},
         {"a member, who may not give the file to its owner", owner, 0777, 0664, member, true, false},
         {"a member, of a file only its owner may write", owner, 0755, 0644, member, false, false},
+        {"root, of a file whose access list lets another user write it", owner, 0755, 0640, 0, true, true,
+         "u:1002:rw-"},
+        {"the owner, of a file whose access list names a user and a group", member, 0777, 0640, member, true, true,
+         "u:1002:rw-,g:3000:r--"},
     };
     // Every user reaches the program's folder.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -367,6 +374,11 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
         ASSERT_EQ(::chown(name.constData(), c.fileOwner, group), 0);
         ASSERT_EQ(::chmod(name.constData(), c.fileMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        if (c.list) {
+            ASSERT_TRUE(qinv::test::addToAccessList(file, QString::fromLatin1(c.list)));
+        }
+        const QString list = qinv::test::accessListOf(file);
+        ASSERT_FALSE(list.isEmpty());
         struct stat old = {};
         ASSERT_EQ(::stat(name.constData(), &old), 0);
 
@@ -384,9 +396,34 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
         ASSERT_EQ(::stat(name.constData(), &now), 0);
         EXPECT_EQ(now.st_uid, c.fileOwner);
         EXPECT_EQ(now.st_gid, group);
-        EXPECT_EQ(now.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(now.st_mode & 07777, old.st_mode & 07777);
+        EXPECT_EQ(qinv::test::accessListOf(file), list);
         EXPECT_EQ(now.st_ino != old.st_ino, c.replaced) << "replaced whole, not written in place";
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("qOne.ini")});
+    }
+}
+
+// qOne.ini on a disk mounted through FUSE (a network share, a FAT disk), which shows every file with one owner and
+// mode and answers that it does not change them: the setting is saved, the file showing what it showed.
+TEST_F(IniTest, AFileOnADiskThatKeepsNoOwnersOrModesIsSaved)
+{
+    const QByteArray before = "[Conexion]\r\nServidor=CENTRAL\r\n";
+    for (const int number : {ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE(number);
+        putBytes(path(), before);
+        ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        {
+            const qinv::test::DiskKeepingNone disk(number);
+            const qinv::sys::Written written = WriteIniValue(path(), QStringLiteral("Conexion"),
+                                                             QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+            EXPECT_EQ(written.saved, qinv::sys::Saved::Yes);
+            EXPECT_EQ(written.failure, QString());
+        }
+        EXPECT_EQ(bytesOf(path()), QByteArray(before).replace("CENTRAL", "AGENCIA2"));
+        struct stat now = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, mode_t(0644));
     }
 }
 
