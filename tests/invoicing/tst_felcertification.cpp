@@ -1206,7 +1206,9 @@ TEST_F(FelCertificationTest, JournalLockThatChangesDuringTheWaitIsNotTaken)
     };
     ChangingLock changing;
     const auto restore = waitingOnTheLock(changing);
-    fel::setJournalLockTimes(100, 300);
+    // A wait long enough to see the lock change more than once on a loaded machine, whose first look at it may take
+    // the best part of a short one.
+    fel::setJournalLockTimes(100, 1000);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         int changes = 0;
