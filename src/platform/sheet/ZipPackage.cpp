@@ -169,10 +169,9 @@ QString partFileFault(const PartData &part)
     const QFileInfo found(part.file);
     if (found.isFile() && found.size() == part.fileSize)
         return {};
-    return QStringLiteral(
-               "el archivo temporal de la parte %1 falta o no tiene lo que se escribió en él; no se escribió "
-               "nada")
-        .arg(part.name);
+    const QString fault = QStringLiteral("el archivo temporal de la parte %1 falta o no tiene lo que se escribió en "
+                                         "él; no se escribió nada");
+    return fault.arg(part.name);
 }
 
 // Refuses the new package at `made` unless it holds every part given, each as large as it was made: libzip takes a
