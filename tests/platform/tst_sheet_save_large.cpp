@@ -261,8 +261,9 @@ void saveWithPartFile(sheet::Workbook &wb, const QTemporaryDir &dir,
 // A save that fails at any point, before the sheet goes to its file, while it does, after the new
 // workbook is whole, or on a sheet that turns out damaged, says why in Spanish, leaves the file as it
 // was and no file of its own beside it; the marks stay, and are saved once nothing stops them. A sheet's
-// file that is gone, or holds less than was written to it, when the package is written refuses the save:
-// the workbook is never saved with a part missing or cut short.
+// file that is gone when the package is written, or a package whose sheet came out shorter than it was
+// made (its file cut short meanwhile), refuses the save: the workbook is never saved with a part missing
+// or cut short.
 TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
 {
     constexpr qsizetype MB = 1024 * 1024;
@@ -324,7 +325,8 @@ TEST(SheetSaveLargeTest, ASaveThatFailsAnywhereLeavesTheWorkbookWholeAndSaysWhy)
                  ASSERT_TRUE(file.resize(file.size() / 2));
              });
          },
-         cannotSave(path, PartFileFault)},
+         cannotSave(path, QStringLiteral("la parte xl/worksheets/sheet1.xml no quedó entera en el libro nuevo; no se "
+                                         "escribió nada"))},
         {"a sheet damaged since it was read, past where the save had written, its file's size and time kept",
          [&] { rewriteUnseen(path, damaged); }, [&] { wb.save(); },
          QStringLiteral("El libro de Excel está dañado: %1 (el contenido termina antes de tiempo, en %2)")

@@ -175,7 +175,7 @@ QString partFileFault(const PartData &part)
 }
 
 // Refuses the new package at `made` unless it holds every part given, each as large as it was made: libzip takes a
-// part's file as it finds it when it writes the package, and a part cut short, or gone, would be saved as such.
+// part's file as it finds it when it writes the package, and would write one cut short as such.
 void refuseUnlessWhole(const SaveTarget &target, const QString &made, const std::vector<PartData> &parts)
 {
     ZipErrorHolder error;
@@ -199,13 +199,16 @@ void refuseUnlessWhole(const SaveTarget &target, const QString &made, const std:
 void commit(zip_t *archive, const SaveTarget &target, const QString &made, const std::vector<PartData> &parts,
             const QStringList &removed)
 {
-    // The reason is read before the archive, which holds it, is discarded.
+    // The reason is read before the archive, which holds it, is discarded. libzip reads a part's file only as it
+    // writes the package: one gone, or cut short, is said as such rather than as what libzip then met.
     auto fail = [&] {
-        const QString why = zipErrorText(zipLibrary().zip_get_error(archive));
-        zipLibrary().zip_discard(archive);
-        target.refuse(why);
-    };
-    auto refuse = [&](const QString &why) {
+        QString why;
+        for (const PartData &part : parts) {
+            if (why.isEmpty())
+                why = partFileFault(part);
+        }
+        if (why.isEmpty())
+            why = zipErrorText(zipLibrary().zip_get_error(archive));
         zipLibrary().zip_discard(archive);
         target.refuse(why);
     };
@@ -215,8 +218,6 @@ void commit(zip_t *archive, const SaveTarget &target, const QString &made, const
             fail();
     }
     for (const PartData &part : parts) {
-        if (const QString fault = partFileFault(part); !fault.isEmpty())
-            refuse(fault);
         // A part's file is taken for as many bytes as were written to it.
         zip_source_t *source =
             part.file.isEmpty()
@@ -258,11 +259,6 @@ void commit(zip_t *archive, const SaveTarget &target, const QString &made, const
         // Called as a copy: a call may put another in its place.
         if (const std::function<void()> call = beforePackageWrite())
             call();
-        // And the parts' files, which libzip reads only now.
-        for (const PartData &part : parts) {
-            if (const QString fault = partFileFault(part); !fault.isEmpty())
-                target.refuse(fault);
-        }
     } catch (...) {
         zipLibrary().zip_discard(archive);
         throw;
