@@ -232,13 +232,8 @@ private:
             return;
         }
         quint32 column = 0;
-        while (x.nextChild()) {
-            if (x.name() != "c") {
-                x.skipElement();
-                continue;
-            }
-            bool hasR = false;
-            column = nextColumn(x, row, column, hasR);
+        bool hasR = false;
+        while (nextCell(x, row, column, hasR)) {
             while (editInRow(row) && columnOf(m_edit->first) < column) {
                 copyTo(x.tokenBegin());
                 writeNextEdit(row);
@@ -274,6 +269,20 @@ private:
             writeNextEdit(row);
     }
 
+    // Goes to the next cell of `row`, passing over whatever else the row holds, its column after `column` and whether
+    // it states its place (`hasR`); false at the row's end.
+    bool nextCell(XmlReader &x, quint32 row, quint32 &column, bool &hasR) const
+    {
+        while (x.nextChild()) {
+            if (x.name() == "c") {
+                column = nextColumn(x, row, column, hasR);
+                return true;
+            }
+            x.skipElement();
+        }
+        return false;
+    }
+
     // The column of the cell the reader is on, in `row` after `column`. A cell of another row, or one not after
     // the one before it, is not in the sheet as it was read: the reading orders a sheet that is not in order
     // before it is patched.
@@ -301,15 +310,9 @@ private:
             return;
         }
         quint32 column = 0;
-        while (x.nextChild()) {
-            if (x.name() != "c") {
-                x.skipElement();
-                continue;
-            }
-            bool hasR = false;
-            column = nextColumn(x, row, column, hasR);
+        bool hasR = false;
+        while (nextCell(x, row, column, hasR))
             keepCell(x, row, column);
-        }
     }
 
     // The content of a cell that is kept, its start tag gone through: as it is, but for a formula whose group
