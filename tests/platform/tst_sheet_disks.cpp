@@ -138,6 +138,21 @@ TEST_F(SheetDiskTest, AWorkbookOnADiskThatKeepsNoOwnersOrModesIsSavedWhereItLose
             }
         }
     }
+
+    // A new workbook saved under a name not there yet: it gets the mode any new file gets, as the disk shows it.
+    const QString made = path("nuevo.xlsx");
+    for (const int number : {ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE("a new workbook saved under a new name, error " + std::to_string(number));
+        QFile::remove(made);
+        const QString said = refusalOf([&] {
+            const DiskKeepingNone disk(number);
+            sheet::Workbook::fromRows({QStringLiteral("SKU"), QStringLiteral("Nota")}, {{404, QStringLiteral("nuevo")}})
+                .saveAs(made);
+        });
+        EXPECT_EQ(said, QStringLiteral("saved"));
+        EXPECT_EQ(modeOf(made), mode_t(0644));
+        EXPECT_EQ(markIn(made), QStringLiteral("nuevo"));
+    }
 }
 
 // Where a save has nothing to write over the workbook read (a template whose load marked nothing), nothing is asked of
