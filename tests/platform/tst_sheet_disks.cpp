@@ -58,12 +58,7 @@ protected:
         // New files get 0644 here, as on a desk whose disk shows every file so.
         m_mask = ::umask(022);
     }
-    void TearDown() override
-    {
-        ::umask(m_mask);
-        sheet::detail::setBeforeRename({});
-        sheet::detail::setTurnWait(-1);
-    }
+    void TearDown() override { ::umask(m_mask); }
 
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
 
@@ -189,10 +184,12 @@ TEST_F(SheetDiskTest, ASaveWithNothingToWriteAsksNothingAndSaysNothing)
 // Two copies of the program that save one workbook at the same moment take turns at the last look at the file and the
 // rename: the one that comes second while the first holds its turn is refused, its marks kept for another try; the
 // first one's marks are there. Tried again, the second finds the file the first wrote, and is refused as changed since
-// it was read. Two saves that make one new file at the same moment: the second is refused, not written over the first.
+// it was read. The same for two saves that make one new file at the same moment: the second is refused, not written
+// over the first.
 TEST_F(SheetDiskTest, TwoSavesOfOneWorkbookAtTheSameMomentDoNotBothSaySaved)
 {
-    sheet::detail::setTurnWait(50);
+    SaveMoments moments;
+    moments.wait = 50;
     const QString file = path("libro.xlsx");
     putBytes(file, workbookWith(101));
     sheet::Workbook first = sheet::Workbook::open(file);
@@ -200,10 +197,10 @@ TEST_F(SheetDiskTest, TwoSavesOfOneWorkbookAtTheSameMomentDoNotBothSaySaved)
     first.sheet(1).setText(2, 2, QStringLiteral("primera"));
     second.sheet(1).setText(2, 2, QStringLiteral("segunda"));
     QString secondSaid;
-    sheet::detail::setBeforeRename([&] {
-        sheet::detail::setBeforeRename({});
+    moments.rename = [&] {
+        moments.rename = nullptr;
         secondSaid = refusalOf([&] { second.save(); });
-    });
+    };
     EXPECT_EQ(refusalOf([&] { first.save(); }), QStringLiteral("saved"));
     EXPECT_EQ(secondSaid,
               cannotSave(file, QStringLiteral("otra copia del programa lo está guardando en este momento; no "
@@ -220,14 +217,14 @@ TEST_F(SheetDiskTest, TwoSavesOfOneWorkbookAtTheSameMomentDoNotBothSaySaved)
     sheet::Workbook other =
         sheet::Workbook::fromRows({QStringLiteral("SKU"), QStringLiteral("Nota")}, {{2, QStringLiteral("otra")}});
     QString otherSaid;
-    sheet::detail::setBeforeRename([&] {
-        sheet::detail::setBeforeRename({});
+    moments.rename = [&] {
+        moments.rename = nullptr;
         otherSaid = refusalOf([&] { other.saveAs(made); });
-    });
-    EXPECT_EQ(refusalOf([&] { one.saveAs(made); }),
-              cannotSave(made, QStringLiteral("el archivo cambió mientras se guardaba; no se escribió nada")));
-    EXPECT_EQ(otherSaid, QStringLiteral("saved"));
-    EXPECT_EQ(markIn(made), QStringLiteral("otra"));
+    };
+    EXPECT_EQ(refusalOf([&] { one.saveAs(made); }), QStringLiteral("saved"));
+    EXPECT_EQ(otherSaid, cannotSave(made, QStringLiteral("otra copia del programa lo está guardando en este momento; "
+                                                         "no se escribió nada")));
+    EXPECT_EQ(markIn(made), QStringLiteral("una"));
     EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("libro.xlsx"), QStringLiteral("nuevo.xlsx")}));
 }
 

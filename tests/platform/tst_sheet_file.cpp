@@ -47,7 +47,6 @@ const char *const Mark = "No existe la presentación";
 class SheetFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { sheet::detail::setBeforeReplace({}); }
 
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
     // Everything in the folder goes, for the next case of a table.
@@ -321,16 +320,17 @@ TEST_F(SheetFileTest, AFileChangedWhileTheSaveWasMadeIsLeftAsItIs)
         pointLink(link, QStringLiteral("libro.xlsx"));
         std::vector<std::pair<QString, QByteArray>> changed;
         std::vector<QString> entriesThen;
-        sheet::detail::setBeforeReplace([&] {
+        SaveMoments moments;
+        moments.replace = [&] {
             c.meanwhile();
             // What the change left, less the save's own folder, which goes with it.
             for (auto &&[name, bytes] : contentsOf(dir)) {
                 if (!QFileInfo(dir.filePath(name)).isDir())
                     changed.emplace_back(name, bytes);
             }
-        });
+        };
         EXPECT_EQ(refusalOf(c.save), cannotSave(c.named, c.why));
-        sheet::detail::setBeforeReplace({});
+        moments.replace = nullptr;
         EXPECT_FALSE(changed.empty()) << "the save got as far as its new package";
         EXPECT_TRUE(contentsOf(dir) == changed) << "every file as the change left it, nothing beside";
     }

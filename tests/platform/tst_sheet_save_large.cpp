@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "platform/sheet/Workbook.h"
@@ -242,7 +241,8 @@ const QString PartFileFault = QStringLiteral(
 void saveWithPartFile(sheet::Workbook &wb, const QTemporaryDir &dir,
                       const std::function<void(const QString &)> &meanwhile)
 {
-    sheet::detail::setBeforePackageWrite([&] {
+    SaveMoments moments;
+    moments.packageWrite = [&] {
         const QStringList beside = filesIn(dir);
         ASSERT_EQ(beside.size(), 2) << beside.join(u' ').toStdString();
         const QString own = beside.at(0) == QStringLiteral("plantilla.xlsx") ? beside.at(1) : beside.at(0);
@@ -251,8 +251,7 @@ void saveWithPartFile(sheet::Workbook &wb, const QTemporaryDir &dir,
         const QString part = dir.filePath(own + QStringLiteral("/parte-1.xml"));
         ASSERT_GT(QFileInfo(part).size(), sheet::detail::MaxWholePart);
         meanwhile(part);
-    });
-    const auto reset = qScopeGuard([] { sheet::detail::setBeforePackageWrite({}); });
+    };
     wb.save();
 }
 

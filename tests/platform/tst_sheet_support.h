@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "platform/sheet/SaveTarget.h"
 #include "platform/sheet/SheetError.h"
+#include "platform/sheet/Workbook.h"
 #include "support/FakeDialogs.h"
 #include "support/TestPaths.h"
 
@@ -49,6 +52,37 @@ inline void putBytes(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
 }
+
+// While it lives, every save calls these at its moments (an empty one: nothing), waits `turnWait` milliseconds for
+// another's turn (negative: the program's own wait) and makes in memory a package of at most `heldPackage` bytes where
+// its own folder takes no write back (negative: the program's own bound). A call may empty itself, or another.
+class SaveMoments final : public qinv::sheet::detail::SaveSteps {
+public:
+    SaveMoments() { qinv::sheet::detail::setSaveSteps(this); }
+    ~SaveMoments() override { qinv::sheet::detail::setSaveSteps(nullptr); }
+    SaveMoments(const SaveMoments &) = delete;
+    SaveMoments &operator=(const SaveMoments &) = delete;
+
+    std::function<void()> packageWrite;
+    std::function<void()> replace;
+    std::function<void()> rename;
+    int wait = -1;
+    qint64 held = -1;
+
+    void beforePackageWrite() override { call(packageWrite); }
+    void beforeReplace() override { call(replace); }
+    void beforeRename() override { call(rename); }
+    int turnWait() const override { return wait < 0 ? SaveSteps::turnWait() : wait; }
+    qint64 heldPackage() const override { return held < 0 ? SaveSteps::heldPackage() : held; }
+
+private:
+    // Called as a copy: a call may put another in its place.
+    static void call(const std::function<void()> &moment)
+    {
+        if (const std::function<void()> copy = moment)
+            copy();
+    }
+};
 
 // The files and folders in a folder, hidden ones too: what a save left beside the workbook.
 inline QStringList filesIn(const QTemporaryDir &dir)
@@ -380,5 +414,19 @@ inline std::string caseName(const char *what)
 
 // The name generator of INSTANTIATE_TEST_SUITE_P for a table of cases that have a `what`.
 inline constexpr auto ByWhat = [](const auto &info) { return caseName(info.param.what); };
+
+// A workbook of one sheet whose A1 holds "SKU" and A2 `sku`.
+inline QByteArray workbookWith(int sku)
+{
+    return zipOf(workbookParts(sheetWithRows(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>SKU</t></is></c></row>)"
+                                             R"(<row r="2"><c r="A2"><v>)" +
+                                             QByteArray::number(sku) + "</v></c></row>")));
+}
+
+// What B2 of the first sheet of the workbook at `file` holds: the mark a save wrote there.
+inline QString markIn(const QString &file)
+{
+    return qinv::sheet::Workbook::open(file).sheet(1).text(2, 2);
+}
 
 } // namespace sheettest

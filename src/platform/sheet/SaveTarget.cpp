@@ -7,19 +7,20 @@
 #include <system_error>
 #include <thread>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "platform/sheet/Refusals.h"
 #include "platform/sys/KeptAccess.h"
+#include "platform/sys/NewFile.h"
+#include "platform/sys/Replaceable.h"
 #include "platform/sys/Sys.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +43,8 @@ const QString kChangedWhileSaving = QStringLiteral("el archivo cambió mientras 
 const QString kCannotPutInPlace = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: ");
 const QString kAnotherSaving =
     QStringLiteral("otra copia del programa lo está guardando en este momento; no se escribió nada");
+const QString kAnotherProgram =
+    QStringLiteral("otro programa tiene el archivo bloqueado en este momento; no se escribió nada");
 // What the save makes in its own folder has names of the save's own, short whatever the workbook's name is: libzip
 // makes its file beside the package it writes with a name six characters longer.
 const QString kNewPackage = QStringLiteral("nuevo.xlsx");
@@ -131,36 +134,45 @@ QString notAFile(std::filesystem::file_type type)
     }
 }
 
-std::function<void()> &beforeReplace()
+sys::Replaceable<SaveSteps> &replaceableSteps()
 {
-    static std::function<void()> call;
-    return call;
-}
-
-std::function<void()> &beforeRename()
-{
-    static std::function<void()> call;
-    return call;
+    static sys::Replaceable<SaveSteps> steps;
+    return steps;
 }
 
 // Another save holds its turn only for a last look at the file and a rename.
 constexpr int TurnWait = 2000;
-int &turnWait()
-{
-    static int wait = TurnWait;
-    return wait;
-}
+// A package of a workbook of ordinary size: a template of 100,000 rows holds a tenth of it.
+constexpr qint64 HeldPackage = 64LL * 1024 * 1024;
 
-// The turn of one save at the last look at the file and its replacement: a lock on the file found there, which every
-// copy of the program saving it asks for. Where the disk keeps no such locks, there is no turn to wait for.
+#ifdef Q_OS_UNIX
+// Takes the lock of the file open as `fd`, waiting the save's turn at most: false where another held it all the wait.
+// A disk that keeps no such locks has none to wait for.
+bool lockWithin(int fd)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(saveSteps().turnWait());
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+#endif
+
+// Where the save has a turn to take: the folder of the file saved, which every copy of the program saving a file there
+// locks for the last look and the rename. A lock on the file itself would hold it open at its rename, which a share
+// refuses. Where the disk keeps no such locks, or the folder cannot be opened to read, there is no turn to wait for.
 class SaveTurn {
 public:
-    explicit SaveTurn(const QString &file)
+    explicit SaveTurn(const QString &folder)
     {
 #ifdef Q_OS_UNIX
-        m_fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
 #else
-        Q_UNUSED(file);
+        Q_UNUSED(folder);
 #endif
     }
     ~SaveTurn()
@@ -176,53 +188,29 @@ public:
     // False where another save held it all the wait.
     bool take()
     {
-#ifdef Q_OS_UNIX
-        // A file gone is found so by the look that follows.
-        if (m_fd < 0)
-            return true;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(turnWait());
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return true;
-            if (std::chrono::steady_clock::now() >= until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-#endif
-        return true;
+        return m_fd < 0 || lockWithin(m_fd);
     }
 
 private:
     int m_fd = -1;
 };
 
-// Renames `from` over `to`; where there was no file at `to`, only while there is still none, so that a save that made
-// a new file does not replace one another save made meanwhile. errno says why it failed; EEXIST, a file made there.
-bool renameFile(const QString &from, const QString &to, bool replacing)
+// Whether another program (a backup or a synchronising tool) holds a lock on `file` all the wait. Asked through a
+// descriptor of its own, closed again before the file is replaced; a file that will not open holds no lock the save
+// could see, and a disk that keeps no locks none at all.
+bool lockedByAnother(const QString &file)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-#ifdef Q_OS_LINUX
-    if (!replacing) {
-        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-            return true;
-        // Where the disk cannot rename so, a link does the same: none is made over a file that is there.
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return false;
-        if (::link(source.constData(), target.constData()) == 0) {
-            ::unlink(source.constData());
-            return true;
-        }
-        if (errno == EEXIST)
-            return false;
-    }
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = !lockWithin(fd);
+    ::close(fd);
+    return locked;
 #else
-    Q_UNUSED(replacing);
+    Q_UNUSED(file);
+    return false;
 #endif
-    std::error_code code;
-    std::filesystem::rename(systemPath(from), systemPath(to), code);
-    errno = errnoOf(code);
-    return !code;
 }
 
 // Makes `file` the new file `name`; false, errno saying why, where it could not be made.
@@ -344,7 +332,20 @@ void SaveTarget::begin()
         m_newMode = int(made.st_mode & 07777);
 #endif
     }
+    // libzip writes a part's header, then its bytes, then goes back to write the header again: a disk that takes
+    // writes only at the end of a file refuses that last write, each such disk with an error of its own.
+    sys::NewFileCalls &calls = sys::newFileCalls();
+    errno = 0;
+    if (calls.write(probe.handle(), 0, "PK\3\4", 4) != 4)
+        refuse(kCannotWriteTemporary + systemText(errno));
+    m_writesBack = calls.write(probe.handle(), 0, "P", 1) == 1;
     probe.remove();
+}
+
+bool SaveTarget::writesBack()
+{
+    begin();
+    return m_writesBack;
 }
 
 SaveTarget::~SaveTarget() = default;
@@ -451,7 +452,7 @@ QString SaveTarget::newFileName() const
     return m_workspace->filePath(kNewPackage);
 }
 
-void SaveTarget::copy(const HeldFile &base, QFile &to)
+void SaveTarget::copy(const HeldFile &base, QIODevice &to)
 {
     QFile from(base.file);
     errno = 0;
@@ -478,7 +479,8 @@ void SaveTarget::copy(const HeldFile &base, QFile &to)
             const qint64 taken = to.write(chunk.constData() + written, got - written);
             if (taken <= 0) {
                 const int number = errno;
-                refuse(kCannotWriteTemporary + sys::fileErrorText(to, number));
+                const auto *file = qobject_cast<const QFileDevice *>(&to);
+                refuse(kCannotWriteTemporary + (file ? sys::fileErrorText(*file, number) : systemText(number)));
             }
             written += taken;
         }
@@ -486,7 +488,74 @@ void SaveTarget::copy(const HeldFile &base, QFile &to)
     }
     if (copied != base.stamp.size)
         refuse(kCannotCopy + QStringLiteral("la lectura terminó antes del final del archivo"));
-    to.close();
+}
+
+QByteArray SaveTarget::readBase(const HeldFile &base)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(base.stamp.size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    copy(base, buffer);
+    return bytes;
+}
+
+QString SaveTarget::makeElsewhere(const HeldFile *base)
+{
+    begin();
+    auto elsewhere = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("qinv-XXXXXX")));
+    if (!elsewhere->isValid()) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::failureText(elsewhere->errorString(), number));
+    }
+    m_elsewhere = std::move(elsewhere);
+    QFile made;
+    if (!createFile(made, m_elsewhere->filePath(kNewPackage), OwnPermissions)) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::fileErrorText(made, number));
+    }
+    if (base)
+        copy(*base, made);
+    return made.fileName();
+}
+
+void SaveTarget::takeForward(QIODevice &package)
+{
+    begin();
+    QFile to;
+    if (!createFile(to, newFileName(), NewFilePermissions)) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::fileErrorText(to, number));
+    }
+    m_made = to.fileName();
+    sys::NewFileCalls &calls = sys::newFileCalls();
+    QByteArray chunk(1024 * 1024, Qt::Uninitialized);
+    qint64 at = 0;
+    for (;;) {
+        errno = 0;
+        const qint64 got = package.read(chunk.data(), chunk.size());
+        if (got < 0) {
+            const int number = errno;
+            const auto *file = qobject_cast<const QFileDevice *>(&package);
+            refuse(QStringLiteral("no se pudo leer el libro nuevo: ") +
+                   (file ? sys::fileErrorText(*file, number) : systemText(number)));
+        }
+        if (got == 0)
+            break;
+        for (qint64 written = 0; written < got;) {
+            errno = 0;
+            const qint64 taken = calls.write(to.handle(), at, chunk.constData() + written, got - written);
+            if (taken <= 0)
+                refuse(kCannotWriteTemporary + systemText(errno));
+            written += taken;
+            at += taken;
+        }
+    }
+    // A share may take fewer bytes than it answered it took: the new package is as long as the one made, or it is not
+    // the one made.
+    const std::optional<FileStamp> made = stampOfOpen(to);
+    if (!made || made->size != at)
+        refuse(QStringLiteral("el libro nuevo no quedó entero en la carpeta del libro; no se escribió nada"));
 }
 
 void SaveTarget::replace()
@@ -515,11 +584,10 @@ void SaveTarget::replace()
         refuse(kCannotWrite + systemText(errno));
     stamp = stampOfOpen(made);
     made.close();
-    // Called as a copy: a call may put another in its place.
-    if (const std::function<void()> call = beforeReplace())
-        call();
+    SaveSteps &steps = saveSteps();
+    steps.beforeReplace();
     {
-        SaveTurn turn(m_file);
+        SaveTurn turn(QFileInfo(m_file).absolutePath());
         if (!turn.take())
             refuse(kAnotherSaving);
         // Asked as late as can be: the file the link leads to, and the file there, may have changed while the parts
@@ -527,10 +595,16 @@ void SaveTarget::replace()
         const std::optional<QString> now = linkedFile(m_path);
         if (!stamp || !now || !isFile(*now) || stampOf(m_file) != m_found)
             refuse(m_changed);
-        if (const std::function<void()> call = beforeRename())
-            call();
-        if (!renameFile(m_made, m_file, m_found.has_value()))
-            refuse(errno == EEXIST ? m_changed : kCannotPutInPlace + systemText(errno));
+        // A second copy of the program takes its turn on the folder: a lock on the file is another program's.
+        if (m_found && lockedByAnother(m_file))
+            refuse(kAnotherProgram);
+        steps.beforeRename();
+        if (!sys::newFileCalls().rename(m_made, m_file, m_found.has_value())) {
+            const int number = errno;
+            if (number == EEXIST)
+                refuse(m_changed);
+            refuse(kCannotPutInPlace + systemText(number) + keepUnlessFileWhole());
+        }
     }
     m_made.clear();
     m_workspace.reset();
@@ -540,19 +614,50 @@ void SaveTarget::replace()
         qCWarning(lcSheet).noquote() << m_file << "was saved, but its folder could not be synced";
 }
 
-void setBeforeReplace(std::function<void()> call)
+QString SaveTarget::keepUnlessFileWhole()
 {
-    beforeReplace() = std::move(call);
+    if (!m_found)
+        return {};
+    int error = 0;
+    const std::optional<FileStamp> now = stampOf(m_file, &error);
+    if (now == m_found)
+        return {};
+    // The save's own folder stays, holding the new package alone.
+    m_workspace->setAutoRemove(false);
+    const QDir folder(m_workspace->path());
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name != kNewPackage)
+            QFile::remove(folder.filePath(name));
+    }
+    const QString kept = QDir::toNativeSeparators(m_made);
+    m_made.clear();
+    if (error)
+        return QStringLiteral("; no se pudo comprobar que el archivo anterior siga como estaba (%1), y el libro "
+                              "guardado quedó en %2")
+            .arg(systemText(error), kept);
+    return (now ? QStringLiteral("; el archivo anterior ya no está como estaba, y el libro guardado quedó en %1")
+                : QStringLiteral("; el archivo anterior ya no está, y el libro guardado quedó en %1"))
+        .arg(kept);
 }
 
-void setBeforeRename(std::function<void()> call)
+int SaveSteps::turnWait() const
 {
-    beforeRename() = std::move(call);
+    return TurnWait;
 }
 
-void setTurnWait(int milliseconds)
+qint64 SaveSteps::heldPackage() const
 {
-    turnWait() = milliseconds < 0 ? TurnWait : milliseconds;
+    return HeldPackage;
+}
+
+SaveSteps &saveSteps()
+{
+    return replaceableSteps().get();
+}
+
+void setSaveSteps(SaveSteps *steps)
+{
+    replaceableSteps().install(steps);
 }
 
 } // namespace qinv::sheet::detail

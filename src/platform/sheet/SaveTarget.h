@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include <QString>
 
-class QFile;
+class QIODevice;
 class QTemporaryDir;
 
 // Which file a workbook is saved to, and how the new package takes its place.
@@ -55,7 +54,9 @@ std::optional<QString> linkedFile(const QString &path);
 // whose owner and group the saver cannot keep without shutting out someone who may write it now. The new package is
 // made beside the file, given the old one's owner, group and mode (a new file, the mode any new file gets), synced,
 // and renamed over the file only while the file there is still the one found at the start. A save that does not get
-// that far leaves the file as it was and nothing of its own beside it.
+// that far leaves the file as it was and nothing of its own beside it; one whose rename failed and left the file no
+// longer there as it was (a share's client deletes a busy file to rename over it) keeps its new package, the only
+// whole copy then, and says where it is.
 class SaveTarget {
 public:
     explicit SaveTarget(const QString &path);
@@ -75,9 +76,13 @@ public:
     // Makes the save's own folder beside the file, where the new package is made (in a folder that keeps its files
     // to their owners, a link made there to another's workbook could not be taken away again), and tries on a file
     // of its own there what the new file will be given: a folder where nothing can be made, or an owner and group
-    // the saver cannot keep without shutting someone out, refuse the save before anything is written. The folder
-    // goes with the save, whatever became of it. The first thing the save makes does it, if nothing did before.
+    // the saver cannot keep without shutting someone out, refuse the save before anything is written. The same file
+    // tells whether the folder takes a write back into a file. The folder goes with the save, whatever became of it.
+    // The first thing the save makes does it, if nothing did before.
     void begin();
+    // Whether the save's own folder takes a write back into a file, as libzip writes a package: a disk that takes
+    // writes only at the end of a file (a share the desktop mounts through FUSE, a FAT disk through FUSE) does not.
+    bool writesBack();
     // Refuses the save unless the workbook at `base` is still as it was read: the parts it keeps come from there.
     void refuseUnlessAsRead(const HeldFile &base) const;
     // Asked again at the last moment: the file may have been made read-only while the parts were made.
@@ -88,11 +93,22 @@ public:
     // the disk allows: libzip replaces what it updates with a new file of its own, which leaves the workbook as it was.
     QString makeEmpty();
     QString makeFrom(const HeldFile &base, bool mayLink);
+    // Where the save's own folder takes no write back, the package is made elsewhere and taken forward into it. The
+    // workbook at `base`, as it was read, whole: for a package made in memory.
+    QByteArray readBase(const HeldFile &base);
+    // A file for libzip to write in a folder of the save's own under the system's temporary folder, which goes with
+    // the save: empty, or (given `base`) the workbook as it was read. For a package too large to make in memory.
+    QString makeElsewhere(const HeldFile *base);
+    // Writes the package made elsewhere, read from `package` to its end, as the new package in the save's own folder,
+    // each write at the end of what was written.
+    void takeForward(QIODevice &package);
     // A new empty file in the save's own folder, for a part too large to hold in memory: it goes with the folder.
     QString makePartFile();
     // Puts the new package in place of the file written. Two saves of one workbook at the same moment (two copies of
     // the program) take turns at the last look and the rename, so that the second finds the file the first wrote; a
-    // save kept waiting too long is refused.
+    // save kept waiting too long is refused, and so is one that finds the file locked by another program all the
+    // while. No descriptor of the save is open on the file at its rename: a share refuses a rename over a file held
+    // open.
     void replace();
     // The stamp of the file the save wrote, once it did.
     const std::optional<FileStamp> &written() const { return m_written; }
@@ -103,13 +119,18 @@ private:
     QString newFileName() const;
     // Gives the new file what it keeps of the old one; refuses where the saver cannot.
     void keepOwnerAndMode(int fd) const;
-    void copy(const HeldFile &base, QFile &to);
+    void copy(const HeldFile &base, QIODevice &to);
     QString changedText(const HeldFile &base) const;
+    // Where the rename failed and the file is no longer there as it was found, the new package is kept where it is:
+    // what the refusal adds to say so. Empty where the file is as it was, and the package goes with the save.
+    QString keepUnlessFileWhole();
 
     QString m_path;
     QString m_file;
     std::optional<FileStamp> m_found;           // the file there at the start
     std::unique_ptr<QTemporaryDir> m_workspace; // the save's own folder beside the file, from begin() on
+    std::unique_ptr<QTemporaryDir> m_elsewhere; // where a package the save's folder could not take is made
+    bool m_writesBack = true;                   // whether the save's own folder takes a write back into a file
     int m_newMode = 0;                          // where there was none, the mode any new file gets
     QString m_changed;                 // why, where the file there at the end is not the one found at the start
     QString m_made;                    // the new package, until it takes the file's place
@@ -118,13 +139,27 @@ private:
     int m_parts = 0; // part files made
 };
 
-// For tests: called by every save once its new package is whole, before the file there is looked at a last time and
-// replaced, as another program may change it meanwhile. An empty one for none.
-void setBeforeReplace(std::function<void()> call);
-// For tests: called by every save once it found the file there as it was, just before its new package takes its place
-// (its turn held), as another copy of the program may save the same workbook meanwhile.
-void setBeforeRename(std::function<void()> call);
-// The wait for another save's turn, in milliseconds; a negative one puts back the program's own.
-void setTurnWait(int milliseconds);
+// What a save does at its last steps that a test may stand in for: the moments another program may step in, how long
+// a save waits for another's turn, and the largest package made in memory where the save's own folder takes no write
+// back. The program's own until a test installs its.
+class SaveSteps {
+public:
+    virtual ~SaveSteps() = default;
+    // Once the parts of the new package are given to libzip, before libzip writes it: another program may take or cut
+    // short a file of a part meanwhile.
+    virtual void beforePackageWrite() {}
+    // Once the new package is whole, before the file there is looked at a last time and replaced.
+    virtual void beforeReplace() {}
+    // Once the save found the file there as it was, just before its new package takes its place (its turn held):
+    // another copy of the program may save the same workbook meanwhile.
+    virtual void beforeRename() {}
+    // The wait for another save's turn, and for another program's lock on the file, in milliseconds.
+    virtual int turnWait() const;
+    // The largest package, counted as the workbook read and the parts given, made in memory rather than in a file.
+    virtual qint64 heldPackage() const;
+};
+SaveSteps &saveSteps();
+// For tests: the steps (not owned); nullptr puts back the program's own.
+void setSaveSteps(SaveSteps *steps);
 
 } // namespace qinv::sheet::detail

@@ -3,9 +3,12 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <type_traits>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +45,13 @@ namespace {
     X(zip_open_from_source)                                                                                            \
     X(zip_set_file_compression)                                                                                        \
     X(zip_source_buffer)                                                                                               \
+    X(zip_source_buffer_create)                                                                                        \
+    X(zip_source_close)                                                                                                \
+    X(zip_source_error)                                                                                                \
+    X(zip_source_keep)                                                                                                 \
+    X(zip_source_open)                                                                                                 \
+    X(zip_source_read)                                                                                                 \
+    X(zip_source_stat)                                                                                                 \
     X(zip_source_file) X(zip_source_file_create) X(zip_source_free) X(zip_stat) X(zip_stat_index) X(zip_stat_init)
 struct ZipLibrary {
 #define QINV_ZIP_MEMBER(f) decltype(&::f) f = nullptr;
@@ -106,18 +116,81 @@ private:
     zip_error_t m_error;
 };
 
-// The archive at `path`, or null with `error` filled in. What zip_open does, but keeping the system's
-// error a failure carries: zip_open gives back libzip's code alone.
-zip_t *openArchive(const QString &path, int flags, zip_error_t *error)
+// The archive held by `source`, or null with `error` filled in; the source is the archive's once it is open.
+zip_t *openSource(zip_source_t *source, int flags, zip_error_t *error)
 {
-    zip_source_t *source = zipLibrary().zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, error);
-    if (!source)
-        return nullptr;
     zip_t *archive = zipLibrary().zip_open_from_source(source, flags, error);
     if (!archive)
         zipLibrary().zip_source_free(source);
     return archive;
 }
+
+// The archive at `path`, or null with `error` filled in. What zip_open does, but keeping the system's
+// error a failure carries: zip_open gives back libzip's code alone.
+zip_t *openArchive(const QString &path, int flags, zip_error_t *error)
+{
+    zip_source_t *source = zipLibrary().zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, error);
+    return source ? openSource(source, flags, error) : nullptr;
+}
+
+// A package held in memory, for libzip to read, and to write where it is given a change: its bytes then are those of
+// the new package. Its holder keeps it as long as it lives, also past the archive that writes it.
+class BufferPackage {
+public:
+    // Made from `from`, none for a new package. libzip is given bytes of its own: the package it writes takes their
+    // place, and libzip lets go of them then as of its own.
+    BufferPackage(const SaveTarget &target, const QByteArray &from)
+    {
+        void *bytes = nullptr;
+        if (!from.isEmpty()) {
+            bytes = std::malloc(size_t(from.size()));
+            if (!bytes)
+                target.refuse(zipFailureText(ZIP_ER_MEMORY, 0));
+            std::memcpy(bytes, from.constData(), size_t(from.size()));
+        }
+        ZipErrorHolder error;
+        m_source = zipLibrary().zip_source_buffer_create(bytes, zip_uint64_t(from.size()), 1, error.get());
+        if (!m_source) {
+            std::free(bytes);
+            target.refuse(zipErrorText(error.get()));
+        }
+    }
+    ~BufferPackage() { zipLibrary().zip_source_free(m_source); }
+    BufferPackage(const BufferPackage &) = delete;
+    BufferPackage &operator=(const BufferPackage &) = delete;
+
+    // The archive it holds, which takes a hold of its own on it.
+    zip_t *open(const SaveTarget &target, int flags)
+    {
+        ZipErrorHolder error;
+        zipLibrary().zip_source_keep(m_source);
+        zip_t *archive = openSource(m_source, flags, error.get());
+        if (!archive)
+            target.refuse(zipErrorText(error.get()));
+        return archive;
+    }
+
+    // The package's bytes, as the archive last written left them.
+    QByteArray bytes(const SaveTarget &target)
+    {
+        auto failed = [&] { target.refuse(zipErrorText(zipLibrary().zip_source_error(m_source))); };
+        zip_stat_t stat;
+        zipLibrary().zip_stat_init(&stat);
+        if (zipLibrary().zip_source_stat(m_source, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+            failed();
+        if (zipLibrary().zip_source_open(m_source) < 0)
+            failed();
+        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+        const zip_int64_t got = zipLibrary().zip_source_read(m_source, bytes.data(), zip_uint64_t(bytes.size()));
+        zipLibrary().zip_source_close(m_source);
+        if (got != zip_int64_t(bytes.size()))
+            failed();
+        return bytes;
+    }
+
+private:
+    zip_source_t *m_source = nullptr;
+};
 
 QByteArray entryName(const QString &part)
 {
@@ -154,12 +227,6 @@ private:
     qint64 m_total = 0;
 };
 
-std::function<void()> &beforePackageWrite()
-{
-    static std::function<void()> call;
-    return call;
-}
-
 // Why the file of a part that went on in one does not hold it: it is gone, or holds other than the bytes written to
 // it. Empty where it does, or where the part is held in memory.
 QString partFileFault(const PartData &part)
@@ -174,14 +241,11 @@ QString partFileFault(const PartData &part)
     return fault.arg(part.name);
 }
 
-// Refuses the new package at `made` unless it holds every part given, each as large as it was made: libzip takes a
-// part's file as it finds it when it writes the package, and would write one cut short as such.
-void refuseUnlessWhole(const SaveTarget &target, const QString &made, const std::vector<PartData> &parts)
+// Refuses the new package `archive` (open to read, discarded here) unless it holds every part given, each as large as
+// it was made: libzip takes a part's file as it finds it when it writes the package, and would write one cut short as
+// such.
+void refuseUnlessWhole(const SaveTarget &target, zip_t *archive, const std::vector<PartData> &parts)
 {
-    ZipErrorHolder error;
-    zip_t *archive = openArchive(made, ZIP_RDONLY, error.get());
-    if (!archive)
-        target.refuse(QStringLiteral("el libro nuevo no se puede leer: %1").arg(zipErrorText(error.get())));
     for (const PartData &part : parts) {
         zip_stat_t stat;
         zipLibrary().zip_stat_init(&stat);
@@ -196,8 +260,18 @@ void refuseUnlessWhole(const SaveTarget &target, const QString &made, const std:
     zipLibrary().zip_discard(archive);
 }
 
-void commit(zip_t *archive, const SaveTarget &target, const QString &made, const std::vector<PartData> &parts,
-            const QStringList &removed)
+void refuseUnlessWhole(const SaveTarget &target, const QString &made, const std::vector<PartData> &parts)
+{
+    ZipErrorHolder error;
+    zip_t *archive = openArchive(made, ZIP_RDONLY, error.get());
+    if (!archive)
+        target.refuse(QStringLiteral("el libro nuevo no se puede leer: %1").arg(zipErrorText(error.get())));
+    refuseUnlessWhole(target, archive, parts);
+}
+
+// Writes the package `archive`, open on the package it is made from, with `parts` replaced or added and `removed`
+// taken out.
+void commit(zip_t *archive, const SaveTarget &target, const std::vector<PartData> &parts, const QStringList &removed)
 {
     // The reason is read before the archive, which holds it, is discarded. libzip reads a part's file only as it
     // writes the package: one gone, or cut short, is said as such rather than as what libzip then met.
@@ -256,9 +330,7 @@ void commit(zip_t *archive, const SaveTarget &target, const QString &made, const
     // Asked again at the last moment: the file may have been made read-only while the parts were made.
     try {
         target.refuseReadOnly();
-        // Called as a copy: a call may put another in its place.
-        if (const std::function<void()> call = beforePackageWrite())
-            call();
+        saveSteps().beforePackageWrite();
     } catch (...) {
         zipLibrary().zip_discard(archive);
         throw;
@@ -267,7 +339,54 @@ void commit(zip_t *archive, const SaveTarget &target, const QString &made, const
     // end: a failure leaves it as it was.
     if (zipLibrary().zip_close(archive) < 0)
         fail();
-    refuseUnlessWhole(target, made, parts);
+}
+
+// Makes the new package of `target`, from the workbook at `base` (none for a new one), with `parts` replaced or added
+// and `removed` taken out. Where the save's own folder takes a write back into a file, libzip writes it there; where it
+// does not, libzip writes it in memory, or in the system's temporary folder where it is larger than a workbook of
+// ordinary size, and it is taken forward into the save's folder, a write at a time at its end.
+void makePackage(SaveTarget &target, const HeldFile *base, const std::vector<PartData> &parts,
+                 const QStringList &removed)
+{
+    const int flags = base ? 0 : ZIP_CREATE | ZIP_TRUNCATE;
+    auto inFile = [&](const QString &made) {
+        ZipErrorHolder error;
+        zip_t *archive = openArchive(made, flags, error.get());
+        if (!archive)
+            target.refuse(zipErrorText(error.get()));
+        commit(archive, target, parts, removed);
+        refuseUnlessWhole(target, made, parts);
+    };
+    if (target.writesBack()) {
+        inFile(base ? target.makeFrom(*base, true) : target.makeEmpty());
+        return;
+    }
+    qint64 size = base ? base->stamp.size : 0;
+    for (const PartData &part : parts)
+        size += part.file.isEmpty() ? part.data.size() : part.fileSize;
+    if (size > saveSteps().heldPackage()) {
+        const QString made = target.makeElsewhere(base);
+        inFile(made);
+        QFile package(made);
+        errno = 0;
+        if (!package.open(QIODevice::ReadOnly)) {
+            const int number = errno;
+            target.refuse(QStringLiteral("no se pudo leer el libro nuevo: ") + sys::fileErrorText(package, number));
+        }
+        target.takeForward(package);
+        return;
+    }
+    QByteArray made;
+    {
+        BufferPackage package(target, base ? target.readBase(*base) : QByteArray());
+        commit(package.open(target, flags), target, parts, removed);
+        made = package.bytes(target);
+    }
+    BufferPackage written(target, made);
+    refuseUnlessWhole(target, written.open(target, ZIP_RDONLY), parts);
+    QBuffer buffer(&made);
+    buffer.open(QIODevice::ReadOnly);
+    target.takeForward(buffer);
 }
 
 } // namespace
@@ -487,35 +606,20 @@ QByteArray ZipReader::read(const QString &part, qint64 limit) const
 
 void writePackage(SaveTarget &target, const std::vector<PartData> &parts)
 {
-    const QString made = target.makeEmpty();
-    ZipErrorHolder error;
-    zip_t *archive = openArchive(made, ZIP_CREATE | ZIP_TRUNCATE, error.get());
-    if (!archive)
-        target.refuse(zipErrorText(error.get()));
-    commit(archive, target, made, parts, {});
+    makePackage(target, nullptr, parts, {});
     target.replace();
 }
 
 void updatePackage(SaveTarget &target, const HeldFile &base, const std::vector<PartData> &parts,
                    const QStringList &removed)
 {
-    const bool changed = !parts.empty() || !removed.isEmpty();
     // libzip writes nothing of a package it was given no change for: what takes the file's place is then a copy of
     // the workbook, never a link to it.
-    const QString made = target.makeFrom(base, changed);
-    if (changed) {
-        ZipErrorHolder error;
-        zip_t *archive = openArchive(made, 0, error.get());
-        if (!archive)
-            target.refuse(zipErrorText(error.get()));
-        commit(archive, target, made, parts, removed);
-    }
+    if (parts.empty() && removed.isEmpty())
+        target.makeFrom(base, false);
+    else
+        makePackage(target, &base, parts, removed);
     target.replace();
-}
-
-void setBeforePackageWrite(std::function<void()> call)
-{
-    beforePackageWrite() = std::move(call);
 }
 
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed)

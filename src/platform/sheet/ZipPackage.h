@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,9 +68,5 @@ void updatePackage(SaveTarget &target, const HeldFile &base, const std::vector<P
                    const QStringList &removed);
 // The same for the package at `path`, as it is now.
 void updatePackage(const QString &path, const std::vector<PartData> &parts, const QStringList &removed);
-
-// For tests: called by every save once the parts of its new package are given to libzip, before libzip writes it, as
-// another program may take or cut short a file of a part meanwhile. An empty one for none.
-void setBeforePackageWrite(std::function<void()> call);
 
 } // namespace qinv::sheet::detail
