@@ -22,13 +22,15 @@
 #include "support/FakeDialogs.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
+#include "support/ShareOnADesk.h"
 #include "support/WindowTest.h"
 
 namespace qinv::test {
 
 // The ways the save of a load's marks ends, each run around the key that loads the workbook at `path` in `folder`:
 // saved, or refused by a folder the user may not write in, a disk that fills, a workbook marked read-only; saved on a
-// disk that keeps no owners or modes, or refused there where the workbook shows another mode than a new file would.
+// disk that keeps no owners or modes, or refused there where the workbook shows another mode than a new file would;
+// saved on a share that takes writes only at the end of a file.
 // `why` is the system's cause, told after the file; none when the marks are saved.
 struct MarksSave {
     const char *name;
@@ -69,6 +71,14 @@ inline constexpr MarksSave kMarksSaves[] = {
      [](const QString &, const QString &path, const std::function<void()> &load) {
          ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
          const DiskKeepingNone disk(ENOSYS);
+         load();
+     }},
+    // A share the desktop mounts through FUSE, which takes a write only at the end of a file; as on any share, a
+    // descriptor of the program open on the workbook at its rename fails the test.
+    {"a share that takes writes only at the end of a file", nullptr,
+     [](const QString &, const QString &, const std::function<void()> &load) {
+         ShareOnADesk share;
+         share.writesOnlyAtTheEnd = true;
          load();
      }},
 };
