@@ -142,7 +142,8 @@ sys::Replaceable<SaveSteps> &replaceableSteps()
 
 // Another save holds its turn only for a last look at the file and a rename.
 constexpr int TurnWait = 2000;
-// A package of a workbook of ordinary size: a template of 100,000 rows holds a tenth of it.
+// A workbook of ordinary size, counted as the workbook read and the parts given: more than the largest template the
+// loads read (100,000 rows of five columns, a sheet of some 16 MB) comes to.
 constexpr qint64 HeldPackage = 64LL * 1024 * 1024;
 
 #ifdef Q_OS_UNIX
