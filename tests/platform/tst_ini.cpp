@@ -404,11 +404,12 @@ TEST_F(IniTest, ASharedFileIsSavedAndStaysItsOwnersAndGroups)
 }
 
 // qOne.ini on a disk mounted through FUSE (a network share, a FAT disk), which shows every file with one owner and
-// mode and answers that it does not change them: the setting is saved, the file showing what it showed.
+// mode and answers that it does not change them, or on one mounted once for all users, which refuses anyone but the
+// owner it shows them as any change (EPERM): the setting is saved, the file showing what it showed.
 TEST_F(IniTest, AFileOnADiskThatKeepsNoOwnersOrModesIsSaved)
 {
     const QByteArray before = "[Conexion]\r\nServidor=CENTRAL\r\n";
-    for (const int number : {ENOSYS, EOPNOTSUPP}) {
+    for (const int number : {ENOSYS, EOPNOTSUPP, EPERM}) {
         SCOPED_TRACE(number);
         putBytes(path(), before);
         ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |

@@ -268,4 +268,59 @@ TEST_F(SheetDiskTest, ASaveAsAnotherWorkbookNamesTheSourceItCouldNotRead)
     EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("libro.xlsx"), QStringLiteral("otro.xlsx")}));
 }
 
+// A disk mounted once for all users (a FAT disk, a network share) shows every file as one owner's, with one mode, and
+// refuses anyone else any change of owner or mode (EPERM), even to what the file already shows: marks over a workbook
+// there, a new workbook saved as it or under a new name, are saved where the new file shows the mode the workbook
+// shows or any new file gets, and keep it; where the workbook shows another, the save is refused with the disk's
+// refusal before anything is written.
+TEST_F(SheetDiskTest, AWorkbookOnADiskThatRefusesAllButItsOwnerAnyChangeIsSavedWhereTheNewFileShowsItsMode)
+{
+    const QString file = path("libro.xlsx");
+    const QString refused = QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del "
+                                           "anterior: no hay permiso de acceso");
+    auto marksOver = [](const QString &at) {
+        sheet::Workbook wb = sheet::Workbook::open(at);
+        wb.sheet(1).setText(2, 2, QString::fromUtf8(Mark));
+        wb.save();
+    };
+    auto newWorkbook = [](const QString &at) {
+        sheet::Workbook::fromRows({QStringLiteral("SKU"), QStringLiteral("Nota")}, {{303, QStringLiteral("nuevo")}})
+            .saveAs(at);
+    };
+    const struct {
+        const char *what;
+        void (*save)(const QString &file);
+        mode_t mode;      // the workbook's; none where there is none yet
+        const char *mark; // what B2 holds once saved; none where the save is refused
+    } cases[] = {
+        {"marks over a workbook showing the mode a new file there shows", marksOver, 0644, Mark},
+        {"marks over a workbook showing another", marksOver, 0600, nullptr},
+        {"a new workbook saved as a workbook showing the mode a new file there shows", newWorkbook, 0644, "nuevo"},
+        {"a new workbook saved as a workbook showing another", newWorkbook, 0600, nullptr},
+        {"a new workbook saved under a new name", newWorkbook, 0, "nuevo"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        if (c.mode) {
+            putBytes(file, workbookWith(101));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
+        }
+        const QByteArray before = c.mode ? bytesOf(file) : QByteArray();
+        const QString said = refusalOf([&] {
+            const DiskKeepingNone disk(EPERM);
+            c.save(file);
+        });
+        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
+        EXPECT_EQ(modeOf(file), c.mode ? c.mode : mode_t(0644));
+        if (!c.mark) {
+            EXPECT_EQ(said, cannotSave(file, refused));
+            EXPECT_TRUE(bytesOf(file) == before);
+            continue;
+        }
+        EXPECT_EQ(said, QStringLiteral("saved"));
+        EXPECT_EQ(markIn(file), QString::fromUtf8(c.mark));
+    }
+}
+
 } // namespace sheetdisktest

@@ -450,15 +450,19 @@ TEST(KeepOwnerAndMode, TheNewFileKeepsTheOldOnesAccessList)
 
 // A disk mounted through FUSE (a network share, a FAT disk) shows every file with the same owner and mode and answers
 // that it does not change them: where the new file already shows what the old one showed, nothing is lost and the
-// write goes on; where it shows something else, it is refused saying the disk keeps no permissions. An access list
+// write goes on; where it shows something else, it is refused saying the disk keeps no permissions. A disk mounted
+// once for all users refuses anyone but the owner it shows any change (EPERM): what the new file already shows is
+// not asked for, the mode as it shows once given the owner and the list; a change it needs is refused. An access list
 // the disk cannot give, and any other failure of the calls, still refuse it; a new file with no old one to keep from
-// takes the mode any new file gets.
+// takes the mode any new file gets, asked for only where it shows another.
 TEST(KeepOwnerAndMode, ADiskThatKeepsNoOwnersOrModesLosesNothingWhereTheNewFileShowsTheOld)
 {
     using qinv::test::DiskKeepingNone;
     const QString keepsNone =
         QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del "
                        "anterior: el disco no guarda los dueños ni los permisos de los archivos");
+    const QString refused = QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del "
+                                           "anterior: no hay permiso de acceso");
     const struct {
         const char *what;
         int number;
@@ -468,6 +472,7 @@ TEST(KeepOwnerAndMode, ADiskThatKeepsNoOwnersOrModesLosesNothingWhereTheNewFileS
         const char *list; // of the old file
         sys::Kept kept;
         QString failure;
+        mode_t madeMode = 0640; // the new file's, before anything is given
     } cases[] = {
         {"ENOSYS, the new file showing the old one's owner and mode",
          ENOSYS,
@@ -493,7 +498,36 @@ TEST(KeepOwnerAndMode, ADiskThatKeepsNoOwnersOrModesLosesNothingWhereTheNewFileS
          sys::Kept::Failed,
          QStringLiteral("no se pudo dar al archivo nuevo la lista de acceso del anterior: el disco no admite esta "
                         "operación")},
-        {"an I/O error of the mode's call", EIO, DiskKeepingNone::Mode, 0, 0640, nullptr, sys::Kept::Failed,
+        {"EPERM, the new file showing the old one's owner, group and mode, all may write, as on that disk",
+         EPERM,
+         DiskKeepingNone::All,
+         0,
+         0777,
+         nullptr,
+         sys::Kept::All,
+         {},
+         0777},
+        {"EPERM, another mode shown", EPERM, DiskKeepingNone::All, 0, 0644, nullptr, sys::Kept::Failed, refused},
+        {"EPERM, another owner shown: all but the owner",
+         EPERM,
+         DiskKeepingNone::All,
+         1000,
+         0640,
+         nullptr,
+         sys::Kept::AllButOwner,
+         {}},
+        {"EPERM for the mode alone, the access list given making the group's permissions the old ones",
+         EPERM,
+         DiskKeepingNone::Mode,
+         0,
+         0640,
+         "u:1002:rw-",
+         sys::Kept::All,
+         {}},
+        {"EPERM for the mode alone, the owner given clearing the set-user bit the old file shows", EPERM,
+         DiskKeepingNone::Mode, 1000, 04755, nullptr, sys::Kept::Failed, refused, 04755},
+        {"an I/O error of the mode's call, another mode shown", EIO, DiskKeepingNone::Mode, 0, 0644, nullptr,
+         sys::Kept::Failed,
          QStringLiteral("no se pudieron dar al archivo nuevo el dueño, el grupo y los permisos del anterior: ocurrió "
                         "un error de lectura o escritura en el disco")},
     };
@@ -510,7 +544,7 @@ TEST(KeepOwnerAndMode, ADiskThatKeepsNoOwnersOrModesLosesNothingWhereTheNewFileS
         }
         const int fd = newFileIn(dir.path());
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::fchmod(fd, 0640), 0);
+        ASSERT_EQ(::fchmod(fd, c.madeMode), 0);
         {
             const DiskKeepingNone disk(c.number, c.fails);
             QString failure;
@@ -525,12 +559,27 @@ TEST(KeepOwnerAndMode, ADiskThatKeepsNoOwnersOrModesLosesNothingWhereTheNewFileS
     const int fd = newFileIn(dir.path(), 0640);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::fchmod(fd, 0640), 0);
-    const DiskKeepingNone disk(ENOSYS);
-    QString failure;
-    EXPECT_TRUE(sys::giveMode(fd, 0640, &failure)) << "a new file showing the mode any new file gets";
-    EXPECT_FALSE(sys::giveMode(fd, 0644, &failure));
-    EXPECT_EQ(failure, QStringLiteral("no se pudieron dar al archivo nuevo sus permisos: el disco no guarda los "
-                                      "dueños ni los permisos de los archivos"));
+    // The new file shows 0640: given that mode, or another, on each disk.
+    const struct {
+        int number;
+        mode_t mode;
+        QString failure; // none where given
+    } modes[] = {
+        {ENOSYS, 0640, {}},
+        {ENOSYS, 0644,
+         QStringLiteral("no se pudieron dar al archivo nuevo sus permisos: el disco no guarda los dueños ni los "
+                        "permisos de los archivos")},
+        {EPERM, 0640, {}},
+        {EPERM, 0644, QStringLiteral("no se pudieron dar al archivo nuevo sus permisos: no hay permiso de acceso")},
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE("a new file given 0" + QString::number(m.mode, 8).toStdString() + ", error " +
+                     std::to_string(m.number));
+        const DiskKeepingNone disk(m.number);
+        QString failure;
+        EXPECT_EQ(sys::giveMode(fd, m.mode, &failure), m.failure.isEmpty());
+        EXPECT_EQ(failure, m.failure);
+    }
     ::close(fd);
 }
 

@@ -12,7 +12,8 @@
 namespace qinv::test {
 
 // While it lives, the calls that give a new file an owner, a mode or an access list answer as a disk mounted through
-// FUSE answers them (a network share, a FAT disk): that it does not do them, with `number` (ENOSYS, EOPNOTSUPP).
+// FUSE answers them (a network share, a FAT disk): that it does not do them, with `number` (ENOSYS, EOPNOTSUPP); or,
+// given EPERM, as a disk mounted once for all users answers anyone but the owner it shows every file as: refused.
 // Those `only` names fail alone, the others going on to the system.
 class DiskKeepingNone final : public sys::AccessCalls {
 public:

@@ -348,8 +348,13 @@ Kept keepOwnerAndMode(int newFile, const QString &oldPath, QString *failure)
         return failed(kCannotKeepList + errnoText(errno));
     if (*list != *madeList && calls.setAccessList(newFile, *list) != 0)
         return failed(kCannotKeepList + errnoText(errno));
-    // The mode after the owner, whose change clears the set-user and set-group bits.
-    if (calls.changeMode(newFile, old.st_mode & 07777) != 0) {
+    // The mode after the owner, whose change clears the set-user and set-group bits, and after the list, which sets
+    // the group's: asked only where the file then shows another. A disk mounted once for all users refuses anyone
+    // but the owner it shows every file as any change (EPERM), even to the mode the file already shows.
+    struct stat shown = {};
+    if (::fstat(newFile, &shown) != 0)
+        return failed(kCannotKeep + errnoText(errno));
+    if ((shown.st_mode & 07777) != (old.st_mode & 07777) && calls.changeMode(newFile, old.st_mode & 07777) != 0) {
         if (!keepsNone(errno))
             return failed(kCannotKeep + errnoText(errno));
         toCompare = true;
@@ -377,15 +382,14 @@ Kept keepOwnerAndMode(int newFile, const QString &oldPath, QString *failure)
 bool giveMode(int newFile, quint32 mode, QString *failure)
 {
 #ifdef Q_OS_UNIX
+    // A mode the file already shows is not asked for (a disk mounted once for all users refuses it to all but one).
+    struct stat shown = {};
+    if (::fstat(newFile, &shown) == 0 && (shown.st_mode & 07777) == mode)
+        return true;
     if (accessCalls().changeMode(newFile, mode) == 0)
         return true;
-    QString why = kCannotGiveMode + errnoText(errno);
-    if (keepsNone(errno)) {
-        struct stat now = {};
-        if (::fstat(newFile, &now) == 0 && (now.st_mode & 07777) == mode)
-            return true;
-        why = kCannotGiveMode + kDiskKeepsNone;
-    }
+    // A disk that keeps no modes left the file showing another.
+    const QString why = kCannotGiveMode + (keepsNone(errno) ? kDiskKeepsNone : errnoText(errno));
     if (failure)
         *failure = why;
     return false;

@@ -18,16 +18,20 @@ enum class Kept {
 // Gives the new file open as `newFile` (a file descriptor) the owner, group, mode and access list of the file at
 // `oldPath`: a file shared by a group stays the group's after one of its members writes it, also where it cannot
 // stay its owner's, and the users its access list names keep their rights (a new file that took an access list
-// from its folder loses it where the old one had none). A file of a link is the file the link leads to. A disk that
-// keeps no owners or modes (one mounted through FUSE: a network share, a FAT disk) answers that it does not do the
-// change: where the new file already shows the old one's owner, group and mode, nothing is lost and all is kept;
-// where it shows others, the writer is refused. `failure`, when given, says why for NotGroup and Failed, as the end
-// of a Spanish sentence.
+// from its folder loses it where the old one had none). A file of a link is the file the link leads to. What the new
+// file already shows is not asked for: its owner and group, its access list, and its mode as it shows once given the
+// owner and the list (a change of owner clears the set-user and set-group bits; a list sets the group's to its
+// mask). A disk mounted once for all users (a FAT disk, a network share) shows every file as one owner's, with one
+// mode, and refuses anyone else any change, even to what the file shows; a disk that keeps no owners or modes (one
+// mounted through FUSE) answers that it does not do the change: where the new file then shows the old one's owner,
+// group and mode, nothing is lost and all is kept; where it shows others, the writer is refused. `failure`, when
+// given, says why for NotGroup and Failed, as the end of a Spanish sentence.
 Kept keepOwnerAndMode(int newFile, const QString &oldPath, QString *failure = nullptr);
 
 // Gives the new file open as `newFile`, which takes no old file's place, the mode `mode`: the mode any new file gets
-// there. A disk that keeps no modes, where the file already shows it, is no failure. False where it could not, then
-// `failure` saying why, as the end of a Spanish sentence.
+// there. Where the file already shows it, nothing is asked: a disk that keeps no modes, or refuses them to all but
+// one owner, is then no failure. False where it could not, then `failure` saying why, as the end of a Spanish
+// sentence.
 bool giveMode(int newFile, quint32 mode, QString *failure = nullptr);
 
 // Whether the new file open as `newFile`, once keepOwnerAndMode gave it what it could of the file at `oldPath`, would
@@ -40,7 +44,8 @@ bool giveMode(int newFile, quint32 mode, QString *failure = nullptr);
 bool shutsOutAWriter(int newFile, const QString &oldPath);
 
 // The calls that give a new file an owner, a mode and an access list. A test puts others in place to answer as a
-// disk that keeps none of them answers (ENOSYS, EOPNOTSUPP). Each answers 0, or -1 with errno saying why.
+// disk that keeps none of them answers (ENOSYS, EOPNOTSUPP), or one that refuses them to all but one owner (EPERM).
+// Each answers 0, or -1 with errno saying why.
 class AccessCalls {
 public:
     virtual ~AccessCalls() = default;
