@@ -30,19 +30,6 @@ using qinv::test::DiskKeepingNone;
 
 const char *const Mark = "No existe la presentación";
 
-// A workbook of one sheet whose A2 holds `sku`.
-QByteArray workbookWith(int sku)
-{
-    return zipOf(workbookParts(sheetWithRows(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>SKU</t></is></c></row>)"
-                                             R"(<row r="2"><c r="A2"><v>)" +
-                                             QByteArray::number(sku) + "</v></c></row>")));
-}
-
-QString markIn(const QString &file)
-{
-    return sheet::Workbook::open(file).sheet(1).text(2, 2);
-}
-
 mode_t modeOf(const QString &file)
 {
     struct stat found = {};

@@ -80,11 +80,6 @@ qint32 skuIn(const QString &file)
     return sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1);
 }
 
-QString markIn(const QString &file)
-{
-    return sheet::Workbook::open(file).sheet(1).text(2, 2);
-}
-
 void markRowTwo(sheet::Workbook &wb)
 {
     wb.sheet(1).setText(2, 2, QString::fromUtf8(Mark));
