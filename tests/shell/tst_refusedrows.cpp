@@ -43,7 +43,7 @@ protected:
     // The load stopped at row 4 by a failing statement, after refusing row 3.
     zText &stopLoad(ui::Form &loader)
     {
-        TellLoadStopped(loader, std::runtime_error("Deadlock victim"), 4, kRefused);
+        TellLoadStopped(loader, std::runtime_error("Deadlock victim"), 4, 1, kRefused);
         EXPECT_EQ(dialogs.takeOne().text,
                   QStringLiteral("Deadlock victim\r\nLA CARGA SE DETUVO EN LA FILA 4; LAS FILAS ANTERIORES YA FUERON "
                                  "AGREGADAS AL DOCUMENTO, SALVO LAS RECHAZADAS, QUE SE LISTAN CON SU MOTIVO"));
