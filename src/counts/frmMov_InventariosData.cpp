@@ -367,9 +367,10 @@ void frmMov_InventariosData::ImportConteosExcel()
         return;
     }
     ShowInfo(QStringLiteral("Carga finalizada"));
-    // The list is read again when the window is active again, after zText.
+    // The list of codes not found opens over this window as an ordinary one, not as its box: the entries are read
+    // again when this window is active again, after zText.
     if (!notFound.isEmpty())
-        ui::form<zText>().showForm();
+        ui::form<zText>().showOver(*this);
 }
 
 bool frmMov_InventariosData::countHasLoad(qint64 carga)

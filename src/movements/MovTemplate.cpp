@@ -50,6 +50,8 @@ void LoadTemplate(sheet::Sheet &sheet, const MovementKey &key, TemplateLoad &loa
             sheet.fill(r, 1, r, 5, sheet::Color::palette(6));
             sheet.setText(r, 6, error);
             load.refused.push_back({r, error});
+        } else {
+            ++load.added;
         }
     }
     load.reachedEnd = true;

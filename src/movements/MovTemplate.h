@@ -20,6 +20,7 @@ inline constexpr int kTemplateLastRow = 100000;
 struct TemplateLoad {
     int row = 0;             // the row being handled; 0 before the first
     RefusedRows refused;     // the rows refused and marked, in order
+    int added = 0;           // the rows the server took, in the document now
     bool reachedEnd = false; // the last row was sent without meeting an empty column A
 };
 

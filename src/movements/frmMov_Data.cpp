@@ -455,7 +455,7 @@ void frmMov_Data::ImportPlantilla()
         // Every row was handled: a save that fails is told there, and the load ends as a saved one does.
         marksSaved = ui::SaveMarkedWorkbook(book).has_value();
     } catch (const std::exception &e) {
-        TellLoadStopped(*this, e, load.row, load.refused);
+        TellLoadStopped(*this, e, load.row, load.added, load.refused);
         // Once a row was reached the document may hold new lines.
         if (load.row > 0)
             Guarded([this] { LoadLineas(); });

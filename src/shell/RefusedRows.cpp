@@ -43,7 +43,7 @@ void TellRefusedRows(ui::Form &loader, const RefusedRows &refused, bool marksSav
     list.showAsBoxOf(loader);
 }
 
-void TellLoadStopped(ui::Form &loader, const std::exception &error, int row, const RefusedRows &refused)
+void TellLoadStopped(ui::Form &loader, const std::exception &error, int row, int added, const RefusedRows &refused)
 {
     const auto *dbError = dynamic_cast<const db::DbError *>(&error);
     QStringList lines;
@@ -51,14 +51,23 @@ void TellLoadStopped(ui::Form &loader, const std::exception &error, int row, con
     if (!dbError || !dbError->alreadyReported())
         lines << (dbError ? dbError->text() : sys::errorText(error));
     // Each row is its own statement: the rows before this one are in the document, but for those the server
-    // refused, which the unsaved workbook holds no mark of: they are listed after the box.
-    if (row > 0)
-        lines << (refused.empty()
-                      ? QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS "
-                                       "AL DOCUMENTO")
-                      : QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS "
-                                       "AL DOCUMENTO, SALVO LAS RECHAZADAS, QUE SE LISTAN CON SU MOTIVO"))
-                     .arg(row);
+    // refused, which the unsaved workbook holds no mark of: they are listed after the box. Where the server took
+    // none of them, the document holds nothing of the load, and the user is not sent looking for rows there.
+    if (row > 0) {
+        QString where;
+        if (added > 0 && refused.empty())
+            where = QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL "
+                                   "DOCUMENTO");
+        else if (added > 0)
+            where = QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL "
+                                   "DOCUMENTO, SALVO LAS RECHAZADAS, QUE SE LISTAN CON SU MOTIVO");
+        else if (refused.empty())
+            where = QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; NO SE AGREGÓ NINGUNA FILA AL DOCUMENTO");
+        else
+            where = QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; NO SE AGREGÓ NINGUNA FILA AL DOCUMENTO: LAS "
+                                   "ANTERIORES FUERON RECHAZADAS Y SE LISTAN CON SU MOTIVO");
+        lines << where.arg(row);
+    }
     if (!lines.isEmpty())
         ui::MsgBox(lines.join(QStringLiteral("\r\n")), ui::Buttons::Ok, QStringLiteral("Error"), ui::Icon::Critical);
     if (!refused.empty())

@@ -27,9 +27,10 @@ using RefusedRows = std::vector<RefusedRow>;
 void TellRefusedRows(ui::Form &loader, const RefusedRows &refused, bool marksSaved);
 
 // Tells that `error` stopped a template load of `loader` at `row` (0: before a row was reached), the rows before it
-// having been sent, each its own statement, and `refused` refused among them. The critical box gives the error's
-// text (unless it was reported when it happened) and where the load stopped; the rows refused are then listed as
-// TellRefusedRows lists them, since a stopped load's workbook is not saved and holds no mark of them.
-void TellLoadStopped(ui::Form &loader, const std::exception &error, int row, const RefusedRows &refused);
+// having been sent, each its own statement: `added` of them taken into the document, `refused` refused. The critical
+// box gives the error's text (unless it was reported when it happened), where the load stopped and whether the
+// document holds rows of it; the rows refused are then listed as TellRefusedRows lists them, since a stopped load's
+// workbook is not saved and holds no mark of them.
+void TellLoadStopped(ui::Form &loader, const std::exception &error, int row, int added, const RefusedRows &refused);
 
 } // namespace qinv

@@ -13,6 +13,7 @@ zText::zText()
 {
     setObjectName(QStringLiteral("zText"));
     setListing(Listing::CodesNotFound);
+    setKeyPreview(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_text1 = ui::addNamed<QPlainTextEdit>(layout, "Text1");
@@ -23,7 +24,6 @@ void zText::setListing(Listing listing)
 {
     setCaption(listing == Listing::RefusedRows ? QStringLiteral("Filas Rechazadas")
                                                : QStringLiteral("Transacciones no Encontradas"));
-    setKeyPreview(listing == Listing::RefusedRows);
 }
 
 bool zText::onKeyPreview(QKeyEvent *event)

@@ -9,8 +9,8 @@ namespace qinv {
 // The shared list of the workbook loads, one entry per line: the codes a
 // count's load did not find, or the rows a template load refused. The loads
 // clear it when they start and append to it, and show it when they have
-// something to say; its title says what it lists. Listing the refused rows,
-// it closes by Esc, as the program's other lists do.
+// something to say; its title says what it lists. It closes by Esc, as the
+// program's other lists do.
 class zText final : public ui::Form {
     Q_OBJECT
 public:

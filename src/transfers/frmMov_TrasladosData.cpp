@@ -374,7 +374,7 @@ void frmMov_TrasladosData::loadTemplate(int n)
         traslados::LoadTemplate(book.sheet(1), n, load);
         marksSaved = ui::SaveMarkedWorkbook(book).has_value();
     } catch (const std::exception &e) {
-        TellLoadStopped(*this, e, load.row, load.refused);
+        TellLoadStopped(*this, e, load.row, load.added, load.refused);
         // Once a row was reached the transfer may hold new lines.
         if (load.row > 0)
             LoadTrasladoDet();

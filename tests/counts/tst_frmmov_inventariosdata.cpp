@@ -26,6 +26,7 @@
 #include "shell/zText.h"
 #include "support/FileAccessAs.h"
 #include "support/HeldKey.h"
+#include "support/ScreenPlaces.h"
 
 using namespace qinv;
 using namespace qinv::test;
@@ -497,6 +498,48 @@ TEST_F(InventariosDataTest, AWorkbookWhoseMarksCannotBeSavedIsToldAsLoadedAndLis
     ui::activate(&w);
     processEvents();
     EXPECT_EQ(sentSinceMark(), QStringList{entries});
+}
+
+// The codes not found open over the count, on its screen and all in sight, also where the count hangs past a small
+// screen's corner, with the keys, and close by Esc. The list is no box of the count: the count reads its entries
+// again whenever the user comes back to it, from the list open or closed.
+TEST_F(InventariosDataTest, TheCodesNotFoundOpenOverTheCountInSightAndCloseByEsc)
+{
+    const std::vector<ScreenPlace> places = screenPlaces();
+    if (places.empty())
+        GTEST_SKIP() << "the tests run on a display without the laptop screen";
+    for (const ScreenPlace &place : places) {
+        SCOPED_TRACE(place.what);
+        const QString path = writeCountWorkbook(dir.filePath(QStringLiteral("conteo.xlsx")), countFixture());
+        server.onText(QStringLiteral("SELECT ISNULL(MAX(ISNULL(CARGA,0)),0) + 1 AS CARGA FROM INVENTARIO_FISICO_CON"))
+            .row({"CARGA"}, {7});
+        server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "11"}}).row({"Existe"}, {1});
+        server.on(QStringLiteral("vekSetInventarioFisico"), {{"Opcion", "11"}, {"EAN", "ZZ-9"}}).row({"Existe"}, {0});
+        placeOn(ui::form<frmMov_InventariosData>(), place);
+        auto &w = openCapture();
+        ASSERT_EQ(w.screen(), place.screen);
+        dialogs.answer(ui::Answer::Ok).answerFile(path).answer(ui::Answer::Ok);
+        key(list, Qt::Key_F2);
+        ASSERT_EQ(newBoxes().back().text, QStringLiteral("Carga finalizada"));
+
+        zText *missing = ui::FormRegistry::find<zText>();
+        ASSERT_TRUE(missing && missing->isVisible());
+        EXPECT_EQ(missing->windowTitle(), QStringLiteral("Transacciones no Encontradas"));
+        EXPECT_TRUE(liesOverOnItsScreen(*missing, w));
+        EXPECT_EQ(keyboard(), missing->Text1());
+        shot(*missing, QLatin1String(place.what));
+
+        markSent();
+        ui::activate(&w);
+        EXPECT_EQ(sentSinceMark(), QStringList{entries}) << "back from the list open";
+        ui::activate(missing);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(ui::FormRegistry::isLoaded<zText>()) << "Esc closes the list";
+        ui::activate(&w); // the desktop's part: the window left is given back
+        EXPECT_EQ(sentSinceMark(), (QStringList{entries, entries})) << "back from the list closed";
+        ui::FormRegistry::destroyAll();
+        processEvents();
+    }
 }
 
 TEST_F(InventariosDataTest, ALoadThatFailsEndsInTheCriticalBoxWithTheWindowGivenBack)

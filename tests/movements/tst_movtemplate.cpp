@@ -37,12 +37,6 @@ QString rowSql(const QString &values)
         .arg(values);
 }
 
-QString stopLine(int row)
-{
-    return QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL DOCUMENTO")
-        .arg(row);
-}
-
 class MovTemplateTest : public MovTest {
 protected:
     frmMov_Data &openDocument()
@@ -222,47 +216,121 @@ TEST_F(MovTemplateTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAreS
     }
 }
 
+// A stop's box, after the reason: where the load stopped, and what of it the document holds.
+QString stopLine(int row, const char *held)
+{
+    return QStringLiteral("LA CARGA SE DETUVO EN LA FILA %1; ").arg(row) + QString::fromUtf8(held);
+}
+
+const char kRowsAdded[] = "LAS FILAS ANTERIORES YA FUERON AGREGADAS AL DOCUMENTO";
+const char kNoneAdded[] = "NO SE AGREGÓ NINGUNA FILA AL DOCUMENTO";
+const char kAllRefused[] =
+    "NO SE AGREGÓ NINGUNA FILA AL DOCUMENTO: LAS ANTERIORES FUERON RECHAZADAS Y SE LISTAN CON SU MOTIVO";
+
 struct StopCase {
     const char *name;
     std::vector<QVariantList> rows;
-    bool failsAtRow2; // the server fails the first row's statement
-    QString cancel;   // the file chosen: "" cancels
-    QString message;  // the box's first line
-    int stoppedAt;    // 0: no row was reached
-    int rowsSent;
+    std::vector<int> refused;                    // the presentations the server refuses
+    int fails;                                   // the presentation whose statement fails; 0, none
+    QString cancel;                              // the file chosen: "" cancels
+    QString message;                             // the box's first line
+    QStringList sent;                            // the rows' statements, by their values
+    QString stop;                                // the box's second line; none where no row was reached
+    std::vector<std::pair<int, QString>> listed; // the refused rows listed after the box
 };
 
-TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndSavesNothing)
+QString refusal(int presentacion)
 {
+    return QStringLiteral("LA PRESENTACION %1 NO EXISTE").arg(presentacion);
+}
+
+// A load that stops says where, and whether rows of it are in the document: those sent before the stop that the
+// server did not refuse. Stopped at its first row, or after rows the server all refused, it added none.
+TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndWhetherItAddedRowsAndSavesNothing)
+{
+    const QString first = QStringLiteral("@IdPresentacion=7001,@IdLote=88,@IdDua=0,@LineaDua=0,@Cantidad=1");
     const StopCase cases[] = {
-        {"a cell that is no number", {{7001, 88, 0, 0, 1}, {7002, "abc", 0, 0, 1}}, false, "x", "", 3, 1},
-        {"an ending row with text beside it",
-         {{7001, 88, 0, 0, 1}, {QVariant(), "ver notas", 0, 0, 0}},
-         false,
+        {"a cell that is no number after a row added",
+         {{7001, 88, 0, 0, 1}, {7002, "abc", 0, 0, 1}},
+         {},
+         0,
          "x",
          "",
-         3,
-         1},
-        {"a failing statement", {{7001, 88, 0, 0, 1}}, true, "x", "Deadlock victim", 2, 1},
-        {"the file choice cancelled", {{7001, 88, 0, 0, 1}}, false, "", "Se canceló la elección del archivo.", 0, 0},
+         {first},
+         stopLine(3, kRowsAdded),
+         {}},
+        {"an ending row with text beside it, after a row added",
+         {{7001, 88, 0, 0, 1}, {QVariant(), "ver notas", 0, 0, 0}},
+         {},
+         0,
+         "x",
+         "",
+         {first},
+         stopLine(3, kRowsAdded),
+         {}},
+        {"a failing statement in the first row",
+         {{7001, 88, 0, 0, 1}},
+         {},
+         7001,
+         "x",
+         "Deadlock victim",
+         {first},
+         stopLine(2, kNoneAdded),
+         {}},
+        {"a cell that is no number in the first row",
+         {{7001, "abc", 0, 0, 1}},
+         {},
+         0,
+         "x",
+         "",
+         {},
+         stopLine(2, kNoneAdded),
+         {}},
+        {"a failing statement after rows all refused",
+         {{9999, 89, 15, 2, 3}, {9998, 90, 0, 0, 2}, {7001, 88, 0, 0, 1}},
+         {9999, 9998},
+         7001,
+         "x",
+         "Deadlock victim",
+         {QStringLiteral("@IdPresentacion=9999,@IdLote=89,@IdDua=15,@LineaDua=2,@Cantidad=3"),
+          QStringLiteral("@IdPresentacion=9998,@IdLote=90,@IdDua=0,@LineaDua=0,@Cantidad=2"), first},
+         stopLine(4, kAllRefused),
+         {{2, refusal(9999)}, {3, refusal(9998)}}},
+        {"the file choice cancelled",
+         {{7001, 88, 0, 0, 1}},
+         {},
+         0,
+         "",
+         "Se canceló la elección del archivo.",
+         {},
+         QString(),
+         {}},
     };
     for (const StopCase &c : cases) {
         SCOPED_TRACE(c.name);
+        server.clear();
+        scriptBasics();
         const QString path = workbook(c.rows);
         const QByteArray bytes = sheettest::bytesOf(path);
         server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {""});
-        if (c.failsAtRow2)
-            server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "7001"}})
+        for (const int presentacion : c.refused)
+            server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", QString::number(presentacion)}})
+                .row({"Error"}, {refusal(presentacion)});
+        if (c.fails)
+            server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", QString::number(c.fails)}})
                 .fails(QStringLiteral("Deadlock victim"));
         auto &w = openDocument();
         const size_t before = server.statements().size();
         const size_t boxes = dialogs.shown().size();
         load(w, c.cancel.isEmpty() ? QString() : path);
 
-        const QStringList sent = server.textsSince(before);
-        EXPECT_EQ(sent.size(), c.rowsSent + (c.stoppedAt > 0 ? 1 : 0));
-        EXPECT_EQ(sent.contains(kLinesSqlMovtemplate), c.stoppedAt > 0)
-            << "the lines are read again once a row was reached";
+        QStringList sent;
+        for (const QString &values : c.sent)
+            sent << rowSql(values);
+        // The lines are read again once a row was reached.
+        if (!c.stop.isEmpty())
+            sent << kLinesSqlMovtemplate;
+        EXPECT_EQ(server.textsSince(before), sent);
         const std::vector<Box> &shown = dialogs.shown();
         ASSERT_EQ(shown.size(), boxes + 3);
         const Box &stopped = shown.back();
@@ -273,14 +341,17 @@ TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndSavesNothing)
             EXPECT_EQ(lines.first(), c.message);
         else
             EXPECT_FALSE(lines.first().isEmpty()) << "the reason the cell could not be read";
-        if (c.stoppedAt > 0) {
+        if (!c.stop.isEmpty()) {
             ASSERT_EQ(lines.size(), 2);
-            EXPECT_EQ(lines[1], stopLine(c.stoppedAt));
+            EXPECT_EQ(lines[1], c.stop);
         } else {
             EXPECT_EQ(lines.size(), 1);
         }
         EXPECT_EQ(sheettest::bytesOf(path), bytes) << "the workbook is not saved";
-        EXPECT_FALSE(loadsListShown()) << "no row was refused";
+        if (c.listed.empty())
+            EXPECT_FALSE(loadsListShown()) << "no row was refused";
+        else
+            EXPECT_TRUE(listsRefusedRows(c.listed));
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         ui::FormRegistry::destroyAll();

@@ -207,9 +207,11 @@ QPoint intoTheText(const QLineEdit *box)
 // its text selected, as the keys that close it do. A click elsewhere leaves
 // the date and puts the keys where it fell, as a click with no calendar open:
 // in another box, its cursor where the click fell and nothing selected, for
-// the next keys to type there. A label, which takes no keys, a disabled box
-// and a box of a window that is not the active one leave them in the box as
-// the calendar's closing gave them back, nothing selected for them.
+// the next keys to type there; on another date box's button, which takes no
+// keys itself, in that box, its text selected as its own calendar leaves it.
+// A label, which takes no keys, a disabled box or its button and a box of a
+// window that is not the active one leave them in the box as the calendar's
+// closing gave them back, nothing selected for them.
 TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItFell)
 {
     auto *w = new frmFechas;
@@ -259,7 +261,13 @@ TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItFell)
          [otherKeys](QCalendarWidget &) { clickClosingPopup(otherKeys, intoTheText(otherKeys)); }, QDate(2024, 12, 5),
          w->other, false, true, clickedCursor},
         {"on a label", [w](QCalendarWidget &) { clickClosingPopup(w->label); }, QDate(2024, 12, 5), w->box, false},
+        {"on another date box's button",
+         [w](QCalendarWidget &) { clickClosingPopup(child<QToolButton>(*w->other, "btCalendario")); },
+         QDate(2024, 12, 5), w->other, true},
         {"into a disabled date box", [otherKeys](QCalendarWidget &) { clickClosingPopup(otherKeys); },
+         QDate(2024, 12, 5), w->box, false, false},
+        {"on a disabled date box's button",
+         [w](QCalendarWidget &) { clickClosingPopup(child<QToolButton>(*w->other, "btCalendario")); },
          QDate(2024, 12, 5), w->box, false, false},
         {"into a box of another window",
          [anotherBox](QCalendarWidget &calendar) {
@@ -307,8 +315,9 @@ TEST_F(DateBoxTest, AClickEndsTheDateBoxsCalendarAndTheKeysGoWhereItFell)
 // date it opened on, though Qt's calendar gave the edit each day the arrows
 // moved to, and goes no further, as on an X desk; the keys go where it fell,
 // as from a date box's calendar: into a date box, its cursor where a click
-// puts it; on the edit's own arrow, which only closes the calendar, or on a
-// label, which takes no keys, they stay in the edit.
+// puts it; on a date box's button, into that box, its text selected; on the
+// edit's own arrow, which only closes the calendar, or on a label, which takes
+// no keys, they stay in the edit.
 TEST_F(DateBoxTest, AClickOutsideADateEditsCalendarLeavesTheDateItOpenedOn)
 {
     auto *w = new frmFechas;
@@ -322,8 +331,11 @@ TEST_F(DateBoxTest, AClickOutsideADateEditsCalendarLeavesTheDateItOpenedOn)
         const char *name;
         std::function<void()> click;
         QWidget *keys;
+        bool selected = false;
     } clicks[] = {
         {"into a date box", [boxKeys] { clickClosingPopup(boxKeys, intoTheText(boxKeys)); }, boxKeys},
+        {"on a date box's button", [w] { clickClosingPopup(child<QToolButton>(*w->box, "btCalendario")); }, boxKeys,
+         true},
         {"on the edit's own arrow",
          [w] { clickClosingPopup(w->edit, QPoint(w->edit->width() - 4, w->edit->height() / 2)); }, w->edit},
         {"on a label", [w] { clickClosingPopup(w->label); }, w->edit},
@@ -344,7 +356,9 @@ TEST_F(DateBoxTest, AClickOutsideADateEditsCalendarLeavesTheDateItOpenedOn)
         EXPECT_EQ(w->edit->date(), QDate(2024, 12, 5));
         EXPECT_EQ(w->box->date(), QDate(2024, 12, 20));
         ASSERT_EQ(keyboard(), c.keys);
-        if (c.keys == boxKeys) {
+        if (c.selected) {
+            EXPECT_EQ(boxKeys->selectedText(), boxKeys->text()) << "the next keys replace the date";
+        } else if (c.keys == boxKeys) {
             EXPECT_EQ(boxKeys->cursorPosition(), clickedCursor) << "the cursor where a click puts it";
             EXPECT_EQ(boxKeys->selectedText(), QString());
         }

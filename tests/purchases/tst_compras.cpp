@@ -189,11 +189,13 @@ TEST_F(ComprasTest, TheChosenTypeGoesAsTheNumberItReadsAs)
                              "@IDMOVIMIENTO=14,@ESTADO='P'"));
 }
 
-// The calendar of "DE", opened by its button or by F4, closed by a click into
-// "A" that goes no further, as on an X desk: the keys are in "A", its cursor
-// where the click fell as after any click into it, so that the date selected
-// and typed next is the end of the period, and "DE" keeps its date.
-TEST_F(ComprasTest, AClickIntoTheOtherDateClosesTheCalendarAndTheKeysTypeThere)
+// The calendar of "DE", opened by its button or by F4, closed by a click on
+// "A" that goes no further, as on an X desk: the keys are in "A", so that the
+// date typed next is the end of the period, and "DE" keeps its date. A click
+// into "A" leaves its cursor where it fell, as after any click into it, and
+// the date is selected first; a click on its button, which opens no calendar
+// of its own, leaves its whole date selected, for the keys to type over it.
+TEST_F(ComprasTest, AClickOnTheOtherDateClosesTheCalendarAndTheKeysTypeThere)
 {
     auto &w = openList();
     ASSERT_EQ(w.windowTitle(), QStringLiteral("COMPRA LOCAL"));
@@ -204,24 +206,38 @@ TEST_F(ComprasTest, AClickIntoTheOtherDateClosesTheCalendarAndTheKeysTypeThere)
         {"its button", [&w] { mouseClickOn(child<QToolButton>(*w.FechaDel(), "btCalendario")); }},
         {"F4", [] { pressKey(Qt::Key_F4); }},
     };
+    const struct {
+        const char *name;
+        std::function<void()> click;
+        bool selectFirst;
+    } clicks[] = {
+        {"into \"A\"", [&w] { clickClosingPopup(w.FechaAl()->editor()); }, true},
+        {"on the button of \"A\"", [&w] { clickClosingPopup(child<QToolButton>(*w.FechaAl(), "btCalendario")); },
+         false},
+    };
     for (const auto &opening : openings) {
-        SCOPED_TRACE(opening.name);
-        w.FechaDel()->setDate(QDate(2025, 6, 1));
-        w.FechaAl()->setDate(QDate(2025, 6, 18));
-        ui::activate(w.FechaDel()->editor());
-        processEvents();
-        opening.open();
-        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the calendar opens";
-        clickClosingPopup(w.FechaAl()->editor());
-        EXPECT_EQ(keyboard(), w.FechaAl()->editor());
-        pressKey(Qt::Key_A, Qt::ControlModifier);
-        typeOnKeyboard(QStringLiteral("10-12-2026"));
-        pressKey(Qt::Key_Tab);
-        press(w, "cConsultar");
-        EXPECT_EQ(server.last().text, QStringLiteral("EXEC vekGetCompras @OPCION = 'C', @FECHA_INICIAL='2025-06-01',"
-                                                     "@FECHA_FINAL='2026-12-10',@IDMOVIMIENTO=12,@ESTADO='P'"));
-        EXPECT_EQ(w.FechaDel()->text(), QStringLiteral("01-jun-2025"));
-        EXPECT_EQ(w.FechaAl()->text(), QStringLiteral("10-dic-2026"));
+        for (const auto &click : clicks) {
+            SCOPED_TRACE(std::string(opening.name) + ", then " + click.name);
+            w.FechaDel()->setDate(QDate(2025, 6, 1));
+            w.FechaAl()->setDate(QDate(2025, 6, 18));
+            ui::activate(w.FechaDel()->editor());
+            processEvents();
+            opening.open();
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the calendar opens";
+            click.click();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no calendar is left open";
+            EXPECT_EQ(keyboard(), w.FechaAl()->editor());
+            if (click.selectFirst)
+                pressKey(Qt::Key_A, Qt::ControlModifier);
+            typeOnKeyboard(QStringLiteral("10-12-2026"));
+            pressKey(Qt::Key_Tab);
+            press(w, "cConsultar");
+            EXPECT_EQ(server.last().text,
+                      QStringLiteral("EXEC vekGetCompras @OPCION = 'C', @FECHA_INICIAL='2025-06-01',"
+                                     "@FECHA_FINAL='2026-12-10',@IDMOVIMIENTO=12,@ESTADO='P'"));
+            EXPECT_EQ(w.FechaDel()->text(), QStringLiteral("01-jun-2025"));
+            EXPECT_EQ(w.FechaAl()->text(), QStringLiteral("10-dic-2026"));
+        }
     }
 }
 

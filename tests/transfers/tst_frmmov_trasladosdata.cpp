@@ -487,32 +487,78 @@ TEST_F(TrasladosDataTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAr
     }
 }
 
-// A load that stops says, after the reason, where it stopped and that the rows before are in the transfer; the lines
-// are read again once a row was reached.
-TEST_F(TrasladosDataTest, ATextInANumberColumnStopsTheLoadWithTheRowsBeforeItSent)
+// A load that a text in a number column stops says, after the reason, where it stopped and whether rows of it are in
+// the transfer: those before that the server did not refuse; the refused ones are listed after the box. The lines are
+// read again once a row was reached, and the workbook is not saved.
+TEST_F(TrasladosDataTest, ATextInANumberColumnStopsTheLoadSayingWhetherItAddedRows)
 {
-    const QString path = writeTemplate(dir.filePath(QStringLiteral("mala.xlsx")),
-                                       {{345, 67, 0, 0, 10}, {346, 68, QStringLiteral("DUA-8"), 0, 1}});
-    const QByteArray before = sheettest::bytesOf(path);
-    server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {QString()});
-    auto &w = openEditor();
-    dialogs.answer(ui::Answer::Ok).answerFile(path);
+    const QString refusal = QStringLiteral("LA PRESENTACION 9999 NO EXISTE");
+    const struct {
+        const char *name;
+        std::vector<QVariantList> rows;
+        QStringList sent; // the rows' statements
+        const char *cell; // the cell the reason names
+        QString stop;     // the box's second line
+        std::vector<std::pair<int, QString>> listed;
+    } cases[] = {
+        {"in the first row",
+         {{346, 68, QStringLiteral("DUA-8"), 0, 1}},
+         {},
+         "C2",
+         QStringLiteral("LA CARGA SE DETUVO EN LA FILA 2; NO SE AGREGÓ NINGUNA FILA AL DOCUMENTO"),
+         {}},
+        {"after a row added",
+         {{345, 67, 0, 0, 10}, {346, 68, QStringLiteral("DUA-8"), 0, 1}},
+         {templateLine(345, 67, 0, 0, "10")},
+         "C3",
+         QStringLiteral("LA CARGA SE DETUVO EN LA FILA 3; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL DOCUMENTO"),
+         {}},
+        {"after rows all refused",
+         {{9999, 5, 8, 3, 2.5}, {9999, 6, 0, 0, 1}, {346, 68, QStringLiteral("DUA-8"), 0, 1}},
+         {templateLine(9999, 5, 8, 3, "2.5"), templateLine(9999, 6, 0, 0, "1")},
+         "C4",
+         QStringLiteral("LA CARGA SE DETUVO EN LA FILA 4; NO SE AGREGÓ NINGUNA FILA AL DOCUMENTO: LAS ANTERIORES "
+                        "FUERON RECHAZADAS Y SE LISTAN CON SU MOTIVO"),
+         {{2, refusal}, {3, refusal}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeTemplate(dir.filePath(QStringLiteral("mala.xlsx")), c.rows);
+        const QByteArray before = sheettest::bytesOf(path);
+        server.clear();
+        script();
+        server.on(QStringLiteral("vekSetPlantillaInv")).row({"Error"}, {QString()});
+        server.on(QStringLiteral("vekSetPlantillaInv"), {{"IdPresentacion", "9999"}}).row({"Error"}, {refusal});
+        auto &w = openEditor();
+        newBoxes();
+        dialogs.answer(ui::Answer::Ok).answerFile(path);
 
-    key(&w, Qt::Key_F9);
+        key(&w, Qt::Key_F9);
 
-    EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10"), lines}));
-    const Box box = dialogs.shown().back();
-    EXPECT_EQ(box.title, QStringLiteral("Error"));
-    EXPECT_EQ(box.icon, ui::Icon::Critical);
-    const QStringList said = box.text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(said.size(), 2) << box.text.toStdString();
-    EXPECT_TRUE(said[0].contains(QStringLiteral("C3"))) << box.text.toStdString();
-    EXPECT_EQ(said[1], QStringLiteral("LA CARGA SE DETUVO EN LA FILA 3; LAS FILAS ANTERIORES YA FUERON AGREGADAS AL "
-                                      "DOCUMENTO"));
-    EXPECT_FALSE(loadsListShown()) << "no row was refused";
-    EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(sheettest::bytesOf(path), before);
+        EXPECT_EQ(sentSinceLoad(), (QStringList{owner, check03} + c.sent + QStringList{lines}));
+        const std::vector<Box> boxes = newBoxes();
+        ASSERT_EQ(boxes.size(), 3U);
+        const Box &box = boxes.back();
+        EXPECT_EQ(box.title, QStringLiteral("Error"));
+        EXPECT_EQ(box.icon, ui::Icon::Critical);
+        const QStringList said = box.text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(said.size(), 2) << box.text.toStdString();
+        EXPECT_TRUE(said[0].contains(QLatin1String(c.cell))) << box.text.toStdString();
+        EXPECT_EQ(said[1], c.stop);
+        if (c.listed.empty())
+            EXPECT_FALSE(loadsListShown()) << "no row was refused";
+        else
+            EXPECT_TRUE(listsRefusedRows(c.listed));
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(sheettest::bytesOf(path), before);
+        if (auto *listed = ui::FormRegistry::find<zText>())
+            listed->unload();
+        w.unload();
+        processEvents();
+        list->hide();
+        list->editorClosed = 0;
+    }
 }
 
 TEST_F(TrasladosDataTest, ACancelledOpenDialogOrAFailingStatementEndsTheLoadInTheCriticalBox)
@@ -531,8 +577,8 @@ TEST_F(TrasladosDataTest, ACancelledOpenDialogOrAFailingStatementEndsTheLoadInTh
     markSent();
     key(&w, Qt::Key_F9);
     box = dialogs.shown().back();
-    EXPECT_EQ(box.text, QStringLiteral("Timeout expired\r\nLA CARGA SE DETUVO EN LA FILA 2; LAS FILAS ANTERIORES YA "
-                                       "FUERON AGREGADAS AL DOCUMENTO"));
+    EXPECT_EQ(box.text, QStringLiteral("Timeout expired\r\nLA CARGA SE DETUVO EN LA FILA 2; NO SE AGREGÓ NINGUNA FILA "
+                                       "AL DOCUMENTO"));
     EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_EQ(box.icon, ui::Icon::Critical);
     EXPECT_EQ(sentSinceMark(), (QStringList{owner, check03, templateLine(345, 67, 0, 0, "10"), lines}));

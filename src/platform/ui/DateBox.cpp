@@ -46,6 +46,9 @@ QAbstractItemView *CalendarDays(const QCalendarWidget *calendar)
 // keys go where the click fell, as a click gives them with no pop-up open:
 // to the first control under it, or around it, that takes the focus from the
 // mouse, a box with its cursor where the click fell and nothing selected. A
+// date box takes them through its editor, which a click on its button, the
+// press swallowed, gives them to as its own calendar gives them back when it
+// closes: its text selected, for the next keys to type a new date over it. A
 // click on a control that takes no keys, or one that is disabled, or outside
 // the active window (a window blocked behind a dialog is never the active
 // one), leaves them where Qt gave them back.
@@ -55,7 +58,17 @@ void GiveKeysWhereClicked(const QPoint &global)
     if (!under || under->window() != QApplication::activeWindow())
         return;
     for (QWidget *control = under; control; control = control->isWindow() ? nullptr : control->parentWidget()) {
-        if (!control->isEnabled() || !(control->focusPolicy() & Qt::ClickFocus))
+        if (!control->isEnabled())
+            continue;
+        if (auto *date = qobject_cast<DateBox *>(control)) {
+            QLineEdit *editor = date->editor();
+            editor->setFocus(Qt::MouseFocusReason);
+            // A box left refused keeps the keys, and its text as the refusal left it.
+            if (editor->hasFocus())
+                editor->selectAll();
+            return;
+        }
+        if (!(control->focusPolicy() & Qt::ClickFocus))
             continue;
         control->setFocus(Qt::MouseFocusReason);
         // A box left refused keeps the keys, and its text as the refusal left it.

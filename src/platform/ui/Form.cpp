@@ -187,16 +187,27 @@ void Form::showAsBoxOf(Form &owner)
 {
     // Named before the showing, whose activation looks at it.
     m_boxOf = &owner;
+    placeOver(owner);
+    open();
+}
+
+void Form::showOver(Form &owner)
+{
+    placeOver(owner);
+    showForm();
+}
+
+void Form::placeOver(const Form &owner)
+{
     // Where a box opens: over its window, on that window's screen, all of it in sight. One already up stays where
     // the user has it.
-    if (!isVisible() && owner.screen()) {
-        QScreen *screen = owner.screen();
-        setScreen(screen);
-        QRect outer({}, openingSize().grownBy(knownWindowFrame(this)));
-        outer.moveCenter(owner.frameGeometry().center());
-        move(insideArea(outer, screen->availableGeometry()));
-    }
-    open();
+    if (isVisible() || !owner.screen())
+        return;
+    QScreen *screen = owner.screen();
+    setScreen(screen);
+    QRect outer({}, openingSize().grownBy(knownWindowFrame(this)));
+    outer.moveCenter(owner.frameGeometry().center());
+    move(insideArea(outer, screen->availableGeometry()));
 }
 
 void Form::open()

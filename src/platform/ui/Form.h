@@ -45,6 +45,9 @@ public:
     // nothing there, so `owner` made active again straight from it is as
     // after one of its boxes, and its activate step does not run.
     void showAsBoxOf(Form &owner);
+    // Shows the window modeless over `owner` as a box of it opens, but as an ordinary window: `owner` made active
+    // again from it runs its activate step, as from any other window.
+    void showOver(Form &owner);
     // Shows the window as a child of `caller`, applying the two rules to it.
     void showFrom(QWidget *caller, CallerOnOpen onOpen, CallerOnClose onClose);
     // Unloads the window as the program's own close does: the query-unload and
@@ -86,6 +89,8 @@ private:
     void open();
     void runActivate() { onActivate(); }
     void fitToScreen();
+    // Moves the window, not yet up, over `owner`, on that window's screen and all of it in sight.
+    void placeOver(const Form &owner);
     // The size it opens at, frame aside.
     QSize openingSize();
     void scrollContents();
