@@ -32,6 +32,17 @@ QString IniNotSavedText(const QString &iniFile, const sys::Written &written)
                               "volver a usarlo.")
             .arg(file, why);
     const QString notSaved = QStringLiteral("No se pudo guardar la configuración en el archivo %1: %2.").arg(file, why);
+    // The old settings may be lost: the user is told where the new ones are, the only copy of them.
+    if (written.saved == sys::Saved::Elsewhere) {
+        const QString kept = QDir::toNativeSeparators(written.kept);
+        if (!written.unchecked.isEmpty())
+            return notSaved + QStringLiteral(" No se pudo comprobar si el archivo anterior sigue como estaba: %1. La "
+                                             "configuración nueva quedó en %2.")
+                                  .arg(written.unchecked, kept);
+        return notSaved +
+               QStringLiteral(" El archivo anterior ya no está como estaba; la configuración nueva quedó en %1.")
+                   .arg(kept);
+    }
     if (written.saved == sys::Saved::Damaged)
         return notSaved + QStringLiteral(" Tampoco se pudo dejar como estaba: puede haber quedado dañado. Revise su "
                                          "contenido antes de volver a usarlo.");

@@ -18,7 +18,9 @@ void ShowInfo(const QString &message);
 // The box of a setting the user asked to save that the INI file did not take,
 // and why, as the system said it: the file was left as it was (sys::Saved::No),
 // may be left damaged (sys::Saved::Damaged), or holds what cannot be told
-// (sys::Saved::Unconfirmed), which is said as neither saved nor left as it was.
+// (sys::Saved::Unconfirmed), which is said as neither saved nor left as it was;
+// or the old file is no longer as it was, or could not be looked at, and the
+// new settings were kept in a file beside it (sys::Saved::Elsewhere), named.
 QString IniNotSavedText(const QString &iniFile, const sys::Written &written);
 // An INI file that is there but could not be read whole, and why: a window that
 // would write back what it read shows nothing of it and saves nothing over it.

@@ -40,6 +40,7 @@
 #include "shell/zCommon.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
+#include "support/ShareOnADesk.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -1453,6 +1454,63 @@ TEST_F(FelBesideTheVersionGateTest, RefusalDueDuringTheCertifiersWaitEndsTheProg
 TEST_F(FelBesideTheVersionGateTest, RefusalAnsweredDuringAnEarlierBoxWaitsForTheWholeCertification)
 {
     certifyWhileRefused(true);
+}
+
+// The journal on a share whose client deleted it to rename the new journal over it, another copy of the program reading
+// it without the lock, and failed all the same; the server then refused the certification too. The new journal, the
+// certification and every entry the old one held, is kept whole beside it; the user is told, with its UUID, that the
+// certification was kept neither in the journal nor on the server, and nothing says the journal stayed as it was.
+// Where the holder let no one delete it, the journal is as it was, and nothing is left beside it.
+TEST_F(FelCertificationTest, AJournalTheShareCouldNotReplaceIsKeptWholeBesideIt)
+{
+    const QByteArray before = R"({"servidor":"SRVTEST","base_datos":"QuorvantelaOne","tipo":"NCDA","serie":"",)"
+                              R"("numero":311,"identificador":"FEL-5","uuid":"U-311"})"
+                              "\n";
+    const QDir folder(dir.path());
+    const QStringList journals{QStringLiteral("FELPendientes.jsonl*")};
+    for (const bool deleteRefused : {false, true}) {
+        SCOPED_TRACE(deleteRefused ? "the holder lets no one delete it" : "the client deletes it");
+        for (const QString &name : folder.entryList(journals, QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+        QFile file(fel::journalFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        status(fac, 0);
+        document(fac);
+        server.on(QStringLiteral("vekSetFEL")).row({"Error"}, {"LA SERIE NO EXISTE"});
+        http.answer(signedOk).answer(certifiedOk);
+        {
+            ShareOnADesk share;
+            share.heldByAnotherProgram = true;
+            share.deleteRefused = deleteRefused;
+            EXPECT_FALSE(CertifyFelDocument("FAC", "A", 15, false));
+        }
+        EXPECT_EQ(errorBoxes(), (QStringList{QStringLiteral("LA SERIE NO EXISTE"),
+                                             QStringLiteral("El documento quedó certificado (UUID 5F1A2B3C-1D2E-4F5A, "
+                                                            "serie 5F1A2B3C, número 1234567890), pero la certificación "
+                                                            "no se pudo guardar en ") +
+                                                 fel::journalFile() + QStringLiteral(" ni en el servidor.")}));
+        const QStringList beside = folder.entryList(journals, QDir::Files | QDir::Hidden);
+        if (deleteRefused) {
+            EXPECT_EQ(beside, QStringList{QStringLiteral("FELPendientes.jsonl")});
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            file.close();
+            continue;
+        }
+        EXPECT_FALSE(QFile::exists(fel::journalFile()));
+        ASSERT_EQ(beside.size(), 1);
+        QFile kept(folder.filePath(beside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = kept.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 3) << "two lines, each ended";
+        EXPECT_EQ(lines[0] + '\n', before);
+        const json::Json entry = json::parse(lines[1]);
+        EXPECT_EQ(json::text(entry, "uuid"), QLatin1String("5F1A2B3C-1D2E-4F5A"));
+        EXPECT_EQ(json::text(entry, "identificador"), QLatin1String("FEL-77"));
+        EXPECT_EQ(lines[2], QByteArray());
+    }
 }
 
 } // namespace

@@ -3,19 +3,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
 
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ini/Ini.h"
 #include "support/DiskKeepingNone.h"
 #include "support/FailingShare.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
+#include "support/RenameRefused.h"
+#include "support/ShareOnADesk.h"
 
 using qinv::ReadIniValue;
 using qinv::WriteIniValue;
@@ -651,9 +656,145 @@ TEST(SavedPrinter, AFailedComparisonNamesWhatTheFileHolds)
     } cases[] = {{Saved::Yes, "Saved::Yes"},
                  {Saved::No, "Saved::No"},
                  {Saved::Damaged, "Saved::Damaged"},
-                 {Saved::Unconfirmed, "Saved::Unconfirmed"}};
+                 {Saved::Unconfirmed, "Saved::Unconfirmed"},
+                 {Saved::Elsewhere, "Saved::Elsewhere"}};
     for (const auto &c : cases)
         EXPECT_EQ(::testing::PrintToString(c.saved), c.shown);
+}
+
+// What is in `folder`, links that lead nowhere included.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The file the new text was made in beside qOne.ini, by its name: qOne.ini and six letters or digits.
+bool isNewFileName(const QString &name)
+{
+    static const QRegularExpression made(QStringLiteral("^qOne\\.ini\\.[A-Za-z0-9]{6}$"));
+    return made.match(name).hasMatch();
+}
+
+const QByteArray kBefore = "[Conexion]\r\nServidor=CENTRAL\r\n";
+const QByteArray kAfter = "[Conexion]\r\nServidor=AGENCIA2\r\n";
+
+// qOne.ini on a share the system's SMB client mounts. No descriptor of the program is open on the file when the new
+// file is renamed over it: the share would refuse the rename (it fails the test where one is). Where another program
+// holds it open, the share refuses the rename and its client deletes the file to rename again, which is refused too:
+// the new file, the only whole copy of the settings then, stays beside it with the old one's mode, and the answer
+// names it. Where the holder let no one delete it, the file stays as it was, and nothing is left beside it.
+TEST_F(IniTest, ARenameTheShareRefusedKeepsTheNewFileWhereTheOldOneIsGone)
+{
+    using qinv::sys::Saved;
+    const struct {
+        const char *what;
+        bool held, deleteRefused;
+        Saved saved;
+    } cases[] = {
+        {"no other program holds it", false, false, Saved::Yes},
+        {"another program holds it, and the client deletes it", true, false, Saved::Elsewhere},
+        {"another program holds it, letting no one delete it", true, true, Saved::No},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/qOne.ini");
+        putBytes(file, kBefore);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        qinv::sys::Written written;
+        {
+            qinv::test::ShareOnADesk share;
+            share.heldByAnotherProgram = c.held;
+            share.deleteRefused = c.deleteRefused;
+            written =
+                WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+        }
+        EXPECT_EQ(written.saved, c.saved);
+        EXPECT_EQ(written.failure, c.saved == Saved::Yes ? QString() : kNoPermission);
+        EXPECT_EQ(written.unchecked, QString());
+        const QStringList entries = entriesOf(folder);
+        if (c.saved != Saved::Elsewhere) {
+            EXPECT_EQ(entries, QStringList{QStringLiteral("qOne.ini")});
+            EXPECT_EQ(bytesOf(file), c.saved == Saved::Yes ? kAfter : kBefore);
+            EXPECT_EQ(written.kept, QString());
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 1) << entries.join(u' ').toStdString();
+        EXPECT_TRUE(isNewFileName(entries[0])) << entries[0].toStdString();
+        EXPECT_EQ(written.kept, folder + u'/' + entries[0]);
+        EXPECT_EQ(bytesOf(written.kept), kAfter);
+        struct stat kept = {};
+        ASSERT_EQ(::stat(QFile::encodeName(written.kept).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_mode & 07777, mode_t(0640));
+    }
+}
+
+// A rename that failed is answered by what is there after it. Another program wrote the file meanwhile, or the file
+// cannot be looked at: the new file stays beside it, named, and so does the reason it could not be looked at. There
+// was no file before and still is none: nothing is left, and nothing is kept. The share did the very rename it
+// answered an error for: the file holds the new text.
+TEST_F(IniTest, ARenameThatFailedIsAnsweredByWhatIsThereAfterIt)
+{
+    using qinv::sys::Saved;
+    using qinv::test::RenameRefused;
+    const QByteArray other = "[Conexion]\r\nServidor=OTRO\r\n";
+    const struct {
+        const char *what;
+        bool there; // a file before the write
+        RenameRefused::Meanwhile meanwhile;
+        Saved saved;
+        QByteArray holds; // the file, after: empty where none can be read
+        const char *unchecked = "";
+    } cases[] = {
+        {"another program wrote the file meanwhile", true,
+         [&](const QString &, const QString &to) { putBytes(to, other); }, Saved::Elsewhere, other},
+        {"a link that leads back to itself is put in its place",
+         true,
+         [](const QString &, const QString &to) {
+             const QByteArray name = QFile::encodeName(to);
+             ::unlink(name.constData());
+             ::symlink(name.constData(), name.constData());
+         },
+         Saved::Elsewhere,
+         {},
+         "el sistema no pudo completar la operación (error 40)"},
+        {"there was no file, and still is none", false, {}, Saved::No, {}},
+        {"the share did the rename it refused", true,
+         [](const QString &from, const QString &to) {
+             ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+         },
+         Saved::Yes, kAfter},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/qOne.ini");
+        if (c.there)
+            putBytes(file, kBefore);
+        qinv::sys::Written written;
+        {
+            const RenameRefused share(EIO, c.meanwhile);
+            written =
+                WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+        }
+        EXPECT_EQ(written.saved, c.saved);
+        EXPECT_EQ(written.failure, c.saved == Saved::Yes ? QString() : kIoError);
+        EXPECT_EQ(written.unchecked, QString::fromUtf8(c.unchecked));
+        EXPECT_EQ(bytesOf(file), c.holds);
+        QStringList entries = entriesOf(folder);
+        entries.removeAll(QStringLiteral("qOne.ini"));
+        if (c.saved != Saved::Elsewhere) {
+            EXPECT_EQ(entries, QStringList()) << "nothing beside it";
+            EXPECT_EQ(written.kept, QString());
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 1) << entries.join(u' ').toStdString();
+        EXPECT_TRUE(isNewFileName(entries[0])) << entries[0].toStdString();
+        EXPECT_EQ(written.kept, folder + u'/' + entries[0]);
+        EXPECT_EQ(bytesOf(written.kept), kAfter);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -6,9 +7,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ini/Ini.h"
 #include "shell/Session.h"
@@ -17,6 +22,8 @@
 #include "support/FailingShare.h"
 #include "support/FileAccessAs.h"
 #include "support/FileSizeLimit.h"
+#include "support/RenameRefused.h"
+#include "support/ShareOnADesk.h"
 #include "support/WindowTest.h"
 
 using namespace qinv;
@@ -343,6 +350,87 @@ TEST_F(ImpresoraTest, TheQueuesOfThePrintSystemCanBeChosenAndStored)
     box->setCurrentIndex(queue);
     child<QPushButton>(w, "btActualizar")->click();
     EXPECT_EQ(stored(QStringLiteral("ana")), pdfQueueName());
+}
+
+// A printer saved on a share whose client deleted qOne.ini to rename the new file over it, another program holding it
+// open, and failed all the same: the box says the old file is no longer as it was and where the new settings are, the
+// file beside it that holds them; where the file could not be looked at after the rename failed, that it could not
+// tell, and why. Where the holder let no one delete it, the file is as it was, and the box says so. The choice stays
+// in the window either way.
+TEST_F(ImpresoraTest, ASaveTheShareCouldNotPutInPlaceSaysWhereTheNewSettingsAre)
+{
+    const QByteArray before = "[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n";
+    const struct {
+        const char *what;
+        std::function<std::unique_ptr<sys::NewFileCalls>()> share;
+        const char *box; // <ini>: the file's name, <kept>: the new file's
+    } cases[] = {
+        {"another program holds it, and the client deletes it",
+         [] {
+             auto share = std::make_unique<ShareOnADesk>();
+             share->heldByAnotherProgram = true;
+             return share;
+         },
+         "No se pudo guardar la configuración en el archivo <ini>: no hay permiso de acceso. El archivo anterior ya no "
+         "está como estaba; la configuración nueva quedó en <kept>."},
+        {"another program holds it, letting no one delete it",
+         [] {
+             auto share = std::make_unique<ShareOnADesk>();
+             share->heldByAnotherProgram = true;
+             share->deleteRefused = true;
+             return share;
+         },
+         "No se pudo guardar la configuración en el archivo <ini>: no hay permiso de acceso. El archivo se ha dejado "
+         "como estaba."},
+        {"it cannot be looked at after the rename failed",
+         [] {
+             return std::make_unique<RenameRefused>(EIO, [](const QString &, const QString &to) {
+                 const QByteArray name = QFile::encodeName(to);
+                 ::unlink(name.constData());
+                 ::symlink(name.constData(), name.constData());
+             });
+         },
+         "No se pudo guardar la configuración en el archivo <ini>: ocurrió un error de lectura o escritura en el "
+         "disco. "
+         "No se pudo comprobar si el archivo anterior sigue como estaba: el sistema no pudo completar la operación "
+         "(error 40). La configuración nueva quedó en <kept>."},
+    };
+    const QDir folder(m_dir.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &name :
+             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+        putIni(before);
+        auto &w = openFromMenu();
+        auto *box = child<QComboBox>(w, "prnDefault");
+        box->setCurrentIndex(1);
+        {
+            const std::unique_ptr<sys::NewFileCalls> share = c.share();
+            child<QPushButton>(w, "btActualizar")->click();
+            processEvents();
+        }
+        QStringList beside = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        beside.removeAll(QStringLiteral("qOne.ini"));
+        const QString kept = beside.isEmpty() ? QString() : folder.filePath(beside.first());
+        const Box said = dialogs.takeOne();
+        EXPECT_EQ(said.text, QString::fromUtf8(c.box)
+                                 .replace(QStringLiteral("<ini>"), gConnections.gIniFile)
+                                 .replace(QStringLiteral("<kept>"), kept));
+        EXPECT_EQ(said.title, QStringLiteral("Error"));
+        EXPECT_EQ(said.icon, ui::Icon::Critical);
+        if (kept.isEmpty()) {
+            EXPECT_EQ(iniText(), before);
+        } else {
+            EXPECT_EQ(beside.size(), 1);
+            EXPECT_EQ(ReadIniValue(kept, QStringLiteral("INV-ana"), QStringLiteral("PRNDEFAULT"), {}),
+                      QStringLiteral("EPSON FX-890"));
+        }
+        EXPECT_TRUE(ui::FormRegistry::isLoaded<frmAdm_Impresora>()) << "the choice is not lost";
+        EXPECT_EQ(box->currentText(), QStringLiteral("EPSON FX-890"));
+        w.unload();
+        processEvents();
+    }
 }
 
 } // namespace

@@ -71,6 +71,9 @@ inline void PrintTo(Saved saved, std::ostream *os)
     case Saved::Unconfirmed:
         *os << "Saved::Unconfirmed";
         return;
+    case Saved::Elsewhere:
+        *os << "Saved::Elsewhere";
+        return;
     }
     *os << "Saved(" << int(saved) << ')';
 }

@@ -38,13 +38,16 @@ inline bool heldOpenHere(const QString &path)
 // Mounted by the system's SMB client: the server refuses a rename over a file that has an open handle, and the client
 // answers that by deleting the file and renaming again, which the same handle refuses as well: the rename fails and
 // the file is gone once the handle closes (here, at once). A descriptor of the program open on the file at its rename
-// fails the test; `heldByAnotherProgram` holds the file open as a spreadsheet program showing it does.
+// fails the test; `heldByAnotherProgram` holds the file open as a spreadsheet program showing it does. Where the other
+// program opened it letting no one delete it meanwhile (`deleteRefused`), the client's delete is refused as well: the
+// rename fails and the file stays as it was.
 //
 // Mounted by the desktop through FUSE (`writesOnlyAtTheEnd`): the disk takes a write only at the end of a file, and
 // answers one anywhere else with EOPNOTSUPP. What it took of each file is kept, by the file's number.
 class ShareOnADesk final : public sys::NewFileCalls {
 public:
     bool heldByAnotherProgram = false;
+    bool deleteRefused = false;
     bool writesOnlyAtTheEnd = false;
     // The bytes written to each file, each at its end, by its number; and the writes refused.
     std::map<ino_t, qint64> takenAtTheEnd;
@@ -81,7 +84,8 @@ public:
             ADD_FAILURE() << "a descriptor of the program is open on " << to.toStdString() << " at its rename";
         if (!replacing || !QFile::exists(to) || !(heldHere || heldByAnotherProgram))
             return NewFileCalls::rename(from, to, replacing);
-        ::unlink(QFile::encodeName(to).constData());
+        if (!deleteRefused)
+            ::unlink(QFile::encodeName(to).constData());
         errno = EACCES;
         return false;
     }

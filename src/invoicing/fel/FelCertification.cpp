@@ -186,8 +186,9 @@ bool keepAndStore(const fel::Certification &c)
 {
     if (fel::journal(c))
         return store(c);
-    // Without the journal the answer lives only in the row: if that fails too,
-    // the user is the last one who can keep it.
+    // Without the journal the program keeps the answer only in the row (a copy
+    // of the journal kept beside it is read by no one): if that fails too, the
+    // user is the last one who can keep it.
     const QString lost = QStringLiteral("El documento quedó certificado (UUID %1, serie %2, número %3), pero la "
                                         "certificación no se pudo guardar en %4 ni en el servidor.")
                              .arg(c.uuid, c.serieSat, c.numeroSat, fel::journalFile());

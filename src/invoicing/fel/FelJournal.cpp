@@ -160,7 +160,8 @@ bool writeJournalLines(const QList<QByteArray> &lines)
     QByteArray text;
     for (const QByteArray &line : lines)
         text += line + '\n';
-    // Read by other copies without the lock: it is replaced whole or not at all.
+    // Read by other copies without the lock: it is replaced whole, never written in place where they could read it
+    // cut short.
     if (sys::replaceFile(journalFile(), text, sys::InPlace::Never).saved != sys::Saved::Yes)
         return false;
     // The new file is in place under its name; without this, a power cut can
@@ -173,7 +174,9 @@ bool writeJournalLines(const QList<QByteArray> &lines)
 // journal's lock: another copy of the program in the same folder that changed
 // the file in between would otherwise lose its change to this replace. `edit`
 // returns false when it changed nothing. False when the lock could not be had
-// or the file not written; the file is then as it was.
+// or the file not written; the file is then as it was, but where its new text
+// was kept beside it (sys::Saved::Elsewhere: the file gone or changed, or not
+// to be looked at).
 bool changeJournal(const std::function<bool(QList<QByteArray> &lines)> &edit)
 {
     const QString lockPath = journalFile() + QStringLiteral(".lock");

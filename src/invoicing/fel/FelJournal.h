@@ -47,7 +47,12 @@ QString journalFile();
 
 // Adds the certification, replacing an older one of the same document of the
 // same database with the same identifier. False when the file could not be
-// locked, read whole or written; it is then as it was.
+// locked, read whole or written. It is then as it was, but where the new file
+// could not be renamed over it and it was gone or changed by then, or could not
+// be looked at (a share's client deletes a file another program holds open to
+// rename over it): the new text, this certification with it, is then kept
+// beside it under a name of its own (sys::replaceFile), a file the journal
+// never reads.
 bool journal(const Certification &certification);
 
 // What the journal holds for one document.
@@ -71,7 +76,8 @@ JournalLookup journaled(const Origin &origin, const QString &docType, const QStr
 void setJournalLockTimes(int staleMs, int waitMs);
 
 // Takes the certification out, once the server holds it. False when the file
-// could not be locked, read whole or written; it is then as it was.
+// could not be locked, read whole or written; it is then as it was, but where
+// the new text was kept beside it, as journal() says.
 bool forget(const Certification &certification);
 
 } // namespace qinv::fel

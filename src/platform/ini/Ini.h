@@ -68,6 +68,10 @@ private:
 // setting says so. The file keeps its owner, group and mode. One that can only
 // be written in place (its folder may not be written in) gets its old text back
 // when the write fails part way; Damaged only where it then reads as neither.
+// Where the new file made beside it could not be renamed over it and the file
+// there is no longer as it was (a share's client deleted it), or cannot be
+// looked at, the new text is kept beside it: Elsewhere, naming that file
+// (sys::replaceFile).
 sys::Written WriteIniValue(const QString &iniFile, const QString &section, const QString &key, const QString &value);
 
 struct IniValue {

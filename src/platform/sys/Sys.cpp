@@ -21,13 +21,16 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSysInfo>
 
 #include "platform/sys/KeptAccess.h"
+#include "platform/sys/NewFile.h"
 #include "platform/sys/Replaceable.h"
 
 #ifdef Q_OS_WIN
+#include <chrono>
 #include <io.h>
 #endif
 #ifdef Q_OS_UNIX
@@ -86,6 +89,7 @@ QString matchingEntry(const QString &folder, const QString &name, bool foldersOn
 
 const QString kNoMemory = QStringLiteral("No hay memoria suficiente para completar esta operación.");
 const QString kSystemFailed = QStringLiteral("el sistema no pudo completar la operación");
+const QString kCannotWrite = QStringLiteral("ocurrió un error al escribirlo");
 
 // What went wrong, as the end of a sentence; empty for a code of no known meaning.
 QString systemReason(std::errc code)
@@ -336,7 +340,7 @@ QString fileErrorText(const QFileDevice &file, int number)
     case QFileDevice::ReadError:
         return QStringLiteral("ocurrió un error al leerlo");
     case QFileDevice::WriteError:
-        return QStringLiteral("ocurrió un error al escribirlo");
+        return kCannotWrite;
     case QFileDevice::ResourceError:
         return systemReason(std::errc::resource_unavailable_try_again);
     case QFileDevice::AbortError:
@@ -533,7 +537,7 @@ InPlaceWrites &inPlaceWrites()
 // Why a call that writes a file failed, from errno as it stood right after it.
 QString writeFailure(int number)
 {
-    return number > 0 ? errnoText(number) : QStringLiteral("ocurrió un error al escribirlo");
+    return number > 0 ? errnoText(number) : kCannotWrite;
 }
 
 // Why a write through `file` failed, errno having been cleared before it: Qt keeps no text of its own for a
@@ -682,6 +686,91 @@ Written writeInPlace(const QString &path, const QByteArray &bytes)
     return {Saved::Yes, {}};
 }
 
+// Which file is at a place, and as it was then: its device and its number there, its size and the time it was last
+// written, to the nanosecond, and its links. Another file put in its place, or the same one written since, has another
+// stamp; so has one a share's client has deleted, should it still show while another program holds it open: it has no
+// links left.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    quint64 links = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+#ifdef Q_OS_UNIX
+FileStamp stampFrom(const struct stat &found)
+{
+    return {quint64(found.st_dev),        quint64(found.st_ino),         qint64(found.st_size),
+            qint64(found.st_mtim.tv_sec), qint64(found.st_mtim.tv_nsec), quint64(found.st_nlink)};
+}
+#endif
+
+// The stamp of the file at `path` (of the one a link leads to); none where there is none. `error` is the system's
+// error (errno) where it could not be looked at, 0 where it is simply not there.
+std::optional<FileStamp> stampAt(const QString &path, int &error)
+{
+    error = 0;
+#ifdef Q_OS_UNIX
+    struct stat found = {};
+    if (::stat(QFile::encodeName(path).constData(), &found) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            error = errno;
+        return std::nullopt;
+    }
+    return stampFrom(found);
+#else
+    // No number of the file here: its size and the time it was written tell a change.
+    std::error_code code;
+    const std::filesystem::path name(path.toStdWString());
+    const auto size = std::filesystem::file_size(name, code);
+    const auto written = code ? std::filesystem::file_time_type() : std::filesystem::last_write_time(name, code);
+    if (code) {
+        const std::error_condition condition = code.default_error_condition();
+        if (condition != std::errc::no_such_file_or_directory && condition != std::errc::not_a_directory)
+            error = condition.category() == std::generic_category() ? condition.value() : EIO;
+        return std::nullopt;
+    }
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+    return FileStamp{0, 0, qint64(size), qint64(since / 1000000000), qint64(since % 1000000000), 0};
+#endif
+}
+
+// The stamp of the file open as `file`; none where the system gives none.
+std::optional<FileStamp> stampOfOpen(const QFile &file)
+{
+#ifdef Q_OS_UNIX
+    struct stat found = {};
+    if (::fstat(file.handle(), &found) != 0)
+        return std::nullopt;
+    return stampFrom(found);
+#else
+    Q_UNUSED(file);
+    return std::nullopt;
+#endif
+}
+
+// Makes `file` a new file beside `target`, open to write, under a name no file had: the target's name and six letters
+// or digits, as Qt names a file it saves. False, errno saying why, where none could be made.
+bool makeNewFile(QFile &file, const QString &target, QFileDevice::Permissions permissions)
+{
+    static constexpr char Characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        QString name = target + u'.';
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(Characters[QRandomGenerator::global()->bounded(int(sizeof Characters) - 1)]);
+        file.setFileName(name);
+        errno = 0;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 // Whether the file cannot be made beside the old one because its folder refuses this user a new file
 // (a folder only an administrator may write in): the one failure to make it that writing in place gets
 // round. A full disk, a quota or a read-only disk leave nothing to write in place.
@@ -752,15 +841,57 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
     if (!readOnly.isEmpty())
         return {Saved::No, readOnly};
     const bool mayWriteInPlace = inPlace == InPlace::WhenNeeded && QFileInfo(path).isFile();
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A file the user may not write (as the system tells the program's user, not the one its files are opened as),
+    // or a folder, is not replaced.
+    const QFileInfo existing(path);
+    const bool exists = existing.exists();
+    if ((exists && !existing.isWritable()) || existing.isDir()) {
+        qCInfo(lcSys).noquote() << path << "is a folder, or a file the user may not write";
+        if (mayWriteInPlace && folderRefusesNewFile(path))
+            return writeInPlace(path, bytes);
+        return {Saved::No, kCannotWrite};
+    }
+    // The file a link leads to is written, and the link stays a link. Links that lead back to themselves are
+    // followed only so far: the path itself is then written.
+    QString target = path;
+    if (existing.isSymLink()) {
+        QFileInfo link = existing;
+        int depth = 128;
+        while (--depth > 0 && link.isSymLink())
+            link.setFile(link.symLinkTarget());
+        if (depth > 0)
+            target = link.filePath();
+    }
+    // The file there before anything is written: where the rename fails, only a file still as it was may be
+    // taken to hold the old text.
+    int foundError = 0;
+    const std::optional<FileStamp> found = stampAt(target, foundError);
+    QFile file;
+    // In place of an old file, the new one is its writer's alone until it has the old one's mode; where there was
+    // none, it gets the mode any new file gets.
+    const QFileDevice::Permissions permissions = exists ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                              QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                              QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (!makeNewFile(file, target, permissions)) {
         const int number = errno;
         // Worded (and logged) only where it is the answer: a write in place may yet succeed.
         if (mayWriteInPlace && folderRefusesNewFile(path))
             return writeInPlace(path, bytes);
         return {Saved::No, fileErrorText(file, number)};
     }
+    // By its name: QFile removes no file whose last write it could not flush.
+    const auto remove = [&file] {
+        file.close();
+        QFile::remove(file.fileName());
+    };
+    auto removeNewFile = qScopeGuard(remove);
+    const auto dropNewFile = [&] {
+        removeNewFile.dismiss();
+        remove();
+    };
+    if (exists)
+        file.setPermissions(existing.permissions());
     QString keptFailure;
     const Kept kept = keepOwnerAndMode(file.handle(), path, &keptFailure);
     switch (kept) {
@@ -771,34 +902,54 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
         // members still read and write it.
         if (!mayWriteInPlace)
             break;
-        file.cancelWriting();
+        dropNewFile();
         return writeInPlace(path, bytes);
     case Kept::NotGroup:
-        file.cancelWriting();
+        dropNewFile();
         return mayWriteInPlace ? writeInPlace(path, bytes) : Written{Saved::No, keptFailure};
     case Kept::Failed:
-        file.cancelWriting();
         return {Saved::No, keptFailure};
     }
     // A write that failed (a full disk) is caught before the rename is asked for.
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString failure = writeFailure(file, errno);
-        file.cancelWriting();
-        return {Saved::No, failure};
-    }
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return {Saved::No, writeFailure(file, errno)};
     // Synced here, where a failure is told, so that a new file whose bytes the disk or share may not have kept never
     // takes the old one's place.
     errno = 0;
-    if (!inPlaceWrites().sync(file)) {
-        const QString failure = writeFailure(errno);
-        file.cancelWriting();
-        return {Saved::No, failure};
-    }
+    if (!inPlaceWrites().sync(file))
+        return {Saved::No, writeFailure(errno)};
+    const std::optional<FileStamp> made = stampOfOpen(file);
+    file.close();
     errno = 0;
-    if (!file.commit())
-        return {Saved::No, writeFailure(file, errno)};
-    return {Saved::Yes, {}};
+    if (newFileCalls().rename(file.fileName(), target, true)) {
+        removeNewFile.dismiss();
+        return {Saved::Yes, {}};
+    }
+    const int number = errno;
+    const QString failure = number > 0 ? errnoText(number) : kSystemFailed;
+    qCInfo(lcSys).noquote() << file.fileName() << "could not be renamed over" << target << '(' << failure << ')';
+    int nowError = 0;
+    const std::optional<FileStamp> now = stampAt(target, nowError);
+    // A share may answer an error for a rename it did.
+    if (made && now && made->inode != 0 && now->device == made->device && now->inode == made->inode) {
+        removeNewFile.dismiss();
+        qCInfo(lcSys).noquote() << target << "is the new file all the same";
+        return {Saved::Yes, {}};
+    }
+    if (foundError == 0 && nowError == 0 && now == found)
+        return {Saved::No, failure};
+    // A share's client deletes a file held open elsewhere to rename over it, and the rename fails all the same: the old
+    // text is gone once the other holder lets go, and the new file is the only whole copy of either.
+    removeNewFile.dismiss();
+    const int lookError = foundError != 0 ? foundError : nowError;
+    const QString unchecked = lookError != 0 ? errnoText(lookError) : QString();
+    const QString what = lookError != 0 ? QStringLiteral("could not be looked at: ") + unchecked
+                         : now          ? QStringLiteral("was changed meanwhile")
+                                        : QStringLiteral("is gone");
+    qCWarning(lcSys).noquote() << target << "could not be replaced and" << what << "; the new text is kept in"
+                               << file.fileName();
+    return {Saved::Elsewhere, failure, file.fileName(), unchecked};
 }
 
 void setInPlaceWrites(InPlaceWrites *writes)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QFile;
 class QFileDevice;
@@ -135,13 +136,29 @@ enum class Saved {
     // Not known: a write in place failed and the sync of the old text put back failed too, or the file could not
     // be read back. What a read shows then is what the system holds in memory, not what the disk or share kept.
     Unconfirmed,
+    // Not the new text, nor the old file as it was: the new file made beside it could not be renamed over it, and
+    // the file there is gone or changed since the write began, or could not be looked at to tell (a share's client
+    // deletes a file another program holds open to rename over it, and the rename fails all the same). The new text
+    // is whole in the file Written::kept names, the only copy of it.
+    Elsewhere,
 };
 
 // The end of a write of a file: what the file holds, and why the write failed where it does not hold the new
 // text, as the end of a Spanish sentence ("no queda espacio en el disco"), from the error the system gave.
 struct Written {
+    Written() = default;
+    Written(Saved saved, QString failure, QString kept = {}, QString unchecked = {})
+        : saved(saved), failure(std::move(failure)), kept(std::move(kept)), unchecked(std::move(unchecked))
+    {
+    }
+
     Saved saved = Saved::No;
     QString failure; // empty for Saved::Yes
+    // For Saved::Elsewhere: the file beside the old one that holds the new text; and, where the file there could
+    // not be looked at once the rename failed, why, as the end of a Spanish sentence (empty where it was seen gone
+    // or changed).
+    QString kept;
+    QString unchecked;
 };
 
 // Why the file at `path` may not be written, as the end of a Spanish sentence: "el archivo es de solo lectura"
@@ -162,6 +179,12 @@ QString readOnlyReason(const QString &path, bool *refused = nullptr);
 // new text or the old one; only when putting it back fails too is it left damaged. A failure of any other
 // kind leaves it as it was. With InPlace::Never it is replaced under the writer's owner where only the owner
 // cannot be kept, and not written where the folder refuses a new file or the group cannot be kept.
+// The new file has a name of its own beside the file (the file's name and six letters or digits), and no
+// descriptor of the program is open on the file at the rename: a share refuses a rename over a file held open.
+// Where the rename fails, the file at `path` is looked at again: as it was before the write (the same device,
+// number, links, size and time written), the new file goes and the answer is No; gone or changed, or where that cannot
+// be told, the new file stays where it was made, the only whole copy of the new text, and the answer is Elsewhere,
+// naming it. A share that answers an error for a rename it did leaves the new file in place: Yes.
 // What a write in place that failed answers is what a read of the file shows once the old text was put back
 // (every byte the write was given, whatever its calls answered): a share may fail a call for bytes it took, and
 // the calls that put the old text back may fail as well. That read shows what the system holds, which only a

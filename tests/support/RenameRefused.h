@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cerrno>
+#include <functional>
+#include <utility>
+
+#include <QString>
+
+#include "platform/sys/NewFile.h"
+
+namespace qinv::test {
+
+// While it lives, every rename that puts a new file in place of another is refused with `refusal` (an errno value),
+// once `meanwhile` was given the new file and the file it was to replace: another program may write that file at that
+// moment, or put something else in its place, and a share may do the very rename it answers an error for.
+class RenameRefused final : public sys::NewFileCalls {
+public:
+    using Meanwhile = std::function<void(const QString &from, const QString &to)>;
+
+    explicit RenameRefused(int refusal, Meanwhile meanwhile = {})
+        : m_refusal(refusal), m_meanwhile(std::move(meanwhile))
+    {
+        sys::setNewFileCalls(this);
+    }
+    ~RenameRefused() override { sys::setNewFileCalls(nullptr); }
+    RenameRefused(const RenameRefused &) = delete;
+    RenameRefused &operator=(const RenameRefused &) = delete;
+
+    bool rename(const QString &from, const QString &to, bool) override
+    {
+        if (m_meanwhile)
+            m_meanwhile(from, to);
+        errno = m_refusal;
+        return false;
+    }
+
+private:
+    int m_refusal;
+    Meanwhile m_meanwhile;
+};
+
+} // namespace qinv::test
