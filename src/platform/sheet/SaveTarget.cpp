@@ -76,27 +76,6 @@ QString systemText(int number)
     return number > 0 ? sys::errnoText(number) : QStringLiteral("el sistema no pudo completar la operación");
 }
 
-#ifdef Q_OS_UNIX
-FileStamp stampFrom(const struct stat &found)
-{
-    return {quint64(found.st_dev), quint64(found.st_ino), qint64(found.st_size), qint64(found.st_mtim.tv_sec),
-            qint64(found.st_mtim.tv_nsec)};
-}
-#endif
-
-// The stamp of the file open as `file`.
-std::optional<FileStamp> stampOfOpen(const QFile &file)
-{
-#ifdef Q_OS_UNIX
-    struct stat found = {};
-    if (::fstat(file.handle(), &found) != 0)
-        return std::nullopt;
-    return stampFrom(found);
-#else
-    return stampOf(file.fileName());
-#endif
-}
-
 // Whether two paths name one file: spelled alike, or leading to the same one.
 bool sameName(const QString &a, const QString &b)
 {
@@ -223,34 +202,6 @@ bool createFile(QFile &file, const QString &name, QFileDevice::Permissions permi
 }
 
 } // namespace
-
-std::optional<FileStamp> stampOf(const QString &file, int *error)
-{
-    if (error)
-        *error = 0;
-#ifdef Q_OS_UNIX
-    struct stat found = {};
-    if (::stat(QFile::encodeName(file).constData(), &found) != 0) {
-        if (error && errno != ENOENT)
-            *error = errno;
-        return std::nullopt;
-    }
-    return stampFrom(found);
-#else
-    // No number of the file here: its size and the time it was written tell a change.
-    std::error_code code;
-    const std::filesystem::path path = systemPath(file);
-    const auto size = std::filesystem::file_size(path, code);
-    const auto written = code ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, code);
-    if (code) {
-        if (error && code != std::errc::no_such_file_or_directory)
-            *error = errnoOf(code);
-        return std::nullopt;
-    }
-    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
-    return FileStamp{0, 0, qint64(size), qint64(since / 1000000000), qint64(since % 1000000000)};
-#endif
-}
 
 std::optional<QString> linkedFile(const QString &path)
 {
@@ -461,7 +412,7 @@ void SaveTarget::copy(const HeldFile &base, QIODevice &to)
         const int number = errno;
         refuse(kCannotCopy + sys::fileErrorText(from, number));
     }
-    if (stampOfOpen(from) != base.stamp)
+    if (sys::stampOfOpen(from) != base.stamp)
         refuse(changedSince(isFile(base.file), base.saved));
     QByteArray chunk(1024 * 1024, Qt::Uninitialized);
     qint64 copied = 0;
@@ -554,7 +505,7 @@ void SaveTarget::takeForward(QIODevice &package)
     }
     // A share may take fewer bytes than it answered it took: the new package is as long as the one made, or it is not
     // the one made.
-    const std::optional<FileStamp> made = stampOfOpen(to);
+    const std::optional<FileStamp> made = sys::stampOfOpen(to);
     if (!made || made->size != at)
         refuse(QStringLiteral("el libro nuevo no quedó entero en la carpeta del libro; no se escribió nada"));
 }
@@ -569,7 +520,7 @@ void SaveTarget::replace()
     }
     // libzip puts a new file of its own in the place of the package it updates. The link it was given, left as it
     // was, is the workbook read itself, whose owner and mode are not this save's to change.
-    std::optional<FileStamp> stamp = stampOfOpen(made);
+    std::optional<FileStamp> stamp = sys::stampOfOpen(made);
     if (!stamp || (m_linked && stamp->device == m_linked->device && stamp->inode == m_linked->inode))
         refuse(QStringLiteral("el libro nuevo no llegó a escribirse"));
     if (m_found) {
@@ -583,7 +534,7 @@ void SaveTarget::replace()
     errno = 0;
     if (!sys::syncFile(made))
         refuse(kCannotWrite + systemText(errno));
-    stamp = stampOfOpen(made);
+    stamp = sys::stampOfOpen(made);
     made.close();
     SaveSteps &steps = saveSteps();
     steps.beforeReplace();

@@ -5,26 +5,16 @@
 
 #include <QString>
 
+#include "platform/sys/FileStamp.h"
+
 class QIODevice;
 class QTemporaryDir;
 
 // Which file a workbook is saved to, and how the new package takes its place.
 namespace qinv::sheet::detail {
 
-// Which file is at a place, and as it was then: its device and its number there, its size and the time it was last
-// written, to the nanosecond. Another file put in its place, or the same one written since, has another stamp.
-struct FileStamp {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 seconds = 0;
-    qint64 nanoseconds = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-// The stamp of the file at `file` (of the one a link leads to); none where there is none. `error`, when given, is
-// the system's error (errno) where the file could not be looked at, 0 where it is simply not there.
-std::optional<FileStamp> stampOf(const QString &file, int *error = nullptr);
+using sys::FileStamp;
+using sys::stampOf;
 
 // The file a workbook was read from or last saved to, the file a link led to then, as it was then: a save over it
 // writes only that file, and only while it is as it was.

@@ -25,12 +25,12 @@
 #include <QScopeGuard>
 #include <QSysInfo>
 
+#include "platform/sys/FileStamp.h"
 #include "platform/sys/KeptAccess.h"
 #include "platform/sys/NewFile.h"
 #include "platform/sys/Replaceable.h"
 
 #ifdef Q_OS_WIN
-#include <chrono>
 #include <io.h>
 #endif
 #ifdef Q_OS_UNIX
@@ -686,72 +686,6 @@ Written writeInPlace(const QString &path, const QByteArray &bytes)
     return {Saved::Yes, {}};
 }
 
-// Which file is at a place, and as it was then: its device and its number there, its size and the time it was last
-// written, to the nanosecond, and its links. Another file put in its place, or the same one written since, has another
-// stamp; so has one a share's client has deleted, should it still show while another program holds it open: it has no
-// links left.
-struct FileStamp {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 seconds = 0;
-    qint64 nanoseconds = 0;
-    quint64 links = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-#ifdef Q_OS_UNIX
-FileStamp stampFrom(const struct stat &found)
-{
-    return {quint64(found.st_dev),        quint64(found.st_ino),         qint64(found.st_size),
-            qint64(found.st_mtim.tv_sec), qint64(found.st_mtim.tv_nsec), quint64(found.st_nlink)};
-}
-#endif
-
-// The stamp of the file at `path` (of the one a link leads to); none where there is none. `error` is the system's
-// error (errno) where it could not be looked at, 0 where it is simply not there.
-std::optional<FileStamp> stampAt(const QString &path, int &error)
-{
-    error = 0;
-#ifdef Q_OS_UNIX
-    struct stat found = {};
-    if (::stat(QFile::encodeName(path).constData(), &found) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            error = errno;
-        return std::nullopt;
-    }
-    return stampFrom(found);
-#else
-    // No number of the file here: its size and the time it was written tell a change.
-    std::error_code code;
-    const std::filesystem::path name(path.toStdWString());
-    const auto size = std::filesystem::file_size(name, code);
-    const auto written = code ? std::filesystem::file_time_type() : std::filesystem::last_write_time(name, code);
-    if (code) {
-        const std::error_condition condition = code.default_error_condition();
-        if (condition != std::errc::no_such_file_or_directory && condition != std::errc::not_a_directory)
-            error = condition.category() == std::generic_category() ? condition.value() : EIO;
-        return std::nullopt;
-    }
-    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
-    return FileStamp{0, 0, qint64(size), qint64(since / 1000000000), qint64(since % 1000000000), 0};
-#endif
-}
-
-// The stamp of the file open as `file`; none where the system gives none.
-std::optional<FileStamp> stampOfOpen(const QFile &file)
-{
-#ifdef Q_OS_UNIX
-    struct stat found = {};
-    if (::fstat(file.handle(), &found) != 0)
-        return std::nullopt;
-    return stampFrom(found);
-#else
-    Q_UNUSED(file);
-    return std::nullopt;
-#endif
-}
-
 // Makes `file` a new file beside `target`, open to write, under a name no file had: the target's name and six letters
 // or digits, as Qt names a file it saves. False, errno saying why, where none could be made.
 bool makeNewFile(QFile &file, const QString &target, QFileDevice::Permissions permissions)
@@ -865,7 +799,7 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
     // The file there before anything is written: where the rename fails, only a file still as it was may be
     // taken to hold the old text.
     int foundError = 0;
-    const std::optional<FileStamp> found = stampAt(target, foundError);
+    const std::optional<FileStamp> found = stampOf(target, &foundError);
     QFile file;
     // In place of an old file, the new one is its writer's alone until it has the old one's mode; where there was
     // none, it gets the mode any new file gets.
@@ -930,7 +864,7 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
     const QString failure = number > 0 ? errnoText(number) : kSystemFailed;
     qCInfo(lcSys).noquote() << file.fileName() << "could not be renamed over" << target << '(' << failure << ')';
     int nowError = 0;
-    const std::optional<FileStamp> now = stampAt(target, nowError);
+    const std::optional<FileStamp> now = stampOf(target, &nowError);
     // A share may answer an error for a rename it did.
     if (made && now && made->inode != 0 && now->device == made->device && now->inode == made->inode) {
         removeNewFile.dismiss();
