@@ -201,6 +201,36 @@ bool createFile(QFile &file, const QString &name, QFileDevice::Permissions permi
     return file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered, permissions);
 }
 
+// Why a read or write through `device` failed, errno as it stood right after it.
+QString deviceErrorText(const QIODevice &device, int number)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    return file ? sys::fileErrorText(*file, number) : systemText(number);
+}
+
+// Reads `from` to its end a piece at a time, and gives each piece to `write` until it has taken all of it: `write`
+// answers how many bytes it took, and refuses the save where it took none. A read that fails refuses it with
+// `cannotRead` and why. How many bytes were read.
+template <class Write> qint64 pour(const SaveTarget &target, QIODevice &from, const QString &cannotRead, Write write)
+{
+    QByteArray chunk(1024 * 1024, Qt::Uninitialized);
+    qint64 poured = 0;
+    for (;;) {
+        errno = 0;
+        const qint64 got = from.read(chunk.data(), chunk.size());
+        if (got < 0) {
+            const int number = errno;
+            target.refuse(cannotRead + deviceErrorText(from, number));
+        }
+        if (got == 0)
+            return poured;
+        // Until a write takes nothing: the one that fails says why, where a write cut short by a full disk does not.
+        for (qint64 written = 0; written < got;)
+            written += write(chunk.constData() + written, got - written);
+        poured += got;
+    }
+}
+
 } // namespace
 
 std::optional<QString> linkedFile(const QString &path)
@@ -414,30 +444,15 @@ void SaveTarget::copy(const HeldFile &base, QIODevice &to)
     }
     if (sys::stampOfOpen(from) != base.stamp)
         refuse(changedSince(isFile(base.file), base.saved));
-    QByteArray chunk(1024 * 1024, Qt::Uninitialized);
-    qint64 copied = 0;
-    for (;;) {
+    const qint64 copied = pour(*this, from, kCannotCopy, [&](const char *data, qint64 size) {
         errno = 0;
-        const qint64 got = from.read(chunk.data(), chunk.size());
-        if (got < 0) {
+        const qint64 taken = to.write(data, size);
+        if (taken <= 0) {
             const int number = errno;
-            refuse(kCannotCopy + sys::fileErrorText(from, number));
+            refuse(kCannotWriteTemporary + deviceErrorText(to, number));
         }
-        if (got == 0)
-            break;
-        // Until a write takes nothing: the one that fails says why, where a write cut short by a full disk does not.
-        for (qint64 written = 0; written < got;) {
-            errno = 0;
-            const qint64 taken = to.write(chunk.constData() + written, got - written);
-            if (taken <= 0) {
-                const int number = errno;
-                const auto *file = qobject_cast<const QFileDevice *>(&to);
-                refuse(kCannotWriteTemporary + (file ? sys::fileErrorText(*file, number) : systemText(number)));
-            }
-            written += taken;
-        }
-        copied += got;
-    }
+        return taken;
+    });
     if (copied != base.stamp.size)
         refuse(kCannotCopy + QStringLiteral("la lectura terminó antes del final del archivo"));
 }
@@ -481,28 +496,15 @@ void SaveTarget::takeForward(QIODevice &package)
     }
     m_made = to.fileName();
     sys::NewFileCalls &calls = sys::newFileCalls();
-    QByteArray chunk(1024 * 1024, Qt::Uninitialized);
-    qint64 at = 0;
-    for (;;) {
-        errno = 0;
-        const qint64 got = package.read(chunk.data(), chunk.size());
-        if (got < 0) {
-            const int number = errno;
-            const auto *file = qobject_cast<const QFileDevice *>(&package);
-            refuse(QStringLiteral("no se pudo leer el libro nuevo: ") +
-                   (file ? sys::fileErrorText(*file, number) : systemText(number)));
-        }
-        if (got == 0)
-            break;
-        for (qint64 written = 0; written < got;) {
-            errno = 0;
-            const qint64 taken = calls.write(to.handle(), at, chunk.constData() + written, got - written);
-            if (taken <= 0)
-                refuse(kCannotWriteTemporary + systemText(errno));
-            written += taken;
-            at += taken;
-        }
-    }
+    const qint64 at = pour(*this, package, QStringLiteral("no se pudo leer el libro nuevo: "),
+                           [&, at = qint64(0)](const char *data, qint64 size) mutable {
+                               errno = 0;
+                               const qint64 taken = calls.write(to.handle(), at, data, size);
+                               if (taken <= 0)
+                                   refuse(kCannotWriteTemporary + systemText(errno));
+                               at += taken;
+                               return taken;
+                           });
     // A share may take fewer bytes than it answered it took: the new package is as long as the one made, or it is not
     // the one made.
     const std::optional<FileStamp> made = sys::stampOfOpen(to);
