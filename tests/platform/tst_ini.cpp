@@ -678,6 +678,20 @@ bool isNewFileName(const QString &name)
 const QByteArray kBefore = "[Conexion]\r\nServidor=CENTRAL\r\n";
 const QByteArray kAfter = "[Conexion]\r\nServidor=AGENCIA2\r\n";
 
+// Whether `written` names the one file beside qOne.ini in `folder` (`entries`, qOne.ini left out), made for the new
+// text and holding it whole.
+::testing::AssertionResult keptBeside(const qinv::sys::Written &written, const QString &folder,
+                                      const QStringList &entries)
+{
+    if (entries.size() != 1 || !isNewFileName(entries[0]))
+        return ::testing::AssertionFailure() << "beside qOne.ini: " << entries.join(u' ').toStdString();
+    if (written.kept != folder + u'/' + entries[0])
+        return ::testing::AssertionFailure() << "the answer names " << written.kept.toStdString();
+    if (bytesOf(written.kept) != kAfter)
+        return ::testing::AssertionFailure() << "the file kept holds " << bytesOf(written.kept).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 // qOne.ini on a share the system's SMB client mounts. No descriptor of the program is open on the file when the new
 // file is renamed over it: the share would refuse the rename (it fails the test where one is). Where another program
 // holds it open, the share refuses the rename and its client deletes the file to rename again, which is refused too:
@@ -720,10 +734,7 @@ TEST_F(IniTest, ARenameTheShareRefusedKeepsTheNewFileWhereTheOldOneIsGone)
             EXPECT_EQ(written.kept, QString());
             continue;
         }
-        ASSERT_EQ(entries.size(), 1) << entries.join(u' ').toStdString();
-        EXPECT_TRUE(isNewFileName(entries[0])) << entries[0].toStdString();
-        EXPECT_EQ(written.kept, folder + u'/' + entries[0]);
-        EXPECT_EQ(bytesOf(written.kept), kAfter);
+        ASSERT_TRUE(keptBeside(written, folder, entries));
         struct stat kept = {};
         ASSERT_EQ(::stat(QFile::encodeName(written.kept).constData(), &kept), 0);
         EXPECT_EQ(kept.st_mode & 07777, mode_t(0640));
@@ -790,10 +801,7 @@ TEST_F(IniTest, ARenameThatFailedIsAnsweredByWhatIsThereAfterIt)
             EXPECT_EQ(written.kept, QString());
             continue;
         }
-        ASSERT_EQ(entries.size(), 1) << entries.join(u' ').toStdString();
-        EXPECT_TRUE(isNewFileName(entries[0])) << entries[0].toStdString();
-        EXPECT_EQ(written.kept, folder + u'/' + entries[0]);
-        EXPECT_EQ(bytesOf(written.kept), kAfter);
+        EXPECT_TRUE(keptBeside(written, folder, entries));
     }
 }
 
