@@ -1510,6 +1510,21 @@ TEST_F(FelCertificationTest, AJournalTheShareCouldNotReplaceIsKeptWholeBesideIt)
         EXPECT_EQ(json::text(entry, "uuid"), QLatin1String("5F1A2B3C-1D2E-4F5A"));
         EXPECT_EQ(json::text(entry, "identificador"), QLatin1String("FEL-77"));
         EXPECT_EQ(lines[2], QByteArray());
+
+        // The next "Autorizar" does not take the journal it cannot find for an empty one: the certifications kept
+        // beside it are not known to it, and the certifier is not asked again.
+        const size_t sent = http.requests().size();
+        status(fac, 0);
+        EXPECT_FALSE(CertifyFelDocument("FAC", "A", 15, false));
+        EXPECT_EQ(http.requests().size(), sent);
+        EXPECT_EQ(errorBoxes(),
+                  QStringList{QStringLiteral("No se encuentra %1, donde se guardan las certificaciones que el servidor "
+                                             "aún no tiene, pero junto a él quedó %2, que las guarda desde que un "
+                                             "recurso compartido no lo dejó en su lugar. El documento no se envió al "
+                                             "certificador, para no certificarlo dos veces; cambie el nombre de ese "
+                                             "archivo a FELPendientes.jsonl e inténtelo de nuevo.")
+                                  .arg(fel::journalFile(), kept.fileName())});
+        EXPECT_FALSE(QFile::exists(fel::journalFile())) << "nothing is written in its place";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include "invoicing/ServiceClient.h"
 #include "invoicing/WriteRefusal.h"
@@ -142,6 +143,12 @@ QString unreadableCertificationText(const net::HttpAnswer &answer)
 // What the user is told when the journal of granted certifications is there but cannot be read.
 QString unreadableJournalText()
 {
+    if (const QString kept = fel::keptJournal(); !kept.isEmpty() && !QFileInfo::exists(fel::journalFile()))
+        return QStringLiteral("No se encuentra %1, donde se guardan las certificaciones que el servidor aún no tiene, "
+                              "pero junto a él quedó %2, que las guarda desde que un recurso compartido no lo dejó "
+                              "en su lugar. El documento no se envió al certificador, para no certificarlo dos veces; "
+                              "cambie el nombre de ese archivo a %3 e inténtelo de nuevo.")
+            .arg(fel::journalFile(), kept, QFileInfo(fel::journalFile()).fileName());
     return QStringLiteral("No se pudo leer %1, donde se guardan las certificaciones que el servidor aún no tiene. "
                           "El documento no se envió al certificador, para no certificarlo dos veces; inténtelo de "
                           "nuevo cuando el archivo se pueda leer.")
