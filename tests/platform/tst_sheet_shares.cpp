@@ -18,6 +18,7 @@
 #include "platform/sheet/SaveTarget.h"
 #include "platform/sheet/Workbook.h"
 #include "support/FileSizeLimit.h"
+#include "support/RenameRefused.h"
 #include "support/ShareOnADesk.h"
 #include "tst_sheet_support.h"
 
@@ -28,6 +29,7 @@ namespace sheetsharetest {
 
 namespace sheet = qinv::sheet;
 using namespace sheettest;
+using qinv::test::RenameRefused;
 using qinv::test::ShareOnADesk;
 
 const char *const Mark = "No existe la presentación";
@@ -64,34 +66,6 @@ const Save Saves[] = {
              .saveAs(dir.filePath(QStringLiteral("libro.xlsx")));
      },
      "nuevo"},
-};
-
-// While it lives, the rename that puts a new file in place calls `meanwhile` with the file it is to replace, as another
-// program may write it then, and is refused with `refusal`, leaving what is there as it is (0: it goes on).
-class AtTheRename final : public qinv::sys::NewFileCalls {
-public:
-    AtTheRename(std::function<void(const QString &)> meanwhile, int refusal)
-        : m_meanwhile(std::move(meanwhile)), m_refusal(refusal)
-    {
-        qinv::sys::setNewFileCalls(this);
-    }
-    ~AtTheRename() override { qinv::sys::setNewFileCalls(nullptr); }
-    AtTheRename(const AtTheRename &) = delete;
-    AtTheRename &operator=(const AtTheRename &) = delete;
-
-    bool rename(const QString &from, const QString &to, bool replacing) override
-    {
-        if (m_meanwhile)
-            m_meanwhile(to);
-        if (m_refusal == 0)
-            return NewFileCalls::rename(from, to, replacing);
-        errno = m_refusal;
-        return false;
-    }
-
-private:
-    std::function<void(const QString &)> m_meanwhile;
-    int m_refusal;
 };
 
 class SheetShareTest : public ::testing::Test {
@@ -173,7 +147,7 @@ TEST_F(SheetShareTest, ARenameTheShareRefusedKeepsTheNewPackageWhereTheWorkbookI
     putBytes(file, workbookWith(101));
     const QByteArray before = bytesOf(file);
     EXPECT_EQ(refusalOf([&] {
-                  const AtTheRename share({}, EIO);
+                  const RenameRefused share(EIO);
                   Saves[0].save(dir);
               }),
               cannotSave(file, refused + QStringLiteral("ocurrió un error de lectura o escritura en el disco")));
@@ -181,7 +155,7 @@ TEST_F(SheetShareTest, ARenameTheShareRefusedKeepsTheNewPackageWhereTheWorkbookI
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
 
     const QString said = refusalOf([&] {
-        const AtTheRename share([](const QString &to) { putBytes(to, workbookWith(909)); }, EIO);
+        const RenameRefused share(EIO, [](const QString &, const QString &to) { putBytes(to, workbookWith(909)); });
         Saves[0].save(dir);
     });
     const QString kept = ownFolder() + QStringLiteral("/nuevo.xlsx");
@@ -286,7 +260,7 @@ TEST_F(SheetShareTest, ANewWorkbookIsNotRenamedOverAFileMadeAtItsNameMeanwhile)
 {
     const QString made = path("nuevo.xlsx");
     const QString said = refusalOf([&] {
-        const AtTheRename share([](const QString &to) { putBytes(to, "de otro programa"); }, 0);
+        const RenameRefused share(0, [](const QString &, const QString &to) { putBytes(to, "de otro programa"); });
         sheet::Workbook::fromRows({QStringLiteral("SKU")}, {{1}}).saveAs(made);
     });
     EXPECT_EQ(said, cannotSave(made, QStringLiteral("el archivo cambió mientras se guardaba; no se escribió nada")));

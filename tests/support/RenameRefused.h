@@ -10,9 +10,10 @@
 
 namespace qinv::test {
 
-// While it lives, every rename that puts a new file in place of another is refused with `refusal` (an errno value),
-// once `meanwhile` was given the new file and the file it was to replace: another program may write that file at that
-// moment, or put something else in its place, and a share may do the very rename it answers an error for.
+// While it lives, every rename that puts a new file in place of another is refused with `refusal` (an errno value; 0:
+// it goes on as the system does it), once `meanwhile` was given the new file and the file it was to replace: another
+// program may write that file at that moment, or put something else in its place, and a share may do the very rename
+// it answers an error for.
 class RenameRefused final : public sys::NewFileCalls {
 public:
     using Meanwhile = std::function<void(const QString &from, const QString &to)>;
@@ -26,10 +27,12 @@ public:
     RenameRefused(const RenameRefused &) = delete;
     RenameRefused &operator=(const RenameRefused &) = delete;
 
-    bool rename(const QString &from, const QString &to, bool) override
+    bool rename(const QString &from, const QString &to, bool replacing) override
     {
         if (m_meanwhile)
             m_meanwhile(from, to);
+        if (m_refusal == 0)
+            return NewFileCalls::rename(from, to, replacing);
         errno = m_refusal;
         return false;
     }
