@@ -348,10 +348,7 @@ TEST_F(MovTemplateTest, ALoadThatStopsSaysWhereAndWhetherItAddedRowsAndSavesNoth
             EXPECT_EQ(lines.size(), 1);
         }
         EXPECT_EQ(sheettest::bytesOf(path), bytes) << "the workbook is not saved";
-        if (c.listed.empty())
-            EXPECT_FALSE(loadsListShown()) << "no row was refused";
-        else
-            EXPECT_TRUE(listsRefusedRows(c.listed));
+        EXPECT_TRUE(listsRefusedRowsIfAny(c.listed));
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         ui::FormRegistry::destroyAll();

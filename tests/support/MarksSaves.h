@@ -111,6 +111,16 @@ inline bool loadsListShown()
     return list && list->isVisible();
 }
 
+// Whether the loads' list shows `listed` (the rows refused, with their texts) as listsRefusedRows says, or is not shown
+// where no row was refused.
+inline ::testing::AssertionResult listsRefusedRowsIfAny(const std::vector<std::pair<int, QString>> &listed)
+{
+    if (!listed.empty())
+        return listsRefusedRows(listed);
+    return loadsListShown() ? ::testing::AssertionFailure() << "the loads' list is shown, though no row was refused"
+                            : ::testing::AssertionSuccess();
+}
+
 // The user, where a load of `loader` left the loads' list shown, goes to the list, back to `loader`, to the list again
 // and closes it by Esc; the desktop gives `loader` the activation back.
 inline void comeBackFromTheLoadsList(ui::Form &loader)

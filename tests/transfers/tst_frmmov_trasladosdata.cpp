@@ -91,6 +91,17 @@ public:
         ui::activate(list);
         ui::activate(&w);
     }
+    // The loads' list and the editor closed after a template load, and the list of transfers as before it, for the
+    // next case of a table.
+    void closeAfterLoad(frmMov_TrasladosData &w)
+    {
+        if (auto *listed = ui::FormRegistry::find<zText>())
+            listed->unload();
+        w.unload();
+        processEvents();
+        list->hide();
+        list->editorClosed = 0;
+    }
 
     frmPrueba_Lista *list = nullptr;
     ui::ListView *lv = nullptr;
@@ -478,12 +489,7 @@ TEST_F(TrasladosDataTest, TheRefusedRowsOfATemplateAreToldWhetherOrNotItsMarksAr
         markSent();
         comeBackFromTheLoadsList(w);
         EXPECT_EQ(sentSinceMark(), QStringList()) << "the lines were read as the load ended";
-        if (auto *listed = ui::FormRegistry::find<zText>())
-            listed->unload();
-        w.unload();
-        processEvents();
-        list->hide();
-        list->editorClosed = 0;
+        closeAfterLoad(w);
     }
 }
 
@@ -545,19 +551,11 @@ TEST_F(TrasladosDataTest, ATextInANumberColumnStopsTheLoadSayingWhetherItAddedRo
         ASSERT_EQ(said.size(), 2) << box.text.toStdString();
         EXPECT_TRUE(said[0].contains(QLatin1String(c.cell))) << box.text.toStdString();
         EXPECT_EQ(said[1], c.stop);
-        if (c.listed.empty())
-            EXPECT_FALSE(loadsListShown()) << "no row was refused";
-        else
-            EXPECT_TRUE(listsRefusedRows(c.listed));
+        EXPECT_TRUE(listsRefusedRowsIfAny(c.listed));
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(sheettest::bytesOf(path), before);
-        if (auto *listed = ui::FormRegistry::find<zText>())
-            listed->unload();
-        w.unload();
-        processEvents();
-        list->hide();
-        list->editorClosed = 0;
+        closeAfterLoad(w);
     }
 }
 
