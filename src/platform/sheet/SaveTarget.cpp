@@ -18,6 +18,7 @@
 #include "platform/sys/NewFile.h"
 #include "platform/sys/Replaceable.h"
 #include "platform/sys/Sys.h"
+#include "platform/sys/SystemPath.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -54,15 +55,6 @@ constexpr QFileDevice::Permissions NewFilePermissions = QFileDevice::ReadOwner |
                                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                         QFileDevice::ReadOther | QFileDevice::WriteOther;
 constexpr QFileDevice::Permissions OwnPermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-std::filesystem::path systemPath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 // errno of a failure the standard library reported.
 int errnoOf(const std::error_code &code)
@@ -193,14 +185,6 @@ bool lockedByAnother(const QString &file)
 #endif
 }
 
-// Makes `file` the new file `name`; false, errno saying why, where it could not be made.
-bool createFile(QFile &file, const QString &name, QFileDevice::Permissions permissions)
-{
-    file.setFileName(name);
-    errno = 0;
-    return file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered, permissions);
-}
-
 // Why a read or write through `device` failed, errno as it stood right after it.
 QString deviceErrorText(const QIODevice &device, int number)
 {
@@ -208,7 +192,7 @@ QString deviceErrorText(const QIODevice &device, int number)
     return file ? sys::fileErrorText(*file, number) : systemText(number);
 }
 
-// Reads `from` to its end a piece at a time, and gives each piece to `write` until it has taken all of it: `write`
+// Reads `from` to its end a chunk at a time, and gives each chunk to `write` until it has taken all of it: `write`
 // answers how many bytes it took, and refuses the save where it took none. A read that fails refuses it with
 // `cannotRead` and why. How many bytes were read.
 template <class Write> qint64 pour(const SaveTarget &target, QIODevice &from, const QString &cannotRead, Write write)
@@ -274,7 +258,7 @@ QString savedFile(const QString &path)
 SaveTarget::SaveTarget(const QString &path) : m_path(path), m_file(savedFile(path)), m_changed(kChangedWhileSaving)
 {
     std::error_code code;
-    const std::filesystem::file_status status = std::filesystem::status(systemPath(m_file), code);
+    const std::filesystem::file_status status = std::filesystem::status(sys::systemPath(m_file), code);
     if (status.type() != std::filesystem::file_type::not_found) {
         if (code)
             refuse(systemText(errnoOf(code)));
@@ -292,18 +276,9 @@ void SaveTarget::begin()
 {
     if (m_workspace)
         return;
-    auto workspace =
-        std::make_unique<QTemporaryDir>(QFileInfo(m_file).absolutePath() + QStringLiteral("/.qinv-XXXXXX"));
-    if (!workspace->isValid()) {
-        const int number = errno;
-        refuse(kCannotMakeTemporary + sys::failureText(workspace->errorString(), number));
-    }
-    m_workspace = std::move(workspace);
+    m_workspace = makeFolder(QFileInfo(m_file).absolutePath() + QStringLiteral("/.qinv-XXXXXX"));
     QFile probe;
-    if (!createFile(probe, m_workspace->filePath(QStringLiteral("prueba")), NewFilePermissions)) {
-        const int number = errno;
-        refuse(kCannotMakeTemporary + sys::fileErrorText(probe, number));
-    }
+    makeFile(probe, m_workspace->filePath(QStringLiteral("prueba")), NewFilePermissions);
     if (m_found) {
         keepOwnerAndMode(probe.handle());
     } else {
@@ -383,10 +358,7 @@ QString SaveTarget::makeEmpty()
     QFile made;
     // Made as any new file is (the save's folder keeps it from other users meanwhile): a disk that keeps no modes
     // shows it as it is to be.
-    if (!createFile(made, newFileName(), NewFilePermissions)) {
-        const int number = errno;
-        refuse(kCannotMakeTemporary + sys::fileErrorText(made, number));
-    }
+    makeFile(made, newFileName(), NewFilePermissions);
     m_made = made.fileName();
     return m_made;
 }
@@ -397,7 +369,7 @@ QString SaveTarget::makeFrom(const HeldFile &base, bool mayLink)
     if (mayLink) {
         const QString name = newFileName();
         std::error_code code;
-        std::filesystem::create_hard_link(systemPath(base.file), systemPath(name), code);
+        std::filesystem::create_hard_link(sys::systemPath(base.file), sys::systemPath(name), code);
         // Where the disk or the system refuses a link, a copy.
         if (!code) {
             m_made = name;
@@ -409,10 +381,7 @@ QString SaveTarget::makeFrom(const HeldFile &base, bool mayLink)
         }
     }
     QFile to;
-    if (!createFile(to, newFileName(), NewFilePermissions)) {
-        const int number = errno;
-        refuse(kCannotMakeTemporary + sys::fileErrorText(to, number));
-    }
+    makeFile(to, newFileName(), NewFilePermissions);
     m_made = to.fileName();
     copy(base, to);
     return m_made;
@@ -422,11 +391,28 @@ QString SaveTarget::makePartFile()
 {
     begin();
     QFile made;
-    if (!createFile(made, m_workspace->filePath(QStringLiteral("parte-%1.xml").arg(++m_parts)), OwnPermissions)) {
-        const int number = errno;
-        refuse(kCannotMakeTemporary + sys::fileErrorText(made, number));
-    }
+    makeFile(made, m_workspace->filePath(QStringLiteral("parte-%1.xml").arg(++m_parts)), OwnPermissions);
     return made.fileName();
+}
+
+std::unique_ptr<QTemporaryDir> SaveTarget::makeFolder(const QString &pattern) const
+{
+    auto folder = std::make_unique<QTemporaryDir>(pattern);
+    if (!folder->isValid()) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::failureText(folder->errorString(), number));
+    }
+    return folder;
+}
+
+void SaveTarget::makeFile(QFile &file, const QString &name, QFileDevice::Permissions permissions) const
+{
+    file.setFileName(name);
+    errno = 0;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered, permissions)) {
+        const int number = errno;
+        refuse(kCannotMakeTemporary + sys::fileErrorText(file, number));
+    }
 }
 
 QString SaveTarget::newFileName() const
@@ -470,17 +456,9 @@ QByteArray SaveTarget::readBase(const HeldFile &base)
 QString SaveTarget::makeElsewhere(const HeldFile *base)
 {
     begin();
-    auto elsewhere = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("qinv-XXXXXX")));
-    if (!elsewhere->isValid()) {
-        const int number = errno;
-        refuse(kCannotMakeTemporary + sys::failureText(elsewhere->errorString(), number));
-    }
-    m_elsewhere = std::move(elsewhere);
+    m_elsewhere = makeFolder(QDir::temp().filePath(QStringLiteral("qinv-XXXXXX")));
     QFile made;
-    if (!createFile(made, m_elsewhere->filePath(kNewPackage), OwnPermissions)) {
-        const int number = errno;
-        refuse(kCannotMakeTemporary + sys::fileErrorText(made, number));
-    }
+    makeFile(made, m_elsewhere->filePath(kNewPackage), OwnPermissions);
     if (base)
         copy(*base, made);
     return made.fileName();
@@ -490,10 +468,7 @@ void SaveTarget::takeForward(QIODevice &package)
 {
     begin();
     QFile to;
-    if (!createFile(to, newFileName(), NewFilePermissions)) {
-        const int number = errno;
-        refuse(kCannotMakeTemporary + sys::fileErrorText(to, number));
-    }
+    makeFile(to, newFileName(), NewFilePermissions);
     m_made = to.fileName();
     sys::NewFileCalls &calls = sys::newFileCalls();
     const qint64 at = pour(*this, package, QStringLiteral("no se pudo leer el libro nuevo: "),

@@ -3,10 +3,12 @@
 #include <memory>
 #include <optional>
 
+#include <QFileDevice>
 #include <QString>
 
 #include "platform/sys/FileStamp.h"
 
+class QFile;
 class QIODevice;
 class QTemporaryDir;
 
@@ -107,6 +109,9 @@ public:
 
 private:
     QString newFileName() const;
+    // A new folder, or a new file open to read and write, of the save's own; refuses where none could be made.
+    std::unique_ptr<QTemporaryDir> makeFolder(const QString &pattern) const;
+    void makeFile(QFile &file, const QString &name, QFileDevice::Permissions permissions) const;
     // Gives the new file what it keeps of the old one; refuses where the saver cannot.
     void keepOwnerAndMode(int fd) const;
     void copy(const HeldFile &base, QIODevice &to);

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include "platform/sys/SystemPath.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -42,7 +44,7 @@ std::optional<FileStamp> stampOf(const QString &path, int *error)
 #else
     // No number of the file here: its size and the time it was written tell a change.
     std::error_code code;
-    const std::filesystem::path name(path.toStdWString());
+    const std::filesystem::path name = systemPath(path);
     const auto size = std::filesystem::file_size(name, code);
     const auto written = code ? std::filesystem::file_time_type() : std::filesystem::last_write_time(name, code);
     if (code) {

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "platform/sys/Replaceable.h"
+#include "platform/sys/SystemPath.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -25,15 +26,6 @@ Replaceable<NewFileCalls> &replaceableNewFileCalls()
 {
     static Replaceable<NewFileCalls> calls;
     return calls;
-}
-
-std::filesystem::path newFilePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
 }
 
 } // namespace
@@ -75,7 +67,7 @@ bool NewFileCalls::rename(const QString &from, const QString &to, bool replacing
     Q_UNUSED(replacing);
 #endif
     std::error_code code;
-    std::filesystem::rename(newFilePath(from), newFilePath(to), code);
+    std::filesystem::rename(systemPath(from), systemPath(to), code);
     const std::error_condition condition = code.default_error_condition();
     errno = condition.category() == std::generic_category() ? condition.value() : 0;
     return !code;
