@@ -769,7 +769,7 @@ TEST_F(IniTest, ARenameThatFailedIsAnsweredByWhatIsThereAfterIt)
          },
          Saved::Elsewhere,
          {},
-         "el sistema no pudo completar la operación (error 40)"},
+         "los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo"},
         {"there was no file, and still is none", false, {}, Saved::No, {}},
         {"the share did the rename it refused", true,
          [](const QString &from, const QString &to) {

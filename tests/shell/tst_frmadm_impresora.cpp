@@ -392,8 +392,8 @@ TEST_F(ImpresoraTest, ASaveTheShareCouldNotPutInPlaceSaysWhereTheNewSettingsAre)
          },
          "No se pudo guardar la configuración en el archivo <ini>: ocurrió un error de lectura o escritura en el "
          "disco. "
-         "No se pudo comprobar si el archivo anterior sigue como estaba: el sistema no pudo completar la operación "
-         "(error 40). La configuración nueva quedó en <kept>."},
+         "No se pudo comprobar si el archivo anterior sigue como estaba: los enlaces simbólicos llevan de uno a otro "
+         "sin llegar a ningún archivo. La configuración nueva quedó en <kept>."},
     };
     const QDir folder(m_dir.path());
     for (const auto &c : cases) {

@@ -124,6 +124,8 @@ QString systemReason(std::errc code)
         return QStringLiteral("el archivo o la carpeta está en uso");
     case std::errc::filename_too_long:
         return QStringLiteral("el nombre o la ruta es demasiado largo");
+    case std::errc::too_many_symbolic_link_levels:
+        return QStringLiteral("los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo");
     case std::errc::resource_unavailable_try_again:
         return QStringLiteral("el sistema no tiene recursos libres en este momento");
     // What a disk mounted through FUSE (a network share, a FAT disk) answers for an owner, a mode or an access list
