@@ -166,6 +166,30 @@ TEST_F(SheetShareTest, ARenameTheShareRefusedKeepsTheNewPackageWhereTheWorkbookI
                                          QDir::toNativeSeparators(kept)));
     EXPECT_EQ(markIn(kept), QString::fromUtf8(Mark));
     EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 909);
+
+    // Where the workbook cannot be looked at after the rename failed (its name now a link that leads to itself), it
+    // is not taken to be as it was: the package stays, and the refusal says why nothing could be told.
+    removeOwnFolder();
+    QFile::remove(file);
+    putBytes(file, workbookWith(101));
+    const QString unchecked = refusalOf([&] {
+        const RenameRefused share(EIO, [](const QString &, const QString &to) {
+            const QByteArray name = QFile::encodeName(to);
+            ASSERT_EQ(::unlink(name.constData()), 0);
+            ASSERT_EQ(::symlink(name.constData(), name.constData()), 0);
+        });
+        Saves[0].save(dir);
+    });
+    const QString keptUnchecked = ownFolder() + QStringLiteral("/nuevo.xlsx");
+    EXPECT_EQ(unchecked, cannotSave(file, refused +
+                                              QStringLiteral("ocurrió un error de lectura o escritura en el "
+                                                             "disco; no se pudo comprobar que el archivo "
+                                                             "anterior siga como estaba (los enlaces simbólicos "
+                                                             "llevan de uno a otro sin llegar a ningún archivo), "
+                                                             "y el libro guardado quedó en ") +
+                                              QDir::toNativeSeparators(keptUnchecked)));
+    EXPECT_EQ(markIn(keptUnchecked), QString::fromUtf8(Mark));
+    QFile::remove(file);
 }
 
 // A disk that takes writes only at the end of a file (a share the desktop mounts through FUSE) refuses libzip's
@@ -219,6 +243,32 @@ TEST_F(SheetShareTest, AWorkbookOnADiskThatTakesWritesOnlyAtTheEndIsSaved)
     EXPECT_EQ(said,
               cannotSave(path("libro.xlsx"), QStringLiteral("no se pudo escribir el archivo temporal: el archivo "
                                                             "pasa del tamaño que el disco o el sistema permiten")));
+    EXPECT_TRUE(bytesOf(path("libro.xlsx")) == before);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+
+    // A share that answers a write as taken whole, having taken less of it: the package in the save's folder is not
+    // the one made, and the save is refused the same way.
+    class TakesLessThanItSays final : public qinv::sys::NewFileCalls {
+    public:
+        TakesLessThanItSays() { qinv::sys::setNewFileCalls(this); }
+        ~TakesLessThanItSays() override { qinv::sys::setNewFileCalls(nullptr); }
+        qint64 write(int file, qint64 offset, const char *data, qint64 size) override
+        {
+            struct stat found = {};
+            if (::fstat(file, &found) != 0 || offset != found.st_size) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return NewFileCalls::write(file, offset, data, size > 1 ? size - 1 : size) < 0 ? -1 : size;
+        }
+    };
+    const QString cut = refusalOf([&] {
+        const TakesLessThanItSays share;
+        Saves[0].save(dir);
+    });
+    EXPECT_EQ(cut, cannotSave(path("libro.xlsx"), QStringLiteral("el libro nuevo no quedó entero en la carpeta del "
+                                                                 "libro; no se escribió nada")));
     EXPECT_TRUE(bytesOf(path("libro.xlsx")) == before);
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
     EXPECT_TRUE(QDir(temporary.path()).isEmpty());
