@@ -167,6 +167,19 @@ TEST_F(SheetShareTest, ARenameTheShareRefusedKeepsTheNewPackageWhereTheWorkbookI
     EXPECT_EQ(markIn(kept), QString::fromUtf8(Mark));
     EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 909);
 
+    // A share that answers an error for the rename it did: the file there is the new package, and the save is done.
+    removeOwnFolder();
+    putBytes(file, workbookWith(101));
+    EXPECT_EQ(refusalOf([&] {
+                  const RenameRefused share(EIO, [](const QString &from, const QString &to) {
+                      ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+                  });
+                  Saves[0].save(dir);
+              }),
+              QStringLiteral("saved"));
+    EXPECT_EQ(markIn(file), QString::fromUtf8(Mark));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
+
     // Where the workbook cannot be looked at after the rename failed (its name now a link that leads to itself), it
     // is not taken to be as it was: the package stays, and the refusal says why nothing could be told.
     removeOwnFolder();

@@ -530,9 +530,12 @@ void SaveTarget::replace()
         steps.beforeRename();
         if (!sys::newFileCalls().rename(m_made, m_file, m_found.has_value())) {
             const int number = errno;
-            if (number == EEXIST)
-                refuse(m_changed);
-            refuse(kCannotPutInPlace + systemText(number) + keepUnlessFileWhole());
+            // A share may answer an error for a rename it did: the file there is then the new package.
+            if (stampOf(m_file) != stamp) {
+                if (number == EEXIST)
+                    refuse(m_changed);
+                refuse(kCannotPutInPlace + systemText(number) + keepUnlessFileWhole());
+            }
         }
     }
     m_made.clear();
