@@ -1456,8 +1456,9 @@ TEST_F(FelBesideTheVersionGateTest, RefusalAnsweredDuringAnEarlierBoxWaitsForThe
     certifyWhileRefused(true);
 }
 
-// The journal on a share whose client deleted it to rename the new journal over it, another copy of the program reading
-// it without the lock, and failed all the same; the server then refused the certification too. The new journal, the
+// The journal on the desktop's mount of a share, another desk holding it open (another copy of the program reading it
+// without the lock): the mount's client deletes it to rename the new journal over it, a delete the server keeps pending
+// until that desk lets go, and the rename fails; the server then refused the certification too. The new journal, the
 // certification and every entry the old one held, is kept whole beside it; the user is told, with its UUID, that the
 // certification was kept neither in the journal nor on the server, and nothing says the journal stayed as it was.
 // Where the holder let no one delete it, the journal is as it was, and nothing is left beside it.
@@ -1482,7 +1483,7 @@ TEST_F(FelCertificationTest, AJournalTheShareCouldNotReplaceIsKeptWholeBesideIt)
         http.answer(signedOk).answer(certifiedOk);
         {
             ShareOnADesk share;
-            share.heldByAnotherProgram = true;
+            share.heldByAnotherDesk = true;
             share.deleteRefused = deleteRefused;
             EXPECT_FALSE(CertifyFelDocument("FAC", "A", 15, false));
         }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -692,22 +693,27 @@ const QByteArray kAfter = "[Conexion]\r\nServidor=AGENCIA2\r\n";
     return ::testing::AssertionSuccess();
 }
 
-// qOne.ini on a share the system's SMB client mounts. No descriptor of the program is open on the file when the new
-// file is renamed over it: the share would refuse the rename (it fails the test where one is). Where another program
-// holds it open, the share refuses the rename and its client deletes the file to rename again, which is refused too:
-// the new file, the only whole copy of the settings then, stays beside it with the old one's mode, and the answer
-// names it. Where the holder let no one delete it, the file stays as it was, and nothing is left beside it.
-TEST_F(IniTest, ARenameTheShareRefusedKeepsTheNewFileWhereTheOldOneIsGone)
+// qOne.ini on the desktop's mount of a share. No descriptor of the program is open on the file when the new file is
+// renamed over it, and every byte of the new file reached it through the calls the mount was measured by (the seam
+// fails the test otherwise). Where another desk holds it open, the mount's client deletes it to rename the new file
+// over it, a delete the server keeps pending, and answers the rename that a file is there: the old file no longer
+// opens, and is gone once that desk lets go. The new file, the only whole copy of the settings then, stays beside it
+// with the old one's mode, and the answer names it and says the file is most likely open on another desk. Where that
+// desk let no one delete it, the file stays as it was, said the same way, and nothing is left beside it.
+TEST_F(IniTest, ARenameTheShareRefusedKeepsTheNewFileWhereTheOldOneWouldBeDeleted)
 {
     using qinv::sys::Saved;
+    const QString openElsewhere =
+        QStringLiteral("el recurso compartido no lo permitió, lo más probable porque el archivo está abierto en otro "
+                       "equipo");
     const struct {
         const char *what;
         bool held, deleteRefused;
         Saved saved;
     } cases[] = {
-        {"no other program holds it", false, false, Saved::Yes},
-        {"another program holds it, and the client deletes it", true, false, Saved::Elsewhere},
-        {"another program holds it, letting no one delete it", true, true, Saved::No},
+        {"no other desk holds it", false, false, Saved::Yes},
+        {"another desk holds it, and the client deletes it", true, false, Saved::Elsewhere},
+        {"another desk holds it, letting no one delete it", true, true, Saved::No},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -719,21 +725,24 @@ TEST_F(IniTest, ARenameTheShareRefusedKeepsTheNewFileWhereTheOldOneIsGone)
         qinv::sys::Written written;
         {
             qinv::test::ShareOnADesk share;
-            share.heldByAnotherProgram = c.held;
+            share.heldByAnotherDesk = c.held;
             share.deleteRefused = c.deleteRefused;
             written =
                 WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
+            EXPECT_TRUE(QFileInfo::exists(file)) << "the name stays while the other desk holds it";
         }
         EXPECT_EQ(written.saved, c.saved);
-        EXPECT_EQ(written.failure, c.saved == Saved::Yes ? QString() : kNoPermission);
-        EXPECT_EQ(written.unchecked, QString());
+        EXPECT_EQ(written.failure, c.saved == Saved::Yes ? QString() : openElsewhere);
         const QStringList entries = entriesOf(folder);
         if (c.saved != Saved::Elsewhere) {
             EXPECT_EQ(entries, QStringList{QStringLiteral("qOne.ini")});
             EXPECT_EQ(bytesOf(file), c.saved == Saved::Yes ? kAfter : kBefore);
             EXPECT_EQ(written.kept, QString());
+            EXPECT_EQ(written.unchecked, QString());
             continue;
         }
+        EXPECT_EQ(written.unchecked, QStringLiteral("el sistema rechazó la operación"));
+        EXPECT_FALSE(QFileInfo::exists(file)) << "gone once the other desk let go";
         ASSERT_TRUE(keptBeside(written, folder, entries));
         struct stat kept = {};
         ASSERT_EQ(::stat(QFile::encodeName(written.kept).constData(), &kept), 0);
@@ -741,10 +750,12 @@ TEST_F(IniTest, ARenameTheShareRefusedKeepsTheNewFileWhereTheOldOneIsGone)
     }
 }
 
-// A rename that failed is answered by what is there after it. Another program wrote the file meanwhile, or the file
-// cannot be looked at: the new file stays beside it, named, and so does the reason it could not be looked at. There
-// was no file before and still is none: nothing is left, and nothing is kept. The share did the very rename it
-// answered an error for: the file holds the new text.
+// A rename that failed is answered by the file there, opened again, as the workbook's save answers it. Another program
+// wrote the file meanwhile, another desk deleted it as it was opened, or the file would not open: the new file stays
+// beside it, named, and so does the reason it would not open. There was no file before and still is none: nothing is
+// left, and nothing is kept. The share did the very rename it answered an error for, whatever time it set: the file
+// holds the new text. The new file no longer where it was made, and the file there another: nothing is named, and what
+// the file holds is not known.
 TEST_F(IniTest, ARenameThatFailedIsAnsweredByWhatIsThereAfterIt)
 {
     using qinv::sys::Saved;
@@ -757,9 +768,17 @@ TEST_F(IniTest, ARenameThatFailedIsAnsweredByWhatIsThereAfterIt)
         Saved saved;
         QByteArray holds; // the file, after: empty where none can be read
         const char *unchecked = "";
+        RenameRefused::Opened opened = {};
     } cases[] = {
         {"another program wrote the file meanwhile", true,
          [&](const QString &, const QString &to) { putBytes(to, other); }, Saved::Elsewhere, other},
+        {"another desk deleted it as it was opened",
+         true,
+         {},
+         Saved::Elsewhere,
+         {},
+         "",
+         [](const QString &opened) { ::unlink(QFile::encodeName(opened).constData()); }},
         {"a link that leads back to itself is put in its place",
          true,
          [](const QString &, const QString &to) {
@@ -776,6 +795,19 @@ TEST_F(IniTest, ARenameThatFailedIsAnsweredByWhatIsThereAfterIt)
              ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
          },
          Saved::Yes, kAfter},
+        {"the share did the rename it refused, setting another time", true,
+         [](const QString &from, const QString &to) {
+             ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+             const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
+         },
+         Saved::Yes, kAfter},
+        {"the new file gone, another file in its place", true,
+         [&](const QString &from, const QString &to) {
+             ::unlink(QFile::encodeName(from).constData());
+             putBytes(to, other);
+         },
+         Saved::Unconfirmed, other},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -786,7 +818,7 @@ TEST_F(IniTest, ARenameThatFailedIsAnsweredByWhatIsThereAfterIt)
             putBytes(file, kBefore);
         qinv::sys::Written written;
         {
-            const RenameRefused share(EIO, c.meanwhile);
+            const RenameRefused share(EIO, c.meanwhile, c.opened);
             written =
                 WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), QStringLiteral("AGENCIA2"));
         }

@@ -172,7 +172,7 @@ TEST_F(SheetDiskTest, ASaveWithNothingToWriteAsksNothingAndSaysNothing)
 // rename: the one that comes second while the first holds its turn is refused, its marks kept for another try; the
 // first one's marks are there. Tried again, the second finds the file the first wrote, and is refused as changed since
 // it was read. The same for two saves that make one new file at the same moment: the second is refused, not written
-// over the first.
+// over the first. The turn is the folder's, and the refusal says so: another save in the same folder is under way.
 TEST_F(SheetDiskTest, TwoSavesOfOneWorkbookAtTheSameMomentDoNotBothSaySaved)
 {
     SaveMoments moments;
@@ -190,8 +190,8 @@ TEST_F(SheetDiskTest, TwoSavesOfOneWorkbookAtTheSameMomentDoNotBothSaySaved)
     };
     EXPECT_EQ(refusalOf([&] { first.save(); }), QStringLiteral("saved"));
     EXPECT_EQ(secondSaid,
-              cannotSave(file, QStringLiteral("otra copia del programa lo está guardando en este momento; no "
-                                              "se escribió nada")));
+              cannotSave(file, QStringLiteral("hay otro guardado en curso en la misma carpeta en este momento; no se "
+                                              "escribió nada")));
     EXPECT_EQ(markIn(file), QStringLiteral("primera"));
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
     EXPECT_EQ(refusalOf([&] { second.save(); }),
@@ -209,10 +209,27 @@ TEST_F(SheetDiskTest, TwoSavesOfOneWorkbookAtTheSameMomentDoNotBothSaySaved)
         otherSaid = refusalOf([&] { other.saveAs(made); });
     };
     EXPECT_EQ(refusalOf([&] { one.saveAs(made); }), QStringLiteral("saved"));
-    EXPECT_EQ(otherSaid, cannotSave(made, QStringLiteral("otra copia del programa lo está guardando en este momento; "
-                                                         "no se escribió nada")));
+    EXPECT_EQ(otherSaid, cannotSave(made, QStringLiteral("hay otro guardado en curso en la misma carpeta en este "
+                                                         "momento; no se escribió nada")));
     EXPECT_EQ(markIn(made), QStringLiteral("una"));
     EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("libro.xlsx"), QStringLiteral("nuevo.xlsx")}));
+
+    // The turn is the folder's: a save of another workbook there waits for it as well, and is told that another save
+    // in the same folder is under way, not that another copy saves the workbook it saves.
+    sheet::Workbook third = sheet::Workbook::open(file);
+    third.sheet(1).setText(2, 2, QStringLiteral("tercera"));
+    QString madeSaid;
+    moments.rename = [&] {
+        moments.rename = nullptr;
+        sheet::Workbook again = sheet::Workbook::open(made);
+        again.sheet(1).setText(2, 2, QStringLiteral("otra"));
+        madeSaid = refusalOf([&] { again.save(); });
+    };
+    EXPECT_EQ(refusalOf([&] { third.save(); }), QStringLiteral("saved"));
+    EXPECT_EQ(madeSaid, cannotSave(made, QStringLiteral("hay otro guardado en curso en la misma carpeta en este "
+                                                        "momento; no se escribió nada")));
+    EXPECT_EQ(markIn(file), QStringLiteral("tercera"));
+    EXPECT_EQ(markIn(made), QStringLiteral("una"));
 }
 
 // A workbook whose name is as long as a name may be (255 bytes) is saved: what the save makes beside it has short names

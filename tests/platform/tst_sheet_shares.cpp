@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,24 +18,30 @@
 
 #include "platform/sheet/SaveTarget.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/sys/NewFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/RenameRefused.h"
 #include "support/ShareOnADesk.h"
 #include "tst_sheet_support.h"
 
-// A workbook saved on a network share a desk mounts: by the system's SMB client, which deletes a file held open to
-// rename over it, or by the desktop through FUSE, which takes writes only at the end of a file; and a workbook another
-// program holds a lock on.
+// A workbook saved on the disks a desk mounts through FUSE (the desktop's mount of a share, FAT), each refusing what it
+// was measured to refuse; on a share whose client deletes a workbook another desk holds open to rename over it; and a
+// workbook another program holds a lock on.
 namespace sheetsharetest {
 
 namespace sheet = qinv::sheet;
 using namespace sheettest;
 using qinv::test::RenameRefused;
 using qinv::test::ShareOnADesk;
+using Disk = ShareOnADesk::Disk;
 
 const char *const Mark = "No existe la presentación";
+const QString kPutInPlace = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: ");
+const QString kOpenOnAnotherDesk = QStringLiteral(
+    "el recurso compartido no lo permitió, lo más probable porque el archivo está abierto en otro equipo");
 
-// The ways a save puts a workbook where one is: its marks over it, another workbook saved as it, a new one saved as it.
+// The ways a save puts a workbook where one is: its marks over it, twice in one run, another workbook saved as it, a
+// new one saved as it.
 struct Save {
     const char *what;
     std::function<void(const QTemporaryDir &dir)> save;
@@ -45,6 +52,15 @@ const Save Saves[] = {
     {"marks saved over it",
      [](const QTemporaryDir &dir) {
          sheet::Workbook wb = sheet::Workbook::open(dir.filePath(QStringLiteral("libro.xlsx")));
+         wb.sheet(1).setText(2, 2, QString::fromUtf8(Mark));
+         wb.save();
+     },
+     Mark},
+    {"marks saved over it twice in one run",
+     [](const QTemporaryDir &dir) {
+         sheet::Workbook wb = sheet::Workbook::open(dir.filePath(QStringLiteral("libro.xlsx")));
+         wb.sheet(1).setText(2, 2, QStringLiteral("primera"));
+         wb.save();
          wb.sheet(1).setText(2, 2, QString::fromUtf8(Mark));
          wb.save();
      },
@@ -67,6 +83,11 @@ const Save Saves[] = {
      },
      "nuevo"},
 };
+
+const struct {
+    Disk disk;
+    const char *what;
+} Disks[] = {{Disk::ShareMount, "the desktop's mount of a share"}, {Disk::Fat, "FAT through FUSE"}};
 
 class SheetShareTest : public ::testing::Test {
 protected:
@@ -93,152 +114,121 @@ protected:
     QTemporaryDir dir;
 };
 
-// Whatever way the save goes, no descriptor of the program is open on the workbook when its new package is renamed
-// over it: the share would refuse the rename, and its client delete the workbook. The share fails the test where one
-// is; the save goes through.
-TEST_F(SheetShareTest, NoDescriptorOfTheProgramIsOpenOnTheWorkbookAtItsRename)
+// The seam stands for the disks as they were measured, and refuses no more: the desktop's mount of a share takes a
+// write back, and refuses a write after a read of the same descriptor; FAT through FUSE takes a write back and refuses
+// the next write within the first cluster. Where another desk holds a file a rename is to replace, the mount's client
+// deletes it, a delete kept pending: the name stays and shows the file as before, but it no longer opens, and the
+// rename is answered EEXIST; once the desk lets go, the file is gone. Where that desk lets no one delete it, it stays.
+TEST_F(SheetShareTest, TheSeamBehavesAsTheDisksWereMeasured)
 {
-    for (const bool writesOnlyAtTheEnd : {false, true}) {
-        for (const Save &save : Saves) {
-            SCOPED_TRACE(std::string(save.what) + (writesOnlyAtTheEnd ? ", a disk that writes only at the end" : ""));
-            putBytes(path("libro.xlsx"), workbookWith(101));
-            const QString said = refusalOf([&] {
-                ShareOnADesk share;
-                share.writesOnlyAtTheEnd = writesOnlyAtTheEnd;
-                save.save(dir);
-            });
-            EXPECT_EQ(said, QStringLiteral("saved"));
-            EXPECT_EQ(markIn(path("libro.xlsx")), QString::fromUtf8(save.mark));
-            EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
+    const QString probe = path("prueba");
+    auto written = [&](ShareOnADesk &disk, std::initializer_list<std::pair<qint64, qint64>> writes, bool readFirst) {
+        QFile::remove(probe);
+        const int fd = ::open(QFile::encodeName(probe).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0);
+        std::vector<qint64> answers;
+        const QByteArray bytes(16, 'x');
+        for (const auto &[offset, size] : writes) {
+            if (readFirst && answers.size() == 2) {
+                char byte = 0;
+                EXPECT_EQ(::read(fd, &byte, 1), 1);
+            }
+            errno = 0;
+            const qint64 answer = disk.write(fd, offset, bytes.constData(), size);
+            answers.push_back(answer < 0 ? -errno : answer);
         }
+        ::close(fd);
+        return answers;
+    };
+    {
+        ShareOnADesk share(Disk::ShareMount);
+        EXPECT_EQ(written(share, {{0, 4}, {0, 1}, {4, 10}}, false), (std::vector<qint64>{4, 1, 10}));
+        EXPECT_EQ(written(share, {{0, 4}, {4, 4}, {8, 4}}, true), (std::vector<qint64>{4, 4, -EOPNOTSUPP}));
+        EXPECT_EQ(share.diskKind(dir.path()), ShareOnADesk::FuseKind);
+        EXPECT_FALSE(qinv::sys::onDiskKeptBySystem(dir.path()));
     }
-}
+    {
+        ShareOnADesk fat(Disk::Fat);
+        EXPECT_EQ(written(fat, {{0, 4}, {0, 1}, {4, 10}}, false), (std::vector<qint64>{4, 1, -EPERM}));
+        EXPECT_EQ(written(fat, {{0, 4}, {4, 4}, {8, 4}}, true), (std::vector<qint64>{4, 4, 4}));
+    }
 
-// Where the share refuses the rename and its client deletes the workbook to rename again (another program holds it
-// open), the new package, the only whole copy left, stays where it was made, and the refusal says where. Where the
-// rename failed and left the workbook as it was, the package goes with the save as any that failed. Where the failed
-// rename left another file in its place, the package stays too.
-TEST_F(SheetShareTest, ARenameTheShareRefusedKeepsTheNewPackageWhereTheWorkbookIsNoLongerAsItWas)
-{
     const QString file = path("libro.xlsx");
-    const QString refused = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: ");
-    for (const Save &save : Saves) {
-        SCOPED_TRACE(save.what);
-        removeOwnFolder();
-        putBytes(file, workbookWith(101));
-        QString said;
+    const QString made = path("nuevo.xlsx");
+    for (const bool deleteRefused : {false, true}) {
+        SCOPED_TRACE(deleteRefused ? "the holder lets no one delete it" : "the client deletes it");
+        putBytes(file, "viejo");
+        struct stat before = {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+        ShareOnADesk share;
+        share.heldByAnotherDesk = true;
+        share.deleteRefused = deleteRefused;
         {
-            ShareOnADesk share;
-            share.heldByAnotherProgram = true;
-            said = refusalOf([&] { save.save(dir); });
+            QFile newFile(made);
+            ASSERT_TRUE(newFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(share.write(newFile.handle(), 0, "nuevo", 5), 5);
         }
-        EXPECT_FALSE(QFileInfo::exists(file));
-        const QString kept = ownFolder() + QStringLiteral("/nuevo.xlsx");
-        ASSERT_EQ(filesUnder(ownFolder()), QStringList{QStringLiteral("nuevo.xlsx")});
-        EXPECT_EQ(said, cannotSave(file, refused +
-                                             QStringLiteral("no hay permiso de acceso; el archivo anterior ya no "
-                                                            "está, y el libro guardado quedó en ") +
-                                             QDir::toNativeSeparators(kept)));
-        EXPECT_EQ(markIn(kept), QString::fromUtf8(save.mark));
+        errno = 0;
+        EXPECT_FALSE(share.rename(made, file, true));
+        EXPECT_EQ(errno, EEXIST);
+        struct stat after = {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0) << "the name stays";
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        errno = 0;
+        const int fd = share.open(file);
+        EXPECT_EQ(fd < 0, !deleteRefused);
+        if (fd >= 0)
+            ::close(fd);
+        else
+            EXPECT_EQ(errno, EINVAL);
+        share.letGo();
+        EXPECT_EQ(QFileInfo::exists(file), deleteRefused);
+        EXPECT_EQ(bytesOf(made), QByteArray("nuevo"));
     }
-
-    // A rename refused that leaves the workbook as it was, or puts another file in its place.
-    removeOwnFolder();
-    putBytes(file, workbookWith(101));
-    const QByteArray before = bytesOf(file);
-    EXPECT_EQ(refusalOf([&] {
-                  const RenameRefused share(EIO);
-                  Saves[0].save(dir);
-              }),
-              cannotSave(file, refused + QStringLiteral("ocurrió un error de lectura o escritura en el disco")));
-    EXPECT_TRUE(bytesOf(file) == before);
-    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
-
-    const QString said = refusalOf([&] {
-        const RenameRefused share(EIO, [](const QString &, const QString &to) { putBytes(to, workbookWith(909)); });
-        Saves[0].save(dir);
-    });
-    const QString kept = ownFolder() + QStringLiteral("/nuevo.xlsx");
-    EXPECT_EQ(said, cannotSave(file, refused +
-                                         QStringLiteral("ocurrió un error de lectura o escritura en el disco; el "
-                                                        "archivo anterior ya no está como estaba, y el libro "
-                                                        "guardado quedó en ") +
-                                         QDir::toNativeSeparators(kept)));
-    EXPECT_EQ(markIn(kept), QString::fromUtf8(Mark));
-    EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), 909);
-
-    // A share that answers an error for the rename it did: the file there is the new package, and the save is done.
-    removeOwnFolder();
-    putBytes(file, workbookWith(101));
-    EXPECT_EQ(refusalOf([&] {
-                  const RenameRefused share(EIO, [](const QString &from, const QString &to) {
-                      ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
-                  });
-                  Saves[0].save(dir);
-              }),
-              QStringLiteral("saved"));
-    EXPECT_EQ(markIn(file), QString::fromUtf8(Mark));
-    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
-
-    // Where the workbook cannot be looked at after the rename failed (its name now a link that leads to itself), it
-    // is not taken to be as it was: the package stays, and the refusal says why nothing could be told.
-    removeOwnFolder();
-    QFile::remove(file);
-    putBytes(file, workbookWith(101));
-    const QString unchecked = refusalOf([&] {
-        const RenameRefused share(EIO, [](const QString &, const QString &to) {
-            const QByteArray name = QFile::encodeName(to);
-            ASSERT_EQ(::unlink(name.constData()), 0);
-            ASSERT_EQ(::symlink(name.constData(), name.constData()), 0);
-        });
-        Saves[0].save(dir);
-    });
-    const QString keptUnchecked = ownFolder() + QStringLiteral("/nuevo.xlsx");
-    EXPECT_EQ(unchecked, cannotSave(file, refused +
-                                              QStringLiteral("ocurrió un error de lectura o escritura en el "
-                                                             "disco; no se pudo comprobar que el archivo "
-                                                             "anterior siga como estaba (los enlaces simbólicos "
-                                                             "llevan de uno a otro sin llegar a ningún archivo), "
-                                                             "y el libro guardado quedó en ") +
-                                              QDir::toNativeSeparators(keptUnchecked)));
-    EXPECT_EQ(markIn(keptUnchecked), QString::fromUtf8(Mark));
-    QFile::remove(file);
 }
 
-// A disk that takes writes only at the end of a file (a share the desktop mounts through FUSE) refuses libzip's
-// write back into the package it makes: the package is made in memory, or in the system's temporary folder where it
-// is larger than a workbook of ordinary size, and the one in the save's own folder is written each write at its end.
-// Nothing is left in the temporary folder.
-TEST_F(SheetShareTest, AWorkbookOnADiskThatTakesWritesOnlyAtTheEndIsSaved)
+// On the desktop's mount of a share and on FAT through FUSE, a workbook is saved, marks over it, twice in one run,
+// another workbook or a new one saved as it: the package is made in memory, or in the system's temporary folder where
+// it is larger than a workbook of ordinary size, and written into the save's own folder from its start to its end
+// through the calls the disk was measured by (the seam fails the test where a byte of it reached the disk otherwise,
+// or a descriptor of the program is open on the workbook at its rename). Nothing is left in the temporary folder.
+TEST_F(SheetShareTest, AWorkbookOnADiskThroughFuseIsSavedFromItsStartToItsEnd)
 {
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     const QByteArray tmpdir = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary.path()));
-    for (const bool inMemory : {true, false}) {
-        for (const Save &save : Saves) {
-            SCOPED_TRACE(std::string(save.what) + (inMemory ? ", made in memory" : ", made in the temporary folder"));
-            putBytes(path("libro.xlsx"), workbookWith(101));
-            ShareOnADesk share;
-            share.writesOnlyAtTheEnd = true;
-            SaveMoments moments;
-            if (!inMemory)
-                moments.held = 0;
-            bool taken = false;
-            moments.rename = [&] {
-                struct stat made = {};
-                const QString package = ownFolder() + QStringLiteral("/nuevo.xlsx");
-                ASSERT_EQ(::stat(QFile::encodeName(package).constData(), &made), 0);
-                EXPECT_EQ(share.takenAtTheEnd[made.st_ino], qint64(made.st_size));
-                EXPECT_EQ(QDir(temporary.path()).isEmpty(), inMemory);
-                taken = true;
-            };
-            EXPECT_EQ(refusalOf([&] { save.save(dir); }), QStringLiteral("saved"));
-            EXPECT_TRUE(taken);
-            EXPECT_GT(share.refusedWrites, 0) << "the disk was asked a write back, and refused it";
-            EXPECT_EQ(markIn(path("libro.xlsx")), QString::fromUtf8(save.mark));
-            EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
-            EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+    const auto tmpdirBack = qScopeGuard([&] {
+        if (tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
+    });
+    for (const auto &disk : Disks) {
+        for (const bool inMemory : {true, false}) {
+            for (const Save &save : Saves) {
+                SCOPED_TRACE(std::string(save.what) + ", " + disk.what +
+                             (inMemory ? ", made in memory" : ", made in the temporary folder"));
+                putBytes(path("libro.xlsx"), workbookWith(101));
+                ShareOnADesk share(disk.disk);
+                SaveMoments moments;
+                if (!inMemory)
+                    moments.held = 0;
+                int renames = 0;
+                moments.rename = [&] {
+                    EXPECT_EQ(QDir(temporary.path()).isEmpty(), inMemory);
+                    ++renames;
+                };
+                EXPECT_EQ(refusalOf([&] { save.save(dir); }), QStringLiteral("saved"));
+                EXPECT_GT(renames, 0);
+                EXPECT_EQ(share.refusedWrites, 0);
+                EXPECT_EQ(markIn(path("libro.xlsx")), QString::fromUtf8(save.mark));
+                EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
+                EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+            }
         }
     }
 
@@ -247,8 +237,7 @@ TEST_F(SheetShareTest, AWorkbookOnADiskThatTakesWritesOnlyAtTheEndIsSaved)
     putBytes(path("libro.xlsx"), workbookWith(101));
     const QByteArray before = bytesOf(path("libro.xlsx"));
     const QString said = refusalOf([&] {
-        ShareOnADesk share;
-        share.writesOnlyAtTheEnd = true;
+        const ShareOnADesk share;
         const qinv::test::FileSizeLimit full(512);
         ASSERT_TRUE(full.isSet());
         Saves[0].save(dir);
@@ -266,13 +255,9 @@ TEST_F(SheetShareTest, AWorkbookOnADiskThatTakesWritesOnlyAtTheEndIsSaved)
     public:
         TakesLessThanItSays() { qinv::sys::setNewFileCalls(this); }
         ~TakesLessThanItSays() override { qinv::sys::setNewFileCalls(nullptr); }
+        std::optional<qint64> diskKind(const QString &) override { return ShareOnADesk::FuseKind; }
         qint64 write(int file, qint64 offset, const char *data, qint64 size) override
         {
-            struct stat found = {};
-            if (::fstat(file, &found) != 0 || offset != found.st_size) {
-                errno = EOPNOTSUPP;
-                return -1;
-            }
             return NewFileCalls::write(file, offset, data, size > 1 ? size - 1 : size) < 0 ? -1 : size;
         }
     };
@@ -285,10 +270,222 @@ TEST_F(SheetShareTest, AWorkbookOnADiskThatTakesWritesOnlyAtTheEndIsSaved)
     EXPECT_TRUE(bytesOf(path("libro.xlsx")) == before);
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
     EXPECT_TRUE(QDir(temporary.path()).isEmpty());
-    if (tmpdir.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmpdir);
+}
+
+// The package is made in place only on a disk the system keeps itself, told by the disk's kind: on any other (FUSE, a
+// network share, a kind not known, or none told) every byte of it reaches the save's folder through the calls of new
+// files.
+TEST_F(SheetShareTest, APackageIsMadeInPlaceOnlyOnADiskTheSystemKeepsItself)
+{
+    class DiskOfKind final : public qinv::sys::NewFileCalls {
+    public:
+        explicit DiskOfKind(std::optional<qint64> kind) : m_kind(kind) { qinv::sys::setNewFileCalls(this); }
+        ~DiskOfKind() override { qinv::sys::setNewFileCalls(nullptr); }
+        std::optional<qint64> diskKind(const QString &) override { return m_kind; }
+        qint64 write(int file, qint64 offset, const char *data, qint64 size) override
+        {
+            const qint64 written = NewFileCalls::write(file, offset, data, size);
+            taken += written > 0 ? written : 0;
+            return written;
+        }
+        bool rename(const QString &from, const QString &to, bool replacing) override
+        {
+            package = QFileInfo(from).size();
+            return NewFileCalls::rename(from, to, replacing);
+        }
+        qint64 taken = 0;
+        qint64 package = -1;
+
+    private:
+        std::optional<qint64> m_kind;
+    };
+    const struct {
+        const char *what;
+        std::optional<qint64> kind;
+        bool inPlace;
+    } cases[] = {
+        {"ext4", 0xEF53, true},
+        {"xfs", 0x58465342, true},
+        {"btrfs", 0x9123683E, true},
+        {"tmpfs", 0x01021994, true},
+        {"FUSE", ShareOnADesk::FuseKind, false},
+        {"NFS", 0x6969, false},
+        {"the system's SMB client", 0xFE534D42, false},
+        {"a kind not known", 0x12345678, false},
+        {"no kind told", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        putBytes(path("libro.xlsx"), workbookWith(101));
+        DiskOfKind disk(c.kind);
+        EXPECT_EQ(refusalOf([&] { Saves[0].save(dir); }), QStringLiteral("saved"));
+        EXPECT_EQ(markIn(path("libro.xlsx")), QString::fromUtf8(Mark));
+        ASSERT_GT(disk.package, 0);
+        EXPECT_EQ(disk.taken, c.inPlace ? 0 : disk.package);
+    }
+}
+
+// Another desk holds the workbook open: the mount's client deletes it to rename the new package over it, a delete the
+// server keeps pending, and the share answers the rename that a file is there. The workbook no longer opens and is
+// gone once that desk lets go: the new package, the only whole copy then, stays where it was made, and the refusal
+// says where, and that the file is most likely open on another desk, never that it changed since it was read. Where
+// that desk lets no one delete it, the workbook stays as it was, said the same way, and nothing is left.
+TEST_F(SheetShareTest, AWorkbookAnotherDeskHoldsKeepsTheNewPackageWhereTheShareWouldDeleteIt)
+{
+    const QString file = path("libro.xlsx");
+    for (const Save &save : Saves) {
+        // The first of two saves is refused already.
+        if (&save == &Saves[1])
+            continue;
+        SCOPED_TRACE(save.what);
+        removeOwnFolder();
+        putBytes(file, workbookWith(101));
+        QString said;
+        {
+            ShareOnADesk share;
+            share.heldByAnotherDesk = true;
+            said = refusalOf([&] { save.save(dir); });
+            EXPECT_TRUE(QFileInfo::exists(file)) << "the name stays while the other desk holds it";
+        }
+        EXPECT_FALSE(QFileInfo::exists(file)) << "gone once the other desk let go";
+        const QString kept = ownFolder() + QStringLiteral("/nuevo.xlsx");
+        ASSERT_EQ(filesUnder(ownFolder()), QStringList{QStringLiteral("nuevo.xlsx")});
+        EXPECT_EQ(said, cannotSave(file, kPutInPlace + kOpenOnAnotherDesk +
+                                             QStringLiteral("; no se pudo comprobar que el archivo anterior siga como "
+                                                            "estaba (el sistema rechazó la operación), y el libro "
+                                                            "guardado quedó en ") +
+                                             QDir::toNativeSeparators(kept)));
+        EXPECT_EQ(markIn(kept), QString::fromUtf8(save.mark));
+    }
+
+    removeOwnFolder();
+    putBytes(file, workbookWith(101));
+    const QByteArray before = bytesOf(file);
+    const QString said = refusalOf([&] {
+        ShareOnADesk share;
+        share.heldByAnotherDesk = true;
+        share.deleteRefused = true;
+        Saves[0].save(dir);
+    });
+    EXPECT_EQ(said, cannotSave(file, kPutInPlace + kOpenOnAnotherDesk));
+    EXPECT_TRUE(bytesOf(file) == before);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
+}
+
+// A rename that failed is answered by the file there, opened again: as it was read, the package goes with the save;
+// gone (also deleted at the moment it was opened, a descriptor on a file with no name left), changed, or not to be
+// opened, the package stays and the refusal says where. A share that did the rename it answered an error for leaves
+// the package in the workbook's place, saved, whatever time it shows; one that left neither the package where it was
+// made nor it in the workbook's place names no file. A rename that replaces answered EEXIST is a share's refusal,
+// never a workbook changed since it was read; a refusal of access is the system's own on a disk the system keeps.
+TEST_F(SheetShareTest, ARenameThatFailedIsAnsweredByTheFileThereOpenedAgain)
+{
+    const QString file = path("libro.xlsx");
+    const QString io = QStringLiteral("ocurrió un error de lectura o escritura en el disco");
+    const QString keptAt = QStringLiteral("<kept>");
+    const struct {
+        const char *what;
+        int refusal;
+        RenameRefused::Meanwhile meanwhile;
+        RenameRefused::Opened opened;
+        QString said;             // after kPutInPlace; <kept>: the package kept; empty: saved
+        std::optional<int> holds; // what A2 of the workbook holds afterwards; none where it is gone
+    } cases[] = {
+        {"the workbook left as it was", EIO, {}, {}, io, 101},
+        {"another workbook put in its place",
+         EIO,
+         [](const QString &, const QString &to) { putBytes(to, workbookWith(909)); },
+         {},
+         io + QStringLiteral("; el archivo anterior ya no está como estaba, y el libro guardado quedó en <kept>"),
+         909},
+        {"the workbook deleted as it was opened",
+         EIO,
+         {},
+         [](const QString &opened) { ::unlink(QFile::encodeName(opened).constData()); },
+         io + QStringLiteral("; el archivo anterior ya no está, y el libro guardado quedó en <kept>"),
+         std::nullopt},
+        {"a link that leads to itself in its place",
+         EIO,
+         [](const QString &, const QString &to) {
+             const QByteArray name = QFile::encodeName(to);
+             ::unlink(name.constData());
+             ::symlink(name.constData(), name.constData());
+         },
+         {},
+         io + QStringLiteral("; no se pudo comprobar que el archivo anterior siga como estaba (los enlaces simbólicos "
+                             "llevan de uno a otro sin llegar a ningún archivo), y el libro guardado quedó en <kept>"),
+         std::nullopt},
+        {"the share did the rename",
+         EIO,
+         [](const QString &from, const QString &to) {
+             ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+         },
+         {},
+         {},
+         0},
+        {"the share did the rename and set another time",
+         EIO,
+         [](const QString &from, const QString &to) {
+             ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+             const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0), 0);
+         },
+         {},
+         {},
+         0},
+        {"the package gone, another workbook in its place",
+         EIO,
+         [](const QString &from, const QString &to) {
+             ::unlink(QFile::encodeName(from).constData());
+             putBytes(to, workbookWith(909));
+         },
+         {},
+         io + QStringLiteral("; el libro nuevo ya no está donde se hizo, y el archivo que hay en su lugar no es ni ese "
+                             "ni el que se leyó"),
+         909},
+        {"a replace answered EEXIST", EEXIST, {}, {}, kOpenOnAnotherDesk, 101},
+        {"a replace refused access on a disk the system keeps",
+         EACCES,
+         {},
+         {},
+         QStringLiteral("no hay permiso de acceso"),
+         101},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        removeOwnFolder();
+        QFile::remove(file);
+        putBytes(file, workbookWith(101));
+        sheet::Workbook wb = sheet::Workbook::open(file);
+        wb.sheet(1).setText(2, 2, QString::fromUtf8(Mark));
+        const QString said = refusalOf([&] {
+            const RenameRefused share(c.refusal, c.meanwhile, c.opened);
+            wb.save();
+        });
+        const QString kept = QDir::toNativeSeparators(ownFolder() + QStringLiteral("/nuevo.xlsx"));
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(said, QStringLiteral("saved"));
+            EXPECT_EQ(markIn(file), QString::fromUtf8(Mark));
+            EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("libro.xlsx")});
+            // Held as it shows now: the next save of the same workbook finds it as this one left it.
+            wb.sheet(1).setText(2, 2, QStringLiteral("otra vez"));
+            EXPECT_EQ(refusalOf([&] { wb.save(); }), QStringLiteral("saved"));
+            EXPECT_EQ(markIn(file), QStringLiteral("otra vez"));
+            continue;
+        }
+        EXPECT_EQ(said, cannotSave(file, kPutInPlace + QString(c.said).replace(keptAt, kept)));
+        if (c.holds)
+            EXPECT_EQ(sheet::Workbook::open(file).sheet(1).wholeNumber(2, 1), *c.holds);
+        else
+            EXPECT_FALSE(QFileInfo(file).isFile());
+        if (c.said.contains(keptAt)) {
+            EXPECT_EQ(filesUnder(ownFolder()), QStringList{QStringLiteral("nuevo.xlsx")});
+            EXPECT_EQ(markIn(kept), QString::fromUtf8(Mark));
+        } else {
+            EXPECT_EQ(ownFolder(), QString()) << "nothing of the save's is left";
+        }
+    }
+    QFile::remove(file);
 }
 
 // A lock another program (a backup or a synchronising tool) holds on the workbook all the wait refuses the save, said

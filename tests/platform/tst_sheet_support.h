@@ -55,7 +55,7 @@ inline void putBytes(const QString &path, const QByteArray &bytes)
 
 // While it lives, every save calls these at its moments (an empty one: nothing), waits `turnWait` milliseconds for
 // another's turn (negative: the program's own wait) and makes in memory a package of at most `heldPackage` bytes where
-// its own folder takes no write back (negative: the program's own bound). A call may empty itself, or another.
+// it is not made in place (negative: the program's own bound). A call may empty itself, or another.
 class SaveMoments final : public qinv::sheet::detail::SaveSteps {
 public:
     SaveMoments() { qinv::sheet::detail::setSaveSteps(this); }

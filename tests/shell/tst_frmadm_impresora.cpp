@@ -352,11 +352,11 @@ TEST_F(ImpresoraTest, TheQueuesOfThePrintSystemCanBeChosenAndStored)
     EXPECT_EQ(stored(QStringLiteral("ana")), pdfQueueName());
 }
 
-// A printer saved on a share whose client deleted qOne.ini to rename the new file over it, another program holding it
-// open, and failed all the same: the box says the old file is no longer as it was and where the new settings are, the
-// file beside it that holds them; where the file could not be looked at after the rename failed, that it could not
-// tell, and why. Where the holder let no one delete it, the file is as it was, and the box says so. The choice stays
-// in the window either way.
+// A printer saved on the desktop's mount of a share while another desk holds qOne.ini open: the mount's client deletes
+// it to rename the new file over it, a delete kept pending until that desk lets go, and the rename fails: the box says
+// the file is most likely open on another desk, that the old file could not be told to be as it was, and where the new
+// settings are, the file beside it that holds them. Where that desk let no one delete it, the file is as it was, and
+// the box says so. The choice stays in the window either way.
 TEST_F(ImpresoraTest, ASaveTheShareCouldNotPutInPlaceSaysWhereTheNewSettingsAre)
 {
     const QByteArray before = "[INV-ana]\r\nPRNDEFAULT=HP LaserJet 1020\r\n";
@@ -365,23 +365,34 @@ TEST_F(ImpresoraTest, ASaveTheShareCouldNotPutInPlaceSaysWhereTheNewSettingsAre)
         std::function<std::unique_ptr<sys::NewFileCalls>()> share;
         const char *box; // <ini>: the file's name, <kept>: the new file's
     } cases[] = {
-        {"another program holds it, and the client deletes it",
+        {"another desk holds it, and the client deletes it",
          [] {
              auto share = std::make_unique<ShareOnADesk>();
-             share->heldByAnotherProgram = true;
+             share->heldByAnotherDesk = true;
              return share;
          },
-         "No se pudo guardar la configuración en el archivo <ini>: no hay permiso de acceso. El archivo anterior ya no "
-         "está como estaba; la configuración nueva quedó en <kept>."},
-        {"another program holds it, letting no one delete it",
+         "No se pudo guardar la configuración en el archivo <ini>: el recurso compartido no lo permitió, lo más "
+         "probable porque el archivo está abierto en otro equipo. No se pudo comprobar si el archivo anterior sigue "
+         "como estaba: el sistema rechazó la operación. La configuración nueva quedó en <kept>."},
+        {"another desk holds it, letting no one delete it",
          [] {
              auto share = std::make_unique<ShareOnADesk>();
-             share->heldByAnotherProgram = true;
+             share->heldByAnotherDesk = true;
              share->deleteRefused = true;
              return share;
          },
-         "No se pudo guardar la configuración en el archivo <ini>: no hay permiso de acceso. El archivo se ha dejado "
-         "como estaba."},
+         "No se pudo guardar la configuración en el archivo <ini>: el recurso compartido no lo permitió, lo más "
+         "probable porque el archivo está abierto en otro equipo. El archivo se ha dejado como estaba."},
+        {"another program wrote it meanwhile",
+         [] {
+             return std::make_unique<RenameRefused>(EIO, [](const QString &, const QString &to) {
+                 QFile file(to);
+                 ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+                 file.write("[OTRA]\r\n");
+             });
+         },
+         "No se pudo guardar la configuración en el archivo <ini>: ocurrió un error de lectura o escritura en el "
+         "disco. El archivo anterior ya no está como estaba; la configuración nueva quedó en <kept>."},
         {"it cannot be looked at after the rename failed",
          [] {
              return std::make_unique<RenameRefused>(EIO, [](const QString &, const QString &to) {

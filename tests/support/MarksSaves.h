@@ -30,7 +30,7 @@ namespace qinv::test {
 // The ways the save of a load's marks ends, each run around the key that loads the workbook at `path` in `folder`:
 // saved, or refused by a folder the user may not write in, a disk that fills, a workbook marked read-only; saved on a
 // disk that keeps no owners or modes, or refused there where the workbook shows another mode than a new file would;
-// saved on a share that takes writes only at the end of a file.
+// saved on the desktop's mount of a share and on FAT through FUSE.
 // `why` is the system's cause, told after the file; none when the marks are saved.
 struct MarksSave {
     const char *name;
@@ -73,12 +73,16 @@ inline constexpr MarksSave kMarksSaves[] = {
          const DiskKeepingNone disk(ENOSYS);
          load();
      }},
-    // A share the desktop mounts through FUSE, which takes a write only at the end of a file; as on any share, a
-    // descriptor of the program open on the workbook at its rename fails the test.
-    {"a share that takes writes only at the end of a file", nullptr,
+    // The desktop's mount of a share, and FAT through FUSE, each refusing the writes it was measured to refuse; as on
+    // any share, a descriptor of the program open on the workbook at its rename fails the test.
+    {"the desktop's mount of a share", nullptr,
      [](const QString &, const QString &, const std::function<void()> &load) {
-         ShareOnADesk share;
-         share.writesOnlyAtTheEnd = true;
+         const ShareOnADesk share(ShareOnADesk::Disk::ShareMount);
+         load();
+     }},
+    {"FAT through FUSE", nullptr,
+     [](const QString &, const QString &, const std::function<void()> &load) {
+         const ShareOnADesk share(ShareOnADesk::Disk::Fat);
          load();
      }},
 };

@@ -13,13 +13,15 @@ namespace qinv::test {
 // While it lives, every rename that puts a new file in place of another is refused with `refusal` (an errno value; 0:
 // it goes on as the system does it), once `meanwhile` was given the new file and the file it was to replace: another
 // program may write that file at that moment, or put something else in its place, and a share may do the very rename
-// it answers an error for.
+// it answers an error for. `opened`, where given, is given each file the program opens to look at, once it opened:
+// another desk may delete it at that very moment, leaving the descriptor on a file with no name.
 class RenameRefused final : public sys::NewFileCalls {
 public:
     using Meanwhile = std::function<void(const QString &from, const QString &to)>;
+    using Opened = std::function<void(const QString &path)>;
 
-    explicit RenameRefused(int refusal, Meanwhile meanwhile = {})
-        : m_refusal(refusal), m_meanwhile(std::move(meanwhile))
+    explicit RenameRefused(int refusal, Meanwhile meanwhile = {}, Opened opened = {})
+        : m_refusal(refusal), m_meanwhile(std::move(meanwhile)), m_opened(std::move(opened))
     {
         sys::setNewFileCalls(this);
     }
@@ -37,9 +39,18 @@ public:
         return false;
     }
 
+    int open(const QString &path) override
+    {
+        const int fd = NewFileCalls::open(path);
+        if (fd >= 0 && m_opened)
+            m_opened(path);
+        return fd;
+    }
+
 private:
     int m_refusal;
     Meanwhile m_meanwhile;
+    Opened m_opened;
 };
 
 } // namespace qinv::test

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "platform/sheet/Refusals.h"
+#include "platform/sys/NewFile.h"
 #include "platform/sys/Sys.h"
 
 namespace qinv::sheet::detail {
@@ -35,12 +36,7 @@ PartData PartSpill::finish()
     if (!m_file)
         return {m_part, std::move(m_buffer), {}};
     writeOut();
-    errno = 0;
-    if (!m_file->flush())
-        failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
     m_file->close();
-    if (m_file->error() != QFileDevice::NoError)
-        failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
     return {m_part, {}, m_file->fileName(), m_written};
 }
 
@@ -49,18 +45,13 @@ void PartSpill::writeOut()
     if (!m_file) {
         m_file = std::make_unique<QFile>(m_target.makePartFile());
         errno = 0;
-        if (!m_file->open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
             failed(QStringLiteral("no se pudo abrir el archivo temporal"), errno);
     }
-    // Until a write takes nothing: the one that fails says why (a write cut short by a full disk
-    // does not).
-    for (qsizetype written = 0; written < m_buffer.size();) {
-        errno = 0;
-        const qint64 taken = m_file->write(m_buffer.constData() + written, m_buffer.size() - written);
-        if (taken <= 0)
-            failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
-        written += qsizetype(taken);
-    }
+    // Written as the new package is, from its start to its end, through the calls of new files: a disk through FUSE
+    // takes that, as it takes nothing else from every writer.
+    if (!sys::writeForward(m_file->handle(), m_written, m_buffer.constData(), m_buffer.size()))
+        failed(QStringLiteral("no se pudo escribir el archivo temporal"), errno);
     m_written += m_buffer.size();
     // What was held in memory is given back: from here on only a piece is.
     if (m_held > 0) {
@@ -74,7 +65,11 @@ void PartSpill::writeOut()
 
 void PartSpill::failed(const QString &what, int number) const
 {
-    cannotSave(m_workbookPath, QStringLiteral("%1: %2").arg(what, sys::fileErrorText(*m_file, number)));
+    // A write through the calls of new files leaves errno alone to say why.
+    const QString why = !m_file->isOpen() ? sys::fileErrorText(*m_file, number)
+                        : number > 0      ? sys::errnoText(number)
+                                          : QStringLiteral("ocurrió un error al escribirlo");
+    cannotSave(m_workbookPath, QStringLiteral("%1: %2").arg(what, why));
 }
 
 qsizetype KeptSource::read(char *data, qsizetype max)

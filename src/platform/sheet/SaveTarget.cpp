@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,8 +43,9 @@ const QString kShutsOut = QStringLiteral("guardado por este usuario, el archivo 
                                          "alguien que hoy puede escribirlo ya no podría");
 const QString kChangedWhileSaving = QStringLiteral("el archivo cambió mientras se guardaba; no se escribió nada");
 const QString kCannotPutInPlace = QStringLiteral("no se pudo poner el archivo nuevo en lugar del anterior: ");
+// The turn is the folder's: the other save may be of another workbook there, by this copy of the program or another.
 const QString kAnotherSaving =
-    QStringLiteral("otra copia del programa lo está guardando en este momento; no se escribió nada");
+    QStringLiteral("hay otro guardado en curso en la misma carpeta en este momento; no se escribió nada");
 const QString kAnotherProgram =
     QStringLiteral("otro programa tiene el archivo bloqueado en este momento; no se escribió nada");
 // What the save makes in its own folder has names of the save's own, short whatever the workbook's name is: libzip
@@ -276,7 +278,8 @@ void SaveTarget::begin()
 {
     if (m_workspace)
         return;
-    m_workspace = makeFolder(QFileInfo(m_file).absolutePath() + QStringLiteral("/.qinv-XXXXXX"));
+    const QString folder = QFileInfo(m_file).absolutePath();
+    m_workspace = makeFolder(folder + QStringLiteral("/.qinv-XXXXXX"));
     QFile probe;
     makeFile(probe, m_workspace->filePath(QStringLiteral("prueba")), NewFilePermissions);
     if (m_found) {
@@ -289,20 +292,16 @@ void SaveTarget::begin()
         m_newMode = int(made.st_mode & 07777);
 #endif
     }
-    // libzip writes a part's header, then its bytes, then goes back to write the header again: a disk that takes
-    // writes only at the end of a file refuses that last write, each such disk with an error of its own.
-    sys::NewFileCalls &calls = sys::newFileCalls();
-    errno = 0;
-    if (calls.write(probe.handle(), 0, "PK\3\4", 4) != 4)
-        refuse(kCannotWriteTemporary + systemText(errno));
-    m_writesBack = calls.write(probe.handle(), 0, "P", 1) == 1;
     probe.remove();
+    // Told by the disk's kind, never by a write tried: a disk mounted through FUSE takes a write back into a file, or
+    // one after a read, at one moment and refuses it at another.
+    m_inPlace = sys::onDiskKeptBySystem(folder);
 }
 
-bool SaveTarget::writesBack()
+bool SaveTarget::madeInPlace()
 {
     begin();
-    return m_writesBack;
+    return m_inPlace;
 }
 
 SaveTarget::~SaveTarget() = default;
@@ -420,7 +419,7 @@ QString SaveTarget::newFileName() const
     return m_workspace->filePath(kNewPackage);
 }
 
-void SaveTarget::copy(const HeldFile &base, QIODevice &to)
+void SaveTarget::copy(const HeldFile &base, const std::function<void(const char *, qint64)> &take)
 {
     QFile from(base.file);
     errno = 0;
@@ -431,26 +430,31 @@ void SaveTarget::copy(const HeldFile &base, QIODevice &to)
     if (sys::stampOfOpen(from) != base.stamp)
         refuse(changedSince(isFile(base.file), base.saved));
     const qint64 copied = pour(*this, from, kCannotCopy, [&](const char *data, qint64 size) {
-        errno = 0;
-        const qint64 taken = to.write(data, size);
-        if (taken <= 0) {
-            const int number = errno;
-            refuse(kCannotWriteTemporary + deviceErrorText(to, number));
-        }
-        return taken;
+        take(data, size);
+        return size;
     });
     if (copied != base.stamp.size)
         refuse(kCannotCopy + QStringLiteral("la lectura terminó antes del final del archivo"));
 }
 
-QByteArray SaveTarget::readBase(const HeldFile &base)
+void SaveTarget::copy(const HeldFile &base, QFile &to)
 {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(base.stamp.size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    copy(base, buffer);
-    return bytes;
+    copy(base, [&, at = qint64(0)](const char *data, qint64 size) mutable {
+        if (!sys::writeForward(to.handle(), at, data, size))
+            refuse(kCannotWriteTemporary + systemText(errno));
+        at += size;
+    });
+}
+
+void SaveTarget::readInto(const HeldFile &base, char *into)
+{
+    // A file grown since it was read is not the one read: nothing past the size it was read at is taken.
+    copy(base, [&, at = qint64(0)](const char *data, qint64 size) mutable {
+        if (at + size > base.stamp.size)
+            refuse(changedSince(isFile(base.file), base.saved));
+        std::memcpy(into + at, data, size_t(size));
+        at += size;
+    });
 }
 
 QString SaveTarget::makeElsewhere(const HeldFile *base)
@@ -470,15 +474,12 @@ void SaveTarget::takeForward(QIODevice &package)
     QFile to;
     makeFile(to, newFileName(), NewFilePermissions);
     m_made = to.fileName();
-    sys::NewFileCalls &calls = sys::newFileCalls();
     const qint64 at = pour(*this, package, QStringLiteral("no se pudo leer el libro nuevo: "),
                            [&, at = qint64(0)](const char *data, qint64 size) mutable {
-                               errno = 0;
-                               const qint64 taken = calls.write(to.handle(), at, data, size);
-                               if (taken <= 0)
+                               if (!sys::writeForward(to.handle(), at, data, size))
                                    refuse(kCannotWriteTemporary + systemText(errno));
-                               at += taken;
-                               return taken;
+                               at += size;
+                               return size;
                            });
     // A share may take fewer bytes than it answered it took: the new package is as long as the one made, or it is not
     // the one made.
@@ -529,13 +530,10 @@ void SaveTarget::replace()
             refuse(kAnotherProgram);
         steps.beforeRename();
         if (!sys::newFileCalls().rename(m_made, m_file, m_found.has_value())) {
-            const int number = errno;
-            // A share may answer an error for a rename it did: the file there is then the new package.
-            if (stampOf(m_file) != stamp) {
-                if (number == EEXIST)
-                    refuse(m_changed);
-                refuse(kCannotPutInPlace + systemText(number) + keepUnlessFileWhole());
-            }
+            refuseUnlessRenamed(sys::afterRefusedRename(m_made, *stamp, m_file, m_found, errno));
+            // A share that did the rename it answered an error for may show the file with another number or time: the
+            // next save looks for the file as it shows it.
+            stamp = stampOf(m_file);
         }
     }
     m_made.clear();
@@ -546,14 +544,24 @@ void SaveTarget::replace()
         qCWarning(lcSheet).noquote() << m_file << "was saved, but its folder could not be synced";
 }
 
-QString SaveTarget::keepUnlessFileWhole()
+void SaveTarget::refuseUnlessRenamed(const sys::RefusedRename &after)
 {
-    if (!m_found)
-        return {};
-    int error = 0;
-    const std::optional<FileStamp> now = stampOf(m_file, &error);
-    if (now == m_found)
-        return {};
+    using End = sys::RefusedRename::End;
+    switch (after.end) {
+    case End::Done:
+        return;
+    case End::Refused:
+        // Only a rename that must not replace a file says so that one was made at its name meanwhile.
+        if (!m_found && after.error == EEXIST)
+            refuse(m_changed);
+        refuse(kCannotPutInPlace + after.failure);
+    case End::Kept:
+        break;
+    case End::Lost:
+        refuse(kCannotPutInPlace + after.failure +
+               QStringLiteral("; el libro nuevo ya no está donde se hizo, y el archivo que hay en su lugar no es ni "
+                              "ese ni el que se leyó"));
+    }
     // The save's own folder stays, holding the new package alone.
     m_workspace->setAutoRemove(false);
     const QDir folder(m_workspace->path());
@@ -563,13 +571,16 @@ QString SaveTarget::keepUnlessFileWhole()
     }
     const QString kept = QDir::toNativeSeparators(m_made);
     m_made.clear();
-    if (error)
-        return QStringLiteral("; no se pudo comprobar que el archivo anterior siga como estaba (%1), y el libro "
+    if (!after.unchecked.isEmpty())
+        refuse(kCannotPutInPlace + after.failure +
+               QStringLiteral("; no se pudo comprobar que el archivo anterior siga como estaba (%1), y el libro "
                               "guardado quedó en %2")
-            .arg(systemText(error), kept);
-    return (now ? QStringLiteral("; el archivo anterior ya no está como estaba, y el libro guardado quedó en %1")
-                : QStringLiteral("; el archivo anterior ya no está, y el libro guardado quedó en %1"))
-        .arg(kept);
+                   .arg(after.unchecked, kept));
+    refuse(kCannotPutInPlace + after.failure +
+           (after.gone
+                ? QStringLiteral("; el archivo anterior ya no está, y el libro guardado quedó en %1")
+                : QStringLiteral("; el archivo anterior ya no está como estaba, y el libro guardado quedó en %1"))
+               .arg(kept));
 }
 
 int SaveSteps::turnWait() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,10 @@
 class QFile;
 class QIODevice;
 class QTemporaryDir;
+
+namespace qinv::sys {
+struct RefusedRename;
+}
 
 // Which file a workbook is saved to, and how the new package takes its place.
 namespace qinv::sheet::detail {
@@ -68,13 +73,15 @@ public:
     // Makes the save's own folder beside the file, where the new package is made (in a folder that keeps its files
     // to their owners, a link made there to another's workbook could not be taken away again), and tries on a file
     // of its own there what the new file will be given: a folder where nothing can be made, or an owner and group
-    // the saver cannot keep without shutting someone out, refuse the save before anything is written. The same file
-    // tells whether the folder takes a write back into a file. The folder goes with the save, whatever became of it.
-    // The first thing the save makes does it, if nothing did before.
+    // the saver cannot keep without shutting someone out, refuse the save before anything is written. The folder goes
+    // with the save, whatever became of it. The first thing the save makes does it, if nothing did before.
     void begin();
-    // Whether the save's own folder takes a write back into a file, as libzip writes a package: a disk that takes
-    // writes only at the end of a file (a share the desktop mounts through FUSE, a FAT disk through FUSE) does not.
-    bool writesBack();
+    // Whether libzip makes the new package in the save's own folder: only on a disk the system keeps itself, which
+    // takes libzip's writes back into the file and after reads of it (sys::keptBySystem). A disk mounted through FUSE
+    // (the desktop's mount of a share, FAT through FUSE), a network share, or a disk of a kind not known refuses
+    // them, each in a way of its own: the package is made elsewhere, and written into the save's folder from its start
+    // to its end.
+    bool madeInPlace();
     // Refuses the save unless the workbook at `base` is still as it was read: the parts it keeps come from there.
     void refuseUnlessAsRead(const HeldFile &base) const;
     // Asked again at the last moment: the file may have been made read-only while the parts were made.
@@ -85,14 +92,14 @@ public:
     // the disk allows: libzip replaces what it updates with a new file of its own, which leaves the workbook as it was.
     QString makeEmpty();
     QString makeFrom(const HeldFile &base, bool mayLink);
-    // Where the save's own folder takes no write back, the package is made elsewhere and taken forward into it. The
-    // workbook at `base`, as it was read, whole: for a package made in memory.
-    QByteArray readBase(const HeldFile &base);
+    // Where the package is not made in place, it is made elsewhere and taken forward into the save's own folder. The
+    // workbook at `base`, as it was read, whole, into `into` (base.stamp.size bytes): for a package made in memory.
+    void readInto(const HeldFile &base, char *into);
     // A file for libzip to write in a folder of the save's own under the system's temporary folder, which goes with
     // the save: empty, or (given `base`) the workbook as it was read. For a package too large to make in memory.
     QString makeElsewhere(const HeldFile *base);
     // Writes the package made elsewhere, read from `package` to its end, as the new package in the save's own folder,
-    // each write at the end of what was written.
+    // each write at the end of what was written, through the calls of new files (sys::NewFileCalls).
     void takeForward(QIODevice &package);
     // A new empty file in the save's own folder, for a part too large to hold in memory: it goes with the folder.
     QString makePartFile();
@@ -100,7 +107,8 @@ public:
     // the program) take turns at the last look and the rename, so that the second finds the file the first wrote; a
     // save kept waiting too long is refused, and so is one that finds the file locked by another program all the
     // while. No descriptor of the save is open on the file at its rename: a share refuses a rename over a file held
-    // open.
+    // open. A rename that failed is answered by what it left, decided as for every file replaced
+    // (sys::afterRefusedRename).
     void replace();
     // The stamp of the file the save wrote, once it did.
     const std::optional<FileStamp> &written() const { return m_written; }
@@ -114,18 +122,22 @@ private:
     void makeFile(QFile &file, const QString &name, QFileDevice::Permissions permissions) const;
     // Gives the new file what it keeps of the old one; refuses where the saver cannot.
     void keepOwnerAndMode(int fd) const;
-    void copy(const HeldFile &base, QIODevice &to);
+    // Reads the workbook at `base`, as it was read, to its end, giving each piece to `take`, which takes it whole or
+    // refuses the save; into `to`, from its start to its end through the calls of new files.
+    void copy(const HeldFile &base, const std::function<void(const char *, qint64)> &take);
+    void copy(const HeldFile &base, QFile &to);
     QString changedText(const HeldFile &base) const;
-    // Where the rename failed and the file is no longer there as it was found, the new package is kept where it is:
-    // what the refusal adds to say so. Empty where the file is as it was, and the package goes with the save.
-    QString keepUnlessFileWhole();
+    // Refuses the save by what a rename that failed left, unless the share did it all the same. Where the file there is
+    // no longer whole, the new package, the only whole copy, stays alone in the save's own folder, and the refusal
+    // names it; else it goes with the save.
+    void refuseUnlessRenamed(const sys::RefusedRename &after);
 
     QString m_path;
     QString m_file;
     std::optional<FileStamp> m_found;           // the file there at the start
     std::unique_ptr<QTemporaryDir> m_workspace; // the save's own folder beside the file, from begin() on
     std::unique_ptr<QTemporaryDir> m_elsewhere; // where a package the save's folder could not take is made
-    bool m_writesBack = true;                   // whether the save's own folder takes a write back into a file
+    bool m_inPlace = true;                      // whether libzip makes the package in the save's own folder
     int m_newMode = 0;                          // where there was none, the mode any new file gets
     QString m_changed;                 // why, where the file there at the end is not the one found at the start
     QString m_made;                    // the new package, until it takes the file's place

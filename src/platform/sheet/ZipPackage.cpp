@@ -8,7 +8,6 @@
 #include <system_error>
 #include <type_traits>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,22 +133,29 @@ zip_t *openArchive(const QString &path, int flags, zip_error_t *error)
 }
 
 // A package held in memory, for libzip to read, and to write where it is given a change: its bytes then are those of
-// the new package. Its holder keeps it as long as it lives, also past the archive that writes it.
+// the new package, which libzip writes beside the old ones and puts in their place once whole, letting go of the old.
+// So it holds at most the workbook read and the new package. Its holder keeps it as long as it lives, also past the
+// archives that write and read it.
 class BufferPackage {
 public:
-    // Made from `from`, none for a new package. libzip is given bytes of its own: the package it writes takes their
-    // place, and libzip lets go of them then as of its own.
-    BufferPackage(const SaveTarget &target, const QByteArray &from)
+    // Made from the workbook at `base`, read into memory of libzip's own; empty for a new package.
+    BufferPackage(SaveTarget &target, const HeldFile *base)
     {
+        const qint64 size = base ? base->stamp.size : 0;
         void *bytes = nullptr;
-        if (!from.isEmpty()) {
-            bytes = std::malloc(size_t(from.size()));
+        if (size > 0) {
+            bytes = std::malloc(size_t(size));
             if (!bytes)
                 target.refuse(zipFailureText(ZIP_ER_MEMORY, 0));
-            std::memcpy(bytes, from.constData(), size_t(from.size()));
+            try {
+                target.readInto(*base, static_cast<char *>(bytes));
+            } catch (...) {
+                std::free(bytes);
+                throw;
+            }
         }
         ZipErrorHolder error;
-        m_source = zipLibrary().zip_source_buffer_create(bytes, zip_uint64_t(from.size()), 1, error.get());
+        m_source = zipLibrary().zip_source_buffer_create(bytes, zip_uint64_t(size), 1, error.get());
         if (!m_source) {
             std::free(bytes);
             target.refuse(zipErrorText(error.get()));
@@ -159,34 +165,51 @@ public:
     BufferPackage(const BufferPackage &) = delete;
     BufferPackage &operator=(const BufferPackage &) = delete;
 
-    // The archive it holds, which takes a hold of its own on it.
-    zip_t *open(const SaveTarget &target, int flags)
+    // The archive it holds, which takes a hold of its own on it; refused with `failure` and libzip's reason.
+    zip_t *open(const SaveTarget &target, int flags, const QString &failure = {})
     {
         ZipErrorHolder error;
         zipLibrary().zip_source_keep(m_source);
         zip_t *archive = openSource(m_source, flags, error.get());
         if (!archive)
-            target.refuse(zipErrorText(error.get()));
+            target.refuse(failure + zipErrorText(error.get()));
         return archive;
     }
 
-    // The package's bytes, as the archive last written left them.
-    QByteArray bytes(const SaveTarget &target)
-    {
-        auto failed = [&] { target.refuse(zipErrorText(zipLibrary().zip_source_error(m_source))); };
-        zip_stat_t stat;
-        zipLibrary().zip_stat_init(&stat);
-        if (zipLibrary().zip_source_stat(m_source, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
-            failed();
-        if (zipLibrary().zip_source_open(m_source) < 0)
-            failed();
-        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-        const zip_int64_t got = zipLibrary().zip_source_read(m_source, bytes.data(), zip_uint64_t(bytes.size()));
-        zipLibrary().zip_source_close(m_source);
-        if (got != zip_int64_t(bytes.size()))
-            failed();
-        return bytes;
-    }
+    // Its bytes, as the archive last written left them, read forward from libzip's own memory.
+    class Reader final : public QIODevice {
+    public:
+        explicit Reader(BufferPackage &package) : m_source(package.m_source) {}
+        ~Reader() override { close(); }
+        bool open(OpenMode mode) override
+        {
+            if (zipLibrary().zip_source_open(m_source) < 0)
+                return false;
+            m_open = true;
+            return QIODevice::open(mode | QIODevice::Unbuffered);
+        }
+        void close() override
+        {
+            if (m_open)
+                zipLibrary().zip_source_close(m_source);
+            m_open = false;
+            QIODevice::close();
+        }
+        bool isSequential() const override { return true; }
+        // Why it would not open.
+        QString failure() const { return zipErrorText(zipLibrary().zip_source_error(m_source)); }
+
+    protected:
+        qint64 readData(char *data, qint64 max) override
+        {
+            return qint64(zipLibrary().zip_source_read(m_source, data, zip_uint64_t(max)));
+        }
+        qint64 writeData(const char *, qint64) override { return -1; }
+
+    private:
+        zip_source_t *m_source;
+        bool m_open = false;
+    };
 
 private:
     zip_source_t *m_source = nullptr;
@@ -342,9 +365,9 @@ void commit(zip_t *archive, const SaveTarget &target, const std::vector<PartData
 }
 
 // Makes the new package of `target`, from the workbook at `base` (none for a new one), with `parts` replaced or added
-// and `removed` taken out. Where the save's own folder takes a write back into a file, libzip writes it there; where it
-// does not, libzip writes it in memory, or in the system's temporary folder where it is larger than a workbook of
-// ordinary size, and it is taken forward into the save's folder, a write at a time at its end.
+// and `removed` taken out. On a disk the system keeps itself, libzip writes it in the save's own folder; elsewhere (a
+// disk through FUSE, a network share), it writes it in memory, or in the system's temporary folder where it is larger
+// than a workbook of ordinary size, and it is taken forward into the save's folder from its start to its end.
 void makePackage(SaveTarget &target, const HeldFile *base, const std::vector<PartData> &parts,
                  const QStringList &removed)
 {
@@ -357,7 +380,7 @@ void makePackage(SaveTarget &target, const HeldFile *base, const std::vector<Par
         commit(archive, target, parts, removed);
         refuseUnlessWhole(target, made, parts);
     };
-    if (target.writesBack()) {
+    if (target.madeInPlace()) {
         inFile(base ? target.makeFrom(*base, true) : target.makeEmpty());
         return;
     }
@@ -376,17 +399,14 @@ void makePackage(SaveTarget &target, const HeldFile *base, const std::vector<Par
         target.takeForward(package);
         return;
     }
-    QByteArray made;
-    {
-        BufferPackage package(target, base ? target.readBase(*base) : QByteArray());
-        commit(package.open(target, flags), target, parts, removed);
-        made = package.bytes(target);
-    }
-    BufferPackage written(target, made);
-    refuseUnlessWhole(target, written.open(target, ZIP_RDONLY), parts);
-    QBuffer buffer(&made);
-    buffer.open(QIODevice::ReadOnly);
-    target.takeForward(buffer);
+    BufferPackage package(target, base);
+    commit(package.open(target, flags), target, parts, removed);
+    refuseUnlessWhole(target, package.open(target, ZIP_RDONLY, QStringLiteral("el libro nuevo no se puede leer: ")),
+                      parts);
+    BufferPackage::Reader made(package);
+    if (!made.open(QIODevice::ReadOnly))
+        target.refuse(QStringLiteral("no se pudo leer el libro nuevo: ") + made.failure());
+    target.takeForward(made);
 }
 
 } // namespace

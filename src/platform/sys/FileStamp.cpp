@@ -61,12 +61,22 @@ std::optional<FileStamp> stampOf(const QString &path, int *error)
 std::optional<FileStamp> stampOfOpen(const QFile &file)
 {
 #ifdef Q_OS_UNIX
+    return stampOfOpen(file.handle());
+#else
+    return stampOf(file.fileName());
+#endif
+}
+
+std::optional<FileStamp> stampOfOpen(int fd)
+{
+#ifdef Q_OS_UNIX
     struct stat found = {};
-    if (::fstat(file.handle(), &found) != 0)
+    if (::fstat(fd, &found) != 0)
         return std::nullopt;
     return stampFrom(found);
 #else
-    return stampOf(file.fileName());
+    Q_UNUSED(fd);
+    return std::nullopt;
 #endif
 }
 

@@ -24,7 +24,9 @@ struct FileStamp {
 // has no name left: a share's client still shows a file it deleted while another program holds it open. `error`,
 // when given, is the system's error (errno) where the file could not be looked at, 0 where it is simply not there.
 std::optional<FileStamp> stampOf(const QString &path, int *error = nullptr);
-// The stamp of the file open as `file`; none where the system gives none.
+// The stamp of the file open as `file`, or as the descriptor `fd`; none where the system gives none, nor where the
+// file has no name left (deleted since it was opened).
 std::optional<FileStamp> stampOfOpen(const QFile &file);
+std::optional<FileStamp> stampOfOpen(int fd);
 
 } // namespace qinv::sys

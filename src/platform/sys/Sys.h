@@ -134,12 +134,15 @@ enum class Saved {
     No,      // the old file as it was, or still no file
     Damaged, // neither: a write in place failed and the old text could not be put back (the log says so)
     // Not known: a write in place failed and the sync of the old text put back failed too, or the file could not
-    // be read back. What a read shows then is what the system holds in memory, not what the disk or share kept.
+    // be read back. What a read shows then is what the system holds in memory, not what the disk or share kept. Also
+    // where a rename that failed left the new file no longer where it was made and the file there neither it nor
+    // the old one.
     Unconfirmed,
     // Not the new text, nor the old file as it was: the new file made beside it could not be renamed over it, and
-    // the file there is gone or changed since the write began, or could not be looked at to tell (a share's client
-    // deletes a file another program holds open to rename over it, and the rename fails all the same). The new text
-    // is whole in the file Written::kept names, the only copy of it.
+    // the file there is gone, changed, a name with no file behind it, or would not open (a share's client deletes a
+    // file another desk holds open to rename over it, a delete the server keeps pending until that desk lets go: the
+    // name stays, but the file no longer opens). The new text is whole in the file Written::kept names, the only copy
+    // of it.
     Elsewhere,
 };
 
@@ -154,9 +157,8 @@ struct Written {
 
     Saved saved = Saved::No;
     QString failure; // empty for Saved::Yes
-    // For Saved::Elsewhere: the file beside the old one that holds the new text; and, where the file there could
-    // not be looked at once the rename failed, why, as the end of a Spanish sentence (empty where it was seen gone
-    // or changed).
+    // For Saved::Elsewhere: the file beside the old one that holds the new text; and, where the file there would not
+    // open once the rename failed, why, as the end of a Spanish sentence (empty where it was seen gone or changed).
     QString kept;
     QString unchecked;
 };
@@ -179,12 +181,14 @@ QString readOnlyReason(const QString &path, bool *refused = nullptr);
 // new text or the old one; only when putting it back fails too is it left damaged. A failure of any other
 // kind leaves it as it was. With InPlace::Never it is replaced under the writer's owner where only the owner
 // cannot be kept, and not written where the folder refuses a new file or the group cannot be kept.
-// The new file has a name of its own beside the file (the file's name and six letters or digits), and no
-// descriptor of the program is open on the file at the rename: a share refuses a rename over a file held open.
-// Where the rename fails, the file at `path` is looked at again: as it was before the write (the same device,
-// number, links, size and time written), the new file goes and the answer is No; gone or changed, or where that cannot
-// be told, the new file stays where it was made, the only whole copy of the new text, and the answer is Elsewhere,
-// naming it. A share that answers an error for a rename it did leaves the new file in place: Yes.
+// The new file has a name of its own beside the file (the file's name and six letters or digits), is written from its
+// start to its end through the calls of new files (NewFile.h), and no descriptor of the program is open on the file
+// at the rename: a share refuses a rename over a file held open. Where there was no file, the rename puts none over
+// a file made there meanwhile. Where the rename fails, what it left is decided as for every file replaced
+// (afterRefusedRename): the file there opens and is the one found before the write, and the new file goes (No); it is
+// gone, changed, a name with no file behind it, or would not open, and the new file stays where it was made, the only
+// whole copy of the new text (Elsewhere, naming it); a share that answers an error for a rename it did leaves the new
+// file in place (Yes). A file there that cannot be looked at before the write is not written.
 // What a write in place that failed answers is what a read of the file shows once the old text was put back
 // (every byte the write was given, whatever its calls answered): a share may fail a call for bytes it took, and
 // the calls that put the old text back may fail as well. That read shows what the system holds, which only a
