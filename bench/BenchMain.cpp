@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 
 #include "Goals.h"
@@ -82,6 +83,18 @@ void reportFigure(benchmark::State &, const std::string &what, double figure)
     lines().push_back({what, figure, Goal::AtMost, 0, false});
     printLine(lines().back());
     std::fflush(stdout);
+}
+
+long peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
 }
 
 ChildStepRegistration::ChildStepRegistration(const char *name, ChildStep step)

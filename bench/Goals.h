@@ -57,6 +57,10 @@ struct ChildStepRegistration {
 // when the step failed.
 std::string runChild(const char *name, const std::vector<std::string> &args = {});
 
+// Kilobytes this process has had resident at most since it started its program ("VmHWM:"; the system's count of
+// resource usage carries the peak of the process it was forked from), -1 where the system does not say.
+long peakResidentKb();
+
 // The median of figures measured several times: a slice of time another
 // process took from one run counts against neither side.
 inline double median(std::vector<double> v)

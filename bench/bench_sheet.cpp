@@ -233,20 +233,6 @@ bool sameTallies(const Reads &a, const Reads &b)
     return true;
 }
 
-// Kilobytes this process has had resident at most since it started its program ("VmHWM:"; the system's count of
-// resource usage carries the peak of the process it was forked from), -1 where the system does not say.
-long peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
 // The program's reader, as the openpyxl script does it: args are the file and
 // the number of reads. Processor time of the process, as Python's process_time.
 std::string ownReadsOf(const std::vector<std::string> &args)
@@ -549,7 +535,7 @@ std::string ownValueReadsOf(const std::vector<std::string> &args)
         std::snprintf(figure, sizeof figure, "%.17g ", t);
         out += figure;
     }
-    return out + times + ' ' + std::to_string(peakResidentKb());
+    return out + times + ' ' + std::to_string(qinv::bench::peakResidentKb());
 }
 const qinv::bench::ChildStepRegistration ownValueReads("sheet-values", ownValueReadsOf);
 

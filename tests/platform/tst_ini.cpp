@@ -10,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -772,35 +771,16 @@ TEST_F(IniTest, ARenameThatFailedIsAnsweredByWhatIsThereAfterIt)
     } cases[] = {
         {"another program wrote the file meanwhile", true,
          [&](const QString &, const QString &to) { putBytes(to, other); }, Saved::Elsewhere, other},
-        {"another desk deleted it as it was opened",
-         true,
-         {},
-         Saved::Elsewhere,
-         {},
-         "",
-         [](const QString &opened) { ::unlink(QFile::encodeName(opened).constData()); }},
+        {"another desk deleted it as it was opened", true, {}, Saved::Elsewhere, {}, "", qinv::test::deletedAsOpened()},
         {"a link that leads back to itself is put in its place",
          true,
-         [](const QString &, const QString &to) {
-             const QByteArray name = QFile::encodeName(to);
-             ::unlink(name.constData());
-             ::symlink(name.constData(), name.constData());
-         },
+         qinv::test::linkToItself(),
          Saved::Elsewhere,
          {},
          "los enlaces simbólicos llevan de uno a otro sin llegar a ningún archivo"},
         {"there was no file, and still is none", false, {}, Saved::No, {}},
-        {"the share did the rename it refused", true,
-         [](const QString &from, const QString &to) {
-             ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
-         },
-         Saved::Yes, kAfter},
-        {"the share did the rename it refused, setting another time", true,
-         [](const QString &from, const QString &to) {
-             ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
-             const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
-             ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
-         },
+        {"the share did the rename it refused", true, qinv::test::renamedByTheShare(), Saved::Yes, kAfter},
+        {"the share did the rename it refused, setting another time", true, qinv::test::renamedByTheShare(true),
          Saved::Yes, kAfter},
         {"the new file gone, another file in its place", true,
          [&](const QString &from, const QString &to) {

@@ -401,38 +401,18 @@ TEST_F(SheetShareTest, ARenameThatFailedIsAnsweredByTheFileThereOpenedAgain)
         {"the workbook deleted as it was opened",
          EIO,
          {},
-         [](const QString &opened) { ::unlink(QFile::encodeName(opened).constData()); },
+         qinv::test::deletedAsOpened(),
          io + QStringLiteral("; el archivo anterior ya no está, y el libro guardado quedó en <kept>"),
          std::nullopt},
         {"a link that leads to itself in its place",
          EIO,
-         [](const QString &, const QString &to) {
-             const QByteArray name = QFile::encodeName(to);
-             ::unlink(name.constData());
-             ::symlink(name.constData(), name.constData());
-         },
+         qinv::test::linkToItself(),
          {},
          io + QStringLiteral("; no se pudo comprobar que el archivo anterior siga como estaba (los enlaces simbólicos "
                              "llevan de uno a otro sin llegar a ningún archivo), y el libro guardado quedó en <kept>"),
          std::nullopt},
-        {"the share did the rename",
-         EIO,
-         [](const QString &from, const QString &to) {
-             ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
-         },
-         {},
-         {},
-         0},
-        {"the share did the rename and set another time",
-         EIO,
-         [](const QString &from, const QString &to) {
-             ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
-             const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
-             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0), 0);
-         },
-         {},
-         {},
-         0},
+        {"the share did the rename", EIO, qinv::test::renamedByTheShare(), {}, {}, 0},
+        {"the share did the rename and set another time", EIO, qinv::test::renamedByTheShare(true), {}, {}, 0},
         {"the package gone, another workbook in its place",
          EIO,
          [](const QString &from, const QString &to) {

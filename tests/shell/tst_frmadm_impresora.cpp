@@ -394,13 +394,7 @@ TEST_F(ImpresoraTest, ASaveTheShareCouldNotPutInPlaceSaysWhereTheNewSettingsAre)
          "No se pudo guardar la configuración en el archivo <ini>: ocurrió un error de lectura o escritura en el "
          "disco. El archivo anterior ya no está como estaba; la configuración nueva quedó en <kept>."},
         {"it cannot be looked at after the rename failed",
-         [] {
-             return std::make_unique<RenameRefused>(EIO, [](const QString &, const QString &to) {
-                 const QByteArray name = QFile::encodeName(to);
-                 ::unlink(name.constData());
-                 ::symlink(name.constData(), name.constData());
-             });
-         },
+         [] { return std::make_unique<RenameRefused>(EIO, qinv::test::linkToItself()); },
          "No se pudo guardar la configuración en el archivo <ini>: ocurrió un error de lectura o escritura en el "
          "disco. "
          "No se pudo comprobar si el archivo anterior sigue como estaba: los enlaces simbólicos llevan de uno a otro "

@@ -4,6 +4,11 @@
 #include <functional>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QString>
 
 #include "platform/sys/NewFile.h"
@@ -52,5 +57,36 @@ private:
     Meanwhile m_meanwhile;
     Opened m_opened;
 };
+
+// What happens meanwhile, as the tests of a refused rename have it happen.
+
+// The share does the very rename it answers an error for; given `anotherTime`, the file then shows another time, as a
+// share that sets it.
+inline RenameRefused::Meanwhile renamedByTheShare(bool anotherTime = false)
+{
+    return [anotherTime](const QString &from, const QString &to) {
+        const QByteArray target = QFile::encodeName(to);
+        ::rename(QFile::encodeName(from).constData(), target.constData());
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+        if (anotherTime)
+            ::utimensat(AT_FDCWD, target.constData(), times, 0);
+    };
+}
+
+// A link that leads to itself is put in the file's place: the file cannot be looked at.
+inline RenameRefused::Meanwhile linkToItself()
+{
+    return [](const QString &, const QString &to) {
+        const QByteArray name = QFile::encodeName(to);
+        ::unlink(name.constData());
+        ::symlink(name.constData(), name.constData());
+    };
+}
+
+// Another desk deletes the file at the moment the program opened it.
+inline RenameRefused::Opened deletedAsOpened()
+{
+    return [](const QString &opened) { ::unlink(QFile::encodeName(opened).constData()); };
+}
 
 } // namespace qinv::test

@@ -9,6 +9,7 @@
 
 #include "platform/sys/Replaceable.h"
 #include "platform/sys/Sys.h"
+#include "platform/sys/SysShared.h"
 #include "platform/sys/SystemPath.h"
 
 #ifdef Q_OS_UNIX
@@ -20,6 +21,7 @@
 #include <sys/vfs.h>
 #endif
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #endif
 
@@ -67,7 +69,7 @@ QString refusedRenameText(const QString &file, bool replacing, int number)
         if (number == EEXIST || (busy && !onDiskKeptBySystem(QFileInfo(file).absolutePath())))
             return kOpenOnAnotherDesk;
     }
-    return number > 0 ? errnoText(number) : QStringLiteral("el sistema no pudo completar la operación");
+    return number > 0 ? errnoText(number) : kSystemFailed;
 }
 
 // The file at `path` as a descriptor of it shows it, opened through the calls above and closed again at once: none
