@@ -499,7 +499,7 @@ void SaveTarget::replace()
     // libzip puts a new file of its own in the place of the package it updates. The link it was given, left as it
     // was, is the workbook read itself, whose owner and mode are not this save's to change.
     std::optional<FileStamp> stamp = sys::stampOfOpen(made);
-    if (!stamp || (m_linked && stamp->device == m_linked->device && stamp->inode == m_linked->inode))
+    if (!stamp || (m_linked && stamp->sameFile(*m_linked)))
         refuse(QStringLiteral("el libro nuevo no llegó a escribirse"));
     if (m_found) {
         keepOwnerAndMode(made.handle());

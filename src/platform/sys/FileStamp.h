@@ -18,6 +18,8 @@ struct FileStamp {
     qint64 seconds = 0;
     qint64 nanoseconds = 0;
     bool operator==(const FileStamp &) const = default;
+    // Whether `other` is the same file, whatever was written to it since.
+    bool sameFile(const FileStamp &other) const { return device == other.device && inode == other.inode; }
 };
 
 // The stamp of the file at `path` (of the one a link leads to); none where there is none, nor where the file there

@@ -94,11 +94,6 @@ std::optional<FileStamp> openedStamp(const QString &path, int *error)
     return stamp;
 }
 
-bool sameFile(const FileStamp &a, const FileStamp &b)
-{
-    return a.device == b.device && a.inode == b.inode;
-}
-
 } // namespace
 
 qint64 NewFileCalls::write(int file, qint64 offset, const char *data, qint64 size)
@@ -218,7 +213,7 @@ RefusedRename afterRefusedRename(const QString &made, const FileStamp &madeStamp
     // did the rename, and the file there is the new one unless it is plainly another. Its number and time need not
     // be those it had: a mount may show the number the name had, and a share may set the time.
     const std::optional<FileStamp> madeNow = stampOf(made);
-    if (!madeNow || !sameFile(*madeNow, madeStamp)) {
+    if (!madeNow || !madeNow->sameFile(madeStamp)) {
         if (there && there == found)
             after.end = RefusedRename::End::Refused;
         else if (there && there->size == madeStamp.size)
