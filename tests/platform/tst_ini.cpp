@@ -130,18 +130,41 @@ TEST_F(IniTest, MissingOrUnreadableFileGivesTheDefaultAndIsToldApart)
     putBytes(path(), "[A]\r\nk=guardado\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0600), 0);
+    // Files a replace kept beside a file no longer there, and one it never makes.
+    putBytes(path("gone.ini.Xk29Qa"), "[A]\r\nk=kept\r\n");
+    putBytes(path("other.ini.bak"), "[A]\r\nk=kept\r\n");
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
+    putBytes(path("folder/target.ini.7bQz0c"), "[A]\r\nk=kept\r\n");
+    ASSERT_TRUE(QFile::link(path("folder/target.ini"), path("link.ini")));
+    const auto keptText = [](const QString &kept, const char *name) {
+        return QStringLiteral(
+                   "no está, pero junto a él quedó %1, que un guardado no pudo poner en su lugar; revíselo y "
+                   "cámbiele el nombre a %2")
+            .arg(kept, QLatin1String(name));
+    };
     const struct {
         const char *what;
         QString file;
         bool anotherUser;
         bool read;
-        const char *failure;
+        QString failure;
         const char *value;
     } cases[] = {
-        {"a file", path(), false, true, "", "guardado"},
-        {"a file that is not there", path("missing.ini"), false, true, "", "def"},
-        {"a folder in its place", dir.path(), false, false, "la ruta es una carpeta, no un archivo", "def"},
-        {"another user's file", path(), true, false, "no hay permiso de acceso", "def"},
+        {"a file", path(), false, true, {}, "guardado"},
+        {"a file that is not there", path("missing.ini"), false, true, {}, "def"},
+        {"a file that is not there, with a name beside it a replace does not make",
+         path("other.ini"),
+         false,
+         true,
+         {},
+         "def"},
+        {"a file that is not there, its new text kept beside it", path("gone.ini"), false, false,
+         keptText(path("gone.ini.Xk29Qa"), "gone.ini"), "def"},
+        {"a link whose file is not there, its new text kept beside that file", path("link.ini"), false, false,
+         keptText(path("folder/target.ini.7bQz0c"), "target.ini"), "def"},
+        {"a folder in its place", dir.path(), false, false, QStringLiteral("la ruta es una carpeta, no un archivo"),
+         "def"},
+        {"another user's file", path(), true, false, QStringLiteral("no hay permiso de acceso"), "def"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +172,7 @@ TEST_F(IniTest, MissingOrUnreadableFileGivesTheDefaultAndIsToldApart)
         ASSERT_TRUE(reader.isSet());
         const qinv::IniText ini(c.file);
         EXPECT_EQ(ini.isRead(), c.read);
-        EXPECT_EQ(ini.failure(), QString::fromUtf8(c.failure));
+        EXPECT_EQ(ini.failure(), c.failure);
         EXPECT_EQ(ini.value(QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("def")), QLatin1String(c.value));
         EXPECT_EQ(ReadIniValue(c.file, QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("def")),
                   QLatin1String(c.value));
@@ -161,7 +184,7 @@ TEST_F(IniTest, MissingOrUnreadableFileGivesTheDefaultAndIsToldApart)
         } catch (const std::runtime_error &e) {
             EXPECT_FALSE(c.read);
             EXPECT_EQ(QString::fromUtf8(e.what()),
-                      QStringLiteral("No se pudo leer el archivo %1: %2.").arg(c.file, QString::fromUtf8(c.failure)));
+                      QStringLiteral("No se pudo leer el archivo %1: %2.").arg(c.file, c.failure));
         }
     }
 }
@@ -746,6 +769,19 @@ TEST_F(IniTest, ARenameTheShareRefusedKeepsTheNewFileWhereTheOldOneWouldBeDelete
         struct stat kept = {};
         ASSERT_EQ(::stat(QFile::encodeName(written.kept).constData(), &kept), 0);
         EXPECT_EQ(kept.st_mode & 07777, mode_t(0640));
+        // Until the file kept is put back, the settings are not known: never read as none, nor written again from
+        // nothing beside it.
+        const qinv::IniText after(file);
+        EXPECT_FALSE(after.isRead());
+        EXPECT_TRUE(after.failure().contains(written.kept)) << after.failure().toStdString();
+        const qinv::sys::Written again =
+            WriteIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Puerto"), QStringLiteral("1433"));
+        EXPECT_EQ(again.saved, Saved::No);
+        EXPECT_EQ(again.failure, after.failure());
+        EXPECT_EQ(entriesOf(folder), entries);
+        ASSERT_TRUE(QFile::rename(written.kept, file));
+        EXPECT_EQ(ReadIniValue(file, QStringLiteral("Conexion"), QStringLiteral("Servidor"), {}),
+                  QStringLiteral("AGENCIA2"));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/db/Sql.h"
 #include "platform/net/Http.h"
 #include "platform/net/Json.h"
+#include "platform/sys/Sys.h"
 #include "shell/Base64.h"
 #include "shell/Database.h"
 #include "shell/Funciones.h"
@@ -143,7 +144,7 @@ QString unreadableCertificationText(const net::HttpAnswer &answer)
 // What the user is told when the journal of granted certifications is there but cannot be read.
 QString unreadableJournalText()
 {
-    if (const QString kept = fel::keptJournal(); !kept.isEmpty() && !QFileInfo::exists(fel::journalFile()))
+    if (const QString kept = sys::keptBeside(fel::journalFile()); !kept.isEmpty())
         return QStringLiteral("No se encuentra %1, donde se guardan las certificaciones que el servidor aún no tiene, "
                               "pero junto a él quedó %2, que las guarda desde que un recurso compartido no lo dejó "
                               "en su lugar. El documento no se envió al certificador, para no certificarlo dos veces; "

@@ -2,13 +2,11 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -109,11 +107,11 @@ bool takeJournalLock(QLockFile &lock, const QString &path)
 }
 
 // The journal's lines; none when the file is there but could not be read whole, or is not there while a journal a
-// share would not put in its place is kept beside it. A file that is not there is otherwise an empty journal.
+// replace could not put in its place is kept beside it. A file that is not there is otherwise an empty journal.
 std::optional<QList<QByteArray>> readJournalLines()
 {
     const std::optional<QByteArray> text = sys::readFile(journalFile());
-    if (!text || (text->isEmpty() && !QFileInfo::exists(journalFile()) && !keptJournal().isEmpty()))
+    if (!text)
         return std::nullopt;
     QList<QByteArray> lines = text->split('\n');
     lines.removeAll(QByteArray());
@@ -238,20 +236,6 @@ Origin sessionOrigin()
 QString journalFile()
 {
     return sys::programFile(QStringLiteral("FELPendientes.jsonl"));
-}
-
-QString keptJournal()
-{
-    // The journal's name and six letters or digits, as a replace names the new file it keeps.
-    const QFileInfo journal(journalFile());
-    const QDir folder = journal.absoluteDir();
-    static const QRegularExpression kept(QStringLiteral("^.*\\.[A-Za-z0-9]{6}$"));
-    for (const QString &name : folder.entryList({journal.fileName() + QStringLiteral(".??????")},
-                                                QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (kept.match(name).hasMatch())
-            return folder.filePath(name);
-    }
-    return {};
 }
 
 bool journal(const Certification &c)

@@ -44,10 +44,6 @@ struct Certification {
 
 // "FELPendientes.jsonl" beside the program: one JSON object per line.
 QString journalFile();
-// A journal that a replace kept beside the journal where a share would not put it in the journal's place (the
-// journal's name and six letters or digits); empty where there is none. While the journal is not there and such a
-// file is, the journal is taken as unreadable: the certifications it holds are not known.
-QString keptJournal();
 
 // Adds the certification, replacing an older one of the same document of the
 // same database with the same identifier. False when the file could not be
@@ -62,7 +58,7 @@ bool journal(const Certification &certification);
 // What the journal holds for one document.
 struct JournalLookup {
     // False when the file is there but could not be read whole, or is not
-    // there while a journal is kept beside it (keptJournal()): whether it
+    // there while a journal is kept beside it (sys::keptBeside): whether it
     // holds the document's certification is not known.
     bool readable = true;
     std::optional<Certification> certification;

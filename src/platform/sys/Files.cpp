@@ -6,10 +6,12 @@
 #include <optional>
 #include <system_error>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include "platform/sys/FileStamp.h"
@@ -52,9 +54,52 @@ std::unique_ptr<QFile> fileToRead(const QString &path)
     return make ? make(path) : std::make_unique<QFile>(path);
 }
 
+namespace {
+
+// The file a replace of `path` writes: the one a link leads to, so that the link stays a link. Links that lead back
+// to themselves are followed only so far: the path itself is then the file.
+QString replacedFile(const QString &path)
+{
+    QFileInfo link(path);
+    int depth = 128;
+    while (--depth > 0 && link.isSymLink())
+        link.setFile(link.symLinkTarget());
+    return depth > 0 ? link.filePath() : path;
+}
+
+} // namespace
+
+QString keptBeside(const QString &path)
+{
+    const QFileInfo file(replacedFile(path));
+    if (file.exists())
+        return {};
+    // Named as makeNewFile names the new file.
+    static const QRegularExpression kept(QStringLiteral("^.*\\.[A-Za-z0-9]{6}$"));
+    const QDir folder = file.absoluteDir();
+    for (const QString &name : folder.entryList({file.fileName() + QStringLiteral(".??????")},
+                                                QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (kept.match(name).hasMatch())
+            return folder.filePath(name);
+    }
+    return {};
+}
+
 std::optional<QByteArray> readFile(const QString &path, QString *failure)
 {
-    return readFile(*fileToRead(path), failure);
+    const std::unique_ptr<QFile> file = fileToRead(path);
+    std::optional<QByteArray> read = readFile(*file, failure);
+    // Not there, with its last text kept beside it: read as empty, it would be written again from nothing.
+    if (read && !file->isOpen()) {
+        if (const QString kept = keptBeside(path); !kept.isEmpty()) {
+            if (failure)
+                *failure = QStringLiteral("no está, pero junto a él quedó %1, que un guardado no pudo poner en su "
+                                          "lugar; revíselo y cámbiele el nombre a %2")
+                               .arg(QDir::toNativeSeparators(kept), QFileInfo(replacedFile(path)).fileName());
+            return std::nullopt;
+        }
+    }
+    return read;
 }
 
 namespace {
@@ -403,17 +448,7 @@ Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlac
             return writeInPlace(path, bytes);
         return {Saved::No, kCannotWrite};
     }
-    // The file a link leads to is written, and the link stays a link. Links that lead back to themselves are
-    // followed only so far: the path itself is then written.
-    QString target = path;
-    if (existing.isSymLink()) {
-        QFileInfo link = existing;
-        int depth = 128;
-        while (--depth > 0 && link.isSymLink())
-            link.setFile(link.symLinkTarget());
-        if (depth > 0)
-            target = link.filePath();
-    }
+    const QString target = replacedFile(path);
     // The file there before anything is written: where the rename fails, only a file still as it was may be taken to
     // hold the old text. One that cannot be looked at now could not be told then: it is not replaced.
     int foundError = 0;

@@ -87,11 +87,11 @@ QString netbiosName(const QString &hostName);
 // std::filesystem::filesystem_error) is worded in Spanish by its code, naming the files it carries.
 QString errorText(const std::exception &error);
 
-// The bytes of the file at `path`, read whole; a file that is not there reads as empty. None for a file
-// that is there but cannot be read whole: it does not open (no permission, a folder in its place, an I/O
-// error of a network share), or its read fails or ends before the size the file had when it was opened.
-// `failure`, when given, then says why, as the end of a Spanish sentence; of a file that did not open (not
-// there included), why it did not.
+// The bytes of the file at `path`, read whole; a file that is not there reads as empty, unless a replace kept its
+// new text beside it (keptBeside): what it holds is then not known. None for a file that is there but cannot be
+// read whole: it does not open (no permission, a folder in its place, an I/O error of a network share), or its
+// read fails or ends before the size the file had when it was opened. `failure`, when given, then says why, as the
+// end of a Spanish sentence; of a file that did not open (not there included), why it did not.
 std::optional<QByteArray> readFile(const QString &path, QString *failure = nullptr);
 // The same through `file`, not yet open, which names the file to read. It is left open when it opened:
 // a file that is not open afterwards did not open, or is not there. Given `atMost`, a file that holds more
@@ -197,6 +197,10 @@ QString readOnlyReason(const QString &path, bool *refused = nullptr);
 // first call that failed did. A file marked read-only, or on a read-only disk, is not written, and the failure
 // says so; nor is a new file whose bytes the system does not confirm at its sync put in place of the old one.
 Written replaceFile(const QString &path, const QByteArray &bytes, InPlace inPlace = InPlace::WhenNeeded);
+// The file a replace of `path` kept beside it (Elsewhere: its name and six letters or digits), once `path` is no
+// longer there; empty where there is none. A share's client deletes the file another desk holds open when it renames
+// over it: once that desk lets go, the file kept beside is the last text written, and the only one.
+QString keptBeside(const QString &path);
 
 // The calls through which a file is written in place, and the sync of a new file made beside the old one. A test
 // puts others in place to fail as a disk or a network share fails part way: an I/O error in the middle of a write,
