@@ -20,6 +20,7 @@ void RegisterLotWindows()
     RegisterWindow<frmCat_LotesDocumentosData>(QStringLiteral("frmCat_LotesDocumentosData"));
     RegisterWindow<frmCon_LotesCon>(QStringLiteral("frmCon_LotesCon"));
     RegisterWindow<frmCon_ProvCon>(QStringLiteral("frmCon_ProvCon"));
+    // The earlier lot edit window, which frmCat_ArticulosLotesData replaced: no option or key opens it.
     RegisterWindow<frmMov_ArticulosLotesData>(QStringLiteral("frmMov_ArticulosLotesData"));
     RegisterWindow<frmMov_CorreccionLotes>(QStringLiteral("frmMov_CorreccionLotes"));
     RegisterWindow<frmMov_TrasladosLot>(QStringLiteral("frmMov_TrasladosLot"));

@@ -28,6 +28,7 @@ void RegisterMovementWindows()
     RegisterWindow<frmMov_NoCostoInv>(QStringLiteral("frmMov_NoCostoInv"));
     RegisterWindow<frmMov_PdtEntradas>(QStringLiteral("frmMov_PdtEntradas"));
     RegisterWindow<frmMov_PdtEntregas>(QStringLiteral("frmMov_PdtEntregas"));
+    // The older type chooser: frmMov_Con chooses the type in its own list, and no option or key opens it.
     RegisterWindow<frmMov_Seleccion>(QStringLiteral("frmMov_Seleccion"));
     RegisterLayout<arMov_Imp>(QStringLiteral("arMov_Imp"));
     RegisterLayout<arMov_Cierres>(QStringLiteral("arMov_Cierres"));
